@@ -1,0 +1,52 @@
+# Larkspire: the two commands are `make run` and `make test`.
+.PHONY: run test build-release build-test fuzz bench deps clean
+
+JOBS        ?= $(shell nproc)
+FUZZ_SECONDS ?= 20
+SHELL       := /bin/bash
+
+deps:
+	@bash scripts/install-deps.sh || { echo "make: could not install the build dependencies" >&2; exit 1; }
+
+build-release: deps
+	@echo "==> configuring Release build in build/release"
+	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARKSPIRE_TESTS=OFF >/dev/null \
+	  || { echo "make: configuring build/release failed" >&2; exit 1; }
+	@echo "==> building build/release"
+	@cmake --build build/release -j $(JOBS) || { echo "make: the Release build failed" >&2; exit 1; }
+
+run: build-release
+	@echo "==> starting build/release/bin/larkspire"
+	@build/release/bin/larkspire
+
+build-test: deps
+	@echo "==> configuring the test build (AddressSanitizer, UBSan) in build/test"
+	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARKSPIRE_SANITIZE=ON -DLARKSPIRE_TESTS=ON >/dev/null \
+	  || { echo "make: configuring build/test failed" >&2; exit 1; }
+	@echo "==> building build/test"
+	@cmake --build build/test -j $(JOBS) || { echo "make: the test build failed" >&2; exit 1; }
+
+test: build-test
+	@echo "==> running the tests"
+	@cd build/test && QT_QPA_PLATFORM=offscreen TZ=UTC LARKSPIRE_AUDIO=none \
+	  ctest --output-on-failure -j $(JOBS) || { echo "make: tests failed" >&2; exit 1; }
+	@$(MAKE) --no-print-directory fuzz
+
+# Fuzz targets need clang's libFuzzer; each runs for a short bounded time.
+fuzz: deps
+	@if ! command -v clang++ >/dev/null 2>&1; then echo "==> clang is not installed: fuzz targets skipped"; exit 0; fi; \
+	echo "==> building fuzz targets (clang, libFuzzer) in build/fuzz"; \
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARKSPIRE_FUZZ=ON -DLARKSPIRE_TESTS=OFF >/dev/null \
+	  || { echo "make: configuring build/fuzz failed" >&2; exit 1; }; \
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_all || { echo "make: building the fuzz targets failed" >&2; exit 1; }; \
+	bash tests/fuzz/run-all.sh build/fuzz $(FUZZ_SECONDS) || { echo "make: a fuzz target found a fault" >&2; exit 1; }
+
+bench: deps
+	@echo "==> building benchmarks (Release) in build/bench"
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARKSPIRE_TESTS=OFF -DLARKSPIRE_BENCH=ON >/dev/null \
+	  || { echo "make: configuring build/bench failed" >&2; exit 1; }
+	@cmake --build build/bench -j $(JOBS) || { echo "make: building the benchmarks failed" >&2; exit 1; }
+	@for b in build/bench/bin/bench_*; do [ -x "$$b" ] || continue; echo "==> $$b"; QT_QPA_PLATFORM=offscreen LARKSPIRE_AUDIO=none "$$b" || exit 1; done
+
+clean:
+	rm -rf build

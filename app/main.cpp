@@ -1,0 +1,18 @@
+// The program's entry point. Until the application shell exists it shows the empty main window.
+#include <QApplication>
+#include <QMainWindow>
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    // Qt adopts the user's locale on Unix; numbers in our files are always written with a point.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName("Larkspire");
+
+    QMainWindow window;
+    window.setWindowTitle("Larkspire");
+    window.resize(800, 600);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,1 @@
+// Keeps the quorvel library non-empty while its folders fill up.
