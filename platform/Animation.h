@@ -1,24 +1,13 @@
 // An explicit animation of one layer property, timed in media seconds.
 #pragma once
 
+#include "platform/Geometry.h"
 #include "platform/Picture.h"
 
 #include <functional>
 #include <vector>
 
 namespace platform {
-
-struct PointF {
-    double x = 0.0;
-    double y = 0.0;
-    bool operator==(const PointF&) const = default;
-};
-
-struct SizeF {
-    double width = 0.0;
-    double height = 0.0;
-    bool operator==(const SizeF&) const = default;
-};
 
 enum class LayerProperty { Position, Bounds, ZPosition, Opacity, Contents };
 
