@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
-#include "platform/Picture.h"
+#include "platform/LayerContents.h"
 
 #include <functional>
 #include <vector>
@@ -21,12 +21,12 @@ enum class FillMode { Removed, Forwards, Backwards, Both };
 struct AnimationValue {
     double x = 0.0;
     double y = 0.0;
-    PictureRef picture;
+    LayerContents picture;
 
     static AnimationValue Scalar(double value) { return {value, 0.0, nullptr}; }
     static AnimationValue Point(PointF p) { return {p.x, p.y, nullptr}; }
     static AnimationValue Size(SizeF s) { return {s.width, s.height, nullptr}; }
-    static AnimationValue Contents(PictureRef p) { return {0.0, 0.0, std::move(p)}; }
+    static AnimationValue Contents(LayerContents p) { return {0.0, 0.0, std::move(p)}; }
 };
 
 class Animation {
@@ -60,8 +60,8 @@ public:
     struct Sample {
         double x = 0.0;
         double y = 0.0;
-        PictureRef from;
-        PictureRef to;
+        LayerContents from;
+        LayerContents to;
         double mix = 0.0;
     };
     Sample SampleAt(double progress) const;

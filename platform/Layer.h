@@ -17,8 +17,8 @@ struct LayerState {
     SizeF bounds;
     double zPosition = 0.0;
     double opacity = 1.0;
-    PictureRef contents;     // the picture shown
-    PictureRef contentsNext; // during a dissolve: the picture faded in over it
+    LayerContents contents;     // the picture shown
+    LayerContents contentsNext; // during a dissolve: the picture faded in over it
     double contentsMix = 0.0; // its share, 0..1
 };
 
@@ -47,8 +47,8 @@ public:
     void SetZPosition(double z) { zPosition = z; Touch(); }
     double Opacity() const { return opacity; }
     void SetOpacity(double value);
-    const PictureRef& Contents() const { return contents; }
-    void SetContents(PictureRef picture) { contents = std::move(picture); Touch(); }
+    const LayerContents& Contents() const { return contents; }
+    void SetContents(LayerContents picture) { contents = std::move(picture); Touch(); }
     Gravity ContentsGravity() const { return gravity; }
     void SetContentsGravity(Gravity g) { gravity = g; Touch(); }
 
@@ -91,7 +91,7 @@ private:
     SizeF bounds;
     double zPosition = 0.0;
     double opacity = 1.0;
-    PictureRef contents;
+    LayerContents contents;
     Gravity gravity = Gravity::Resize;
 
     Layer* superlayer = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/qt/LayerRenderer.h"
 
 #include "platform/Layer.h"
+#include "platform/qt/QtPlatformImage.h"
 
 #include <QPainter>
 
@@ -11,30 +12,25 @@
 namespace platform {
 
 namespace {
-QImage ImageOf(const Picture& picture)
+void DrawImage(QPainter& painter, const PlatformImage& picture, const LayerState& state, Layer::Gravity gravity)
 {
-    // Wraps the picture's pixels without copying; the picture outlives the drawing call.
-    return QImage(reinterpret_cast<const uchar*>(picture.Pixels()), picture.Width(), picture.Height(),
-                  picture.Width() * 4, QImage::Format_ARGB32_Premultiplied);
-}
-
-void DrawPicture(QPainter& painter, const Picture& picture, const LayerState& state, Layer::Gravity gravity)
-{
-    QImage image = ImageOf(picture);
+    const QImage* image = qt::ToQImage(&picture);
     double w = state.bounds.width;
     double h = state.bounds.height;
-    if (w <= 0.0 || h <= 0.0)
+    if (!image || image->isNull() || w <= 0.0 || h <= 0.0)
         return;
+    int iw = image->width();
+    int ih = image->height();
     if (gravity == Layer::Gravity::ResizeAspectFill) {
-        double scale = std::max(w / picture.Width(), h / picture.Height());
+        double scale = std::max(w / iw, h / ih);
         double sw = w / scale;
         double sh = h / scale;
-        QRectF source((picture.Width() - sw) / 2.0, (picture.Height() - sh) / 2.0, sw, sh);
-        painter.drawImage(QRectF(0.0, 0.0, w, h), image, source);
-    } else if (w == picture.Width() && h == picture.Height()) {
-        painter.drawImage(QPoint(0, 0), image);
+        QRectF source((iw - sw) / 2.0, (ih - sh) / 2.0, sw, sh);
+        painter.drawImage(QRectF(0.0, 0.0, w, h), *image, source);
+    } else if (w == iw && h == ih) {
+        painter.drawImage(QPoint(0, 0), *image);
     } else {
-        painter.drawImage(QRectF(0.0, 0.0, w, h), image);
+        painter.drawImage(QRectF(0.0, 0.0, w, h), *image);
     }
 }
 
@@ -48,11 +44,11 @@ void RenderLayer(QPainter& painter, const Layer& layer, const LayerState& state,
     painter.setOpacity(painter.opacity() * state.opacity);
 
     if (state.contents)
-        DrawPicture(painter, *state.contents, state, layer.ContentsGravity());
+        DrawImage(painter, *state.contents, state, layer.ContentsGravity());
     if (state.contentsNext && state.contentsMix > 0.0) {
         double base = painter.opacity();
         painter.setOpacity(base * state.contentsMix);
-        DrawPicture(painter, *state.contentsNext, state, layer.ContentsGravity());
+        DrawImage(painter, *state.contentsNext, state, layer.ContentsGravity());
         painter.setOpacity(base);
     }
 

@@ -1,6 +1,7 @@
 // Painted frames, checked pixel by pixel.
 #include "platform/Layer.h"
 #include "platform/qt/LayerRenderer.h"
+#include "support/LayerImages.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ constexpr QRgb kBlack = 0xFF000000;
 void Sprite(Layer& layer, double x, double y, int w, int h, std::uint32_t colour, double z)
 {
     layer.SetFrame(x, y, w, h);
-    layer.SetContents(Picture::Filled(w, h, colour));
+    layer.SetContents(SolidContents(w, h, colour));
     layer.SetZPosition(z);
 }
 
@@ -73,7 +74,7 @@ TEST(LayerRendererTest, PicturesAreStretchedToTheBoundsAndOpacityReachesSublayer
 {
     Layer table;
     table.SetFrame(0, 0, 40, 40);
-    table.SetContents(Picture::Filled(4, 4, kBlue));
+    table.SetContents(SolidContents(4, 4, kBlue));
     table.SetContentsGravity(Layer::Gravity::ResizeAspectFill);
     Layer card;
     Sprite(card, 10, 10, 10, 10, kRed, 0.0);

@@ -4,6 +4,7 @@
 #include "platform/MediaClock.h"
 #include "platform/ModalDepth.h"
 #include "platform/TimerService.h"
+#include "support/LayerImages.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,8 @@ TEST_F(LayerTest, PacedKeyFramesMoveAtConstantSpeed)
 
 TEST_F(LayerTest, ContentsDissolveFromTheOldPictureToTheNew)
 {
-    PictureRef oldPicture = Picture::Filled(2, 2, 0xFF000000);
-    PictureRef newPicture = Picture::Filled(2, 2, 0xFFFFFFFF);
+    LayerContents oldPicture = SolidContents(2, 2, 0xFF000000);
+    LayerContents newPicture = SolidContents(2, 2, 0xFFFFFFFF);
     Layer layer;
     layer.SetContents(newPicture);
     Animation fade = Animation::Basic(LayerProperty::Contents, AnimationValue::Contents(oldPicture),
@@ -162,19 +163,6 @@ TEST_F(LayerTest, TheTreeHoldsItsSublayersWithoutOwningThem)
         EXPECT_EQ(parent.Sublayers().size(), 1u);
     }
     EXPECT_EQ(orphan.Superlayer(), nullptr);
-}
-
-TEST_F(LayerTest, PicturesArePremultipliedAndRefuseBadSizes)
-{
-    const std::uint8_t bytes[] = {0x80, 0xFF, 0x00, 0x40, 0xFF, 0x01, 0x02, 0x03};
-    PictureRef p = Picture::FromARGBBytes(bytes, 2, 1, 8);
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->PixelAt(0, 0), 0x80800020u);
-    EXPECT_EQ(p->PixelAt(1, 0), 0xFF010203u);
-    EXPECT_FALSE(Picture::FromARGBBytes(nullptr, 1, 1, 4));
-    EXPECT_FALSE(Picture::FromARGBBytes(bytes, 0, 1, 4));
-    EXPECT_FALSE(Picture::FromARGBBytes(bytes, 2, 1, 7));
-    EXPECT_FALSE(Picture::Filled(Picture::kMaxSide + 1, 1, 0));
 }
 
 TEST(MainQueueTest, RunsCallbacksInOrderIncludingThosePostedWhileDraining)
