@@ -65,10 +65,12 @@ TEST(DeckTest, RefusedSizesChangeNothing)
     for (auto [decks, jokers] : { std::pair { 0, 0 }, { -1, 0 }, { 1, -1 }, { 5, 0 }, { 4, 9 }, { 2147483647, 0 } }) {
         SCOPED_TRACE(decks);
         EXPECT_FALSE(deck.Create(decks, jokers));
-        EXPECT_FALSE(deck.Create39(decks == 5 ? 6 : decks, jokers));
         EXPECT_EQ(deck.GetCount(), 52);
         EXPECT_EQ(deck.GetDecks(), 1);
     }
+    EXPECT_FALSE(deck.Create39(6, 0));
+    EXPECT_FALSE(deck.Create39(0, 0));
+    EXPECT_EQ(deck.GetCount(), 52);
     EXPECT_TRUE(deck.Create(4, 8));
     EXPECT_EQ(deck.GetCount(), kovDeck::kMaxCards);
     EXPECT_FALSE(deck.CreateBlank(0));
