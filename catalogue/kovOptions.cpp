@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "library/clString.h"
+
 kovOptions gOptions;
 
 namespace {
@@ -11,23 +13,7 @@ constexpr const char* kDefaultImage = "quorvel.png";
 // The score server is not ours to name; this address never resolves.
 constexpr const char* kScoreServer = "http://scores.invalid";
 
-bool IsUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 }  // namespace
-
-void kovCopyText(char* dest, size_t size, const char* text) {
-    if (dest == nullptr || size == 0) return;
-    dest[0] = 0;
-    if (text == nullptr) return;
-    size_t n = strnlen(text, size);
-    if (n >= size) {
-        // Cut to size - 1 bytes, then step back over a partial UTF-8 character.
-        n = size - 1;
-        while (n > 0 && IsUtf8Continuation(static_cast<unsigned char>(text[n]))) --n;
-    }
-    memcpy(dest, text, n);
-    dest[n] = 0;
-}
 
 kovOptions::kovOptions() {
     player[0] = 0;
@@ -35,16 +21,16 @@ kovOptions::kovOptions() {
     help = true;
     quick = true;
     std::string base = std::string(kScoreServer) + "/topscores/scores/tpx";
-    kovCopyText(listingPage, sizeof listingPage, (base + "/listing_kov.html").c_str());
-    kovCopyText(scorePagesBase, sizeof scorePagesBase, base.c_str());
-    kovCopyText(submitPage, sizeof submitPage,
+    clString::Copy(listingPage, sizeof listingPage, (base + "/listing_kov.html").c_str());
+    clString::Copy(scorePagesBase, sizeof scorePagesBase, base.c_str());
+    clString::Copy(submitPage, sizeof submitPage,
                 (std::string(kScoreServer) + "/topscores/kov/submit.php").c_str());
 
     ResetPlayerFields();
 
     background = 2;
     color = 0x00FF00;
-    kovCopyText(image, sizeof image, kDefaultImage);
+    clString::Copy(image, sizeof image, kDefaultImage);
 
     fieldScroll = 0;
     gameListActive = false;
@@ -60,7 +46,7 @@ kovOptions::kovOptions() {
     cardSetIndex = 0;
     cardBacksIndex = 0;
     cardSymbolsIndex = 0;
-    mainFrame = kovWindowFrame{};
+    mainFrame = clRect{};
     for (uint32_t& c : colors) c = 0;
 }
 
@@ -90,7 +76,7 @@ void kovOptions::ResetPlayerFields() {
     virtualheight = 540;
     defaultBackground = 2;
     defaultColor = 0x00FF00;
-    kovCopyText(defaultImage, sizeof defaultImage, kDefaultImage);
+    clString::Copy(defaultImage, sizeof defaultImage, kDefaultImage);
     minsize = 0;
     maxsize = 0;
     view = 0;
@@ -106,11 +92,11 @@ void kovOptions::ResetPlayerFields() {
     location[0] = 0;
     email[0] = 0;
     timeout = 15;
-    kovCopyText(cardset, sizeof cardset, kDefaultCardSet);
-    kovCopyText(backs, sizeof backs, kDefaultCardSet);
-    kovCopyText(symbols, sizeof symbols, kDefaultCardSet);
+    clString::Copy(cardset, sizeof cardset, kDefaultCardSet);
+    clString::Copy(backs, sizeof backs, kDefaultCardSet);
+    clString::Copy(symbols, sizeof symbols, kDefaultCardSet);
     cardback = 0;
-    gameFrame = kovWindowFrame{};
+    gameFrame = clRect{};
 }
 
 // --- deal numbers ---------------------------------------------------------------------------
@@ -130,22 +116,22 @@ void kovOptions::SetDeal(int64_t n) { deal = FoldDeal(n); }
 // --- setters -----------------------------------------------------------------------------------
 
 void kovOptions::SetPlayerName(const char* text) {
-    if (text != nullptr) kovCopyText(player, sizeof player, text);
+    if (text != nullptr) clString::Copy(player, sizeof player, text);
 }
 void kovOptions::SetGameName(const char* text) {
-    if (text != nullptr) kovCopyText(game, sizeof game, text);
+    if (text != nullptr) clString::Copy(game, sizeof game, text);
 }
 void kovOptions::SetSortColumn(const char* text) {
-    if (text != nullptr) kovCopyText(sort, sizeof sort, text);
+    if (text != nullptr) clString::Copy(sort, sizeof sort, text);
 }
 void kovOptions::SetName(const char* text) {
-    if (text != nullptr) kovCopyText(name, sizeof name, text);
+    if (text != nullptr) clString::Copy(name, sizeof name, text);
 }
 void kovOptions::SetLocation(const char* text) {
-    if (text != nullptr) kovCopyText(location, sizeof location, text);
+    if (text != nullptr) clString::Copy(location, sizeof location, text);
 }
 void kovOptions::SetEmail(const char* text) {
-    if (text != nullptr) kovCopyText(email, sizeof email, text);
+    if (text != nullptr) clString::Copy(email, sizeof email, text);
 }
 
 // --- background ---------------------------------------------------------------------------------
@@ -159,7 +145,7 @@ void kovOptions::SetFadeBackground(int64_t colour) {
     color = colour;
 }
 void kovOptions::SetBackgroundImage(const char* file) {
-    if (file != nullptr) kovCopyText(image, sizeof image, file);
+    if (file != nullptr) clString::Copy(image, sizeof image, file);
 }
 void kovOptions::SetDefaultSolidBackground(int64_t colour) {
     defaultBackground = 1;
@@ -170,12 +156,12 @@ void kovOptions::SetDefaultFadeBackground(int64_t colour) {
     defaultColor = colour;
 }
 void kovOptions::SetDefaultBackgroundImage(const char* file) {
-    if (file != nullptr) kovCopyText(defaultImage, sizeof defaultImage, file);
+    if (file != nullptr) clString::Copy(defaultImage, sizeof defaultImage, file);
 }
 void kovOptions::UseDefaultBackground() {
     background = defaultBackground;
     color = defaultColor;
-    kovCopyText(image, sizeof image, defaultImage);
+    clString::Copy(image, sizeof image, defaultImage);
 }
 
 // --- names in key paths and folders ----------------------------------------------------------
@@ -227,13 +213,13 @@ std::string kovOptions::PlayerFolder() const { return FolderName(player); }
 // are kept by name and no entry is selected.
 
 void kovOptions::SetCardSetName(const char* file) {
-    if (file != nullptr) kovCopyText(cardset, sizeof cardset, file);
+    if (file != nullptr) clString::Copy(cardset, sizeof cardset, file);
 }
 void kovOptions::SetCardBacksName(const char* file) {
-    if (file != nullptr) kovCopyText(backs, sizeof backs, file);
+    if (file != nullptr) clString::Copy(backs, sizeof backs, file);
 }
 void kovOptions::SetCardSymbolsName(const char* file) {
-    if (file != nullptr) kovCopyText(symbols, sizeof symbols, file);
+    if (file != nullptr) clString::Copy(symbols, sizeof symbols, file);
 }
 void kovOptions::ScanCardSets() {
     cardSetIndex = 0;

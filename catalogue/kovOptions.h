@@ -9,16 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "library/clRect.h"
+
 class clPreferences;
 class kovCardSetInfo;
-
-// A window frame as stored in the preferences: four signed 16-bit values.
-struct kovWindowFrame {
-    int16_t top = 0;
-    int16_t left = 0;
-    int16_t bottom = 0;
-    int16_t right = 0;
-};
 
 class kovOptions {
 public:
@@ -118,8 +112,8 @@ public:
     int64_t cardback;
 
     // --- windows and colours ---------------------------------------------------------------
-    kovWindowFrame mainFrame;
-    kovWindowFrame gameFrame;
+    clRect mainFrame;   // stored as 8 bytes: top, left, bottom, right
+    clRect gameFrame;
     uint32_t colors[16];
 
     // --- loading and saving ------------------------------------------------------------------
@@ -209,7 +203,3 @@ private:
 };
 
 extern kovOptions gOptions;
-
-// Bounded copy of a text into a fixed field: cut to size - 1 bytes without splitting a UTF-8
-// character, always terminated; nothing for a null destination or size 0, empty for null text.
-void kovCopyText(char* dest, size_t size, const char* text);

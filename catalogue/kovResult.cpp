@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "library/clRandom.h"
+#include "library/clString.h"
 #include "platform/WallClock.h"
 
 namespace {
@@ -189,7 +190,7 @@ void kovResult::Format(char* buffer, size_t size) const {
     if (buffer == nullptr || size == 0) return;
     const uint32_t sum = Checksum();
     const Gregorian g = ToGregorian(date);
-    snprintf(buffer, size, "%d,%c,%d,%d,%04d-%02d-%02d %02d:%02d:%02d,%08X",
+    clString::Format(buffer, size, "%d,%c,%d,%d,%04d-%02d-%02d %02d:%02d:%02d,%08X",
              static_cast<int>(number), won ? 'W' : 'L', score, time, g.year, g.month, g.day,
              g.hour, g.minute, g.second, sum);
 }
@@ -231,12 +232,12 @@ bool kovResult::Parse(const char* line, uint32_t expectedNumber) {
 
 void kovResult::FormatTime(char* buffer, size_t size) const {
     if (buffer == nullptr || size == 0) return;
-    snprintf(buffer, size, "%02d:%02d.%1d", time / 600, (time / 10) % 60, time % 10);
+    clString::Format(buffer, size, "%02d:%02d.%1d", time / 600, (time / 10) % 60, time % 10);
 }
 
 void kovResult::FormatNumber(char* buffer, size_t size) const {
     if (buffer == nullptr || size == 0) return;
-    snprintf(buffer, size, climb ? "%d+" : "%d", static_cast<int>(number));
+    clString::Format(buffer, size, climb ? "%d+" : "%d", static_cast<int>(number));
 }
 
 void kovResult::FormatDate(char* buffer, size_t size) const {
@@ -261,6 +262,6 @@ const char* FormatOrdinal(int n) {
             default: break;
         }
     }
-    snprintf(text, sizeof text, "%d%s", n, suffix);
+    clString::Format(text, sizeof text, "%d%s", n, suffix);
     return text;
 }
