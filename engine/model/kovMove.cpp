@@ -150,13 +150,18 @@ bool kovMove::GetLocationPair(kovLocation& outFrom, kovLocation& outTo) const
     return true;
 }
 
-bool kovMove::GetCardPair(uint32_t& a, uint32_t& b) const
+bool kovMove::GetValues(uint32_t wanted, uint32_t& a, uint32_t& b) const
 {
-    if (kind != kCardPair)
+    if (kind != wanted)
         return false;
     a = value1;
     b = value2;
     return true;
+}
+
+bool kovMove::GetCardPair(uint32_t& a, uint32_t& b) const
+{
+    return GetValues(kCardPair, a, b);
 }
 
 bool kovMove::GetCardSet(uint32_t& n, uint32_t* serials) const
@@ -170,11 +175,7 @@ bool kovMove::GetCardSet(uint32_t& n, uint32_t* serials) const
 
 bool kovMove::GetCardOperation(uint32_t& card, uint32_t& op) const
 {
-    if (kind != kCardOperation)
-        return false;
-    card = value1;
-    op = value2;
-    return true;
+    return GetValues(kCardOperation, card, op);
 }
 
 bool kovMove::GetAction(uint32_t& code) const
