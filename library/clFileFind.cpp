@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <string_view>
 
 #include "library/clString.h"
 
@@ -40,17 +41,20 @@ struct SplitPath {
 
 SplitPath Split(const char* path)
 {
+    // Built through string_view constructors: g++ 12 warns falsely (-Wrestrict) on assigning
+    // a C string to a std::string here.
+    const std::string_view whole(path);
+    const std::size_t slash = whole.rfind('/');
     SplitPath split;
-    const char* slash = std::strrchr(path, '/');
-    if (slash) {
-        split.folder.assign(path, static_cast<std::size_t>(slash - path));
-        split.pattern = slash + 1;
+    if (slash != std::string_view::npos) {
+        split.folder = std::string(whole.substr(0, slash));
+        split.pattern = std::string(whole.substr(slash + 1));
     } else {
-        split.folder = ".";
-        split.pattern = path;
+        split.folder = std::string(".");
+        split.pattern = std::string(whole);
     }
     if (split.pattern.empty())
-        split.pattern = "*";
+        split.pattern = std::string("*");
     return split;
 }
 
