@@ -1,7 +1,9 @@
 #include "platform/Folders.h"
 
 #include <cstdlib>
+#include <cerrno>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,6 +47,21 @@ std::string LibraryFolder()
 std::string AppSupportFolder()
 {
     return LibraryFolder();
+}
+
+bool MakeFolders(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    for (std::string::size_type slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        std::string part = path.substr(0, slash);
+        if (!part.empty() && mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string ProgramPath()

@@ -10,6 +10,9 @@ namespace platform {
 std::string LibraryFolder();
 // The folder for the maker's shared files; the same root as the Library folder.
 std::string AppSupportFolder();
+// Creates the folder and any missing folders above it (permissions 0777 before the umask);
+// true when it exists afterwards.
+bool MakeFolders(const std::string& path);
 // The running program's own path (/proc/self/exe); empty when it cannot be read.
 std::string ProgramPath();
 // The resource folder of a program path: its last two components cut, "/Resources" appended.
