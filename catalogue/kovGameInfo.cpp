@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <strings.h>
+#include <unistd.h>
 
 #include "library/clDataFile.h"
 #include "library/clXMLDocument.h"
@@ -124,9 +125,11 @@ void FreeDocuments() {
 // The user's games file lies in the data folder; a copy installed with the program is
 // used when the user has none.
 std::string CustomGamesPath(const char* customName) {
-    char path[1024];
-    clDataFile::MakePath(path, sizeof path, customName, "");
-    if (clDataFile::Exists(customName, "")) return path;
+    char folder[1024];
+    if (clDataFile::GetPath(folder, sizeof folder, nullptr)) {
+        std::string path = std::string(folder) + "/" + customName;
+        if (access(path.c_str(), R_OK) == 0) return path;
+    }
     return customName;
 }
 
