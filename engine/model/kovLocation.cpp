@@ -1,5 +1,7 @@
 #include "engine/model/kovLocation.h"
 
+#include "library/clFile.h"
+
 kovLocation::kovLocation()
     : kind(kNone)
     , pile(0)
@@ -93,4 +95,26 @@ bool kovLocation::SamePile(const kovLocation& other) const
     if (kind != other.kind || kind > kSymbol)
         return false;
     return kind == kNone || pile == other.pile;
+}
+
+bool kovLocation::Read(clFile& file)
+{
+    uint32_t newKind = kNone, newPile = 0, newIndex = 0;
+    // Kinds above 6 name no pile; refusing them here keeps them out of the table code.
+    if (!file.ReadInt(&newKind) || newKind == kNone || newKind > kSymbol || !file.ReadInt(&newPile)
+        || !file.ReadInt(&newIndex)) {
+        Clear();
+        return false;
+    }
+    Set(newKind, newPile, newIndex);
+    return true;
+}
+
+bool kovLocation::Write(clFile& file) const
+{
+    if (kind == kNone || kind > kSymbol) {
+        file.WriteInt(static_cast<uint32_t>(kNone));
+        return false;
+    }
+    return file.WriteInt(kind) && file.WriteInt(pile) && file.WriteInt(index);
 }

@@ -1,5 +1,7 @@
 #include "engine/model/kovMove.h"
 
+#include "library/clFile.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -148,13 +150,18 @@ bool kovMove::GetLocationPair(kovLocation& outFrom, kovLocation& outTo) const
     return true;
 }
 
-bool kovMove::GetCardPair(uint32_t& a, uint32_t& b) const
+bool kovMove::GetValues(uint32_t wanted, uint32_t& a, uint32_t& b) const
 {
-    if (kind != kCardPair)
+    if (kind != wanted)
         return false;
     a = value1;
     b = value2;
     return true;
+}
+
+bool kovMove::GetCardPair(uint32_t& a, uint32_t& b) const
+{
+    return GetValues(kCardPair, a, b);
 }
 
 bool kovMove::GetCardSet(uint32_t& n, uint32_t* serials) const
@@ -168,11 +175,7 @@ bool kovMove::GetCardSet(uint32_t& n, uint32_t* serials) const
 
 bool kovMove::GetCardOperation(uint32_t& card, uint32_t& op) const
 {
-    if (kind != kCardOperation)
-        return false;
-    card = value1;
-    op = value2;
-    return true;
+    return GetValues(kCardOperation, card, op);
 }
 
 bool kovMove::GetAction(uint32_t& code) const
@@ -218,4 +221,88 @@ bool kovMove::operator==(const kovMove& other) const
         return true;
     }
     return false;
+}
+
+bool kovMove::Read(clFile& file)
+{
+    return ReadNested(file, 0);
+}
+
+bool kovMove::ReadNested(clFile& file, int depth)
+{
+    kovMove read;
+    if (!read.ReadBody(file, depth)) {
+        kind = kNone;
+        return false;
+    }
+    *this = std::move(read);
+    return true;
+}
+
+bool kovMove::ReadBody(clFile& file, int depth)
+{
+    if (!file.ReadInt(&kind))
+        return false;
+    switch (kind) {
+    case kCardsMove:
+        return file.ReadInt(&value1) && from.Read(file) && to.Read(file);
+    case kLocationPair:
+        return from.Read(file) && to.Read(file);
+    case kCardPair:
+    case kCardOperation:
+        return file.ReadInt(&value1) && file.ReadInt(&value2);
+    case kCardSet:
+        // A set of no cards would remove nothing yet count as a move.
+        if (!file.ReadInt(&count) || count < 1 || count > kMaxCardSet)
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!file.ReadInt(&cards[i]))
+                return false;
+        return true;
+    case kAction:
+        return file.ReadInt(&value2);
+    case kCompound:
+        if (depth >= kMaxStoredNesting)
+            return false;
+        if (!file.ReadInt(&count) || count < 1 || count > kMaxCompound)
+            return false;
+        subMoves.reset(new kovMove[count]);
+        for (uint32_t i = 0; i < count; ++i)
+            if (!subMoves[i].ReadNested(file, depth + 1))
+                return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool kovMove::Write(clFile& file) const
+{
+    switch (kind) {
+    case kCardsMove:
+        return file.WriteInt(kind) && file.WriteInt(value1) && from.Write(file) && to.Write(file);
+    case kLocationPair:
+        return file.WriteInt(kind) && from.Write(file) && to.Write(file);
+    case kCardPair:
+    case kCardOperation:
+        return file.WriteInt(kind) && file.WriteInt(value1) && file.WriteInt(value2);
+    case kCardSet:
+        if (count < 1 || count > kMaxCardSet || !file.WriteInt(kind) || !file.WriteInt(count))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!file.WriteInt(cards[i]))
+                return false;
+        return true;
+    case kAction:
+        return file.WriteInt(kind) && file.WriteInt(value2);
+    case kCompound:
+        if (!subMoves || count < 1 || !file.WriteInt(kind) || !file.WriteInt(count))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!subMoves[i].Write(file))
+                return false;
+        return true;
+    default:
+        return false;
+    }
 }

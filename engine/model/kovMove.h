@@ -74,6 +74,7 @@ public:
 
 private:
     void CopyFrom(const kovMove& other);
+    bool GetValues(uint32_t wanted, uint32_t& a, uint32_t& b) const;
     bool ReadNested(clFile& file, int depth);
     bool ReadBody(clFile& file, int depth);
 };
