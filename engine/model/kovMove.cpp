@@ -20,37 +20,10 @@ kovMove::kovMove(const kovMove& other)
     CopyFrom(other);
 }
 
-kovMove::kovMove(kovMove&& other) noexcept
-    : kind(other.kind)
-    , value1(other.value1)
-    , value2(other.value2)
-    , from(other.from)
-    , to(other.to)
-    , count(other.count)
-    , subMoves(std::move(other.subMoves))
-{
-    std::copy(std::begin(other.cards), std::end(other.cards), cards);
-}
-
 kovMove& kovMove::operator=(const kovMove& other)
 {
     if (this != &other)
         CopyFrom(other);
-    return *this;
-}
-
-kovMove& kovMove::operator=(kovMove&& other) noexcept
-{
-    if (this != &other) {
-        kind = other.kind;
-        value1 = other.value1;
-        value2 = other.value2;
-        from = other.from;
-        to = other.to;
-        count = other.count;
-        std::copy(std::begin(other.cards), std::end(other.cards), cards);
-        subMoves = std::move(other.subMoves);
-    }
     return *this;
 }
 
