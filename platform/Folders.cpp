@@ -1,0 +1,92 @@
+#include "platform/Folders.h"
+
+#include <cstdlib>
+#include <cerrno>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found
+        && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+std::string CutLastComponent(const std::string& path)
+{
+    std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
+std::string LibraryFolder()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/')
+        return data;
+    std::string home = HomeFolder();
+    if (home.empty())
+        return {};
+    return home + "/.local/share";
+}
+
+std::string AppSupportFolder()
+{
+    return LibraryFolder();
+}
+
+bool MakeFolders(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    for (std::string::size_type slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        std::string part = path.substr(0, slash);
+        if (!part.empty() && mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ProgramPath()
+{
+    std::vector<char> buffer(4096);
+    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<size_t>(length) >= buffer.size())
+        return {};
+    return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+std::string ResourceFolderOf(const std::string& programPath)
+{
+    std::string folder = CutLastComponent(CutLastComponent(programPath)) + "/Resources";
+    if (folder.size() > 1023)
+        return {};
+    return folder;
+}
+
+std::string ResourceFolder()
+{
+    std::string program = ProgramPath();
+    if (program.empty())
+        return {};
+    return ResourceFolderOf(program);
+}
+
+} // namespace platform
