@@ -1,0 +1,247 @@
+#include "table/kovCardLayer.h"
+
+#include "platform/Layer.h"
+#include "platform/MediaClock.h"
+#include "table/kovAnimation.h"
+
+#include <algorithm>
+#include <utility>
+
+using platform::Animation;
+using platform::AnimationValue;
+using platform::FillMode;
+using platform::LayerProperty;
+
+namespace {
+// A step that must happen at a future moment of the timeline rather than now.
+constexpr double kStep = 0.001;
+constexpr double kFadeTime = 0.1;
+constexpr double kFlipTime = 0.1;
+constexpr double kDepthStep = 0.0001;
+constexpr double kBottomDepth = -0.01;
+
+Animation Step(LayerProperty property, AnimationValue from, AnimationValue to, double begin,
+               double duration, FillMode fill)
+{
+    Animation animation = Animation::Basic(property, std::move(from), std::move(to));
+    animation.beginTime = begin;
+    animation.duration = duration;
+    animation.fill = fill;
+    return animation;
+}
+
+// The picture of a library image. Filled in with the image class.
+platform::PictureRef PictureOf(clImage*)
+{
+    return nullptr;
+}
+}
+
+kovCardLayer::kovCardLayer() = default;
+
+kovCardLayer::~kovCardLayer()
+{
+    if (layer)
+        layer->RemoveFromSuperlayer();
+    TakeOutOfList();
+}
+
+void kovCardLayer::Reset()
+{
+    // Resetting the links of a sprite still on the list would leave the list pointing at it.
+    Remove();
+    TakeOutOfList();
+    width = height = 0;
+    x = y = 0;
+    onScreen = 0;
+    prev = next = nullptr;
+}
+
+bool kovCardLayer::MakeLayer()
+{
+    if (!layer)
+        layer = std::make_unique<platform::Layer>();
+    return layer != nullptr;
+}
+
+void kovCardLayer::AddToScreen()
+{
+    kovAnimation::State& s = kovAnimation::state();
+    if (gTableLayer)
+        gTableLayer->AddSublayer(layer.get());
+    onScreen = 1;
+    prev = s.tail;
+    next = nullptr;
+    if (s.tail)
+        s.tail->next = this;
+    else
+        s.head = this;
+    s.tail = this;
+}
+
+void kovCardLayer::TakeOutOfList()
+{
+    kovAnimation::State& s = kovAnimation::state();
+    if (prev)
+        prev->next = next;
+    else if (s.head == this)
+        s.head = next;
+    if (next)
+        next->prev = prev;
+    else if (s.tail == this)
+        s.tail = prev;
+    prev = next = nullptr;
+}
+
+bool kovCardLayer::SetImage(clImage* picture)
+{
+    if (!picture || !MakeLayer())
+        return false;
+    (void)PictureOf(picture);
+    return true;
+}
+
+clImage* kovCardLayer::Resize(int w, int h)
+{
+    if (w < 1 || h < 1)
+        return nullptr;
+    return nullptr;
+}
+
+void kovCardLayer::PlaceAt(int px, int py, bool bottom)
+{
+    if (!onScreen)
+        AddToScreen();
+    x = px;
+    y = py;
+    layer->SetPosition({double(x), double(y)});
+    layer->SetZPosition(bottom ? kBottomDepth : kovAnimation::state().depth);
+    Draw();
+}
+
+void kovCardLayer::Place(int px, int py, bool bottom)
+{
+    if (!MakeLayer())
+        return;
+    PlaceAt(px, py, bottom);
+}
+
+void kovCardLayer::Draw()
+{
+    if (!MakeLayer())
+        return;
+    kovAnimation::State& s = kovAnimation::state();
+    double d0 = s.depth;
+    s.depth += kDepthStep;
+    if (!s.suspended) {
+        double t = kovAnimation::BeginTime();
+        layer->AddAnimation("draw", Step(LayerProperty::Opacity, AnimationValue::Scalar(layer->Opacity()),
+                                         AnimationValue::Scalar(1.0), t, kStep, FillMode::Forwards));
+        layer->AddAnimation("lift", Step(LayerProperty::ZPosition, AnimationValue::Scalar(layer->ZPosition()),
+                                         AnimationValue::Scalar(d0), t, kStep, FillMode::Forwards));
+    }
+    layer->SetOpacity(1.0);
+    layer->SetZPosition(d0);
+}
+
+void kovCardLayer::MoveTo(int px, int py)
+{
+    if (!MakeLayer())
+        return;
+    if (!onScreen)
+        PlaceAt(px, py, false);
+    kovAnimation::State& s = kovAnimation::state();
+    x = px;
+    y = py;
+    layer->SetPosition({double(x), double(y)});
+    layer->SetZPosition(s.depth);
+    s.depth += kDepthStep;
+}
+
+void kovCardLayer::Animate(int x1, int y1, int x2, int y2, double d)
+{
+    if (!MakeLayer())
+        return;
+    if (!onScreen)
+        PlaceAt(x1, y1, false);
+    kovAnimation::State& s = kovAnimation::state();
+    x = x2;
+    y = y2;
+    double d0 = s.depth;
+    s.depth += kDepthStep;
+
+    if (!s.suspended) {
+        // A move that has already ended is no longer pending.
+        layer->CompleteAnimations(platform::CurrentMediaTime());
+        double t = kovAnimation::BeginTime();
+        Animation move = Step(LayerProperty::Position, AnimationValue::Point({double(x1), double(y1)}),
+                              AnimationValue::Point({double(x2), double(y2)}), t, d, FillMode::Backwards);
+        move.onStop = kovMoveDelegate{};
+        const Animation* pending = layer->AnimationForKey("animate");
+        bool merged = pending != nullptr;
+        if (merged) {
+            // The card goes from where its earlier move started straight to the new end.
+            move.values.front() = pending->From();
+            move.beginTime = pending->beginTime;
+        }
+        layer->AddAnimation("animate", std::move(move));
+        layer->AddAnimation("raise", Step(LayerProperty::ZPosition, AnimationValue::Scalar(layer->ZPosition()),
+                                          AnimationValue::Scalar(1.0 + d0), t, kStep, FillMode::Backwards));
+        if (!merged) {
+            double end = t + d;
+            s.endTime = std::max(s.endTime, end);
+            if (!s.grouping)
+                s.cursor = end;
+        }
+    }
+    layer->SetPosition({double(x2), double(y2)});
+    layer->SetZPosition(d0);
+}
+
+void kovCardLayer::Hide()
+{
+    if (!layer)
+        return;
+    if (!kovAnimation::IsSuspended())
+        layer->AddAnimation("hide", Step(LayerProperty::Opacity, AnimationValue::Scalar(layer->Opacity()),
+                                         AnimationValue::Scalar(0.0), kovAnimation::BeginTime(), kStep,
+                                         FillMode::Forwards));
+    layer->SetOpacity(0.0);
+}
+
+void kovCardLayer::Show(clImage* picture)
+{
+    if (!picture || !SetImage(picture))
+        return;
+    if (!kovAnimation::IsSuspended())
+        layer->AddAnimation("show", Step(LayerProperty::Opacity, AnimationValue::Scalar(layer->Opacity()),
+                                         AnimationValue::Scalar(1.0), kovAnimation::BeginTime(), kStep,
+                                         FillMode::Forwards));
+    layer->SetOpacity(1.0);
+}
+
+void kovCardLayer::Fade(clImage*)
+{
+}
+
+void kovCardLayer::Flip(clImage*, bool)
+{
+}
+
+void kovCardLayer::Remove()
+{
+    if (!onScreen)
+        return;
+    if (layer)
+        layer->RemoveFromSuperlayer();
+    onScreen = 0;
+    TakeOutOfList();
+}
+
+void kovCardLayer::SetImageNow(clImage* picture)
+{
+    if (!picture)
+        return;
+    kovAnimation::StopAll();
+    SetImage(picture);
+}
