@@ -1,24 +1,13 @@
 // An explicit animation of one layer property, timed in media seconds.
 #pragma once
 
-#include "platform/Picture.h"
+#include "platform/Geometry.h"
+#include "platform/LayerContents.h"
 
 #include <functional>
 #include <vector>
 
 namespace platform {
-
-struct PointF {
-    double x = 0.0;
-    double y = 0.0;
-    bool operator==(const PointF&) const = default;
-};
-
-struct SizeF {
-    double width = 0.0;
-    double height = 0.0;
-    bool operator==(const SizeF&) const = default;
-};
 
 enum class LayerProperty { Position, Bounds, ZPosition, Opacity, Contents };
 
@@ -32,12 +21,12 @@ enum class FillMode { Removed, Forwards, Backwards, Both };
 struct AnimationValue {
     double x = 0.0;
     double y = 0.0;
-    PictureRef picture;
+    LayerContents picture;
 
     static AnimationValue Scalar(double value) { return {value, 0.0, nullptr}; }
     static AnimationValue Point(PointF p) { return {p.x, p.y, nullptr}; }
     static AnimationValue Size(SizeF s) { return {s.width, s.height, nullptr}; }
-    static AnimationValue Contents(PictureRef p) { return {0.0, 0.0, std::move(p)}; }
+    static AnimationValue Contents(LayerContents p) { return {0.0, 0.0, std::move(p)}; }
 };
 
 class Animation {
@@ -71,8 +60,8 @@ public:
     struct Sample {
         double x = 0.0;
         double y = 0.0;
-        PictureRef from;
-        PictureRef to;
+        LayerContents from;
+        LayerContents to;
         double mix = 0.0;
     };
     Sample SampleAt(double progress) const;

@@ -18,11 +18,13 @@ void Layer::SetFrame(double x, double y, double width, double height)
 {
     position = {x, y};
     bounds = {width, height};
+    Touch();
 }
 
 void Layer::SetOpacity(double value)
 {
     opacity = std::clamp(value, 0.0, 1.0);
+    Touch();
 }
 
 void Layer::AddSublayer(Layer* layer)
@@ -32,6 +34,7 @@ void Layer::AddSublayer(Layer* layer)
     layer->RemoveFromSuperlayer();
     layer->superlayer = this;
     sublayers.push_back(layer);
+    Touch();
 }
 
 void Layer::RemoveFromSuperlayer()
@@ -41,10 +44,12 @@ void Layer::RemoveFromSuperlayer()
     std::vector<Layer*>& siblings = superlayer->sublayers;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     superlayer = nullptr;
+    Touch();
 }
 
 void Layer::PostStop(Animation& animation, bool finished)
 {
+    Touch();
     if (animation.onStop)
         MainQueue::Post([callback = std::move(animation.onStop), finished] { callback(finished); });
 }
@@ -53,6 +58,7 @@ void Layer::AddAnimation(const std::string& key, Animation animation)
 {
     RemoveAnimation(key);
     animations.emplace_back(key, std::move(animation));
+    Touch();
 }
 
 const Animation* Layer::AnimationForKey(const std::string& key) const

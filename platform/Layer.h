@@ -4,6 +4,7 @@
 #include "platform/Animation.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +17,8 @@ struct LayerState {
     SizeF bounds;
     double zPosition = 0.0;
     double opacity = 1.0;
-    PictureRef contents;     // the picture shown
-    PictureRef contentsNext; // during a dissolve: the picture faded in over it
+    LayerContents contents;     // the picture shown
+    LayerContents contentsNext; // during a dissolve: the picture faded in over it
     double contentsMix = 0.0; // its share, 0..1
 };
 
@@ -38,18 +39,18 @@ public:
 
     // --- model values
     PointF Position() const { return position; }
-    void SetPosition(PointF p) { position = p; }
+    void SetPosition(PointF p) { position = p; Touch(); }
     SizeF Bounds() const { return bounds; }
-    void SetBounds(SizeF s) { bounds = s; }
+    void SetBounds(SizeF s) { bounds = s; Touch(); }
     void SetFrame(double x, double y, double width, double height);
     double ZPosition() const { return zPosition; }
-    void SetZPosition(double z) { zPosition = z; }
+    void SetZPosition(double z) { zPosition = z; Touch(); }
     double Opacity() const { return opacity; }
     void SetOpacity(double value);
-    const PictureRef& Contents() const { return contents; }
-    void SetContents(PictureRef picture) { contents = std::move(picture); }
+    const LayerContents& Contents() const { return contents; }
+    void SetContents(LayerContents picture) { contents = std::move(picture); Touch(); }
     Gravity ContentsGravity() const { return gravity; }
-    void SetContentsGravity(Gravity g) { gravity = g; }
+    void SetContentsGravity(Gravity g) { gravity = g; Touch(); }
 
     // --- tree
     // Appends a sublayer, taking it from its previous superlayer first. Null or this is ignored.
@@ -78,19 +79,26 @@ public:
     // --- presentation
     LayerState Present(double t) const;
 
+    // Counts every change of any layer (model values, tree, animations), so that a view can
+    // tell whether it must paint again.
+    static std::uint64_t ChangeCount() { return changes; }
+
 private:
+    static void Touch() { ++changes; }
     static void PostStop(Animation& animation, bool finished);
 
     PointF position;
     SizeF bounds;
     double zPosition = 0.0;
     double opacity = 1.0;
-    PictureRef contents;
+    LayerContents contents;
     Gravity gravity = Gravity::Resize;
 
     Layer* superlayer = nullptr;
     std::vector<Layer*> sublayers;
     std::vector<std::pair<std::string, Animation>> animations;
+
+    static inline std::uint64_t changes = 0;
 };
 
 } // namespace platform

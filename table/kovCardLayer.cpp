@@ -1,5 +1,6 @@
 #include "table/kovCardLayer.h"
 
+#include "library/clImage.h"
 #include "platform/Layer.h"
 #include "platform/MediaClock.h"
 #include "table/kovAnimation.h"
@@ -30,10 +31,9 @@ Animation Step(LayerProperty property, AnimationValue from, AnimationValue to, d
     return animation;
 }
 
-// The picture of a library image. Filled in with the image class.
-platform::PictureRef PictureOf(clImage*)
+platform::LayerContents ContentsOf(clImage* picture)
 {
-    return nullptr;
+    return platform::ShareImage(picture->GetCGImage());
 }
 }
 
@@ -93,11 +93,19 @@ void kovCardLayer::TakeOutOfList()
     prev = next = nullptr;
 }
 
+void kovCardLayer::TakeSize(clImage* picture)
+{
+    width = picture->width;
+    height = picture->height;
+    layer->SetFrame(x, y, width, height);
+}
+
 bool kovCardLayer::SetImage(clImage* picture)
 {
     if (!picture || !MakeLayer())
         return false;
-    (void)PictureOf(picture);
+    TakeSize(picture);
+    layer->SetContents(ContentsOf(picture));
     return true;
 }
 
@@ -105,7 +113,14 @@ clImage* kovCardLayer::Resize(int w, int h)
 {
     if (w < 1 || h < 1)
         return nullptr;
-    return nullptr;
+    if (!image)
+        image = std::make_unique<clImage>();
+    if (!image->CreateImage(w, h) || !MakeLayer())
+        return nullptr;
+    width = w;
+    height = h;
+    layer->SetFrame(x, y, width, height);
+    return image.get();
 }
 
 void kovCardLayer::PlaceAt(int px, int py, bool bottom)
@@ -220,12 +235,55 @@ void kovCardLayer::Show(clImage* picture)
     layer->SetOpacity(1.0);
 }
 
-void kovCardLayer::Fade(clImage*)
+void kovCardLayer::Fade(clImage* picture)
 {
+    if (!picture || !MakeLayer())
+        return;
+    TakeSize(picture);
+    platform::LayerContents contents = ContentsOf(picture);
+    if (!kovAnimation::IsSuspended())
+        layer->AddAnimation("fade", Step(LayerProperty::Contents, AnimationValue::Contents(layer->Contents()),
+                                         AnimationValue::Contents(contents), kovAnimation::BeginTime(),
+                                         kFadeTime, FillMode::Backwards));
+    layer->SetContents(std::move(contents));
 }
 
-void kovCardLayer::Flip(clImage*, bool)
+void kovCardLayer::Flip(clImage* picture, bool reveal)
 {
+    if (!picture || !MakeLayer())
+        return;
+    TakeSize(picture);
+    platform::LayerContents contents = ContentsOf(picture);
+    if (!kovAnimation::IsSuspended()) {
+        double t = kovAnimation::BeginTime();
+        // The card narrows to an edge and widens again while it slides half its width right
+        // and back, so that it turns about its middle; the picture changes half-way.
+        platform::SizeF full = layer->Bounds();
+        Animation turn = Animation::PacedKeyframes(
+            LayerProperty::Bounds,
+            {AnimationValue::Size(full), AnimationValue::Size({2.0, double(height)}), AnimationValue::Size(full)});
+        turn.beginTime = t;
+        turn.duration = kFlipTime;
+        turn.fill = FillMode::Backwards;
+        if (reveal)
+            turn.onStop = kovRevealDelegate{};
+        layer->AddAnimation("flip", std::move(turn));
+
+        platform::PointF place{double(x), double(y)};
+        Animation slide = Animation::PacedKeyframes(
+            LayerProperty::Position,
+            {AnimationValue::Point(place), AnimationValue::Point({double(x + width / 2), double(y)}),
+             AnimationValue::Point(place)});
+        slide.beginTime = t;
+        slide.duration = kFlipTime;
+        slide.fill = FillMode::Backwards;
+        layer->AddAnimation("slide", std::move(slide));
+
+        layer->AddAnimation("reveal", Step(LayerProperty::Contents, AnimationValue::Contents(layer->Contents()),
+                                           AnimationValue::Contents(contents), t + kFlipTime / 2, kStep,
+                                           FillMode::Backwards));
+    }
+    layer->SetContents(std::move(contents));
 }
 
 void kovCardLayer::Remove()
@@ -243,5 +301,6 @@ void kovCardLayer::SetImageNow(clImage* picture)
     if (!picture)
         return;
     kovAnimation::StopAll();
+    picture->UpdateCGImage();
     SetImage(picture);
 }

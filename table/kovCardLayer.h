@@ -53,7 +53,7 @@ public:
 
     // Fields, in order.
     std::unique_ptr<platform::Layer> layer; // made on first use
-    clImage* image = nullptr;               // owned: pictures made for this sprite (Resize)
+    std::unique_ptr<clImage> image;         // pictures made for this sprite (Resize)
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t x = 0;
@@ -67,4 +67,5 @@ private:
     void AddToScreen();
     void TakeOutOfList();
     void PlaceAt(int px, int py, bool bottom);
+    void TakeSize(clImage* picture);
 };
