@@ -1,6 +1,8 @@
 #include "app/kovInterface.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QWidget>
 
 #include "catalogue/kovOptions.h"
@@ -296,10 +298,9 @@ void kovInterface::SetCardSize(int32_t mode)
     clMenu sizes;
     clMenu preferences;
     if (preferences.Initialize("Preferences")) {
-        if (QMenu* submenu = preferences.FindItem("Card Size") != nullptr
-                                 ? preferences.FindItem("Card Size")->menu()
-                                 : nullptr) {
-            sizes.Initialize(submenu);
+        QAction* item = preferences.FindItem("Card Size");
+        if (item != nullptr && item->menu() != nullptr) {
+            sizes.Initialize(item->menu());
             for (int item = 0; item < 6; ++item)
                 sizes.CheckItem(kCardSizeItems[item], item == mode);
             sizes.CheckItem("Custom...", false);

@@ -160,10 +160,10 @@ void kovSolitaireType::LoadGameSettings()
     bool autoplay = true;
     clPreferences key;
     if (gameInfo != nullptr && gOptions.OpenGameKey(key, gameInfo->GetName())) {
-        key.GetInt("Deal", deal);
-        key.GetBool("Favorite", favorite);
+        key.GetInt("Deal", &deal);
+        key.GetBool("Favorite", &favorite);
         if (SupportsAutoPlay())
-            key.GetBool("AutoPlay", autoplay);
+            key.GetBool("AutoPlay", &autoplay);
         const int64_t kind = gameInfo->GetBackground();
         if (kind == 0) {
             gOptions.LoadBackground(key, true);
