@@ -3,8 +3,12 @@
 #include <QMainWindow>
 #include <clocale>
 
+#include "platform/qt/QtAlertSink.h"
+
 int main(int argc, char** argv)
 {
+    // Alerts show as message boxes while the application exists and are logged otherwise.
+    platform::InstallQtAlertSink();
     QApplication application(argc, argv);
     // Qt adopts the user's locale on Unix; numbers in our files are always written with a point.
     std::setlocale(LC_NUMERIC, "C");

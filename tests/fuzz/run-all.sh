@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a build for a bounded time, all at once, and fails when one fails.
 set -u
-build=$1; seconds=${2:-20}
+build=$(cd "$1" && pwd) || exit 1; seconds=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 shopt -s nullglob
 targets=("$build"/bin/fuzz_*)
