@@ -61,8 +61,15 @@ void clXMLWriter::EncodeEntities(const char* text)
         out.append(text);
         return;
     }
-    out.append(text, static_cast<size_t>(special - text));
+    // Start at the beginning of the character that holds the special byte: a 0xA0 byte may be
+    // the tail of a longer character.
+    const unsigned char* start = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(special);
+    for (int back = 0; back < 3 && p > start && (p[-1] & 0xC0) == 0x80; ++back)
+        --p;
+    if (p > start && p[-1] >= 0xC0)
+        --p;
+    out.append(text, static_cast<size_t>(p - start));
     while (*p) {
         unsigned char c = *p;
         if (c < 0x80) {
