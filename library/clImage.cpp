@@ -1,5 +1,6 @@
 #include "library/clImage.h"
 
+#include "library/clError.h"
 #include "library/clFile.h"
 #include "library/clString.h"
 #include "platform/PlatformImage.h"
@@ -136,13 +137,13 @@ void ReportFileProblem(const char* format, const char* path)
 {
     char message[1024];
     clString::Format(message, sizeof message, format, path);
-    std::fprintf(stderr, "_ErrorMessage: %s\n", message);
+    ErrorMessage(message);
 }
 
 // The message for a block that holds no bitmap this reader can read.
 void ReportInvalidBitmap()
 {
-    std::fprintf(stderr, "_ErrorMessage: %s\n", "Invalid bitmap file data.");
+    ErrorMessage("Invalid bitmap file data.");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <png.h>
 
 #include "library/clImage.h"
+#include "platform/Alert.h"
 #include "platform/qt/QtPlatformImage.h"
 
 namespace {
@@ -75,7 +76,8 @@ void WriteFile(const std::string& path, const Bytes& bytes)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 
@@ -182,6 +184,23 @@ TEST(clImageBitmap, APaletteCutShortByTheFileReadsAsBlack)
     ASSERT_TRUE(image.LoadImage(Block(MakeBitmap(2, 1, 8, {0, 200, 0, 0}, palette))));
     EXPECT_EQ(Pixel(image, 0, 0), (Bytes{0xFF, 30, 20, 10}));
     EXPECT_EQ(Pixel(image, 1, 0), (Bytes{0xFF, 0, 0, 0}));
+}
+
+TEST(clImageBitmap, FailuresAreReportedWithTheirMessages)
+{
+    platform::ScopedAlertSink alerts;
+    clImage image;
+    EXPECT_FALSE(image.LoadImage(Block(MakeBitmap(2, 2, 7, Bytes(16, 0)))));
+    const std::string missing = TempPath("nowhere.bmp");
+    EXPECT_FALSE(image.LoadBitmapFile(missing.c_str()));
+    const std::string empty = TempPath("empty.bmp");
+    WriteFile(empty, {});
+    EXPECT_FALSE(image.LoadBitmapFile(empty.c_str()));
+    ASSERT_EQ(alerts.Alerts().size(), 3u);
+    EXPECT_EQ(alerts.Alerts()[0].informative, "Invalid bitmap file data.");
+    EXPECT_EQ(alerts.Alerts()[1].informative, "Cannot find '" + missing + "' file.");
+    EXPECT_EQ(alerts.Alerts()[2].informative, "Unable to load '" + empty + "' file.");
+    EXPECT_EQ(alerts.Alerts()[0].message, "Error");
 }
 
 // --- loading files -----------------------------------------------------------------------------
