@@ -21,14 +21,14 @@ void DrawImage(QPainter& painter, const PlatformImage& picture, const LayerState
         return;
     int iw = image->width();
     int ih = image->height();
-    if (gravity == Layer::Gravity::ResizeAspectFill) {
+    if (w == iw && h == ih) {
+        painter.drawImage(QPoint(0, 0), *image);
+    } else if (gravity == Layer::Gravity::ResizeAspectFill) {
         double scale = std::max(w / iw, h / ih);
         double sw = w / scale;
         double sh = h / scale;
         QRectF source((iw - sw) / 2.0, (ih - sh) / 2.0, sw, sh);
         painter.drawImage(QRectF(0.0, 0.0, w, h), *image, source);
-    } else if (w == iw && h == ih) {
-        painter.drawImage(QPoint(0, 0), *image);
     } else {
         painter.drawImage(QRectF(0.0, 0.0, w, h), *image);
     }
