@@ -37,7 +37,10 @@ bool kovGame::Initialize()
         gOptions.SetCardSetName(kDefaultCardSet);
         if (gOptions.GetCardSet() == nullptr) {
             CloseSplashScreen();
-            ErrorMessage("Unable to load default card set (%s).\n", kDefaultCardSet);
+            char text[256];
+            clString::Format(text, sizeof(text), "Unable to load default card set (%s).\n",
+                             kDefaultCardSet);
+            ErrorMessage(text);
             return false;
         }
     }

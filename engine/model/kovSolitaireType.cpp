@@ -84,9 +84,21 @@ void kovSolitaireType::ReleaseGameObjects()
 
 int32_t kovSolitaireType::CurrentDeal() { return static_cast<int32_t>(gOptions.deal); }
 
+const char* kovSolitaireType::GameName() const
+{
+    const char* name = gameInfo != nullptr ? gameInfo->name.GetString() : nullptr;
+    return name != nullptr ? name : "";
+}
+
+const char* kovSolitaireType::BaseName() const
+{
+    const char* base = gameInfo != nullptr ? gameInfo->base.GetString() : nullptr;
+    return base != nullptr ? base : "";
+}
+
 std::string kovSolitaireType::GetAutosaveName() const
 {
-    const char* base = gameInfo != nullptr ? gameInfo->GetBaseName() : "";
+    const char* base = BaseName();
     char name[1024];
     clString::Format(name, sizeof(name), gOptions.climbmode ? "%s.quorvelc" : "%s.quorvel", base);
     return name;
@@ -108,7 +120,7 @@ bool kovSolitaireType::Initialize()
         if (!timer->Initialize())
             throw "kovTimer::Initialize";
         statistics = new kovStatistics();
-        statistics->Open(gameInfo->GetBaseName(), gameInfo->GetName(), 1);
+        statistics->Open(BaseName(), GameName(), 1);
         moves = new kovMoveList();
     } catch (...) {
         ReleaseGameObjects();
@@ -116,10 +128,10 @@ bool kovSolitaireType::Initialize()
     }
 
     gMainWindow.Close();
-    gOptions.SetGameName(gameInfo->GetName());
+    gOptions.SetGameName(GameName());
     graphics->deck = deck;
-    gDisplay.SetLayoutSize(static_cast<uint32_t>(gameInfo->GetWidth()),
-                           static_cast<uint32_t>(gameInfo->GetHeight()));
+    gDisplay.SetLayoutSize(static_cast<uint32_t>(gameInfo->width),
+                           static_cast<uint32_t>(gameInfo->height));
     gDisplay.SelectBack(static_cast<uint32_t>(gOptions.cardback));
     LoadGameSettings();
     gDisplay.DrawBackground();
@@ -159,21 +171,21 @@ void kovSolitaireType::LoadGameSettings()
     bool favorite = false;
     bool autoplay = true;
     clPreferences key;
-    if (gameInfo != nullptr && gOptions.OpenGameKey(key, gameInfo->GetName())) {
+    if (gameInfo != nullptr && gOptions.OpenGameKey(key, GameName())) {
         key.GetInt("Deal", &deal);
         key.GetBool("Favorite", &favorite);
         if (SupportsAutoPlay())
             key.GetBool("AutoPlay", &autoplay);
-        const int64_t kind = gameInfo->GetBackground();
+        const int64_t kind = gameInfo->backgroundKind;
         if (kind == 0) {
             gOptions.LoadBackground(key, true);
         } else {
             if (kind == 1) {
-                gOptions.SetSolidBackground(gameInfo->GetBackgroundColor());
+                gOptions.SetSolidBackground(gameInfo->backgroundColor);
             } else if (kind == 2) {
-                gOptions.SetFadeBackground(gameInfo->GetBackgroundColor());
+                gOptions.SetFadeBackground(gameInfo->backgroundColor);
             } else {
-                gOptions.SetBackgroundImage(gameInfo->GetBackgroundImage());
+                gOptions.SetBackgroundImage(gameInfo->backgroundImage.GetString());
                 gOptions.background = kind == 3 ? 4 : 3;
             }
             gOptions.LoadBackground(key, false);
@@ -189,7 +201,7 @@ void kovSolitaireType::LoadGameSettings()
 void kovSolitaireType::SaveGameSettings()
 {
     clPreferences key;
-    if (gameInfo == nullptr || !gOptions.CreateGameKey(key, gameInfo->GetName()))
+    if (gameInfo == nullptr || !gOptions.CreateGameKey(key, GameName()))
         return;
     key.SetInt("Deal", gOptions.deal);
     key.SetBool("Favorite", gOptions.favorite);
@@ -248,7 +260,7 @@ void kovSolitaireType::StartDeal()
     gOptions.gameOver = false;
     paused = false;
     if (gOptions.climbmode) {
-        const uint32_t level = statistics->GetClimbCount();
+        const uint32_t level = statistics->climb.played;
         if (level >= 30) {
             gInterface.CloseGame();
             return;
@@ -328,7 +340,7 @@ void kovSolitaireType::RefreshScore() { ShowScore(); }
 void kovSolitaireType::EmptyHistory()
 {
     if (moves != nullptr)
-        moves->Clear();
+        *moves = kovMoveList();
 }
 
 void kovSolitaireType::ReleaseSnapshot()
@@ -476,7 +488,7 @@ void kovSolitaireType::GameWon()
         return;
     kovResult result;
     result.SetWon(deal, score, tenths);
-    statistics->AppendResult(gameInfo->GetBaseName(), result);
+    statistics->AppendResult(BaseName(), result);
 
     kovAnimation::SpeedUp();
     platform::RunLoop::SpinWhile([] { return kovAnimation::IsAnimating(); }, 3.0);
@@ -492,8 +504,8 @@ void kovSolitaireType::GameWon()
     gOptions.prompt = false;
     {
         kovVictoryDialog dialog;
-        dialog.SetGame(gameInfo->GetName(), gameInfo->GetBaseName());
-        dialog.SetMode(gameInfo->GetCode());
+        dialog.SetGame(GameName(), BaseName());
+        dialog.SetMode(static_cast<int32_t>(gameInfo->code));
         dialog.SetStatistics(statistics);
         dialog.SetGraphics(graphics);
         dialog.Show();
@@ -512,12 +524,12 @@ void kovSolitaireType::Resign()
 {
     const bool due = (moves != nullptr && moves->GetCount() > 0) ||
                      (gOptions.climbmode &&
-                      static_cast<int64_t>(statistics->GetClimbCount()) != gOptions.deal);
+                      static_cast<int64_t>(statistics->climb.played) != gOptions.deal);
     if (due) {
         timer->Pause();
         kovResult result;
         result.SetLost(CurrentDeal(), GetScore(), timer->tenths);
-        statistics->AppendResult(gameInfo->GetBaseName(), result);
+        statistics->AppendResult(BaseName(), result);
         gAudio.PlayLoss();
     }
     EmptyHistory();
@@ -676,7 +688,7 @@ void kovSolitaireType::BackToSnapshot()
 void kovSolitaireType::ShowHelp()
 {
     if (gameInfo != nullptr)
-        gInterface.ShowHelpAnchor(gameInfo->GetBaseName());
+        gInterface.ShowHelpAnchor(BaseName());
 }
 
 void kovSolitaireType::Hint()
@@ -746,8 +758,8 @@ bool kovSolitaireType::IsPaused() { return paused; }
 void kovSolitaireType::ShowStatistics()
 {
     kovStatisticsDialog dialog;
-    dialog.SetGame(gameInfo->GetName(), gameInfo->GetBaseName());
-    dialog.SetMode(gameInfo->GetCode());
+    dialog.SetGame(GameName(), BaseName());
+    dialog.SetMode(static_cast<int32_t>(gameInfo->code));
     dialog.SetStatistics(statistics);
     dialog.SetMoves(moves);
     dialog.Show();
@@ -793,7 +805,7 @@ void kovSolitaireType::ChangePlayer(const char* name)
     if (graphics != nullptr)
         graphics->ShowBackground();
     gScreenWindow.Update();
-    statistics->Open(gameInfo->GetBaseName(), gameInfo->GetName(), 1);
+    statistics->Open(BaseName(), GameName(), 1);
     // The outgoing player's game is saved above; none of it may be resigned, resumed or
     // recorded under the incoming player.
     EmptyHistory();
@@ -823,7 +835,7 @@ void kovSolitaireType::UpdateTitle()
     char title[128];
     clString::Format(title, sizeof(title),
                      gOptions.climbmode ? "%s: %s [%s] - Climb Mode" : "%s: %s [%s]",
-                     kProductName, gameInfo->GetName(), gOptions.player);
+                     kProductName, GameName(), gOptions.player);
     gScreenWindow.SetTitle(title);
     char number[32];
     clString::Format(number, sizeof(number), "Game #%d", CurrentDeal());
@@ -884,7 +896,7 @@ void kovSolitaireType::WriteGameFile(const char* path)
     if (path == nullptr || moves == nullptr || gameInfo == nullptr)
         return;
     kovSaveGame record;
-    record.SetName(gameInfo->GetName());
+    record.SetName(GameName());
     record.deal = static_cast<uint32_t>(CurrentDeal());
     record.tenths = timer != nullptr ? static_cast<uint32_t>(timer->tenths) : 0;
     record.moves = moves;
@@ -912,7 +924,7 @@ bool kovSolitaireType::LoadGame(const char* path)
     kovMoveList* loadedSnapshot = record.snapshot;
     record.snapshot = nullptr;
 
-    if (strcasecmp(record.GetName(), gameInfo->GetName()) != 0) {
+    if (strcasecmp(record.GetName(), GameName()) != 0) {
         delete loadedSnapshot;
         gInterface.PostLaunchGame(record.GetName(), path);
         return false;

@@ -116,6 +116,9 @@ public:
 protected:
     // The deal number as the deal uses it: the low 32 bits of the stored value.
     static int32_t CurrentDeal();
+    // The record's names; "" without a record or a name.
+    const char* GameName() const;
+    const char* BaseName() const;
     void ShowScore();
     void EmptyHistory();
     void ReleaseSnapshot();
