@@ -37,43 +37,30 @@ bool kovDeck::Allocate(int32_t newCount)
     return true;
 }
 
-namespace {
-// The card count of a pack, or -1 when it is out of range.
-int32_t PackSize(int32_t decks, int32_t perDeck, int32_t jokers)
+bool kovDeck::CreatePack(int32_t newDecks, int32_t perDeck, int32_t newJokers, uint8_t newThreeSuits)
 {
-    if (decks < 1 || jokers < 0)
-        return -1;
-    int64_t total = static_cast<int64_t>(decks) * perDeck + jokers;
-    return total > kovDeck::kMaxCards ? -1 : static_cast<int32_t>(total);
-}
-} // namespace
-
-bool kovDeck::Create(int32_t newDecks, int32_t newJokers)
-{
-    int32_t total = PackSize(newDecks, 52, newJokers);
-    if (total < 0)
+    if (newDecks < 1 || newJokers < 0)
+        return false;
+    int64_t total = static_cast<int64_t>(newDecks) * perDeck + newJokers;
+    if (total > kMaxCards)
         return false;
     decks = newDecks;
     jokers = newJokers;
-    threeSuits = 0;
-    if (!Allocate(total))
+    threeSuits = newThreeSuits;
+    if (!Allocate(static_cast<int32_t>(total)))
         return false;
     InitCards();
     return true;
+}
+
+bool kovDeck::Create(int32_t newDecks, int32_t newJokers)
+{
+    return CreatePack(newDecks, 52, newJokers, 0);
 }
 
 bool kovDeck::Create39(int32_t newDecks, int32_t newJokers)
 {
-    int32_t total = PackSize(newDecks, 39, newJokers);
-    if (total < 0)
-        return false;
-    decks = newDecks;
-    jokers = newJokers;
-    threeSuits = 1;
-    if (!Allocate(total))
-        return false;
-    InitCards();
-    return true;
+    return CreatePack(newDecks, 39, newJokers, 1);
 }
 
 bool kovDeck::CreateBlank(int32_t newCount)

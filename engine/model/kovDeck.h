@@ -50,6 +50,7 @@ public:
     bool IsThreeSuits() const { return threeSuits != 0; }
 
 private:
+    bool CreatePack(int32_t decks, int32_t perDeck, int32_t jokers, uint8_t threeSuits);
     bool Allocate(int32_t newCount);
 
     int32_t count;

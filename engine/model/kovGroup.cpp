@@ -319,17 +319,21 @@ void kovGroup::Draw(kovGraphics* view)
         DrawShortcutMark(view, &base);
 }
 
-void kovGroup::ShowAll(kovGraphics* view)
+void kovGroup::DrawEachThen(kovGraphics* view, void (kovGraphics::*fadeIn)(kovCard*))
 {
-    if (!view)
-        return;
     DrawMarker(view);
     for (uint32_t i = 0; cards && i < count; ++i) {
         if (cards[i]) {
             view->DrawCard(cards[i]);
-            view->FadeInCard(cards[i]);
+            (view->*fadeIn)(cards[i]);
         }
     }
+}
+
+void kovGroup::ShowAll(kovGraphics* view)
+{
+    if (view)
+        DrawEachThen(view, &kovGraphics::FadeInCard);
 }
 
 void kovGroup::HideAll(kovGraphics* view)
@@ -338,13 +342,7 @@ void kovGroup::HideAll(kovGraphics* view)
         return;
     if (count > 0)
         view->HidePile(this);
-    DrawMarker(view);
-    for (uint32_t i = 0; cards && i < count; ++i) {
-        if (cards[i]) {
-            view->DrawCard(cards[i]);
-            view->FadeInAsJoker(cards[i]);
-        }
-    }
+    DrawEachThen(view, &kovGraphics::FadeInAsJoker);
 }
 
 void kovGroup::DrawTop(kovGraphics* view)

@@ -124,4 +124,6 @@ private:
     bool IsRun(int32_t start, int32_t stopRank, bool up, Suit rule) const;
     bool Fits(const kovGroup* destination, uint32_t from) const;
     void DrawShortcutMark(kovGraphics* view, const kovCard* card) const;
+    // The marker, then every card drawn and faded in by the given step.
+    void DrawEachThen(kovGraphics* view, void (kovGraphics::*fadeIn)(kovCard*));
 };

@@ -20,37 +20,10 @@ kovMove::kovMove(const kovMove& other)
     CopyFrom(other);
 }
 
-kovMove::kovMove(kovMove&& other) noexcept
-    : kind(other.kind)
-    , value1(other.value1)
-    , value2(other.value2)
-    , from(other.from)
-    , to(other.to)
-    , count(other.count)
-    , subMoves(std::move(other.subMoves))
-{
-    std::copy(std::begin(other.cards), std::end(other.cards), cards);
-}
-
 kovMove& kovMove::operator=(const kovMove& other)
 {
     if (this != &other)
         CopyFrom(other);
-    return *this;
-}
-
-kovMove& kovMove::operator=(kovMove&& other) noexcept
-{
-    if (this != &other) {
-        kind = other.kind;
-        value1 = other.value1;
-        value2 = other.value2;
-        from = other.from;
-        to = other.to;
-        count = other.count;
-        std::copy(std::begin(other.cards), std::end(other.cards), cards);
-        subMoves = std::move(other.subMoves);
-    }
     return *this;
 }
 
@@ -150,13 +123,18 @@ bool kovMove::GetLocationPair(kovLocation& outFrom, kovLocation& outTo) const
     return true;
 }
 
-bool kovMove::GetCardPair(uint32_t& a, uint32_t& b) const
+bool kovMove::GetValues(uint32_t wanted, uint32_t& a, uint32_t& b) const
 {
-    if (kind != kCardPair)
+    if (kind != wanted)
         return false;
     a = value1;
     b = value2;
     return true;
+}
+
+bool kovMove::GetCardPair(uint32_t& a, uint32_t& b) const
+{
+    return GetValues(kCardPair, a, b);
 }
 
 bool kovMove::GetCardSet(uint32_t& n, uint32_t* serials) const
@@ -170,11 +148,7 @@ bool kovMove::GetCardSet(uint32_t& n, uint32_t* serials) const
 
 bool kovMove::GetCardOperation(uint32_t& card, uint32_t& op) const
 {
-    if (kind != kCardOperation)
-        return false;
-    card = value1;
-    op = value2;
-    return true;
+    return GetValues(kCardOperation, card, op);
 }
 
 bool kovMove::GetAction(uint32_t& code) const

@@ -31,9 +31,9 @@ public:
 
     kovMove();
     kovMove(const kovMove& other);
-    kovMove(kovMove&& other) noexcept;
+    kovMove(kovMove&& other) noexcept = default;
     kovMove& operator=(const kovMove& other);
-    kovMove& operator=(kovMove&& other) noexcept;
+    kovMove& operator=(kovMove&& other) noexcept = default;
     ~kovMove();
 
     void MakeCardsMove(uint32_t card, const kovLocation& from, const kovLocation& to);
@@ -74,6 +74,7 @@ public:
 
 private:
     void CopyFrom(const kovMove& other);
+    bool GetValues(uint32_t wanted, uint32_t& a, uint32_t& b) const;
     bool ReadNested(clFile& file, int depth);
     bool ReadBody(clFile& file, int depth);
 };
