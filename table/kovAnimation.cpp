@@ -34,12 +34,8 @@ double kovAnimation::BeginTime()
 
 void kovAnimation::Clear()
 {
+    StopAll();
     State& s = state();
-    for (kovCardLayer* sprite = s.head; sprite; sprite = sprite->next)
-        if (sprite->layer)
-            sprite->layer->RemoveAllAnimations();
-    s.cursor = 0.0;
-    s.endTime = 0.0;
     kovCardLayer* sprite = s.head;
     while (sprite) {
         kovCardLayer* following = sprite->next;

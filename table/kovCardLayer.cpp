@@ -148,14 +148,11 @@ void kovCardLayer::Draw()
     kovAnimation::State& s = kovAnimation::state();
     double d0 = s.depth;
     s.depth += kDepthStep;
-    if (!s.suspended) {
-        double t = kovAnimation::BeginTime();
-        layer->AddAnimation("draw", Step(LayerProperty::Opacity, AnimationValue::Scalar(layer->Opacity()),
-                                         AnimationValue::Scalar(1.0), t, kStep, FillMode::Forwards));
+    StepOpacity("draw", 1.0);
+    if (!s.suspended)
         layer->AddAnimation("lift", Step(LayerProperty::ZPosition, AnimationValue::Scalar(layer->ZPosition()),
-                                         AnimationValue::Scalar(d0), t, kStep, FillMode::Forwards));
-    }
-    layer->SetOpacity(1.0);
+                                         AnimationValue::Scalar(d0), kovAnimation::BeginTime(), kStep,
+                                         FillMode::Forwards));
     layer->SetZPosition(d0);
 }
 
@@ -213,26 +210,27 @@ void kovCardLayer::Animate(int x1, int y1, int x2, int y2, double d)
     layer->SetZPosition(d0);
 }
 
+// Opacity changes at the cursor's moment: forward fill shows nothing before the step
+// begins, so the model value is what is seen until then.
+void kovCardLayer::StepOpacity(const char* key, double opacity)
+{
+    if (!kovAnimation::IsSuspended())
+        layer->AddAnimation(key, Step(LayerProperty::Opacity, AnimationValue::Scalar(layer->Opacity()),
+                                      AnimationValue::Scalar(opacity), kovAnimation::BeginTime(), kStep,
+                                      FillMode::Forwards));
+    layer->SetOpacity(opacity);
+}
+
 void kovCardLayer::Hide()
 {
-    if (!layer)
-        return;
-    if (!kovAnimation::IsSuspended())
-        layer->AddAnimation("hide", Step(LayerProperty::Opacity, AnimationValue::Scalar(layer->Opacity()),
-                                         AnimationValue::Scalar(0.0), kovAnimation::BeginTime(), kStep,
-                                         FillMode::Forwards));
-    layer->SetOpacity(0.0);
+    if (layer)
+        StepOpacity("hide", 0.0);
 }
 
 void kovCardLayer::Show(clImage* picture)
 {
-    if (!picture || !SetImage(picture))
-        return;
-    if (!kovAnimation::IsSuspended())
-        layer->AddAnimation("show", Step(LayerProperty::Opacity, AnimationValue::Scalar(layer->Opacity()),
-                                         AnimationValue::Scalar(1.0), kovAnimation::BeginTime(), kStep,
-                                         FillMode::Forwards));
-    layer->SetOpacity(1.0);
+    if (picture && SetImage(picture))
+        StepOpacity("show", 1.0);
 }
 
 void kovCardLayer::Fade(clImage* picture)

@@ -68,4 +68,5 @@ private:
     void TakeOutOfList();
     void PlaceAt(int px, int py, bool bottom);
     void TakeSize(clImage* picture);
+    void StepOpacity(const char* key, double opacity);
 };
