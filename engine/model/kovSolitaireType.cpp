@@ -302,6 +302,15 @@ void kovSolitaireType::Close()
 
 // --- the rules' defaults -----------------------------------------------------------------------
 
+bool kovSolitaireType::CreateDeck() { return false; }
+void kovSolitaireType::Shuffle() {}
+void kovSolitaireType::DealLayout() {}
+void kovSolitaireType::ShowCards() {}
+void kovSolitaireType::HideCards() {}
+bool kovSolitaireType::ApplyMove(kovMove&) { return false; }
+void kovSolitaireType::DoMove(kovMove&, bool) {}
+void kovSolitaireType::UndoMove(kovMove&) {}
+bool kovSolitaireType::FindSuggestedMove(kovMove&) { return false; }
 void kovSolitaireType::DoForce() {}
 void kovSolitaireType::DoUpdate() {}
 

@@ -51,22 +51,25 @@ public:
     void UpdateTitle() override;
 
     // --- operations the rules supply (slot order continues the page's) ----------------------
+    // Supplied by the rule layers: the definition reader, the pack and deal, the pile input
+    // and the generic move rules. The bodies here are inert (no pack, no move), so that the
+    // definition reader can also run on its own (the games-file checker).
     virtual void ReadTemplate() = 0;
-    virtual bool CreateDeck() = 0;
-    virtual void Shuffle() = 0;
-    virtual void DealLayout() = 0;
+    virtual bool CreateDeck();
+    virtual void Shuffle();
+    virtual void DealLayout();
     virtual void DoForce();
     virtual void DoUpdate();
     virtual bool AutoPlay(bool all);
     virtual int32_t GetScore();
     virtual void UpdateStatusText();
     virtual bool IsGameWon();
-    virtual void ShowCards() = 0;
-    virtual void HideCards() = 0;
-    virtual bool ApplyMove(kovMove& move) = 0;
-    virtual void DoMove(kovMove& move, bool flag) = 0;
-    virtual void UndoMove(kovMove& move) = 0;
-    virtual bool FindSuggestedMove(kovMove& move) = 0;
+    virtual void ShowCards();
+    virtual void HideCards();
+    virtual bool ApplyMove(kovMove& move);
+    virtual void DoMove(kovMove& move, bool flag);
+    virtual void UndoMove(kovMove& move);
+    virtual bool FindSuggestedMove(kovMove& move);
     virtual bool SupportsAutoPlay();
     virtual bool CanAutoMove();
     virtual void MeasureStatusText();

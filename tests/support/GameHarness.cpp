@@ -20,6 +20,7 @@
 #include "platform/MainQueue.h"
 #include "platform/ModalDepth.h"
 #include "platform/ModalResponder.h"
+#include "support/TestGame.h"
 
 namespace testsupport {
 
@@ -108,11 +109,20 @@ void GameHarness::SetUp()
     gInterface.GetGameToolBar().Create();
     gInterface.GetGameTouchBar().Create();
 
-    record.name.Assign("Test Patience");
-    record.base.Assign("testpatience");
-    record.code = 7;
-    record.width = 8;
-    record.height = 4;
+    previousSink = platform::SetAlertSink(&alerts);
+    LoadRecord(kTestDefinition);
+}
+
+void GameHarness::LoadRecord(const std::string& body)
+{
+    definitionText = "<QUORVEL><GAME name=\"Test Patience\" base=\"testpatience\" code=\"7\">" +
+                     body + "</GAME></QUORVEL>";
+    ASSERT_TRUE(document.Parse(definitionText.data(), static_cast<uint32_t>(definitionText.size())));
+    document.ResetCursor();
+    ASSERT_TRUE(document.FindElement("QUORVEL"));
+    ASSERT_TRUE(document.FindElement("GAME"));
+    record = kovGameInfo();
+    ASSERT_TRUE(kovGameInfo::LoadGame(&document, &record));
     record.backgroundKind = 2;
     record.backgroundColor = 0x006000;
 }
@@ -130,6 +140,7 @@ void GameHarness::TearDown()
     playWindow.reset();
     mainWindow.reset();
     platform::ModalResponder::Uninstall();
+    platform::SetAlertSink(previousSink);
     if (hadDataHome)
         setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
     else

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/kovGameInfo.h"
+#include "library/clXMLDocument.h"
+#include "platform/Alert.h"
 #include "support/TempFolder.h"
 
 class QMainWindow;
@@ -35,13 +37,20 @@ protected:
     // The path of a file in the current player's folder.
     std::string PlayerFile(const char* name) const;
 
+    // Makes the record from a GAME element with the given body (the test game's by default).
+    void LoadRecord(const std::string& body);
+
     TempFolder temp;
+    clXMLDocument document;
     kovGameInfo record;
+    platform::HeadlessAlertSink alerts;
     std::unique_ptr<QMainWindow> mainWindow;
     std::unique_ptr<QMainWindow> playWindow;
 
 private:
     std::string savedDataHome;
+    std::string definitionText;
+    platform::AlertSink* previousSink = nullptr;
     bool hadDataHome = false;
 };
 

@@ -1,30 +1,30 @@
 #include "support/TestGame.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
+#include "engine/model/kovPile.h"
 
 namespace testsupport {
 
-TestGame::TestGame(kovGameInfo* info) : kovSolitaireType(info)
+const char* const kTestDefinition =
+    "<CARDS decks='1'/>"
+    "<LAYOUT width='8' height='4'>"
+    "<STOCK><POSITION x='0' y='0'/></STOCK>"
+    "<TABLEAU count='4'><START count='3' face='up'/><POSITION type='left' x='2' y='0'/></TABLEAU>"
+    "</LAYOUT>";
+
+TestGame::TestGame(kovGameInfo* info) : kovSolitaireTemplate(info) {}
+
+bool TestGame::CreateDeck()
 {
-    stock = std::make_unique<kovGroup>(52u);
-    for (auto& pile : tableau)
-        pile = std::make_unique<kovGroup>(52u);
+    cardCount = 52 * decks;
+    return deck->Create(static_cast<int32_t>(decks), 0);
 }
-
-TestGame::~TestGame() = default;
-
-void TestGame::ReadTemplate()
-{
-    if (refuseDefinition)
-        throw "kovSolitaireTemplate::ReadTemplate";
-}
-
-bool TestGame::CreateDeck() { return deck->Create(1, 0); }
 
 void TestGame::Shuffle()
 {
@@ -34,37 +34,40 @@ void TestGame::Shuffle()
 
 void TestGame::DealLayout()
 {
-    stock->Clear();
-    for (auto& pile : tableau)
-        pile->Clear();
+    for (int32_t i = 0; i < pileCount; ++i)
+        piles[i]->Clear();
     int32_t position = 0;
-    for (auto& pile : tableau) {
-        for (uint32_t i = 0; i < kStartCount; ++i) {
+    for (int32_t i = 0; i < pileCount; ++i) {
+        if (stockCount > 0 && piles[i] == stocks[0])
+            continue;
+        for (uint32_t n = 0; n < piles[i]->startCount; ++n) {
             kovCard* card = deck->GetCard(position++);
+            if (card == nullptr)
+                return;
             card->faceDown = 0;
-            pile->AddCard(card);
+            piles[i]->AddCard(card);
         }
     }
     while (kovCard* card = deck->GetCard(position++)) {
         card->faceDown = 1;
-        stock->AddCard(card);
+        if (stockCount > 0)
+            stocks[0]->AddCard(card);
     }
 }
 
-int32_t TestGame::GetScore() { return static_cast<int32_t>(tableau[0]->GetCount()); }
+int32_t TestGame::GetScore()
+{
+    return storeCount > 0 ? static_cast<int32_t>(Pile(kTableau, 0)->GetCount()) : 0;
+}
 
-bool TestGame::IsGameWon() { return tableau[0]->GetCount() >= kWinningCount; }
-
-void TestGame::ShowCards() {}
-void TestGame::HideCards() {}
+bool TestGame::IsGameWon()
+{
+    return storeCount > 0 && Pile(kTableau, 0)->GetCount() >= kWinningCount;
+}
 
 kovGroup* TestGame::Pile(uint32_t kind, uint32_t index) const
 {
-    if (kind == kStock && index == 0)
-        return stock.get();
-    if (kind == kTableau && index < kTableauPiles)
-        return tableau[index].get();
-    return nullptr;
+    return PileAt(kind, static_cast<int32_t>(index));
 }
 
 kovMove TestGame::MakeMove(uint32_t fromKind, uint32_t fromPile, uint32_t toKind,
@@ -93,19 +96,20 @@ bool TestGame::Transfer(kovMove& move, bool reverse, bool check)
     uint32_t kind = 0, pile = 0, index = 0;
     from.Get(kind, pile, index);
     kovGroup* source = Pile(kind, pile);
+    const uint32_t sourceKind = kind;
     to.Get(kind, pile, index);
     kovGroup* target = Pile(kind, pile);
     if (source == nullptr || target == nullptr || source->IsEmpty())
         return false;
     if (check && static_cast<uint32_t>(source->TopCard()->serial) != serial)
         return false;
-    return source->MoveTopCardTo(target, !reverse || target != stock.get());
+    (void)sourceKind;
+    return source->MoveTopCardTo(target, kind != kStock);
 }
 
 bool TestGame::ApplyMove(kovMove& move) { return Transfer(move, false, true); }
 void TestGame::DoMove(kovMove& move, bool) { Transfer(move, false, false); }
 void TestGame::UndoMove(kovMove& move) { Transfer(move, true, false); }
-bool TestGame::FindSuggestedMove(kovMove&) { return false; }
 
 void TestGame::Play(uint32_t fromKind, uint32_t fromPile, uint32_t toKind, uint32_t toPile)
 {
@@ -116,16 +120,13 @@ void TestGame::Play(uint32_t fromKind, uint32_t fromPile, uint32_t toKind, uint3
 std::string TestGame::Fingerprint() const
 {
     std::string text;
-    auto describe = [&text](const kovGroup& pile) {
-        for (uint32_t i = 0; i < pile.GetCount(); ++i) {
-            const kovCard* card = pile.CardAt(i);
+    for (int32_t i = 0; i < pileCount; ++i) {
+        for (uint32_t n = 0; n < piles[i]->GetCount(); ++n) {
+            const kovCard* card = piles[i]->CardAt(n);
             text += std::to_string(card->id) + (card->faceDown ? "d " : "u ");
         }
         text += "| ";
-    };
-    describe(*stock);
-    for (const auto& pile : tableau)
-        describe(*pile);
+    }
     return text;
 }
 

@@ -240,12 +240,13 @@ TEST_F(GameLifecycle, BackgroundKindsOfTheRecordBecomeTheCurrentOnes)
     }
 }
 
-TEST_F(GameLifecycle, FailedStartReleasesEverythingAndLeavesTheListCurrent)
+TEST_F(GameLifecycle, RefusedDefinitionReleasesEverythingAndLeavesTheListCurrent)
 {
+    // More tableau piles than a game may have: the reader refuses the definition.
+    LoadRecord("<LAYOUT width='8' height='4'><TABLEAU count='200'/></LAYOUT>");
     kovGame list;
     gCurrentGame = &list;
     auto game = std::make_unique<TestGame>(&record);
-    game->refuseDefinition = true;
     gCurrentGame = game.get();
     EXPECT_FALSE(game->Initialize());
     gCurrentGame = &list;
@@ -254,8 +255,11 @@ TEST_F(GameLifecycle, FailedStartReleasesEverythingAndLeavesTheListCurrent)
     EXPECT_EQ(game->GetTimer(), nullptr);
     EXPECT_EQ(game->GetStatistics(), nullptr);
     EXPECT_EQ(game->GetMoves(), nullptr);
-    // Nothing of the game's start happened: the main window's page is untouched.
+    // The player is told why; nothing of the game's start happened.
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_EQ(alerts.Alerts()[0].informative.empty() && alerts.Alerts()[0].message.empty(), false);
     EXPECT_FALSE(playWindow->isVisible());
+    EXPECT_STREQ(gOptions.game, "");
     game.reset();
     gCurrentGame = nullptr;
 
