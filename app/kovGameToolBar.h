@@ -1,4 +1,4 @@
-// The play window's toolbar and touch bar: their item lists and the enabled state of the
+// The play window's toolbar: its item lists and the enabled state of the
 // game's commands. The game bars keep the state of four items so that an item made later
 // (after the player customised the bar) shows it.
 #pragma once
@@ -53,31 +53,4 @@ private:
 
     std::map<std::string, bool> items;  // suffix -> enabled
     bool visible = false;
-};
-
-// Linux is a system without touch bars: the bar makes no items, but its lists and the stored
-// flags exist, and the flags are stored whatever the bar shows.
-class kovGameTouchBar {
-public:
-    kovGameTouchBar();
-
-    bool Create();
-    void Store();
-
-    static const std::vector<std::string>& GetDefaultItems();
-    static const std::vector<std::string>& GetAllowedItems();
-    static const char* GetEscapeItem() { return ".pause"; }
-    static bool HasTouchBars() { return false; }
-
-    void EnableUndo(bool enable);
-    void EnableRedo(bool enable);
-    void EnableUndoSnap(bool enable);
-    void EnableAutoMove(bool enable);
-    void EnableNew(bool enable);
-    void EnableSelect(bool enable);
-
-    uint8_t undoFlag = 1;
-    uint8_t redoFlag = 1;
-    uint8_t undoSnapFlag = 1;
-    uint8_t autoMoveFlag = 1;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/kovGameToolBar.h"
+#include "app/kovGameTouchBar.h"
 
 class clStatusBar;
 class clWindow;
