@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTest>
 
 #include "app/kovInterface.h"
 #include "app/kovSelectDialog.h"
@@ -31,6 +30,13 @@ namespace {
 
 using Interface = testsupport::GameHarness;
 
+// Types into a field as the player does: the field's text changes and it reports an edit.
+void Type(QLineEdit* field, const char* text)
+{
+    field->setText(QString::fromUtf8(text));
+    Q_EMIT field->textEdited(field->text());
+}
+
 TEST_F(Interface, PaneTextsGoOnlyToPanesThatExist)
 {
     gInterface.ClearStatusPanes();
@@ -45,8 +51,9 @@ TEST_F(Interface, PaneTextsGoOnlyToPanesThatExist)
     } cases[] = {{-1, false}, {0, true}, {1, true}, {2, false}};
     for (const auto& c : cases) {
         gInterface.SetPaneText(c.pane, "x");
-        if (c.pane >= 0)
+        if (c.pane >= 0) {
             EXPECT_EQ(PaneText(static_cast<unsigned>(c.pane)) == "x", c.shown) << c.pane;
+        }
     }
     EXPECT_EQ(gInterface.GetPlayStatusBar()->GetFieldCount(), 2u);
     for (int i = 0; i < 20; ++i)
@@ -146,17 +153,15 @@ TEST_F(Interface, DealSelectorKeepsTheDealWithinOneToThirty)
         EXPECT_EQ(field->text(), "12");
         EXPECT_EQ(stepper->value(), 12);
         EXPECT_EQ(play->text(), "Play #12");
-        field->selectAll();
-        QTest::keyClicks(field, "45");
+        Type(field, "45");
         EXPECT_EQ(field->text(), "30");
         EXPECT_EQ(stepper->value(), 30);
         EXPECT_EQ(play->text(), "Play #30");
-        field->selectAll();
-        QTest::keyClicks(field, "0");
+        Type(field, "0");
         EXPECT_EQ(field->text(), "");
         EXPECT_FALSE(play->isEnabled());
         EXPECT_EQ(play->text(), "Play");
-        QTest::keyClicks(field, "7");
+        Type(field, "7");
         play->click();
     });
     EXPECT_TRUE(selector.Run(&gScreenWindow));

@@ -15,6 +15,7 @@
 #include "engine/model/kovSaveGame.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
+#include "library/ui/clStatusBar.h"
 #include "library/ui/clWindow.h"
 #include "platform/ModalResponder.h"
 #include "support/GameHarness.h"
