@@ -1,11 +1,11 @@
 #include "catalogue/kovOptions.h"
-#include "library/clPreferences.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "library/clDataFile.h"
+#include "library/clPreferences.h"
 #include "library/clString.h"
 
 kovOptions gOptions;
