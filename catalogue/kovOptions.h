@@ -1,0 +1,205 @@
+#pragma once
+// The one options object of the application (gOptions): application keys, the current
+// player's settings, the current game's per-game values and a few runtime flags. Every part
+// of the program reads and writes these fields directly. They are loaded from and saved to
+// the preferences store: application keys at the root, one section per player under
+// "Players", one sub-section per game under the player.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "library/clRect.h"
+
+class clPreferences;
+class kovCardSetInfo;
+
+class kovOptions {
+public:
+    // Text field sizes (bytes, terminator included).
+    static constexpr size_t kNameSize = 64;
+    static constexpr size_t kPathSize = 1024;
+    static constexpr size_t kPageSize = 240;
+
+    // Deal numbers of every game run from 1 to 30.
+    static constexpr int32_t kDealCount = 30;
+
+    // Card-size modes: 0 automatic, 1 largest .. 5 smallest.
+    static constexpr int64_t kMaxSizeMode = 5;
+
+    kovOptions();
+    ~kovOptions();
+    kovOptions(const kovOptions&) = delete;
+    kovOptions& operator=(const kovOptions&) = delete;
+
+    // --- application keys ---------------------------------------------------------------
+    char player[kNameSize];   // current player's name; names the player's section
+    char game[kNameSize];     // last game played
+    bool help;
+    bool quick;
+    char listingPage[kPageSize];
+    char scorePagesBase[kPageSize];
+    char submitPage[kPageSize];
+
+    // --- player settings ----------------------------------------------------------------
+    bool sounds;
+    bool toolbar;
+    bool gametoolbar;
+    bool statusbar;
+    bool showtimer;
+    bool datetime;
+    bool keyboard;
+    bool autoscroll;
+    bool autosave;
+    bool prompt;      // ask before resigning
+    bool confirm;     // ask before restarting
+    bool shading;
+    int64_t shadecolor;
+    bool animation;
+    bool dealanimation;
+    bool undoanimation;
+    bool climbmode;
+    bool forcevirtual;
+    int64_t virtualwidth;
+    int64_t virtualheight;
+
+    // Background of the current game: 0 the player's default, 1 solid, 2 fade,
+    // 3 stretched image, 4 tiled image.
+    int64_t background;
+    int64_t color;
+    char image[kPathSize];
+    // The player's default background.
+    int64_t defaultBackground;
+    int64_t defaultColor;
+    char defaultImage[kPathSize];
+
+    int64_t minsize;
+    int64_t maxsize;
+    int64_t view;
+    int64_t group;
+    char sort[kNameSize];
+    bool ascend;
+    bool large;
+    int64_t played;
+    int64_t recent;
+    int64_t page;
+    bool online;
+    char name[kNameSize];
+    char location[kNameSize];
+    char email[kNameSize];
+    int64_t timeout;
+
+    // --- runtime flags (never saved) ------------------------------------------------------
+    uint16_t fieldScroll;     // the play field is larger than its window
+    bool gameListActive;      // the game list is the current page
+    bool listRebuilding;      // the game list is being refilled
+    bool gameOver;            // the game was won or resigned; no move is recorded
+    bool noStatusText;        // the game's status text is not refreshed
+    bool outlineAllPiles;     // empty piles with a marker of 16 or more are outlined
+
+    // --- the current game's per-game values -------------------------------------------------
+    int64_t deal;             // the deal uses its low 32 bits as a signed number
+    bool favorite;
+    bool autoplay;
+
+    // --- card sets ----------------------------------------------------------------------------
+    char cardset[kPathSize];
+    int64_t cardSetIndex;
+    char backs[kPathSize];
+    int64_t cardBacksIndex;
+    char symbols[kPathSize];
+    int64_t cardSymbolsIndex;
+    int64_t cardback;
+
+    // --- windows and colours ---------------------------------------------------------------
+    clRect mainFrame;   // stored as 8 bytes: top, left, bottom, right
+    clRect gameFrame;
+    uint32_t colors[16];
+
+    // --- loading and saving ------------------------------------------------------------------
+    bool Load();
+    void LoadAppKeys();
+    bool LoadPlayer();
+    bool LoadFirstPlayer();
+    void WritePlayerDefaults(const char* playerName);
+    void SavePlayer();
+    void SaveAppKeys();
+    void Save();
+
+    // --- per-game values and background ----------------------------------------------------
+    void SetDeal(int64_t n);
+    // The folding rule of SetDeal as a pure function.
+    static int32_t FoldDeal(int64_t n);
+
+    void LoadBackground(clPreferences& key, bool reset);
+    void SaveBackground(clPreferences& key);
+    void SetSolidBackground(int64_t colour);
+    void SetFadeBackground(int64_t colour);
+    void SetBackgroundImage(const char* file);
+    void SetDefaultSolidBackground(int64_t colour);
+    void SetDefaultFadeBackground(int64_t colour);
+    void SetDefaultBackgroundImage(const char* file);
+    void UseDefaultBackground();
+
+    // --- key builders: false when a name they need is empty -------------------------------------
+    bool OpenRootKey(clPreferences& key);
+    bool CreateRootKey(clPreferences& key);
+    bool OpenPlayersKey(clPreferences& key);
+    bool CreatePlayersKey(clPreferences& key);
+    bool OpenPlayerKey(clPreferences& key, const char* playerName);
+    bool CreatePlayerKey(clPreferences& key, const char* playerName);
+    bool OpenCurrentPlayerKey(clPreferences& key);
+    bool CreateCurrentPlayerKey(clPreferences& key);
+    bool OpenGameKey(clPreferences& key, const char* gameName);
+    bool CreateGameKey(clPreferences& key, const char* gameName);
+    // The same for a named player, for stores bound to the player they were opened for.
+    bool OpenGameKey(clPreferences& key, const char* playerName, const char* gameName);
+    bool CreateGameKey(clPreferences& key, const char* playerName, const char* gameName);
+    bool OpenSoundsKey(clPreferences& key);
+    bool CreateSoundsKey(clPreferences& key);
+    void DeletePlayer(const char* playerName);
+
+    // --- setters with truncating copies (a null argument is ignored) ---------------------------
+    void SetPlayerName(const char* text);
+    void SetGameName(const char* text);
+    void SetSortColumn(const char* text);
+    void SetName(const char* text);
+    void SetLocation(const char* text);
+    void SetEmail(const char* text);
+
+    // --- card sets ------------------------------------------------------------------------------
+    void SetCardSetName(const char* file);
+    void SetCardBacksName(const char* file);
+    void SetCardSymbolsName(const char* file);
+    void ScanCardSets();
+    void BuildCardSetMenu();
+    int64_t GetCardSetCount() const;
+    kovCardSetInfo* GetCardSetEntry(int64_t i) const;
+    kovCardSetInfo* GetCardSet() const;
+    kovCardSetInfo* GetCardBacks() const;
+    kovCardSetInfo* GetCardSymbols() const;
+
+    // --- names in key paths and folder names ------------------------------------------------------
+    // A player or game name as one level of a preferences key path: a backslash (the level
+    // separator) and the escape character are written as %5C and %25, so that no name can
+    // split a key or reach another player's section. Names without them are unchanged.
+    static std::string EncodeKeyName(const char* text);
+    static std::string DecodeKeyName(const char* text);
+    // A player name as the name of the player's folder in the data folder: "/" and a
+    // leading "." are escaped as well, so that no name can leave the data folder.
+    static std::string FolderName(const char* playerName);
+    // The folder of the current player (FolderName of player).
+    std::string PlayerFolder() const;
+
+    // Resets every player setting to its constructor default (before a player is loaded,
+    // so that no value of the previous player carries over).
+    void ResetPlayerFields();
+
+private:
+    bool OpenPath(clPreferences& key, const std::string& path, bool create);
+    std::string PlayerPath(const char* playerName) const;
+    std::string GamePath(const char* playerName, const char* gameName) const;
+    void ClampLoadedValues();
+};
+
+extern kovOptions gOptions;

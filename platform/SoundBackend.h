@@ -1,0 +1,82 @@
+// The platform's sound layer: loaded sounds that play asynchronously, and the backend that makes
+// them. The default backend plays through Qt Multimedia; it is silent when LARKSPIRE_AUDIO=none
+// or when there is no audio device. Tests install the recording backend.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One loaded sound. Play never blocks; several voices of one file can sound at once.
+class SoundVoice
+{
+public:
+    virtual ~SoundVoice() = default;
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+    virtual void SetVolume(float volume) = 0;   // 0.0 .. 1.0
+    virtual void SetLoops(bool on) = 0;
+    virtual bool IsPlaying() const = 0;
+};
+
+class SoundBackend
+{
+public:
+    virtual ~SoundBackend() = default;
+    // A voice for the sound file, or null when the file cannot be read.
+    virtual std::unique_ptr<SoundVoice> Load(const char* path) = 0;
+};
+
+// The backend in use: the one installed by SetSoundBackend, else the default one.
+SoundBackend& GetSoundBackend();
+// Installs a backend that the caller keeps alive; null returns to the default one.
+void SetSoundBackend(SoundBackend* backend);
+
+// Makes the Qt Multimedia backend, or a silent one when no audio output can be had.
+std::unique_ptr<SoundBackend> CreateSystemSoundBackend();
+
+// Loads nothing and plays nothing.
+class SilentSoundBackend : public SoundBackend
+{
+public:
+    std::unique_ptr<SoundVoice> Load(const char*) override { return nullptr; }
+};
+
+// Records what is asked of it, for tests. A file that does not exist loads as null, like the
+// system backend; a voice plays from Play until Stop or FinishAll.
+class RecordingSoundBackend : public SoundBackend
+{
+public:
+    struct Event
+    {
+        std::string action;   // "load", "play", "stop", "volume", "loops", "release"
+        std::string path;
+        float value = 0;      // the volume, or 1/0 for loops on/off
+        int voice = 0;        // serial of the voice, from 1 in load order
+    };
+
+    RecordingSoundBackend();
+    std::unique_ptr<SoundVoice> Load(const char* path) override;
+
+    std::vector<Event> Events() const;
+    std::vector<Event> Events(const std::string& action) const;
+    void Clear();
+    // Ends every voice's playback, as when the sounds run out.
+    void FinishAll();
+
+private:
+    struct Log
+    {
+        mutable std::mutex lock;
+        std::vector<Event> events;
+        int voices = 0;
+        int finished = 0;   // generation counter read by the voices
+    };
+    class Voice;
+    std::shared_ptr<Log> mLog;
+};
+
+} // namespace platform

@@ -1,0 +1,83 @@
+// The system sound backend over Qt Multimedia: QSoundEffect for WAV files (low latency, the
+// format of the program's own sounds), QMediaPlayer with an audio output for other formats.
+#include "platform/SoundBackend.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+class EffectVoice : public SoundVoice
+{
+public:
+    explicit EffectVoice(const QString& path)
+    {
+        mEffect.setSource(QUrl::fromLocalFile(path));
+    }
+    void Play() override { mEffect.play(); }
+    void Stop() override { mEffect.stop(); }
+    void SetVolume(float volume) override { mEffect.setVolume(volume); }
+    void SetLoops(bool on) override { mEffect.setLoopCount(on ? QSoundEffect::Infinite : 1); }
+    bool IsPlaying() const override { return mEffect.isPlaying(); }
+
+private:
+    QSoundEffect mEffect;
+};
+
+class PlayerVoice : public SoundVoice
+{
+public:
+    explicit PlayerVoice(const QString& path)
+    {
+        mPlayer.setAudioOutput(&mOutput);
+        mPlayer.setSource(QUrl::fromLocalFile(path));
+    }
+    ~PlayerVoice() override { mPlayer.stop(); }
+    void Play() override { mPlayer.play(); }
+    void Stop() override { mPlayer.stop(); }
+    void SetVolume(float volume) override { mOutput.setVolume(volume); }
+    void SetLoops(bool on) override { mPlayer.setLoops(on ? QMediaPlayer::Infinite : 1); }
+    bool IsPlaying() const override { return mPlayer.playbackState() == QMediaPlayer::PlayingState; }
+
+private:
+    QAudioOutput mOutput;
+    QMediaPlayer mPlayer;
+};
+
+class QtSoundBackend : public SoundBackend
+{
+public:
+    std::unique_ptr<SoundVoice> Load(const char* path) override
+    {
+        if (path == nullptr)
+            return nullptr;
+        const QString file = QString::fromUtf8(path);
+        const QFileInfo info(file);
+        if (!info.isFile() || !info.isReadable())
+            return nullptr;
+        if (info.suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) == 0)
+            return std::make_unique<EffectVoice>(file);
+        return std::make_unique<PlayerVoice>(file);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<SoundBackend> CreateSystemSoundBackend()
+{
+    // Qt Multimedia needs the application object and its event loop; without them, or without
+    // any audio output, the program stays silent.
+    if (QCoreApplication::instance() == nullptr || QMediaDevices::audioOutputs().isEmpty())
+        return std::make_unique<SilentSoundBackend>();
+    return std::make_unique<QtSoundBackend>();
+}
+
+} // namespace platform

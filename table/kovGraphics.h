@@ -1,0 +1,49 @@
+// The card table view of one running game: keeps each card's sprite in step with its card and
+// shows pile markers. The game owns one and gives it the pack through `deck`.
+#pragma once
+
+#include <cstdint>
+
+class kovCard;
+class kovCardLayer;
+class kovDeck;
+class kovGroup;
+
+class kovGraphics {
+public:
+    kovGraphics();
+    ~kovGraphics();
+    kovGraphics(const kovGraphics&) = delete;
+    kovGraphics& operator=(const kovGraphics&) = delete;
+
+    // Shows the card's sprite at once at its place with its current face, hiding it first
+    // when it is already shown. Sets the card's shown flag.
+    void DrawCard(kovCard* card);
+    // Hides every shown card of the group, top card first.
+    void HidePile(kovGroup* group);
+    // Puts the current back on a shown card.
+    void ShowCardBack(kovCard* card);
+    // Fades a shown card in to its face (its back when face down).
+    void FadeInCard(kovCard* card);
+    // Fades a shown face-up card in drawn as a joker, alternating the two jokers, so that its
+    // face cannot be read; a face-down card shows its back.
+    void FadeInAsJoker(kovCard* card);
+    // Redraws a shown card's picture into its sprite with inverted colours and fades it in.
+    void FadeInCardCopy(kovCard* card);
+    // Draws a shown card tinted with colour (0xRRGGBB) at level (0..255) and fades it in.
+    void HighlightCard(kovCard* card, uint32_t colour, uint32_t level);
+    // Symbol n of the symbol set at the record's place (a pile's base record), below the cards.
+    void ShowSymbol(uint32_t n, const kovCard* card, bool alternate);
+    void ShowSymbolTinted(uint32_t n, const kovCard* card, uint32_t colour, uint32_t level, bool alternate);
+    // Keyboard-play marks of a pile's one-key and two-key shortcuts; they draw nothing.
+    void ShowShortcut(const kovCard* card);
+    void ShowGridShortcut(const kovCard* card);
+
+    // The identity the next FadeInAsJoker shows (52 first, then 53, 52, ...); process-wide.
+    static int32_t NextJokerId();
+
+    kovDeck* deck; // the game's pack, not owned; null until the game sets it
+
+private:
+    kovCardLayer* Sprite(const kovCard* card) const;
+};

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "catalogue/kovOptions.h"
+
+namespace {
+
+TEST(OptionsDeal, FoldsEveryStoreIntoOneToThirty) {
+    struct Case { int64_t in; int64_t out; };
+    const Case cases[] = {
+        {31, 1}, {60, 30}, {61, 1}, {30, 30}, {1, 1}, {0, 0}, {45, 15},
+        {2147483646, 6}, {2147483647, 7},
+        // Damaged or out-of-range values mean "no deal".
+        {-5, 0}, {INT32_MIN, 0},
+        // Only the low 32 bits count.
+        {(int64_t{1} << 32) + 31, 1},
+    };
+    kovOptions options;
+    for (const Case& c : cases) {
+        options.deal = 999;
+        options.SetDeal(c.in);
+        EXPECT_EQ(options.deal, c.out) << "SetDeal(" << c.in << ")";
+    }
+}
+
+TEST(OptionsDefaults, NewObjectHoldsTheDocumentedDefaults) {
+    kovOptions o;
+    EXPECT_STREQ(o.player, "");
+    EXPECT_TRUE(o.autosave);
+    EXPECT_FALSE(o.prompt);
+    EXPECT_FALSE(o.confirm);
+    EXPECT_TRUE(o.animation);
+    EXPECT_FALSE(o.dealanimation);
+    EXPECT_FALSE(o.undoanimation);
+    EXPECT_FALSE(o.keyboard);
+    EXPECT_FALSE(o.climbmode);
+    EXPECT_TRUE(o.shading);
+    EXPECT_EQ(o.shadecolor, 8421504);
+    EXPECT_EQ(o.background, 2);
+    EXPECT_EQ(o.color, 0x00FF00);
+    EXPECT_STREQ(o.image, "quorvel.png");
+    EXPECT_EQ(o.played, 5);
+    EXPECT_EQ(o.recent, 5);
+    EXPECT_EQ(o.timeout, 15);
+    EXPECT_STREQ(o.cardset, "quorvel.cards");
+    EXPECT_FALSE(o.gameOver);
+    EXPECT_FALSE(o.noStatusText);
+    EXPECT_FALSE(o.outlineAllPiles);
+    EXPECT_TRUE(o.listRebuilding);
+    EXPECT_EQ(o.deal, 0);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_FALSE(o.favorite);
+}
+
+TEST(OptionsNames, SettersCutWithoutSplittingACharacter) {
+    kovOptions o;
+    o.SetPlayerName("Ann");
+    EXPECT_STREQ(o.player, "Ann");
+    o.SetPlayerName(nullptr);
+    EXPECT_STREQ(o.player, "Ann");
+
+    // 62 ASCII bytes then a two-byte character: the character does not fit in 63 bytes.
+    std::string longName(62, 'a');
+    longName += "\xC3\xA9";
+    o.SetGameName(longName.c_str());
+    EXPECT_EQ(std::strlen(o.game), 62u);
+
+    std::string exact(63, 'b');
+    o.SetGameName(exact.c_str());
+    EXPECT_EQ(std::string(o.game), exact);
+}
+
+TEST(OptionsNames, KeyAndFolderNamesCannotEscape) {
+    struct Case { const char* in; const char* key; const char* folder; };
+    const Case cases[] = {
+        {"Ann", "Ann", "Ann"},
+        {"A\\B", "A%5CB", "A\\B"},
+        {"50%", "50%25", "50%25"},
+        {"..", "..", "%2E."},
+        {".hidden", ".hidden", "%2Ehidden"},
+        {"a/../../b", "a/../../b", "a%2F..%2F..%2Fb"},
+        {"Klondike (3 Deal)", "Klondike (3 Deal)", "Klondike (3 Deal)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kovOptions::EncodeKeyName(c.in), c.key) << c.in;
+        EXPECT_EQ(kovOptions::DecodeKeyName(kovOptions::EncodeKeyName(c.in).c_str()), c.in);
+        EXPECT_EQ(kovOptions::FolderName(c.in), c.folder) << c.in;
+        EXPECT_EQ(kovOptions::FolderName(c.in).find('/'), std::string::npos);
+    }
+    // Distinct names stay distinct.
+    EXPECT_NE(kovOptions::EncodeKeyName("A\\B"), kovOptions::EncodeKeyName("A%5CB"));
+}
+
+}  // namespace
