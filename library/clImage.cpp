@@ -1,5 +1,8 @@
 #include "library/clImage.h"
 
+#include "library/clError.h"
+#include "library/clFile.h"
+#include "library/clString.h"
 #include "platform/PlatformImage.h"
 
 #include <algorithm>
@@ -130,10 +133,17 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& data)
     return ok;
 }
 
+void ReportFileProblem(const char* format, const char* path)
+{
+    char message[1024];
+    clString::Format(message, sizeof message, format, path);
+    ErrorMessage(message);
+}
+
 // The message for a block that holds no bitmap this reader can read.
 void ReportInvalidBitmap()
 {
-    std::fprintf(stderr, "_ErrorMessage: %s\n", "Invalid bitmap file data.");
+    ErrorMessage("Invalid bitmap file data.");
 }
 
 } // namespace
@@ -253,14 +263,17 @@ bool clImage::LoadBitmapFile(const char* path)
     if (path == nullptr)
         return false;
     FreeMemory();
-    std::vector<unsigned char> data;
-    if (!ReadWholeFile(path, data) || data.empty() || data.size() > 0xFFFFFFFFu)
+    clFile file;
+    if (!file.Open(path)) {
+        ReportFileProblem("Cannot find '%s' file.", path);
         return false;
-    std::unique_ptr<clMemory> block = NewBlock(data.size());
-    if (!block)
+    }
+    clMemory* block = file.Read();
+    if (block == nullptr) {
+        ReportFileProblem("Unable to load '%s' file.", path);
         return false;
-    std::memcpy(block->GetData(), data.data(), data.size());
-    return LoadImage(block.release());
+    }
+    return LoadImage(block);
 }
 
 bool clImage::LoadImage(clMemory* block)
