@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,7 +106,6 @@ protected:
         fwrite(text.data(), 1, text.size(), f);
         fclose(f);
     }
-    static bool Exists(const std::string& path) { return ReadFile(path).size() > 0 || fopen(path.c_str(), "rb") != nullptr; }
     static int64_t StoredInt(const char* player, const char* game, const char* key) {
         clPreferences prefs;
         int64_t value = -1;
