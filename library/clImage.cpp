@@ -179,11 +179,7 @@ bool clImage::CreateImage(int w, int h)
 {
     if (w < 1 || h < 1)
         return false;
-    ReleaseCGImage();
-    memory.reset();
-    pixels = nullptr;
-    width = height = rowBytes = 0;
-    bounds = clFrame();
+    Clear();
     if (!SizeAllowed(w, h))
         return false;
     // One spare row beyond the image, as the blits of whole rows expect.
@@ -234,9 +230,7 @@ bool clImage::LoadPNG(const char* path)
     }
     if (!png_image_finish_read(&png, nullptr, pixels, rowBytes, nullptr)) {
         png_image_free(&png);
-        FreeMemory();
-        width = height = rowBytes = 0;
-        bounds = clFrame();
+        Clear();
         return false;
     }
     return true;
@@ -250,9 +244,7 @@ bool clImage::LoadJPEG(const char* path)
     if (!ReadWholeFile(path, data) || data.empty())
         return false;
     if (!DecodeJpeg(data.data(), static_cast<unsigned long>(data.size()), this)) {
-        FreeMemory();
-        width = height = rowBytes = 0;
-        bounds = clFrame();
+        Clear();
         return false;
     }
     return true;
@@ -280,13 +272,10 @@ bool clImage::LoadImage(clMemory* block)
 {
     if (block == nullptr)
         return false;
-    ReleaseCGImage();
     if (memory.get() == block)
         (void)memory.release();
+    Clear();
     memory.reset(block);
-    pixels = nullptr;
-    width = height = rowBytes = 0;
-    bounds = clFrame();
     if (!ReadBitmap(block)) {
         ReportInvalidBitmap();
         memory.reset();
@@ -522,6 +511,14 @@ void clImage::CopyFrom(clImage* source, const clFrame& frame)
     }
     const clRect area(x, y, x + w, y + h);
     Draw(source, 0, 0, &area, nullptr);
+}
+
+// No pixels, no size.
+void clImage::Clear()
+{
+    FreeMemory();
+    width = height = rowBytes = 0;
+    bounds = clFrame();
 }
 
 void clImage::FreeMemory()

@@ -107,8 +107,11 @@ public:
 
 private:
     struct BlitArea;
+    template <typename Op>
+    void BlitPixels(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip, Op op);
     bool ClipBlit(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip, BlitArea& area) const;
     bool ReadBitmap(clMemory* block);
+    void Clear();
     bool RectInside(const clFrame& frame, int& x, int& y, int& w, int& h) const;
 
     std::unique_ptr<platform::PlatformImage> mPlatformImage;

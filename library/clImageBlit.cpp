@@ -75,18 +75,60 @@ bool clImage::ClipBlit(const clImage* source, int x, int y, const clRect* source
     return true;
 }
 
-namespace {
-
-// Calls op(destination pixel, source pixel) over the area.
+// Calls op(destination pixel, source pixel) over the clipped area.
 template <typename Op>
-void Combine(clImage& dest, const clImage& source, int sx, int sy, int x, int y, int w, int h, Op op)
+void clImage::BlitPixels(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip, Op op)
 {
-    for (int row = 0; row < h; row++) {
-        std::uint8_t* d = dest.PixelAddress(x, y + row);
-        const std::uint8_t* s = source.PixelAddress(sx, sy + row);
-        for (int i = 0; i < w; i++, d += 4, s += 4)
+    BlitArea a;
+    if (!ClipBlit(source, x, y, sourceRect, clip, a))
+        return;
+    for (int row = 0; row < a.height; row++) {
+        std::uint8_t* d = PixelAddress(a.x, a.y + row);
+        const std::uint8_t* s = source->PixelAddress(a.sourceX, a.sourceY + row);
+        for (int i = 0; i < a.width; i++, d += 4, s += 4)
             op(d, s);
     }
+}
+
+namespace {
+
+// The colour of s over d by s's alpha, with s's colours inverted when asked; d's alpha stays.
+template <bool kInvert>
+void BlendPixel(std::uint8_t* d, const std::uint8_t* s)
+{
+    const int alpha = s[0];
+    if (alpha == 0)
+        return;
+    for (int c = 1; c < 4; c++) {
+        const int colour = kInvert ? 255 - s[c] : s[c];
+        d[c] = alpha == 255 ? static_cast<std::uint8_t>(colour)
+                            : static_cast<std::uint8_t>((d[c] * (255 - alpha) + colour * alpha) / 255);
+    }
+}
+
+void CompositePixel(std::uint8_t* d, const std::uint8_t* s)
+{
+    const int alpha = s[0];
+    const int destAlpha = d[0];
+    if (destAlpha == 0) {
+        std::memcpy(d, s, 4);
+        return;
+    }
+    if (alpha == 0)
+        return;
+    if (alpha == 255) {
+        d[0] = 255;
+        std::memcpy(d + 1, s + 1, 3);
+        return;
+    }
+    if (destAlpha == 255) {
+        BlendPixel<false>(d, s);
+        return;
+    }
+    const int w = (255 - alpha) * destAlpha / 255;
+    d[0] = static_cast<std::uint8_t>(255 - (255 - destAlpha) * (255 - alpha) / 255);
+    for (int c = 1; c < 4; c++)
+        d[c] = static_cast<std::uint8_t>((d[c] * w + s[c] * alpha) / (w + alpha));
 }
 
 } // namespace
@@ -103,69 +145,17 @@ void clImage::Draw(const clImage* source, int x, int y, const clRect* sourceRect
 
 void clImage::DrawBlend(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip)
 {
-    BlitArea a;
-    if (!ClipBlit(source, x, y, sourceRect, clip, a))
-        return;
-    Combine(*this, *source, a.sourceX, a.sourceY, a.x, a.y, a.width, a.height,
-            [](std::uint8_t* d, const std::uint8_t* s) {
-                const int alpha = s[0];
-                if (alpha == 0)
-                    return;
-                for (int c = 1; c < 4; c++)
-                    d[c] = alpha == 255 ? s[c] : static_cast<std::uint8_t>((d[c] * (255 - alpha) + s[c] * alpha) / 255);
-            });
+    BlitPixels(source, x, y, sourceRect, clip, BlendPixel<false>);
 }
 
 void clImage::DrawInverse(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip)
 {
-    BlitArea a;
-    if (!ClipBlit(source, x, y, sourceRect, clip, a))
-        return;
-    Combine(*this, *source, a.sourceX, a.sourceY, a.x, a.y, a.width, a.height,
-            [](std::uint8_t* d, const std::uint8_t* s) {
-                const int alpha = s[0];
-                if (alpha == 0)
-                    return;
-                for (int c = 1; c < 4; c++) {
-                    const int inverse = 255 - s[c];
-                    d[c] = alpha == 255 ? static_cast<std::uint8_t>(inverse)
-                                        : static_cast<std::uint8_t>((d[c] * (255 - alpha) + inverse * alpha) / 255);
-                }
-            });
+    BlitPixels(source, x, y, sourceRect, clip, BlendPixel<true>);
 }
 
 void clImage::DrawComposite(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip)
 {
-    BlitArea a;
-    if (!ClipBlit(source, x, y, sourceRect, clip, a))
-        return;
-    Combine(*this, *source, a.sourceX, a.sourceY, a.x, a.y, a.width, a.height,
-            [](std::uint8_t* d, const std::uint8_t* s) {
-                const int alpha = s[0];
-                const int destAlpha = d[0];
-                if (destAlpha == 0) {
-                    std::memcpy(d, s, 4);
-                    return;
-                }
-                if (alpha == 0)
-                    return;
-                if (alpha == 255) {
-                    d[0] = 255;
-                    d[1] = s[1];
-                    d[2] = s[2];
-                    d[3] = s[3];
-                    return;
-                }
-                if (destAlpha == 255) {
-                    for (int c = 1; c < 4; c++)
-                        d[c] = static_cast<std::uint8_t>((d[c] * (255 - alpha) + s[c] * alpha) / 255);
-                    return;
-                }
-                const int w = (255 - alpha) * destAlpha / 255;
-                d[0] = static_cast<std::uint8_t>(255 - (255 - destAlpha) * (255 - alpha) / 255);
-                for (int c = 1; c < 4; c++)
-                    d[c] = static_cast<std::uint8_t>((d[c] * w + s[c] * alpha) / (w + alpha));
-            });
+    BlitPixels(source, x, y, sourceRect, clip, CompositePixel);
 }
 
 void clImage::Tile(const clImage* source, int tileWidth, int tileHeight)

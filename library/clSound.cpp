@@ -3,7 +3,6 @@
 #include "platform/SoundBackend.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <vector>
 

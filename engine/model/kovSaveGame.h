@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class clCoreString;
+class clFile;
+class kovMoveList;
 
 class kovSaveGame {
 public:
@@ -22,4 +24,38 @@ public:
     // version, or a name field without its terminating zero; no file stays open.
     static bool ReadGameName(const char* path, char* name, uint32_t length);
     static bool ReadGameName(const clCoreString& path, char* name, uint32_t length);
+
+    // The record that carries a game between the running game and a saved-game file.
+    kovSaveGame();
+    ~kovSaveGame();
+    kovSaveGame(const kovSaveGame&) = delete;
+    kovSaveGame& operator=(const kovSaveGame&) = delete;
+
+    void Reset();
+    // Copies at most 64 bytes; null gives an empty name.
+    void SetName(const char* text);
+    const char* GetName() const { return name; }
+
+    // Writes the record: header, the history's moves (undone ones included), the cursor and
+    // snapshot sections, the trailing block. The file is replaced only once it is complete.
+    static bool Save(kovSaveGame& record, const char* path);
+    // Reads a saved game into the record's history (and a snapshot list of its own when the
+    // file holds one). False for a missing history, an unreadable file or a damaged header or
+    // move list; the history is left empty then.
+    static bool Load(kovSaveGame& record, const char* path);
+
+    char name[kNameSize];
+    uint32_t deal;
+    uint32_t tenths;
+    kovMoveList* moves;     // not owned
+    kovMoveList* snapshot;  // written when set; made by Load when the file holds one
+    uint8_t* block;         // not owned
+    uint32_t blockSize;
+
+private:
+    static void ReadSections(kovSaveGame& record, clFile& file);
+    static bool ReadSnapshot(kovSaveGame& record, clFile& file);
+    static bool WriteMoves(kovMoveList& list, clFile& file);
+
+    bool ownsSnapshot = false;
 };

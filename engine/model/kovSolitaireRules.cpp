@@ -3,7 +3,7 @@
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovPile.h"
 
-kovSolitaireRules::kovSolitaireRules() = default;
+kovSolitaireRules::kovSolitaireRules(kovGameInfo* info) : kovSolitaireType(info) {}
 
 kovSolitaireRules::~kovSolitaireRules()
 {

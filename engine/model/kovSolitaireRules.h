@@ -1,11 +1,13 @@
 #pragma once
 // The layer of the game object that owns the piles.
 //
-// For now it holds only the pile registry that the definition reader fills: one array per
-// pile kind, each with its count, and the list of all piles in creation order. The input
-// handling and generic move rules, and the game-lifecycle base class above it, join later.
+// For now it holds the pile registry that the definition reader fills: one array per pile
+// kind, each with its count, and the list of all piles in creation order. The input handling
+// and the generic move rules join later.
 
 #include <cstdint>
+
+#include "engine/model/kovSolitaireType.h"
 
 class kovPile;
 class kovStock;
@@ -15,7 +17,7 @@ class kovReserve;
 class kovWaste;
 class kovSymbol;
 
-class kovSolitaireRules {
+class kovSolitaireRules : public kovSolitaireType {
 public:
     // Capacities of the pile arrays. Pile indexes are baked into saved games, so a definition
     // that needs more is refused rather than trimmed.
@@ -27,10 +29,8 @@ public:
     static constexpr int32_t kMaxWastes = 8;
     static constexpr int32_t kMaxSymbols = 4;
 
-    kovSolitaireRules();
-    virtual ~kovSolitaireRules();
-    kovSolitaireRules(const kovSolitaireRules&) = delete;
-    kovSolitaireRules& operator=(const kovSolitaireRules&) = delete;
+    explicit kovSolitaireRules(kovGameInfo* info = nullptr);
+    ~kovSolitaireRules() override;
 
     // The pile of a location kind (1 stock .. 6 symbol) and index; null for another kind, a
     // negative index or an index not below that kind's count.

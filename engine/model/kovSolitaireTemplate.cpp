@@ -40,7 +40,7 @@ constexpr uint32_t kMarkerNone = 16;
 constexpr uint32_t kMarkerNothing = 18;
 }  // namespace
 
-kovSolitaireTemplate::kovSolitaireTemplate(kovGameInfo* info) : gameInfo(info) {}
+kovSolitaireTemplate::kovSolitaireTemplate(kovGameInfo* info) : kovSolitaireRules(info) {}
 
 kovSolitaireTemplate::~kovSolitaireTemplate() = default;
 

@@ -30,7 +30,7 @@ public:
     // Reads the definition of the game record. A definition that cannot be played is refused:
     // the player is told why (the reason stays in `definitionError`) and the text
     // "kovSolitaireTemplate::ReadTemplate" is thrown, so that the game does not start.
-    virtual void ReadTemplate();
+    void ReadTemplate() override;
 
     // Reads the GAME element at the document's cursor; the layout size limits spread ranges.
     // Refusals set `definitionError` and throw "kovSolitaireTemplate::ReadTemplate"; a failed
@@ -124,9 +124,6 @@ public:
 
     // Why the last definition was refused; empty when it was not.
     char definitionError[kErrorSize] = {};
-
-protected:
-    kovGameInfo* gameInfo;
 
 private:
     // Attribute readers that also tell the report what the reader decided.

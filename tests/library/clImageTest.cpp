@@ -502,6 +502,21 @@ TEST(clImageResample, OpaquePicturesStayOpaqueAndFlatAreasFlat)
     }
 }
 
+TEST(clImageResample, TriangleUpscaleInterpolatesAndMirrorsAtTheEdge)
+{
+    clImage source(2, 2), dest(4, 2);
+    FillArgb(source, 255, 0, 0, 0);
+    source.PixelAddress(1, 0)[1] = 200;
+    source.PixelAddress(1, 1)[1] = 200;
+    dest.Resample(&source, 4, 2, 2);
+    for (int y = 0; y < 2; y++) {
+        std::vector<int> red;
+        for (int x = 0; x < 4; x++)
+            red.push_back(dest.PixelAddress(x, y)[1]);
+        EXPECT_EQ(red, (std::vector<int>{0, 100, 200, 200})) << "row " << y;
+    }
+}
+
 TEST(clImageResample, UnknownFiltersAreLanczosAndTinySizesDoNothing)
 {
     clImage source(4, 4);
