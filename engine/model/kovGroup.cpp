@@ -208,6 +208,46 @@ bool kovGroup::MoveTopCardTo(kovGroup* destination, bool faceUp)
     return true;
 }
 
+kovCard* kovGroup::TakeCard(uint32_t rank, uint32_t suitRule, bool anyDeck)
+{
+    if (rank < 1 || rank > 14 || !cards || count == 0)
+        return nullptr;
+    auto fitsSuit = [suitRule](const kovCard* card) {
+        switch (suitRule) {
+        case 0: return true;
+        case 1: return card->GetColour() == 2;
+        case 2: return card->GetColour() == 1;
+        case 3: return card->GetSuit() == 4;
+        case 4: return card->GetSuit() == 3;
+        case 5: return card->GetSuit() == 2;
+        case 6: return card->GetSuit() == 1;
+        default: return false;
+        }
+    };
+    uint32_t found = count;
+    if (rank == 14 && suitRule == 0) {
+        found = 0;
+    } else {
+        for (int32_t pass = 0; pass < 4 && found == count; ++pass)
+            for (uint32_t i = 0; i < count; ++i) {
+                const kovCard* card = cards[i];
+                if (card != nullptr && fitsSuit(card)
+                    && (rank == 14 || card->GetRank() == static_cast<int32_t>(rank))
+                    && (anyDeck || card->deck == pass)) {
+                    found = i;
+                    break;
+                }
+            }
+    }
+    if (found == count)
+        return nullptr;
+    kovCard* card = cards[found];
+    for (uint32_t i = found; i + 1 < count; ++i)
+        cards[i] = cards[i + 1];
+    cards[--count] = nullptr;
+    return card;
+}
+
 void kovGroup::Shuffle()
 {
     if (!cards || count == 0)
