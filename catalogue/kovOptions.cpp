@@ -201,6 +201,8 @@ std::string kovOptions::DecodeKeyName(const char* text) {
 std::string kovOptions::FolderName(const char* playerName) {
     std::string out;
     if (playerName == nullptr) return out;
+    // A name that is one plain folder name is the folder's name as it is.
+    if (clDataFile::IsSafeName(playerName)) return playerName;
     for (const char* p = playerName; *p; ++p) {
         if (*p == '/') out += "%2F";
         else if (*p == '%') out += "%25";
