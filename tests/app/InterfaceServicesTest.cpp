@@ -1,5 +1,8 @@
 // The neighbours a running game calls: status panes, questions through the modal service, the
 // game bars' enable states, menus, the deal selector and the sound set.
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -24,6 +27,7 @@
 #include "platform/ModalResponder.h"
 #include "platform/SoundBackend.h"
 #include "support/GameHarness.h"
+#include "support/TempFolder.h"
 #include "table/kovAudio.h"
 
 namespace {
@@ -188,6 +192,14 @@ TEST_F(Interface, LaunchAndCloseWaitForALaterTurn)
 
 TEST(SoundSet, VoicesTakeTurnsWhetherOrNotSoundIsOn)
 {
+    // The default sound files, relative to the resource folder (here the working directory).
+    testsupport::TempFolder resources;
+    std::filesystem::create_directory(resources / "sounds");
+    for (const char* name : {"error", "warning", "shuffle", "card", "move", "undo", "select",
+                             "victory", "loss"})
+        resources.Write(std::string("sounds/") + name + ".wav", "RIFF");
+    testsupport::WorkingDirectoryGuard guard;
+    ASSERT_EQ(chdir(resources.Path().c_str()), 0);
     platform::RecordingSoundBackend backend;
     platform::SetSoundBackend(&backend);
     kovAudio audio;
