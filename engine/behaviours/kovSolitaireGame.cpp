@@ -15,6 +15,12 @@ kovSolitaireGame::kovSolitaireGame(kovGameInfo* info)
 
 kovSolitaireGame::~kovSolitaireGame() = default;
 
+void kovSolitaireGame::Undo()
+{
+    ClearMarkedCards();
+    kovSolitaireRules::Undo();
+}
+
 void kovSolitaireGame::ClearMarkedCards()
 {
     for (int32_t i = 0; i < markedCount && i < kMaxMarkedCards; ++i) {

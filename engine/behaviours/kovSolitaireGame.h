@@ -11,9 +11,7 @@
 
 #include <cstdint>
 
-class kovDeck;
 class kovGameInfo;
-class kovGraphics;
 class kovGroup;
 
 class kovSolitaireGame : public kovSolitaireTemplate {
@@ -30,14 +28,17 @@ public:
     explicit kovSolitaireGame(kovGameInfo* info);
     ~kovSolitaireGame() override;
 
+    // Undo forgets the marked cards first.
+    void Undo() override;
+
     // --- the marked cards of the pair and group rules ------------------------------------------
     void ClearMarkedCards();
 
     // --- the pack -------------------------------------------------------------------------------
     // Builds the pack for the definition's decks and card type; false when it cannot be made.
-    virtual bool CreateDeck();
+    bool CreateDeck() override;
     // Puts the pack into the order of the current deal number and empties every pile.
-    virtual void Shuffle();
+    void Shuffle() override;
     bool ShuffleNumbered();
     void ShuffleRandom();
     void ApplyCardType();
@@ -49,7 +50,7 @@ public:
     int32_t CountCardsInPlay() const;
 
     // --- the deal ----------------------------------------------------------------------------
-    virtual void DealLayout();
+    void DealLayout() override;
     void DealDefault();
     void DealAnnoDomini();
     // The foundation bases of the "annodomini" deal for a year.
@@ -93,11 +94,8 @@ protected:
     bool dealShort = false;
     bool shortDealReported = false;
 
-    // Lifecycle and input state that the layers below the definition reader hold once they
-    // join the chain: the pack and table view (not owned), the transfer and selection groups,
-    // the current pile and whether its drag image is shown.
-    kovDeck* deck = nullptr;
-    kovGraphics* graphics = nullptr;
+    // Input state that the pile-input layer below holds once it is in place: the transfer and
+    // selection groups, the current pile and whether its drag image is shown.
     kovGroup transferGroup{kovGroup::kDefaultCapacity};
     kovGroup selectionGroup{kovGroup::kDefaultCapacity};
     kovPile* currentPile = nullptr;

@@ -284,11 +284,15 @@ bool kovSolitaireGame::DealCard(kovGroup* source, kovPile* pile, bool faceUp)
     if (!source->MoveTopCardTo(&transferGroup, faceUp))
         return false;
     kovGroup single(transferGroup.TopCard());
-    // Animated deals go through the same path until the card animation joins the deal.
-    if (graphics != nullptr)
+    const bool animated = gOptions.dealanimation;
+    if (animated)
+        LiftCards(&single);
+    else if (graphics != nullptr)
         graphics->HidePile(&single);
     pile->DealFrom(&transferGroup);
-    if (graphics != nullptr)
+    if (animated)
+        DropCards(&single);
+    else if (graphics != nullptr)
         graphics->DrawPile(&single);
     if (graphics == nullptr || !graphics->suspended) {
         gAudio.PlayCard();

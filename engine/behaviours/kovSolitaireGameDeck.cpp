@@ -2,18 +2,11 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
-#include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
 #include "library/clRandom.h"
 
 namespace {
-
-// The game number of the deal: the low 32 bits of the stored deal number.
-int32_t CurrentGameNumber()
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(gOptions.deal)));
-}
 
 // Card i takes card j's face and card j takes card i's. Jokers keep their own face; the deck
 // number travels in every case.
@@ -92,7 +85,7 @@ bool kovSolitaireGame::ShuffleNumbered()
     if (deck == nullptr || deck->GetCount() == 0)
         return false;
     deck->ResetOrder();
-    const int32_t game = CurrentGameNumber();
+    const int32_t game = CurrentDeal();
     // Seeded before the range test: a number out of range still leaves its seed behind.
     SetRandomSeed(static_cast<uint32_t>(game));
     if (game > kLastNumberedDeal)
@@ -133,7 +126,7 @@ void kovSolitaireGame::ShuffleRandom()
         return;
     deck->InitCards();
     ApplyCardType();
-    const int32_t game = CurrentGameNumber();
+    const int32_t game = CurrentDeal();
     gRandom.SetSeed(game);
     gRandom.GetFloat();
     const int32_t n = deck->GetCount();

@@ -9,13 +9,11 @@ namespace testsupport {
 
 DealtGame::DealtGame(const std::string& body)
     : kovSolitaireGame(&info) // the record is a member: only its address is taken here
-    , ownDeck(new kovDeck())
-    , ownView(new kovGraphics())
 {
     info.width = 10;
     info.height = 6;
-    deck = ownDeck.get();
-    graphics = ownView.get();
+    deck = new kovDeck();
+    graphics = new kovGraphics();
     graphics->deck = deck;
     const std::string text = "<QUORVEL><GAME name=\"Test\">" + body + "</GAME></QUORVEL>";
     EXPECT_TRUE(document.Parse(text.data(), static_cast<uint32_t>(text.size())));

@@ -8,15 +8,14 @@
 #include "library/clXMLDocument.h"
 #include "table/kovGraphics.h"
 
-#include <memory>
 #include <string>
 
 namespace testsupport {
 
 class DealtGame : public kovSolitaireGame {
 public:
-    // Reads the definition (layout 10 x 6 card units) and creates the pack. A definition the
-    // reader refuses leaves `refused` set.
+    // Reads the definition (layout 10 x 6 card units) and creates the pack and the table view
+    // (the game owns both). A definition the reader refuses leaves `refused` set.
     explicit DealtGame(const std::string& body);
 
     // Shuffles and deals the given deal number.
@@ -35,10 +34,6 @@ public:
     kovGameInfo info;
     clXMLDocument document;
     bool refused = false;
-
-private:
-    std::unique_ptr<kovDeck> ownDeck;
-    std::unique_ptr<kovGraphics> ownView;
 };
 
 } // namespace testsupport

@@ -232,6 +232,21 @@ TEST(DealEngine, DefinitionsAskingForTooManyCardsEndAndAreReportedOnce)
     EXPECT_TRUE(quiet.Alerts().empty());
 }
 
+TEST(DealEngine, AnimatedDealLaysTheSameTable)
+{
+    const char* const body = "<LAYOUT><STOCK/><TABLEAU count='7'><START type='increasing' face='top'/></TABLEAU></LAYOUT>";
+    std::string tables[2];
+    for (const bool animated : {false, true}) {
+        gOptions.dealanimation = animated;
+        DealtGame game(body);
+        game.Deal(5);
+        for (int32_t p = 0; p < game.pileCount; ++p)
+            tables[animated] += DealtGame::Cards(game.piles[p]) + "/";
+    }
+    gOptions.dealanimation = false;
+    EXPECT_EQ(tables[1], tables[0]);
+}
+
 TEST(GameObject, ConstructionAndPack)
 {
     EXPECT_THROW(kovSolitaireGame(nullptr), const char*);
