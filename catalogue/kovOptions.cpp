@@ -1,7 +1,10 @@
 #include "catalogue/kovOptions.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "library/clDataFile.h"
 #include "library/clString.h"
 
 kovOptions gOptions;
@@ -232,3 +235,4 @@ kovCardSetInfo* kovOptions::GetCardSetEntry(int64_t) const { return nullptr; }
 kovCardSetInfo* kovOptions::GetCardSet() const { return nullptr; }
 kovCardSetInfo* kovOptions::GetCardBacks() const { return nullptr; }
 kovCardSetInfo* kovOptions::GetCardSymbols() const { return nullptr; }
+

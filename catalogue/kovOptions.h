@@ -117,7 +117,11 @@ public:
     uint32_t colors[16];
 
     // --- loading and saving ------------------------------------------------------------------
+    // Start-up: the data folder, the application keys, then the stored player, the first
+    // stored player or, when there is none, a first player asked through askPlayerName.
     bool Load();
+    // Set by the application shell: asks the first player's name; false when cancelled.
+    bool (*askPlayerName)(char* buffer, size_t size) = nullptr;
     void LoadAppKeys();
     bool LoadPlayer();
     bool LoadFirstPlayer();

@@ -49,6 +49,17 @@ std::string AppSupportFolder()
     return LibraryFolder();
 }
 
+std::string ConfigFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return config;
+    std::string home = HomeFolder();
+    if (home.empty())
+        return {};
+    return home + "/.config";
+}
+
 bool MakeFolders(const std::string& path)
 {
     if (path.empty())

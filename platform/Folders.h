@@ -10,6 +10,9 @@ namespace platform {
 std::string LibraryFolder();
 // The folder for the maker's shared files; the same root as the Library folder.
 std::string AppSupportFolder();
+// The user's settings folder: $XDG_CONFIG_HOME when it is an absolute path, else
+// $HOME/.config. Empty when neither can be found.
+std::string ConfigFolder();
 // Creates the folder and any missing folders above it (permissions 0777 before the umask);
 // true when it exists afterwards.
 bool MakeFolders(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class clFrame;
 class kovCard;
 class kovCardLayer;
 class kovDeck;
@@ -41,6 +42,43 @@ public:
 
     // The identity the next FadeInAsJoker shows (52 first, then 53, 52, ...); process-wide.
     static int32_t NextJokerId();
+
+    // Table and background.
+    void ShowBackground();
+    static void ResetSymbolPool();
+    static uint32_t SymbolPoolUsed();
+
+    // Cards and piles.
+    void ShowCard(kovCard* card);
+    void HideCard(kovCard* card);
+    void FlipCard(kovCard* card);
+    void DrawPile(kovGroup* group);
+
+    // Drag and group animation.
+    void CreateDragImage(kovGroup* group);
+    void MoveDragImage(int32_t x, int32_t y);
+    void HideDragImage();
+    static bool IsDragImageShown();
+    void BeginDrag(kovGroup* group);
+    void AnimateGroup(kovGroup* group, int32_t a, int32_t b);
+    void StopAnimation();
+
+    // Replay: sprites change at once while suspended.
+    void SuspendAnimation();
+    void ResumeAnimation();
+
+    // Geometry, in play-field pixels (y down).
+    void GetCardPosition(const kovCard* card, int32_t& x, int32_t& y) const;
+    bool HitTestCard(const kovCard* card, int32_t x, int32_t y) const;
+    void GetPileRect(const kovGroup* group, clFrame& frame) const;
+
+    uint32_t hotspotX = 0;
+    uint32_t hotspotY = 0;
+    int32_t dragStartX = 0;
+    int32_t dragStartY = 0;
+    int32_t groupOriginX = 0;
+    int32_t groupOriginY = 0;
+    uint8_t suspended = 0;
 
     kovDeck* deck; // the game's pack, not owned; null until the game sets it
 

@@ -1,0 +1,339 @@
+#include "app/kovInterface.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QWidget>
+
+#include "catalogue/kovOptions.h"
+#include "engine/model/kovGame.h"
+#include "library/clString.h"
+#include "library/ui/clMenu.h"
+#include "library/ui/clStatusBar.h"
+#include "library/ui/clWindow.h"
+#include "platform/MainQueue.h"
+#include "platform/qt/HelpViewer.h"
+#include "platform/qt/ModalService.h"
+#include "table/kovDisplay.h"
+
+kovInterface gInterface;
+
+namespace {
+kovInterface::PageMaker gGameListMaker = nullptr;
+
+constexpr const char* kCardSizeItems[] = {"Automatic", "Huge", "Large", "Medium", "Small", "Tiny"};
+
+clStatusBar* MakeStatusBar(clWindow& window, const char* barName, const char* textName)
+{
+    QWidget* root = window.GetWindow();
+    if (root == nullptr)
+        throw "clStatusBar::SetView";
+    auto* bar = new clStatusBar(window);
+    if (!bar->SetView(root->findChild<QWidget*>(barName), root->findChild<QLabel*>(textName))) {
+        delete bar;
+        throw "clStatusBar::SetView";
+    }
+    return bar;
+}
+} // namespace
+
+kovInterface::kovInterface() = default;
+
+kovInterface::~kovInterface() { DeleteStatusBars(); }
+
+void kovInterface::CreateStatusBars()
+{
+    DeleteStatusBars();
+    mainStatusBar = MakeStatusBar(gMainWindow, "info", "text");
+    try {
+        playStatusBar = MakeStatusBar(gScreenWindow, "status", "hint");
+    } catch (...) {
+        DeleteStatusBars();
+        throw;
+    }
+    playStatusBar->Layout(0, 0);
+}
+
+void kovInterface::DeleteStatusBars()
+{
+    delete playStatusBar;
+    playStatusBar = nullptr;
+    delete mainStatusBar;
+    mainStatusBar = nullptr;
+}
+
+// --- pages -----------------------------------------------------------------------------------------
+
+void kovInterface::SetGameListMaker(PageMaker maker) { gGameListMaker = maker; }
+
+bool kovInterface::InitGameList()
+{
+    if (gCurrentGame != nullptr) {
+        gCurrentGame->Close();
+        delete gCurrentGame;
+        gCurrentGame = nullptr;
+    }
+    kovGame* list = gGameListMaker != nullptr ? gGameListMaker() : nullptr;
+    if (list == nullptr)
+        return false;
+    gCurrentGame = list;
+    if (!list->Initialize()) {
+        delete list;
+        gCurrentGame = nullptr;
+        return false;
+    }
+    gScreenWindow.Hide();
+    return true;
+}
+
+bool kovInterface::Close(bool force)
+{
+    const bool listCurrent = gCurrentGame != nullptr && gCurrentGame->StoreSelection();
+    if (gCurrentGame != nullptr && !listCurrent && !force) {
+        if (InitGameList()) {
+            gMainWindow.Activate();
+            return false;
+        }
+    }
+    gMainWindow.Hide();
+    DeleteStatusBars();
+    if (gCurrentGame != nullptr) {
+        gCurrentGame->Close();
+        delete gCurrentGame;
+        gCurrentGame = nullptr;
+    }
+    gMainWindow.Release();
+    return true;
+}
+
+// The play window closes in a later turn: the caller runs inside the page that closing deletes.
+void kovInterface::CloseGame()
+{
+    platform::MainQueue::Post([] { gInterface.Close(false); });
+}
+
+void kovInterface::PostLaunchGame(const char* name, const char* path)
+{
+    if (name == nullptr || path == nullptr)
+        return;
+    clString::Copy(launchName, sizeof(launchName), name);
+    clString::Copy(launchPath, sizeof(launchPath), path);
+    PostLaunchGame();
+}
+
+void kovInterface::PostLaunchGame()
+{
+    platform::MainQueue::Post([] { gInterface.LaunchGameProxy(); });
+}
+
+void kovInterface::PostLaunchGameName(const char* name)
+{
+    if (name == nullptr)
+        return;
+    clString::Copy(launchName, sizeof(launchName), name);
+    launchPath[0] = '\0';
+    PostLaunchGame();
+}
+
+void kovInterface::LaunchGameProxy()
+{
+    if (gCurrentGame == nullptr)
+        return;
+    if (!gCurrentGame->StoreSelection()) {
+        // A running game gives way to the game list, which starts the launched game.
+        gCurrentGame->Close();
+        delete gCurrentGame;
+        gCurrentGame = gGameListMaker != nullptr ? gGameListMaker() : nullptr;
+        if (gCurrentGame == nullptr)
+            return;
+    }
+    if (launchName[0] != '\0') {
+        if (!gCurrentGame->PlayGame(launchName)) {
+            gCurrentGame->Initialize();
+            return;
+        }
+        gCurrentGame->OpenFile(launchPath);
+        return;
+    }
+    gCurrentGame->OpenFile(launchPath);
+}
+
+// --- status bars -------------------------------------------------------------------------------------
+
+void kovInterface::ClearStatusPanes()
+{
+    if (playStatusBar != nullptr)
+        playStatusBar->Destroy();
+}
+
+void kovInterface::AddTimeField()
+{
+    if (playStatusBar != nullptr)
+        playStatusBar->SetTrailingField(" 00:00.0");
+    SetTimeText(" 00:00.0");
+}
+
+void kovInterface::AddStatusPane(const char* text)
+{
+    if (playStatusBar == nullptr || text == nullptr)
+        return;
+    const uint32_t pane = playStatusBar->GetFieldCount();
+    playStatusBar->AddField(text);
+    playStatusBar->SetFieldText(pane, text);
+}
+
+void kovInterface::SetInfoText(const char* text)
+{
+    if (text == nullptr)
+        return;
+    if (mainStatusBar != nullptr)
+        mainStatusBar->SetText(text);
+    if (playStatusBar != nullptr)
+        playStatusBar->SetText(text);
+}
+
+void kovInterface::SetGameNumberText(const char* text) { SetPaneText(0, text); }
+
+void kovInterface::SetTimeText(const char* text)
+{
+    if (playStatusBar != nullptr)
+        playStatusBar->SetTrailingText(text);
+}
+
+void kovInterface::SetPaneText(int32_t pane, const char* text)
+{
+    if (pane < 0)
+        return;
+    SetPaneText(static_cast<uint32_t>(pane), text);
+}
+
+void kovInterface::SetPaneText(uint32_t pane, const char* text)
+{
+    if (playStatusBar == nullptr || text == nullptr || pane >= playStatusBar->GetFieldCount())
+        return;
+    playStatusBar->SetFieldText(pane, text);
+}
+
+void kovInterface::UpdateStatusBar()
+{
+    if (playStatusBar != nullptr) {
+        playStatusBar->Layout(0, 0);
+        if (gOptions.statusbar)
+            playStatusBar->Show();
+        else
+            playStatusBar->Hide();
+    }
+    if (gCurrentGame != nullptr) {
+        gCurrentGame->OnOptionsChanged();
+        if (!gOptions.gameListActive)
+            gCurrentGame->OnOptionsChanged();
+    }
+}
+
+// --- play window -----------------------------------------------------------------------------------
+
+void kovInterface::SetMinWindowSize(int width, int height)
+{
+    if (width >= 1 && height >= 1)
+        gScreenWindow.SetMinSize(width, height);
+}
+
+void kovInterface::GetClientSize(int& width, int& height) const
+{
+    int w = 0;
+    int h = 0;
+    gScreenWindow.GetClientSize(w, h);
+    width = w < 0 ? 0 : w;
+    height = h < 0 ? 0 : h;
+}
+
+int kovInterface::GetClientHeight() const
+{
+    int width = 0;
+    int height = 0;
+    gScreenWindow.GetClientSize(width, height);
+    return height;
+}
+
+void kovInterface::InvalidateWindow()
+{
+    int width = 0;
+    int height = 0;
+    GetClientSize(width, height);
+    InvalidateRect(0, 0, width, height);
+}
+
+void kovInterface::InvalidateRect(int left, int top, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    GetClientSize(clientWidth, clientHeight);
+    int right = left + width;
+    int bottom = top + height;
+    if (left < 0)
+        left = 0;
+    if (top < 0)
+        top = 0;
+    if (right > clientWidth)
+        right = clientWidth;
+    if (bottom > clientHeight)
+        bottom = clientHeight;
+    if (right <= left || bottom <= top)
+        return;
+    gScreenWindow.Invalidate(left, top, right - left, bottom - top);
+}
+
+// The play field has no scroll bars on this system.
+void kovInterface::UpdateScrollBars() { gScreenWindow.InvalidateAll(); }
+void kovInterface::UpdateScrollRanges() {}
+
+void kovInterface::SetCardSize(int32_t mode)
+{
+    gOptions.minsize = mode;
+    gOptions.maxsize = mode;
+    if (gOptions.gameListActive)
+        return;
+    clMenu sizes;
+    clMenu preferences;
+    if (preferences.Initialize("Preferences")) {
+        QAction* item = preferences.FindItem("Card Size");
+        if (item != nullptr && item->menu() != nullptr) {
+            sizes.Initialize(item->menu());
+            for (int item = 0; item < 6; ++item)
+                sizes.CheckItem(kCardSizeItems[item], item == mode);
+            sizes.CheckItem("Custom...", false);
+        }
+    }
+    gDisplay.SetAutoSize();
+    if (gCurrentGame != nullptr)
+        gCurrentGame->Refresh();
+    UpdateStatusBar();
+}
+
+// --- messages and questions ------------------------------------------------------------------------
+
+void kovInterface::ShowMessage(const char* text, const char*)
+{
+    if (text == nullptr)
+        return;
+    platform::qt::ShowMessage(text, gScreenWindow.GetWindow());
+}
+
+bool kovInterface::Ask(const char* text, clWindow* window)
+{
+    if (text == nullptr || window == nullptr || !window->IsAttached())
+        return false;
+    return platform::qt::AskQuestion(text, window->GetWindow());
+}
+
+// --- help ------------------------------------------------------------------------------------------
+
+void kovInterface::ShowHelp() { ShowHelpAnchor("contents"); }
+
+void kovInterface::ShowHelpAnchor(const char* anchor)
+{
+    if (anchor != nullptr)
+        platform::qt::HelpViewer::ShowAnchor(anchor);
+}

@@ -1,0 +1,46 @@
+// The deal selector: a sheet over the play window with a number field for the deal, a stepper,
+// a play button showing the number, a random-deal button and a cancel button. The dialog keeps
+// the deal within 1..30.
+#pragma once
+
+#include <cstdint>
+
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class clWindow;
+
+class kovSelectDialog {
+public:
+    kovSelectDialog();
+    ~kovSelectDialog();
+
+    kovSelectDialog(const kovSelectDialog&) = delete;
+    kovSelectDialog& operator=(const kovSelectDialog&) = delete;
+
+    // Loads "SelectDialog" over the owner's window and runs it; true when a deal was confirmed.
+    // False without a window or when the resource cannot be loaded.
+    bool Run(clWindow* owner);
+
+    // Set by the caller before Run, read after it.
+    int32_t deal = 0;
+
+    // The dialog's handlers, as the controls call them.
+    bool OnOK();
+    void OnRandom();
+    void OnStepper();
+    void OnTextChanged();
+
+private:
+    void OnInitDialog();
+    void ShowDeal();
+    void UpdatePlayButton();
+    // The number field's integer; false when it cannot be read.
+    bool ReadField(int32_t& value) const;
+
+    QDialog* dialog = nullptr;
+    QLineEdit* dealField = nullptr;
+    QSpinBox* stepper = nullptr;
+    QPushButton* playButton = nullptr;
+};

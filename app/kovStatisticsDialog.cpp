@@ -1,0 +1,3 @@
+#include "app/kovStatisticsDialog.h"
+
+void kovStatisticsDialog::Show() { Run("StatisticsDialog"); }

@@ -1,0 +1,187 @@
+#include "app/kovVictoryDialog.h"
+
+#include <cstdlib>
+
+#include <QByteArray>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QString>
+
+#include "catalogue/kovOptions.h"
+#include "engine/model/kovGame.h"
+
+kovVictoryDialog::kovVictoryDialog() = default;
+kovVictoryDialog::~kovVictoryDialog() { graphics = nullptr; }
+
+void kovVictoryDialog::Show() { Run(gOptions.climbmode ? "ClimbDialog" : "VictoryDialog"); }
+
+void kovVictoryDialog::OnInitDialog()
+{
+    kovReportDialog::OnInitDialog();
+    auto connectButton = [this](const char* outlet, void (kovVictoryDialog::*handler)()) {
+        if (auto* button = dialog->findChild<QPushButton*>(outlet))
+            QObject::connect(button, &QPushButton::clicked, dialog, [this, handler] { (this->*handler)(); });
+    };
+    connectButton("newgame", &kovVictoryDialog::OnNewGame);
+    connectButton("next", &kovVictoryDialog::OnNextGame);
+    connectButton("previous", &kovVictoryDialog::OnPreviousGame);
+    connectButton("exit", &kovVictoryDialog::OnExit);
+    // The close box is the exit path too.
+    QObject::connect(dialog, &QDialog::rejected, dialog, [this] {
+        if (!closingReport)
+            exitRequested = 1;
+    });
+    if (gOptions.climbmode)
+        return;
+    deal = dialog->findChild<QLineEdit*>("deal");
+    arrows = dialog->findChild<QSpinBox*>("arrows");
+    play = dialog->findChild<QPushButton*>("play");
+    connectButton("play", &kovVictoryDialog::OnPlay);
+    if (arrows != nullptr) {
+        QObject::connect(arrows, &QSpinBox::valueChanged, dialog, [this] {
+            if (!settingControls)
+                OnStepper();
+        });
+    }
+    if (deal != nullptr)
+        QObject::connect(deal, &QLineEdit::textEdited, dialog, [this] { OnTextChanged(); });
+    dealNumber = static_cast<uint32_t>(gOptions.deal);
+    ShowDeal(static_cast<int32_t>(dealNumber));
+    UpdatePlayButton();
+}
+
+void kovVictoryDialog::EndReport()
+{
+    closingReport = true;
+    CloseReport();
+}
+
+bool kovVictoryDialog::ReadDeal(int32_t& value) const
+{
+    if (deal == nullptr)
+        return false;
+    bool ok = false;
+    const int read = deal->text().trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    value = read;
+    return true;
+}
+
+void kovVictoryDialog::ShowDeal(int32_t value)
+{
+    settingControls = true;
+    if (deal != nullptr)
+        deal->setText(QString::number(value));
+    if (arrows != nullptr)
+        arrows->setValue(value);
+    settingControls = false;
+}
+
+void kovVictoryDialog::UpdatePlayButton()
+{
+    if (gOptions.climbmode || play == nullptr)
+        return;
+    int32_t value = 0;
+    if (ReadDeal(value) && value != 0) {
+        play->setText(QStringLiteral("Play #%1").arg(value));
+        play->setEnabled(true);
+    } else {
+        play->setText(QStringLiteral("Play"));
+        play->setEnabled(false);
+    }
+}
+
+void kovVictoryDialog::OnStepper()
+{
+    if (arrows == nullptr)
+        return;
+    int32_t value = arrows->value();
+    if (value == 0)
+        value = 30;
+    else if (value > 30)
+        value = 1;
+    dealNumber = static_cast<uint32_t>(value);
+    ShowDeal(value);
+    UpdatePlayButton();
+}
+
+void kovVictoryDialog::OnTextChanged()
+{
+    int32_t value = 0;
+    if (!ReadDeal(value) || value == 0) {
+        if (deal != nullptr)
+            deal->clear();
+        UpdatePlayButton();
+        return;
+    }
+    dealNumber = static_cast<uint32_t>(value);
+    const QByteArray text = deal->text().toUtf8();
+    long kept = std::strtol(text.constData(), nullptr, 10);
+    if (kept > 30)
+        kept = 30;
+    else if (kept < 1)
+        kept = 1;
+    dealNumber = static_cast<uint32_t>(kept);
+    settingControls = true;
+    if (arrows != nullptr)
+        arrows->setValue(static_cast<int>(kept));
+    settingControls = false;
+    if (kept != value)
+        ShowDeal(static_cast<int32_t>(kept));
+    UpdatePlayButton();
+}
+
+void kovVictoryDialog::OnPlay()
+{
+    if (gCurrentGame == nullptr)
+        return;
+    int32_t value = 0;
+    if (!ReadDeal(value))
+        return;
+    if (value == 0)
+        value = 2147483647;
+    else if (value < 0)
+        value = 0;
+    dealNumber = static_cast<uint32_t>(value);
+    gOptions.SetDeal(value);
+    EndReport();
+    // The first steps past the stored number, the second back onto it.
+    gCurrentGame->NextGame();
+    gCurrentGame->PreviousGame();
+}
+
+void kovVictoryDialog::OnNewGame()
+{
+    if (gCurrentGame == nullptr)
+        return;
+    EndReport();
+    gCurrentGame->NewGame();
+}
+
+void kovVictoryDialog::OnNextGame()
+{
+    if (gCurrentGame == nullptr)
+        return;
+    if (gOptions.climbmode && gOptions.deal >= 30)
+        return;
+    EndReport();
+    gCurrentGame->NextGame();
+}
+
+void kovVictoryDialog::OnPreviousGame()
+{
+    if (gCurrentGame == nullptr)
+        return;
+    EndReport();
+    gCurrentGame->PreviousGame();
+}
+
+void kovVictoryDialog::OnExit()
+{
+    exitRequested = 1;
+    closingReport = true;
+    dialog->done(QDialog::Accepted);
+}

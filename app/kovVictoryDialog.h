@@ -1,0 +1,55 @@
+// The end-of-game dialog: shown when a game is won, with the ways on: a new random deal, the
+// next or the previous deal, a chosen deal (Play), or leaving the game (Exit, or the close box).
+// In climb mode its climb form has no deal controls.
+#pragma once
+
+#include <cstdint>
+
+#include "app/kovReportDialog.h"
+
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class kovGraphics;
+
+class kovVictoryDialog : public kovReportDialog {
+public:
+    kovVictoryDialog();
+    ~kovVictoryDialog() override;
+
+    void SetGraphics(kovGraphics* view) { graphics = view; }
+    // Runs "ClimbDialog" in climb mode, else "VictoryDialog".
+    void Show();
+    // The dialog was left by its exit path (Exit or the close box): the win step then leaves
+    // the game.
+    bool IsClosedWithOK() const { return exitRequested != 0; }
+
+    // Handlers, as the controls call them.
+    void OnNewGame();
+    void OnNextGame();
+    void OnPreviousGame();
+    void OnPlay();
+    void OnStepper();
+    void OnTextChanged();
+    void OnExit();
+
+    uint32_t dealNumber = 0;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void UpdatePlayButton();
+    bool ReadDeal(int32_t& value) const;
+    void ShowDeal(int32_t value);
+    // Ends the run for one of the ways on, without the exit.
+    void EndReport();
+
+    kovGraphics* graphics = nullptr;  // not owned
+    QLineEdit* deal = nullptr;
+    QSpinBox* arrows = nullptr;
+    QPushButton* play = nullptr;
+    uint8_t exitRequested = 0;
+    bool closingReport = false;
+    bool settingControls = false;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// The statistics of one game for one player, rebuilt from the game's result log "%s.log" and
+// climb log "%s.climb" in the player's folder each time they are opened. Every finished game
+// is appended to one of the two logs, and a few totals are kept in the game's preferences
+// key, where the game list reads them.
+//
+// A store belongs to the player it was opened for: after a change of player the old
+// player's game is still recorded in the old player's logs and key.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/kovResult.h"
+
+// Figures of one set of results, with a ring of the most recent ones.
+struct kovResultSet {
+    static constexpr uint32_t kRingSize = 2000;
+
+    kovResultSet();
+    void Reset();
+    // Adds a result; false (and nothing changes) when it repeats the last one. With climb
+    // averaging the time is averaged over every game, otherwise over won games only.
+    bool Add(const kovResult& result, bool climbAveraging);
+
+    std::vector<kovResult> results;  // kRingSize entries, kept on the heap
+    kovResult last;
+    kovResult best;
+    uint32_t played;
+    uint32_t next;
+    uint32_t wonCount;
+    uint32_t lostCount;
+    uint32_t streak;
+    bool winning;
+    int32_t totalScore;
+    int32_t averageScore;
+    int32_t highestLostScore;
+    int32_t bestTime;
+    int32_t averageTime;
+    uint64_t totalTime;
+};
+
+class kovStatistics {
+public:
+    static constexpr size_t kNameSize = 64;
+    static constexpr size_t kPathSize = 1024;
+
+    kovStatistics();
+    ~kovStatistics();
+
+    // Reads the game's logs from the current player's folder and binds the store to that
+    // player. Nothing for a null base name. The game name defaults to the base name.
+    void Open(const char* base, const char* gameName, bool markPlayedNow);
+    // Appends a finished game to the log of the mode (climb mode: the climb log) and stores
+    // the totals. Nothing for a null base, a result without a number or a repeat of the last
+    // result; a climb result out of level order is not written (it would make the whole
+    // climb log unreadable). False when nothing was recorded.
+    bool AppendResult(const char* base, kovResult result);
+    // Writes the per-game totals into the game's preferences key.
+    void StoreTotals(bool useCurrentTime, bool writeLastTime);
+    // Remove the result log / the climb record (climb log and climb autosave).
+    void DeleteLog();
+    void DeleteClimb();
+
+    // The player the store is bound to.
+    const char* GetPlayer() const { return player; }
+
+    char name[kNameSize];
+    char logPath[kPathSize];    // "%s.log" of the base name
+    char climbPath[kPathSize];  // "%s.climb" of the base name
+    kovResultSet all;
+    kovResultSet normal;
+    kovResultSet climb;
+
+private:
+    enum class LogState { Missing, Read, Damaged };
+
+    const char* BoundPlayer() const;
+    bool FilePath(const char* fileName, std::string* path) const;
+    LogState ReadLog(const char* fileName, bool climbLog);
+    void SetAside(const char* fileName, const char* what);
+    void ClearClimb(bool removeFile);
+
+    char player[kNameSize];  // the player the store was opened for
+};

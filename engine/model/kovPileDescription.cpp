@@ -1,0 +1,215 @@
+// The rule description of a pile that the info text shows while the pointer rests on it.
+// The texts are fixed English, blanks included.
+#include "engine/model/kovPile.h"
+
+#include "library/clString.h"
+
+namespace
+{
+// Each phrase lives in a program-wide buffer that the next call overwrites.
+char gBuildPhrase[256];
+char gMovePhrase[256];
+char gSequencePhrase[256];
+
+const char* const kKindNames[] = {"Stock", "Foundation", "Tableau", "Reserve", "Waste"};
+const char* const kPatternPhrases[] = {"regardless of suit", "in suit", "by alternate color", "in color", "in different suit"};
+const char* const kRankNames[] = {"Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
+                                  "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
+
+struct PairingLine {
+    uint32_t action;
+    const char* text;
+};
+const PairingLine kPairingLines[] = {
+    {23, "- pair cards by rank"},
+    {24, "- pair ranks that add to 13, Kings singly"},
+    {25, "- pair ranks that add to 14"},
+    {26, "- pair ranks that add to 15, Aces pair"},
+    {27, "- pair ranks that match or differ by one"},
+    {41, "- pair cards by rank or suit"},
+    {43, "- pair ranks that add to 11"},
+    {50, "- pair ranks that add to 15, Aces singly"},
+    {51, "- pair ranks that differ by only one"},
+    {53, "- pair ranks that add to 11, Kings/Queens of different suits, pair Jacks"},
+    {59, "- pair ranks that add to 10 - Tens, Jacks, Queens, and Kings pair"},
+    {60, "- match 10/J/Q/K together, match other ranks that add to 15"},
+    {62, "- pair ranks that add to 13 or of same rank, Kings singly"},
+    {63, "- pair ranks that add to 10 - Jacks, Queens, and Kings pair - Tens block"},
+    {64, "- remove single or adjacent cards between two cards of same rank or suit"},
+    {70, "- match one J/Q/K with 3 other ranks that add to 18; remove Aces singly"},
+    {73, "- pair ranks that add to 12 - pair Queens with Kings"},
+    {74, "- pair ranks that add to 9, match 10/J/Q/K together"},
+    {75, "- pair ranks that add to 10, match 10/10/10/10, J/J/J/J, Q/Q/Q/Q, K/K/K/K"},
+    {76, "- pair ranks that add to 17, match A/2/3 together"},
+    {77, "- pair ranks that add to 16 - pair Aces with Dueces"},
+    {85, "- pair cards by rank and color"},
+    {86, "- pair consecutive ranks"},
+};
+const char* const kElevensSingles = "- pair ranks that add to 11, move single cards only";
+constexpr uint32_t kMatchElevens = 43;
+}  // namespace
+
+const char* kovPile::KindName(uint32_t kind)
+{
+    return kind >= 1 && kind <= 5 ? kKindNames[kind - 1] : nullptr;
+}
+
+const char* kovPile::RankName(uint32_t rank)
+{
+    if (rank == 0)
+        return "No card";
+    if (rank == 14)
+        return "Any card";
+    return rank <= 13 ? kRankNames[rank - 1] : "card";
+}
+
+const char* kovPile::DescribePattern(const kovPileRule& rule)
+{
+    return rule.pattern <= 4 ? kPatternPhrases[rule.pattern] : "";
+}
+
+const char* kovPile::DescribeSequence(const kovPileRule& rule, bool buildRule)
+{
+    // Phrases for a step of one, and for larger steps.
+    static const char* const kOne[] = {"No building", "any card ", "up ", "down ", "by same rank ",
+                                       "up or down ", "same rank or up ", "same rank or down "};
+    char* const out = gSequencePhrase;
+    const uint64_t size = sizeof(gSequencePhrase);
+    const int step = static_cast<int>(rule.step);
+    if (rule.sequence > 7)
+        out[0] = 0;
+    else if (rule.sequence == 1 && !buildRule)
+        out[0] = 0;
+    else if (rule.step == 1 || rule.sequence <= 1 || rule.sequence == 4)
+        clString::Copy(out, size, kOne[rule.sequence]);
+    else if (rule.sequence == 2)
+        clString::Format(out, size, "up by %d ", step);
+    else if (rule.sequence == 3)
+        clString::Format(out, size, "down by %d ", step);
+    else if (rule.sequence == 5)
+        clString::Format(out, size, "up or down by %d ", step);
+    else if (rule.sequence == 6)
+        clString::Format(out, size, "same rank or up by %d ", step);
+    else
+        clString::Format(out, size, "same rank or down by %d ", step);
+    return out;
+}
+
+const char* kovPile::DescribeWrap(const kovPileRule& rule) const
+{
+    switch (rule.sequence) {
+    case 2:
+    case 6:
+        return terminus == 13 && rule.step == 1 ? nullptr : "wrapping King to Ace";
+    case 3:
+    case 7:
+        return terminus == 1 && rule.step == 1 ? nullptr : "wrapping Ace to King";
+    case 5:
+        return terminus == 15 ? nullptr : "wrapping between Ace and King";
+    default:
+        return nullptr;
+    }
+}
+
+const char* kovPile::DescribeBuild() const
+{
+    if (locked) {
+        clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "Locked");
+        return gBuildPhrase;
+    }
+    if (count != 0) {
+        if (cardText != nullptr)
+            return cardText;
+        // The sequence phrase shares its buffer, so take a copy before the next call.
+        char sequence[256];
+        clString::Copy(sequence, sizeof(sequence), DescribeSequence(build, true));
+        const char* pattern = DescribePattern(build);
+        const char* wrap = DescribeWrap(build);
+        if (capacity == 1)
+            clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building");
+        else if (build.sequence == 0)
+            clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), sequence);
+        else if (wrap != nullptr)
+            clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "Build %s%s, %s", sequence, pattern, wrap);
+        else
+            clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "Build %s%s", sequence, pattern);
+        return gBuildPhrase;
+    }
+
+    if (redealLimit != 0 && !CanRedeal()) {
+        clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No redeals");
+        return gBuildPhrase;
+    }
+    if (spaceText != nullptr)
+        return spaceText;
+    switch (baseRank) {
+    case 0: clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building in empty pile"); return gBuildPhrase;
+    case 14: clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "Any card in empty pile"); return gBuildPhrase;
+    case 15: clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "Ace or King in empty pile"); return gBuildPhrase;
+    case 17: clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building until foundation card selected"); return gBuildPhrase;
+    default: break;
+    }
+    if (emptySuit == 7) {
+        clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building in empty pile");
+        return gBuildPhrase;
+    }
+    const char* name = baseRank >= 1 && baseRank <= 13 ? kRankNames[baseRank - 1] : "card";
+    if (build.min == 13)
+        clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "%s (entire suit) in empty pile", name);
+    else if (build.min >= 2)
+        clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "%s (%d-card sequence) in empty pile", name, static_cast<int>(build.min));
+    else
+        clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "%s in empty pile", name);
+    return gBuildPhrase;
+}
+
+const char* kovPile::DescribeMove() const
+{
+    gMovePhrase[0] = 0;
+    if (locked || count == 0 || cardText != nullptr)
+        return gMovePhrase;
+    if (move.sequence == 0) {
+        for (const PairingLine& line : kPairingLines)
+            if (line.action == action)
+                clString::Copy(gMovePhrase, sizeof(gMovePhrase), line.text);
+        return gMovePhrase;
+    }
+    if (move.sequence == 3 && action == kMatchElevens && move.max == 1) {
+        clString::Copy(gMovePhrase, sizeof(gMovePhrase), kElevensSingles);
+        return gMovePhrase;
+    }
+    const bool elevens = move.sequence == 3 && action == kMatchElevens;
+    if (!elevens && move.max == 1) {
+        clString::Copy(gMovePhrase, sizeof(gMovePhrase), "- move single cards only");
+        return gMovePhrase;
+    }
+    if (!elevens && move.sequence == 1 && move.pattern == 0) {
+        clString::Copy(gMovePhrase, sizeof(gMovePhrase), capacity == 1 ? "- move any card" : "- move any group of cards");
+        return gMovePhrase;
+    }
+    char sequence[256];
+    clString::Copy(sequence, sizeof(sequence), DescribeSequence(move, false));
+    const char* pattern = DescribePattern(move);
+    if (move.max != 0)
+        clString::Format(gMovePhrase, sizeof(gMovePhrase), "- move up to %d cards (%s%s)", static_cast<int>(move.max), sequence, pattern);
+    else
+        clString::Format(gMovePhrase, sizeof(gMovePhrase), "- move card group (%s%s)", sequence, pattern);
+    return gMovePhrase;
+}
+
+const char* kovPile::Describe()
+{
+    if (count != 0 && cardText != nullptr)
+        return cardText;
+    if (count == 0 && spaceText != nullptr)
+        return spaceText;
+    const uint32_t kind = GetKind();
+    char buildPhrase[256];
+    clString::Copy(buildPhrase, sizeof(buildPhrase), DescribeBuild());
+    const char* movePhrase = DescribeMove();
+    if (kind >= 1 && kind <= 5)
+        clString::Format(description, sizeof(description), " %s: %s %s", KindName(kind), buildPhrase, movePhrase);
+    else
+        clString::Format(description, sizeof(description), " %s %s", buildPhrase, movePhrase);
+    return description;
+}

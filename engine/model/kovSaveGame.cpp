@@ -1,0 +1,252 @@
+#include "engine/model/kovSaveGame.h"
+
+#include "catalogue/kovOptions.h"
+#include "library/clCoreString.h"
+#include "library/clDataFile.h"
+#include "library/clString.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/model/kovMove.h"
+#include "engine/model/kovMoveList.h"
+#include "library/clFile.h"
+
+namespace
+{
+uint32_t WordAt(const unsigned char* bytes, uint32_t offset)
+{
+    return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
+           static_cast<uint32_t>(bytes[offset + 2]) << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
+}  // namespace
+
+bool kovSaveGame::ReadGameName(const char* path, char* name, uint32_t length)
+{
+    if (path == nullptr || path[0] == 0 || name == nullptr || length == 0)
+        return false;
+    unsigned char header[kHeaderSize];
+    {
+        clDataFile file;
+        if (!file.Open(path, gOptions.player))
+            return false;
+        bool complete = file.Read(header, sizeof(header));
+        file.Close();
+        if (!complete)
+            return false;
+    }
+    if (WordAt(header, 0) != kMagic || WordAt(header, 4) != kVersion)
+        return false;
+    // The name field of a damaged file need not end in a zero byte: never read past it.
+    const char* field = reinterpret_cast<const char*>(header + 8);
+    if (std::memchr(field, 0, kNameSize) == nullptr)
+        return false;
+    clString::Copy(name, length, field);
+    return true;
+}
+
+bool kovSaveGame::ReadGameName(const clCoreString& path, char* name, uint32_t length)
+{
+    return ReadGameName(path.Get(), name, length);
+}
+
+// --- the saved-game record ------------------------------------------------------------------------
+
+namespace
+{
+constexpr uint32_t kCursorTag = 2;
+constexpr uint32_t kSnapshotTag = 1;
+
+void PutWord(unsigned char* bytes, uint32_t offset, uint32_t value)
+{
+    for (uint32_t i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+void EmptyList(kovMoveList& list) { list = kovMoveList(); }
+
+// The name field of a damaged file need not end in a zero byte: never read past it.
+void SetNameFromField(kovSaveGame& record, const unsigned char* field)
+{
+    char text[kovSaveGame::kNameSize + 1] = {};
+    std::memcpy(text, field, kovSaveGame::kNameSize);
+    record.SetName(text);
+}
+}  // namespace
+
+kovSaveGame::kovSaveGame() { Reset(); }
+
+kovSaveGame::~kovSaveGame()
+{
+    if (ownsSnapshot)
+        delete snapshot;
+}
+
+void kovSaveGame::Reset()
+{
+    std::memset(name, 0, sizeof(name));
+    deal = 0;
+    tenths = 0;
+    moves = nullptr;
+    snapshot = nullptr;
+    block = nullptr;
+    blockSize = 0;
+    ownsSnapshot = false;
+}
+
+void kovSaveGame::SetName(const char* text)
+{
+    std::memset(name, 0, sizeof(name));
+    clString::Copy(name, sizeof(name), text);
+}
+
+// Writes every move from position 0 and puts the cursor back.
+bool kovSaveGame::WriteMoves(kovMoveList& list, clFile& file)
+{
+    const uint32_t cursor = list.GetCursor();
+    list.SetCursor(0);
+    bool written = true;
+    for (uint32_t i = 0; i < list.GetCount() && written; ++i) {
+        kovMove* move = list.Redo();
+        written = move != nullptr && move->Write(file);
+    }
+    list.SetCursor(cursor);
+    return written;
+}
+
+bool kovSaveGame::Save(kovSaveGame& record, const char* path)
+{
+    if (path == nullptr || record.moves == nullptr)
+        return false;
+    char target[1024];
+    if (!clDataFile::MakePath(target, sizeof(target), path, gOptions.player))
+        return false;
+    // The file is written beside its place and moved there once complete, so that a failure
+    // part-way leaves the previous file as it was.
+    std::string temporary = std::string(target) + ".part";
+    clFile file;
+    if (!file.Create(temporary.c_str()))
+        return false;
+    unsigned char header[kHeaderSize] = {};
+    PutWord(header, 0, kMagic);
+    PutWord(header, 4, kVersion);
+    std::memcpy(header + 8, record.name, kNameSize - 1);
+    PutWord(header, 72, record.deal);
+    PutWord(header, 76, record.tenths);
+    PutWord(header, 80, record.moves->GetCount());
+    PutWord(header, 84, record.block != nullptr ? record.blockSize : 0);
+    bool written = file.Write(header, sizeof(header)) && WriteMoves(*record.moves, file);
+    if (written && record.moves->GetCursor() != record.moves->GetCount()) {
+        written = file.WriteInt(kCursorTag) && file.WriteInt(static_cast<uint32_t>(8)) &&
+                  file.WriteInt(record.moves->GetCursor());
+    }
+    if (written && record.snapshot != nullptr) {
+        written = file.WriteInt(kSnapshotTag) && file.WriteInt(static_cast<uint32_t>(16)) &&
+                  file.WriteInt(record.snapshot->GetCount()) &&
+                  file.WriteInt(record.snapshot->GetCursor()) &&
+                  WriteMoves(*record.snapshot, file);
+    }
+    if (written && record.block != nullptr && record.blockSize > 0)
+        written = file.Write(record.block, record.blockSize);
+    if (written)
+        written = ::fsync(file.GetDescriptor()) == 0;
+    file.Close();
+    if (!written || std::rename(temporary.c_str(), target) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool kovSaveGame::ReadSnapshot(kovSaveGame& record, clFile& file)
+{
+    uint32_t count = 0;
+    uint32_t cursor = 0;
+    if (!file.ReadInt(&count) || !file.ReadInt(&cursor))
+        return false;
+    if (record.snapshot == nullptr) {
+        record.snapshot = new kovMoveList();
+        record.ownsSnapshot = true;
+    } else {
+        EmptyList(*record.snapshot);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        kovMove move;
+        if (!move.Read(file)) {
+            EmptyList(*record.snapshot);
+            return false;
+        }
+        record.snapshot->Add(move);
+    }
+    record.snapshot->SetCursor(cursor);
+    return true;
+}
+
+void kovSaveGame::ReadSections(kovSaveGame& record, clFile& file)
+{
+    uint32_t tag = 0;
+    uint32_t length = 0;
+    if (!file.ReadInt(&tag))
+        return;
+    while (file.ReadInt(&length)) {
+        if (tag == kCursorTag) {
+            uint32_t cursor = 0;
+            if (!file.ReadInt(&cursor))
+                return;
+            record.moves->SetCursor(cursor);
+        } else if (tag == kSnapshotTag) {
+            if (!ReadSnapshot(record, file))
+                return;
+        } else {
+            file.Skip(length);
+        }
+        if (!file.ReadInt(&tag))
+            return;
+    }
+}
+
+bool kovSaveGame::Load(kovSaveGame& record, const char* path)
+{
+    if (path == nullptr || record.moves == nullptr)
+        return false;
+    clDataFile file;
+    if (!file.Open(path, gOptions.player))
+        return false;
+    unsigned char header[kHeaderSize];
+    if (!file.Read(header, sizeof(header)) || WordAt(header, 0) != kMagic ||
+        WordAt(header, 4) != kVersion) {
+        file.Close();
+        return false;
+    }
+    SetNameFromField(record, header + 8);
+    record.deal = WordAt(header, 72);
+    record.tenths = WordAt(header, 76);
+    const uint32_t count = WordAt(header, 80);
+    const uint32_t size = WordAt(header, 84);
+    EmptyList(*record.moves);
+    for (uint32_t i = 0; i < count; ++i) {
+        kovMove move;
+        if (!move.Read(file)) {
+            file.Close();
+            EmptyList(*record.moves);
+            return false;
+        }
+        record.moves->Add(move);
+    }
+    ReadSections(record, file);
+    if (size != 0 && record.block != nullptr) {
+        if (size < record.blockSize)
+            std::memset(record.block, 0, record.blockSize);
+        if (!file.Read(record.block, std::min(size, record.blockSize))) {
+            file.Close();
+            EmptyList(*record.moves);
+            return false;
+        }
+    }
+    file.Close();
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The record that carries a game between the running game and a saved-game file.
+//
+// Every saved game opens with an 88-byte header (all integers little-endian u32):
+// magic 0x58534F4C ("LOSX"), version 1, the game name in 64 zero-padded bytes, deal number,
+// clock in tenths, move count and the size of the trailing block.
+
+#include <cstdint>
+
+class clCoreString;
+class clFile;
+class kovMoveList;
+
+class kovSaveGame {
+public:
+    static constexpr uint32_t kMagic = 0x58534F4C;
+    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kHeaderSize = 88;
+    static constexpr uint32_t kNameSize = 64;
+
+    // Reads the game name from a saved game's header. The path follows the data-file rules
+    // with the current player's folder, so a bare name lands in the player's folder. False
+    // for a missing argument, a file that cannot be read, a short header, a wrong magic or
+    // version, or a name field without its terminating zero; no file stays open.
+    static bool ReadGameName(const char* path, char* name, uint32_t length);
+    static bool ReadGameName(const clCoreString& path, char* name, uint32_t length);
+
+    // The record that carries a game between the running game and a saved-game file.
+    kovSaveGame();
+    ~kovSaveGame();
+    kovSaveGame(const kovSaveGame&) = delete;
+    kovSaveGame& operator=(const kovSaveGame&) = delete;
+
+    void Reset();
+    // Copies at most 64 bytes; null gives an empty name.
+    void SetName(const char* text);
+    const char* GetName() const { return name; }
+
+    // Writes the record: header, the history's moves (undone ones included), the cursor and
+    // snapshot sections, the trailing block. The file is replaced only once it is complete.
+    static bool Save(kovSaveGame& record, const char* path);
+    // Reads a saved game into the record's history (and a snapshot list of its own when the
+    // file holds one). False for a missing history, an unreadable file or a damaged header or
+    // move list; the history is left empty then.
+    static bool Load(kovSaveGame& record, const char* path);
+
+    char name[kNameSize];
+    uint32_t deal;
+    uint32_t tenths;
+    kovMoveList* moves;     // not owned
+    kovMoveList* snapshot;  // written when set; made by Load when the file holds one
+    uint8_t* block;         // not owned
+    uint32_t blockSize;
+
+private:
+    static void ReadSections(kovSaveGame& record, clFile& file);
+    static bool ReadSnapshot(kovSaveGame& record, clFile& file);
+    static bool WriteMoves(kovMoveList& list, clFile& file);
+
+    bool ownsSnapshot = false;
+};

@@ -1,0 +1,143 @@
+// kovSolitaireType: the solitaire layer of the page. It owns the objects of one running game
+// (pack, table view, clock, results store, history and snapshot), builds them when the game
+// starts, resumes the autosaved game or deals a new one, keeps the per-game settings and takes
+// everything down again when the game closes. The layers above it supply the rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/model/kovGame.h"
+#include "library/ui/clMenu.h"
+
+class kovDeck;
+class kovGameInfo;
+class kovGraphics;
+class kovGroup;
+class kovMove;
+class kovMoveList;
+class kovStatistics;
+class kovTimer;
+
+class kovSolitaireType : public kovGame {
+public:
+    explicit kovSolitaireType(kovGameInfo* info);
+    ~kovSolitaireType() override;
+
+    // --- page operations served by a running game -----------------------------------------
+    bool Initialize() override;
+    void Close() override;
+    void NewGame() override;
+    void SelectGame() override;
+    void NextGame() override;
+    void PreviousGame() override;
+    void RestartGame() override;
+    void Undo() override;
+    void Redo() override;
+    void SetSnapshot() override;
+    void BackToSnapshot() override;
+    void ShowHelp() override;
+    void Hint() override;
+    void AutoMove() override;
+    void TogglePause() override;
+    bool IsPaused() override;
+    void ShowStatistics() override;
+    void ToggleFavorite() override;
+    void ToggleGameSaving() override;
+    void ToggleAutoPlay() override;
+    void ChangePlayer(const char* name) override;
+    void Refresh() override;
+    void OpenFile(const char* path) override;
+    void UpdateTitle() override;
+
+    // --- operations the rules supply (slot order continues the page's) ----------------------
+    // Supplied by the rule layers: the definition reader, the pack and deal, the pile input
+    // and the generic move rules. The bodies here are inert (no pack, no move), so that the
+    // definition reader can also run on its own (the games-file checker).
+    virtual void ReadTemplate() = 0;
+    virtual bool CreateDeck();
+    virtual void Shuffle();
+    virtual void DealLayout();
+    virtual void DoForce();
+    virtual void DoUpdate();
+    virtual bool AutoPlay(bool all);
+    virtual int32_t GetScore();
+    virtual void UpdateStatusText();
+    virtual bool IsGameWon();
+    virtual void ShowCards();
+    virtual void HideCards();
+    virtual bool ApplyMove(kovMove& move);
+    virtual void DoMove(kovMove& move, bool flag);
+    virtual void UndoMove(kovMove& move);
+    virtual bool FindSuggestedMove(kovMove& move);
+    virtual bool SupportsAutoPlay();
+    virtual bool CanAutoMove();
+    virtual void MeasureStatusText();
+
+    // --- lifecycle -------------------------------------------------------------------------
+    void Resume();
+    void StartDeal();
+    void LoadGameSettings();
+    void SaveGameSettings();
+    void SetupStatusBar();
+
+    // --- move execution and the end of a game ------------------------------------------------
+    void PlayMove(kovMove* move, bool shuffleSound);
+    void ExecuteMove(kovMove* move, bool flag);
+    void ExecuteMergedMove(kovMove* move, bool withAutoPlay);
+    void ExecuteAutoPlayMove(kovMove* move);
+    void RecordMove(kovMove& move);
+    void RefreshScore();
+    void Replay();
+    void LiftCards(kovGroup* group);
+    void DropCards(kovGroup* group);
+    void GameWon();
+    void Resign();
+
+    // --- commands' helpers -------------------------------------------------------------------
+    void UpdateCommandState();
+    void DeleteAutosave();
+    bool IsInProgress() const;
+
+    // --- saved games ---------------------------------------------------------------------------
+    void WriteGameFile(const char* path);
+    bool LoadGame(const char* path);
+    bool VerifyMoves();
+    // "%s.quorvel", or "%s.quorvelc" in climb mode, with the game's base name.
+    std::string GetAutosaveName() const;
+
+    // --- access ----------------------------------------------------------------------------------
+    kovGameInfo* GetGameInfo() const { return gameInfo; }
+    kovDeck* GetDeck() const { return deck; }
+    kovGraphics* GetGraphics() const { return graphics; }
+    kovTimer* GetTimer() const { return timer; }
+    kovStatistics* GetStatistics() const { return statistics; }
+    kovMoveList* GetMoves() const { return moves; }
+    kovMoveList* GetSnapshot() const { return snapshot; }
+    bool IsResumed() const { return resumed; }
+
+protected:
+    // The deal number as the deal uses it: the low 32 bits of the stored value.
+    static int32_t CurrentDeal();
+    // The record's names; "" without a record or a name.
+    const char* GameName() const;
+    const char* BaseName() const;
+    void ShowScore();
+    void EmptyHistory();
+    void ReleaseSnapshot();
+    void ReleaseGameObjects();
+    // Steps shared by the start of a game and a change of player: resume the autosave of the
+    // current player, or deal.
+    void ResumeOrDeal();
+
+    kovGameInfo* gameInfo;       // not owned
+    kovDeck* deck = nullptr;
+    kovGraphics* graphics = nullptr;
+    kovTimer* timer = nullptr;
+    kovStatistics* statistics = nullptr;
+    kovMoveList* moves = nullptr;
+    kovMoveList* snapshot = nullptr;
+    clMenu gameMenu;
+    bool paused = true;
+    bool resumed = false;
+};

@@ -1,0 +1,52 @@
+// The application's preferences domain: one tree of typed values (booleans, 64-bit integers,
+// doubles, strings, data and nested dictionaries) kept as JSON in
+// $XDG_CONFIG_HOME/Larkspire/preferences.json and replaced atomically on each write.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// A preference value: boolean, integer, double, string, binary (data) or object (dictionary).
+using PreferenceValue = nlohmann::json;
+
+class PreferenceStore {
+public:
+    // The application's store. Its file is found from the environment on first use.
+    static PreferenceStore& Application();
+
+    // A store over one file (an empty path keeps it in memory only).
+    explicit PreferenceStore(std::string path);
+
+    // A copy of the top-level value of that name.
+    std::optional<PreferenceValue> CopyValue(const std::string& name);
+    // Sets a top-level value, or removes it for null; written by the next Synchronize.
+    void SetValue(const std::string& name, const PreferenceValue* value);
+    // Writes the file when something changed since it was read or last written. True when the
+    // file is up to date afterwards.
+    bool Synchronize();
+    // Forgets the values held in memory (unwritten changes too); the next access reads the
+    // file again, for the application's store from the path the environment gives then.
+    void Reload();
+    // The file in use ("" before the first access of the application's store).
+    const std::string& GetPath() const { return path; }
+
+    // Dictionaries nested deeper than this in a file make it damaged.
+    static constexpr int kMaxDepth = 1200;
+
+private:
+    PreferenceStore(std::string path, bool followEnvironment);
+    void EnsureLoaded();
+    void SetAside(const char* reason);
+
+    std::string path;
+    bool followEnvironment;
+    bool loaded = false;
+    bool changed = false;
+    PreferenceValue values;
+};
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/qt/ModalService.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+
+#include "platform/ModalDepth.h"
+#include "platform/ModalResponder.h"
+
+namespace platform::qt {
+
+namespace {
+// Answers a run from the responder: the answer's action may end the dialog itself (a test
+// pressing its OK button); otherwise the answer's accept flag ends it.
+bool Respond(QDialog& dialog, ModalKind kind, const char* text)
+{
+    ModalAnswer answer;
+    const bool answered = ModalResponder::Take(kind, answer);
+    ModalResponder::Record(kind, text != nullptr ? text : "", answered);
+    if (!answered)
+        return false;
+    bool ended = false;
+    int result = QDialog::Rejected;
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&](int code) {
+        ended = true;
+        result = code;
+    });
+    if (answer.act)
+        answer.act(&dialog);
+    if (ended)
+        return result == QDialog::Accepted;
+    return answer.accept;
+}
+} // namespace
+
+bool RunModalDialog(QDialog& dialog, const char* name)
+{
+    ModalRunScope scope;
+    if (ModalResponder::IsInstalled())
+        return Respond(dialog, ModalKind::Dialog, name);
+    if (dialog.parentWidget() != nullptr)
+        dialog.setWindowModality(Qt::WindowModal);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool AskQuestion(const char* text, QWidget* parent)
+{
+    if (text == nullptr)
+        return false;
+    ModalRunScope scope;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Larkspire"), QString::fromUtf8(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (ModalResponder::IsInstalled())
+        return Respond(box, ModalKind::Question, text);
+    if (parent != nullptr)
+        box.setWindowModality(Qt::WindowModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void ShowMessage(const char* text, QWidget* parent)
+{
+    if (text == nullptr)
+        return;
+    ModalRunScope scope;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Larkspire"), QString::fromUtf8(text),
+                    QMessageBox::Ok, parent);
+    if (ModalResponder::IsInstalled()) {
+        Respond(box, ModalKind::Message, text);
+        return;
+    }
+    if (parent != nullptr)
+        box.setWindowModality(Qt::WindowModal);
+    box.exec();
+}
+
+} // namespace platform::qt

@@ -1,0 +1,13 @@
+// Window resources: Qt Designer files "Resources/ui/<Name>.ui", loaded by name. The widgets a
+// dialog uses (its outlets) are found by their object names.
+#pragma once
+
+class QWidget;
+
+namespace platform::qt {
+
+// The window resource made into widgets under the parent; null when the file is missing or
+// cannot be read.
+QWidget* LoadWindowResource(const char* name, QWidget* parent);
+
+} // namespace platform::qt

@@ -1,0 +1,79 @@
+// kovAudio: the sounds of play (gAudio): the event sounds error, warning, shuffle, card, move,
+// undo, select, victory and loss, several voices each for card, move and undo, and a start-up
+// sound played once. A sound plays only while the "sounds" option is on; a sound that is missing
+// or cannot be read is silent.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class clSound;
+
+class kovAudio {
+public:
+    static constexpr uint32_t kSoundCount = 10;
+    static constexpr uint32_t kCardVoices = 8;
+    static constexpr uint32_t kMoveVoices = 4;
+    static constexpr uint32_t kUndoVoices = 2;
+
+    kovAudio();
+    ~kovAudio();
+
+    kovAudio(const kovAudio&) = delete;
+    kovAudio& operator=(const kovAudio&) = delete;
+
+    // Reads the sound settings and makes every sound; false when sound cannot start.
+    bool Initialize();
+
+    void PlayError();
+    void PlayWarning();
+    void PlayShuffle();
+    void PlaySelect();
+    void PlayVictory();
+    void PlayLoss();
+    void PlayCard();
+    void PlayMove();
+    void PlayUndo();
+    // The card sound at the end of a card animation; skipped when its bank is busy.
+    void PlayCardLocked();
+
+    void SetSoundFile(uint32_t index, const char* path);
+    void RemoveSound(uint32_t index);
+    bool GetSoundFile(uint32_t index, char* buffer, uint32_t length);
+    static const char* GetDefaultFile(uint32_t index);
+    static const char* GetKey(uint32_t index);
+    void SetVolume(double volume);
+
+    bool IsInitialized() const { return initialized != 0; }
+    uint32_t GetCardIndex() const { return cardIndex; }
+    uint32_t GetMoveIndex() const { return moveIndex; }
+    uint32_t GetUndoIndex() const { return undoIndex; }
+
+private:
+    // Voices of one sound, loaded from the same file.
+    struct Voices {
+        std::unique_ptr<clSound[]> voices;
+        uint32_t count = 0;
+    };
+
+    void MakeSound(uint32_t index, const char* path);
+    void ReleaseSound(uint32_t index);
+    static void PlayOne(clSound* sound);
+    void PlayRoundRobin(Voices& bank, uint32_t& index);
+    void StorePath(uint32_t index, const char* path);
+
+    uint8_t initialized = 0;
+    std::unique_ptr<clSound> single[kSoundCount];  // sounds 1-3 and 7-9
+    Voices firstCard;
+    Voices secondCard;
+    Voices move;
+    Voices undo;
+    uint32_t cardIndex = 0;
+    uint32_t secondCardIndex = 0;
+    uint32_t moveIndex = 0;
+    uint32_t undoIndex = 0;
+    std::mutex lock;
+};
+
+extern kovAudio gAudio;

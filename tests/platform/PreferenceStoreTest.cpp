@@ -1,0 +1,106 @@
+// The typed preferences domain and its JSON file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/clFileFind.h"
+#include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
+#include "support/TempFolder.h"
+
+using nlohmann::json;
+using platform::PreferenceStore;
+
+namespace {
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(platform::MakeFolders(folder / "Larkspire")); }
+
+    testsupport::TempFolder folder;
+    std::string path = folder / "Larkspire/preferences.json";
+};
+
+} // namespace
+
+TEST_F(PreferenceStoreTest, EveryTypeSurvivesTheFile)
+{
+    json values = json::object();
+    values["flag"] = true;
+    values["number"] = -7;
+    values["big"] = int64_t{1} << 40;
+    values["real"] = 2.0;
+    values["text"] = "caf\xC3\xA9";
+    values["data"] = json::binary({0, 1, 2, 255, 254});
+    values["empty data"] = json::binary({});
+    values["nested"] = json::parse(R"({"a": {"b": {}}, "c": [1, "x"]})");
+    values["nested"]["c"].push_back(json::binary({7}));
+    values["looks like data"] = json::parse(R"({"$data": 5})");
+    {
+        PreferenceStore store(path);
+        EXPECT_EQ(store.CopyValue("Players"), std::nullopt);
+        for (auto& [name, value] : values.items())
+            store.SetValue(name, &value);
+        ASSERT_TRUE(store.Synchronize());
+    }
+    PreferenceStore reread(path);
+    for (auto& [name, value] : values.items()) {
+        auto stored = reread.CopyValue(name);
+        ASSERT_TRUE(stored) << name;
+        EXPECT_EQ(*stored, value) << name;
+        EXPECT_EQ(stored->type(), value.type()) << name; // 2.0 stays a double, data stays data
+    }
+    reread.SetValue("flag", nullptr);
+    EXPECT_EQ(reread.CopyValue("flag"), std::nullopt);
+}
+
+TEST_F(PreferenceStoreTest, CopiesAreIndependentOfTheStore)
+{
+    PreferenceStore store(path);
+    json players = json::parse(R"({"Ann": {"x": 1}})");
+    store.SetValue("Players", &players);
+    auto copy = store.CopyValue("Players");
+    (*copy)["Ann"]["x"] = 2;
+    EXPECT_EQ((*store.CopyValue("Players"))["Ann"]["x"], 1);
+}
+
+TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty)
+{
+    const std::string damaged[] = {
+        "{\"Players\": {\"Ann\": ", // cut short
+        "[1, 2, 3]",                // not an object
+        "",                         // empty
+        std::string(PreferenceStore::kMaxDepth + 1, '[') + std::string(PreferenceStore::kMaxDepth + 1, ']'),
+    };
+    for (const std::string& text : damaged) {
+        folder.Write("Larkspire/preferences.json", text);
+        PreferenceStore store(path);
+        EXPECT_EQ(store.CopyValue("Players"), std::nullopt);
+        EXPECT_EQ(folder.Read("Larkspire/preferences.json.bad"), text);
+        EXPECT_FALSE(testsupport::PathExists(path));
+        json value = 1;
+        store.SetValue("Players", &value);
+        ASSERT_TRUE(store.Synchronize());
+        EXPECT_EQ(*PreferenceStore(path).CopyValue("Players"), 1);
+    }
+}
+
+TEST_F(PreferenceStoreTest, SynchronizeWritesOnlyChangesAndLeavesNoTemporaryFile)
+{
+    PreferenceStore store(path);
+    EXPECT_TRUE(store.Synchronize()); // nothing changed: no file
+    EXPECT_FALSE(testsupport::PathExists(path));
+    json value = "v";
+    store.SetValue("k", &value);
+    store.SetValue("missing", nullptr);
+    ASSERT_TRUE(store.Synchronize());
+    EXPECT_TRUE(testsupport::PathExists(path));
+    clFileFind find;
+    EXPECT_FALSE(find.FindFirst((folder / "Larkspire/preferences.json.*").c_str()));
+
+    store.Reload(); // unwritten changes are dropped
+    store.SetValue("k2", &value);
+    store.Reload();
+    EXPECT_EQ(store.CopyValue("k2"), std::nullopt);
+    EXPECT_EQ(store.CopyValue("k"), json("v"));
+}
