@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "library/clDataFile.h"
+#include "library/clError.h"
 #include "library/clXMLDocument.h"
 
 clXMLDocument* gGamesDocument = nullptr;
@@ -131,6 +132,20 @@ std::string CustomGamesPath(const char* customName) {
         if (access(path.c_str(), R_OK) == 0) return path;
     }
     return customName;
+}
+
+// A user's games file that exists but cannot be read is left untouched; the player is told
+// once, not every time the game list is rebuilt.
+void ReportUnreadableCustomFile(const std::string& path) {
+    static bool reported = false;
+    if (reported || access(path.c_str(), F_OK) != 0) return;
+    reported = true;
+    char message[1400];
+    clString::Format(message, sizeof message,
+                     "The games file \"%s\" cannot be read, so its games are not listed. "
+                     "The file has not been changed.",
+                     path.c_str());
+    ErrorMessage(message);
 }
 
 }  // namespace
@@ -284,7 +299,9 @@ kovGameInfo* kovGameInfo::LoadGames(const char* builtInName, const char* customN
 
         uint32_t customCount = 0;
         if (customName != nullptr) {
-            gCustomGamesDocument = LoadDocument(CustomGamesPath(customName).c_str());
+            const std::string customPath = CustomGamesPath(customName);
+            gCustomGamesDocument = LoadDocument(customPath.c_str());
+            if (gCustomGamesDocument == nullptr) ReportUnreadableCustomFile(customPath);
             if (gCustomGamesDocument != nullptr) {
                 customCount = CountGames(gCustomGamesDocument, &hasRoot);
                 total += customCount;

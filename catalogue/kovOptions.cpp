@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "library/clDataFile.h"
+#include "library/clPreferences.h"
 #include "library/clString.h"
 
 kovOptions gOptions;
@@ -200,6 +201,8 @@ std::string kovOptions::DecodeKeyName(const char* text) {
 std::string kovOptions::FolderName(const char* playerName) {
     std::string out;
     if (playerName == nullptr) return out;
+    // A name that is one plain folder name is the folder's name as it is.
+    if (clDataFile::IsSafeName(playerName)) return playerName;
     for (const char* p = playerName; *p; ++p) {
         if (*p == '/') out += "%2F";
         else if (*p == '%') out += "%25";
@@ -236,3 +239,332 @@ kovCardSetInfo* kovOptions::GetCardSet() const { return nullptr; }
 kovCardSetInfo* kovOptions::GetCardBacks() const { return nullptr; }
 kovCardSetInfo* kovOptions::GetCardSymbols() const { return nullptr; }
 
+// --- key builders --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kPlayersKey = "Players";
+constexpr const char* kSoundsKey = "Sounds";
+// Longest key path the preferences store takes.
+constexpr size_t kMaxKeyPath = 1023;
+
+}  // namespace
+
+bool kovOptions::OpenPath(clPreferences& key, const std::string& path, bool create) {
+    // A path that does not fit is refused, never cut: a cut path could name another key.
+    if (path.empty() || path.size() > kMaxKeyPath) return false;
+    return create ? key.CreateKey(path.c_str()) : key.OpenKey(path.c_str());
+}
+
+std::string kovOptions::PlayerPath(const char* playerName) const {
+    if (playerName == nullptr || playerName[0] == 0) return std::string();
+    return std::string(kPlayersKey) + "\\" + EncodeKeyName(playerName);
+}
+
+std::string kovOptions::GamePath(const char* playerName, const char* gameName) const {
+    const std::string playerPath = PlayerPath(playerName);
+    if (playerPath.empty() || gameName == nullptr || gameName[0] == 0) return std::string();
+    return playerPath + "\\" + EncodeKeyName(gameName);
+}
+
+bool kovOptions::OpenRootKey(clPreferences& key) { return key.OpenKey(static_cast<const char*>(nullptr)); }
+bool kovOptions::CreateRootKey(clPreferences& key) { return key.CreateKey(static_cast<const char*>(nullptr)); }
+bool kovOptions::OpenPlayersKey(clPreferences& key) { return OpenPath(key, kPlayersKey, false); }
+bool kovOptions::CreatePlayersKey(clPreferences& key) { return OpenPath(key, kPlayersKey, true); }
+bool kovOptions::OpenSoundsKey(clPreferences& key) { return OpenPath(key, kSoundsKey, false); }
+bool kovOptions::CreateSoundsKey(clPreferences& key) { return OpenPath(key, kSoundsKey, true); }
+
+bool kovOptions::OpenPlayerKey(clPreferences& key, const char* playerName) {
+    return OpenPath(key, PlayerPath(playerName), false);
+}
+bool kovOptions::CreatePlayerKey(clPreferences& key, const char* playerName) {
+    return OpenPath(key, PlayerPath(playerName), true);
+}
+bool kovOptions::OpenCurrentPlayerKey(clPreferences& key) { return OpenPlayerKey(key, player); }
+bool kovOptions::CreateCurrentPlayerKey(clPreferences& key) { return CreatePlayerKey(key, player); }
+
+bool kovOptions::OpenGameKey(clPreferences& key, const char* gameName) {
+    return OpenGameKey(key, player, gameName);
+}
+bool kovOptions::CreateGameKey(clPreferences& key, const char* gameName) {
+    return CreateGameKey(key, player, gameName);
+}
+bool kovOptions::OpenGameKey(clPreferences& key, const char* playerName, const char* gameName) {
+    return OpenPath(key, GamePath(playerName, gameName), false);
+}
+bool kovOptions::CreateGameKey(clPreferences& key, const char* playerName, const char* gameName) {
+    return OpenPath(key, GamePath(playerName, gameName), true);
+}
+
+void kovOptions::DeletePlayer(const char* playerName) {
+    if (playerName == nullptr || playerName[0] == 0) return;
+    clPreferences probe;
+    if (!OpenPlayersKey(probe)) return;
+    probe.Close();
+    clPreferences key;
+    if (!CreatePlayersKey(key)) return;
+    key.DeleteKey(EncodeKeyName(playerName).c_str());
+    key.Close();
+}
+
+// --- player keys ---------------------------------------------------------------------------------
+// One table drives loading, saving and writing the defaults, so that the three always agree
+// on keys, types and order.
+
+namespace {
+
+enum class KeyKind { Bool, Int, Text, Frame };
+
+struct PlayerKey {
+    const char* key;
+    KeyKind kind;
+    void* field;
+    size_t size;  // text fields
+};
+
+std::vector<PlayerKey> PlayerKeys(kovOptions& o) {
+    return {
+        {"game", KeyKind::Text, o.game, sizeof o.game},
+        {"sounds", KeyKind::Bool, &o.sounds, 0},
+        {"toolbar", KeyKind::Bool, &o.toolbar, 0},
+        {"gametoolbar", KeyKind::Bool, &o.gametoolbar, 0},
+        {"statusbar", KeyKind::Bool, &o.statusbar, 0},
+        {"showtimer", KeyKind::Bool, &o.showtimer, 0},
+        {"datetime", KeyKind::Bool, &o.datetime, 0},
+        {"keyboard", KeyKind::Bool, &o.keyboard, 0},
+        {"autoscroll", KeyKind::Bool, &o.autoscroll, 0},
+        {"autosave", KeyKind::Bool, &o.autosave, 0},
+        {"prompt", KeyKind::Bool, &o.prompt, 0},
+        {"confirm", KeyKind::Bool, &o.confirm, 0},
+        {"shading", KeyKind::Bool, &o.shading, 0},
+        {"shadecolor", KeyKind::Int, &o.shadecolor, 0},
+        {"animation", KeyKind::Bool, &o.animation, 0},
+        {"dealanimation", KeyKind::Bool, &o.dealanimation, 0},
+        {"undoanimation", KeyKind::Bool, &o.undoanimation, 0},
+        {"climbmode", KeyKind::Bool, &o.climbmode, 0},
+        {"forcevirtual", KeyKind::Bool, &o.forcevirtual, 0},
+        {"virtualwidth", KeyKind::Int, &o.virtualwidth, 0},
+        {"virtualheight", KeyKind::Int, &o.virtualheight, 0},
+        {"background", KeyKind::Int, &o.defaultBackground, 0},
+        {"color", KeyKind::Int, &o.defaultColor, 0},
+        {"image", KeyKind::Text, o.defaultImage, sizeof o.defaultImage},
+        {"minsize", KeyKind::Int, &o.minsize, 0},
+        {"maxsize", KeyKind::Int, &o.maxsize, 0},
+        {"view", KeyKind::Int, &o.view, 0},
+        {"group", KeyKind::Int, &o.group, 0},
+        {"sort", KeyKind::Text, o.sort, sizeof o.sort},
+        {"ascend", KeyKind::Bool, &o.ascend, 0},
+        {"large", KeyKind::Bool, &o.large, 0},
+        {"played", KeyKind::Int, &o.played, 0},
+        {"recent", KeyKind::Int, &o.recent, 0},
+        {"page", KeyKind::Int, &o.page, 0},
+        {"online", KeyKind::Bool, &o.online, 0},
+        {"name", KeyKind::Text, o.name, sizeof o.name},
+        {"location", KeyKind::Text, o.location, sizeof o.location},
+        {"email", KeyKind::Text, o.email, sizeof o.email},
+        {"timeout", KeyKind::Int, &o.timeout, 0},
+        {"cardset", KeyKind::Text, o.cardset, sizeof o.cardset},
+        {"backs", KeyKind::Text, o.backs, sizeof o.backs},
+        {"symbols", KeyKind::Text, o.symbols, sizeof o.symbols},
+        {"cardback", KeyKind::Int, &o.cardback, 0},
+        {"position", KeyKind::Frame, &o.gameFrame, 0},
+    };
+}
+
+// A frame is stored as 8 bytes: top, left, bottom, right, each 16 bits little-endian.
+void FrameToBytes(const clRect& frame, unsigned char* bytes) {
+    const int16_t values[4] = {frame.top, frame.left, frame.bottom, frame.right};
+    for (int i = 0; i < 4; ++i) {
+        const uint16_t v = static_cast<uint16_t>(values[i]);
+        bytes[2 * i] = static_cast<unsigned char>(v & 0xFF);
+        bytes[2 * i + 1] = static_cast<unsigned char>(v >> 8);
+    }
+}
+
+void FrameFromBytes(const unsigned char* bytes, clRect* frame) {
+    int16_t values[4];
+    for (int i = 0; i < 4; ++i)
+        values[i] = static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+    frame->top = values[0];
+    frame->left = values[1];
+    frame->bottom = values[2];
+    frame->right = values[3];
+}
+
+void ReadKey(clPreferences& key, const PlayerKey& entry) {
+    switch (entry.kind) {
+        case KeyKind::Bool: key.GetBool(entry.key, static_cast<bool*>(entry.field)); break;
+        case KeyKind::Int: key.GetInt(entry.key, static_cast<int64_t*>(entry.field)); break;
+        case KeyKind::Text: {
+            // Read into a scratch buffer so that a stored text that fills the field is cut
+            // at a character boundary and terminated.
+            std::vector<char> text(entry.size + 1, 0);
+            const char* field = static_cast<const char*>(entry.field);
+            clString::Copy(text.data(), text.size(), field);
+            key.GetString(entry.key, text.data(), text.size());
+            text.back() = 0;
+            clString::Copy(static_cast<char*>(entry.field), entry.size, text.data());
+            break;
+        }
+        case KeyKind::Frame: {
+            unsigned char bytes[8];
+            FrameToBytes(*static_cast<clRect*>(entry.field), bytes);
+            key.GetBinary(entry.key, bytes, sizeof bytes);
+            FrameFromBytes(bytes, static_cast<clRect*>(entry.field));
+            break;
+        }
+    }
+}
+
+void WriteKey(clPreferences& key, const PlayerKey& entry) {
+    switch (entry.kind) {
+        case KeyKind::Bool: key.SetBool(entry.key, *static_cast<bool*>(entry.field)); break;
+        case KeyKind::Int: key.SetInt(entry.key, *static_cast<int64_t*>(entry.field)); break;
+        case KeyKind::Text: key.SetString(entry.key, static_cast<const char*>(entry.field)); break;
+        case KeyKind::Frame: {
+            unsigned char bytes[8];
+            FrameToBytes(*static_cast<clRect*>(entry.field), bytes);
+            key.SetBinary(entry.key, bytes, sizeof bytes);
+            break;
+        }
+    }
+}
+
+int64_t Clamp(int64_t v, int64_t low, int64_t high, int64_t fallback) {
+    return v < low || v > high ? fallback : v;
+}
+
+}  // namespace
+
+void kovOptions::ClampLoadedValues() {
+    // Values from an edited or damaged preferences file that nothing could use.
+    minsize = Clamp(minsize, 0, kMaxSizeMode, 0);
+    maxsize = Clamp(maxsize, 0, kMaxSizeMode, 0);
+    defaultBackground = Clamp(defaultBackground, 1, 4, 2);
+    if (cardback < 0) cardback = 0;
+}
+
+bool kovOptions::LoadPlayer() {
+    clPreferences key;
+    if (player[0] == 0 || !OpenCurrentPlayerKey(key)) return false;
+    // Nothing of the previous player carries over into a value this player has not stored.
+    ResetPlayerFields();
+    for (const PlayerKey& entry : PlayerKeys(*this)) ReadKey(key, entry);
+    key.Close();
+    ClampLoadedValues();
+    return true;
+}
+
+bool kovOptions::LoadFirstPlayer() {
+    clPreferences key;
+    if (!OpenPlayersKey(key)) return false;
+    char first[kPathSize];
+    const bool found = key.EnumKeys(0, first, sizeof first);
+    key.Close();
+    if (!found) return false;
+    first[sizeof first - 1] = 0;
+    SetPlayerName(DecodeKeyName(first).c_str());
+    return LoadPlayer();
+}
+
+void kovOptions::WritePlayerDefaults(const char* playerName) {
+    clPreferences key;
+    if (!CreatePlayerKey(key, playerName)) return;
+    auto defaults = std::make_unique<kovOptions>();
+    defaults->gameFrame = gameFrame;
+    for (const PlayerKey& entry : PlayerKeys(*defaults)) {
+        if (strcmp(entry.key, "game") == 0) continue;
+        WriteKey(key, entry);
+    }
+    key.Close();
+}
+
+void kovOptions::SavePlayer() {
+    clPreferences key;
+    if (!CreateCurrentPlayerKey(key)) return;
+    for (const PlayerKey& entry : PlayerKeys(*this)) WriteKey(key, entry);
+    key.Close();
+}
+
+void kovOptions::LoadAppKeys() {
+    static const uint32_t kDefaultColors[16] = {
+        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
+        0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    memcpy(colors, kDefaultColors, sizeof colors);
+    clPreferences key;
+    if (!OpenRootKey(key)) return;
+    char name64[kNameSize + 1];
+    clString::Copy(name64, sizeof name64, player);
+    key.GetString("player", name64, sizeof name64);
+    name64[kNameSize] = 0;
+    clString::Copy(player, sizeof player, name64);
+    key.GetBool("help", &help);
+    key.GetBool("quick", &quick);
+    unsigned char bytes[8];
+    FrameToBytes(mainFrame, bytes);
+    key.GetBinary("position", bytes, sizeof bytes);
+    FrameFromBytes(bytes, &mainFrame);
+    unsigned char table[sizeof colors];
+    memcpy(table, colors, sizeof table);
+    key.GetBinary("colors", table, sizeof table);
+    memcpy(colors, table, sizeof colors);
+    key.Close();
+}
+
+void kovOptions::SaveAppKeys() {
+    clPreferences key;
+    if (!CreateRootKey(key)) return;
+    if (player[0] != 0) key.SetString("player", player);
+    key.SetBool("help", help);
+    key.SetBool("quick", quick);
+    unsigned char bytes[8];
+    FrameToBytes(mainFrame, bytes);
+    key.SetBinary("position", bytes, sizeof bytes);
+    key.SetBinary("colors", colors, sizeof colors);
+    key.Close();
+}
+
+void kovOptions::Save() {
+    SavePlayer();
+    SaveAppKeys();
+}
+
+bool kovOptions::Load() {
+    clDataFile::SetFolder("Larkspire");
+    LoadAppKeys();
+    if (LoadPlayer() || LoadFirstPlayer()) return true;
+    // No player is stored yet: the application asks for the first one.
+    char first[kNameSize] = {};
+    if (askPlayerName == nullptr || !askPlayerName(first, sizeof first) || first[0] == 0)
+        return false;
+    SetPlayerName(first);
+    WritePlayerDefaults(player);
+    LoadPlayer();
+    SavePlayer();
+    SaveAppKeys();
+    return true;
+}
+
+// --- background ------------------------------------------------------------------------------------
+
+void kovOptions::LoadBackground(clPreferences& key, bool reset) {
+    if (reset || background == 0) {
+        background = 0;
+        color = defaultColor;
+        clString::Copy(image, sizeof image, defaultImage);
+    } else if (background == 1 || background == 2) {
+        clString::Copy(image, sizeof image, defaultImage);
+    } else if (background == 3 || background == 4) {
+        color = defaultColor;
+    }
+    key.GetInt("background", &background);
+    key.GetInt("color", &color);
+    ReadKey(key, PlayerKey{"image", KeyKind::Text, image, sizeof image});
+    background = Clamp(background, 0, 4, 0);
+}
+
+void kovOptions::SaveBackground(clPreferences& key) {
+    key.SetInt("background", background);
+    if (background == 1 || background == 2) key.SetInt("color", color);
+    else if (background == 3 || background == 4) key.SetString("image", image);
+}

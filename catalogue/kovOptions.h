@@ -189,8 +189,9 @@ public:
     // split a key or reach another player's section. Names without them are unchanged.
     static std::string EncodeKeyName(const char* text);
     static std::string DecodeKeyName(const char* text);
-    // A player name as the name of the player's folder in the data folder: "/" and a
-    // leading "." are escaped as well, so that no name can leave the data folder.
+    // A player name as the name of the player's folder in the data folder: a plain folder
+    // name stays as it is; in any other name "/", "%" and a leading "." are escaped, so that
+    // no name can leave the data folder ("..", "a/../b").
     static std::string FolderName(const char* playerName);
     // The folder of the current player (FolderName of player).
     std::string PlayerFolder() const;

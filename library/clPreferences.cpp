@@ -89,8 +89,9 @@ bool clPreferences::Open(const char* path, bool create)
     Reset();
     if (!path)
         return true;
-    // Refused rather than cut: a cut path would name a different key.
-    if (std::strlen(path) > kMaxPathLength) {
+    // Refused rather than cut: a cut path would name a different key. A path that is not
+    // UTF-8 has no platform form.
+    if (std::strlen(path) > kMaxPathLength || !clCoreString::IsValidUTF8(path)) {
         state = State::Failed;
         return false;
     }
@@ -190,7 +191,7 @@ const json* clPreferences::Find(const char* name, std::unique_ptr<json>& holder)
 void clPreferences::Store(const char* name, const json* value)
 {
     // After a failed open nothing is written: the top level is no place for a key's values.
-    if (!name || state == State::Failed)
+    if (!name || state == State::Failed || !clCoreString::IsValidUTF8(name))
         return;
     if (!current) {
         Domain().SetValue(name, value);

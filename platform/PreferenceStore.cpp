@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
+#include "platform/Log.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -168,13 +169,11 @@ void PreferenceStore::SetAside(const char* reason)
 {
     std::string aside = path + ".bad";
     if (std::rename(path.c_str(), aside.c_str()) == 0)
-        std::fprintf(stderr, "Larkspire: the preferences file %s is damaged (%s); it was kept as %s and "
-                             "the preferences start again from their defaults.\n",
-                     path.c_str(), reason, aside.c_str());
+        Log("The preferences file %s is damaged (%s); it was kept as %s and the preferences start "
+            "again from their defaults.", path.c_str(), reason, aside.c_str());
     else
-        std::fprintf(stderr, "Larkspire: the preferences file %s is damaged (%s) and could not be set "
-                             "aside (%s); the preferences start again from their defaults.\n",
-                     path.c_str(), reason, std::strerror(errno));
+        Log("The preferences file %s is damaged (%s) and could not be set aside (%s); the "
+            "preferences start again from their defaults.", path.c_str(), reason, std::strerror(errno));
 }
 
 void PreferenceStore::EnsureLoaded()
@@ -202,8 +201,8 @@ void PreferenceStore::EnsureLoaded()
     std::ostringstream contents;
     contents << file.rdbuf();
     if (!file) {
-        std::fprintf(stderr, "Larkspire: the preferences file %s cannot be read; the preferences start "
-                             "from their defaults.\n", path.c_str());
+        Log("The preferences file %s cannot be read; the preferences start from their defaults.",
+            path.c_str());
         return;
     }
     std::string text = contents.str();

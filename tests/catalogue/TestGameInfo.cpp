@@ -7,6 +7,7 @@
 #include "library/clBlockCompress.h"
 #include "library/clDataFile.h"
 #include "library/clXMLDocument.h"
+#include "platform/Alert.h"
 
 namespace {
 
@@ -194,10 +195,22 @@ TEST_F(GameInfoTest, AMissingOrBrokenCustomFileLeavesTheBuiltInGames) {
     ASSERT_NE(file, nullptr);
     fputs("damaged", file);
     fclose(file);
-    table = kovGameInfo::LoadGames((folder / "lark1.kovgames").c_str(), "custom.kovgames");
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(gGameInfoCount, 2u);
-    EXPECT_EQ(gCustomGamesDocument, nullptr);
+    platform::ScopedAlertSink alerts;
+    for (int i = 0; i < 2; ++i) {
+        table = kovGameInfo::LoadGames((folder / "lark1.kovgames").c_str(), "custom.kovgames");
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(gGameInfoCount, 2u);
+        EXPECT_EQ(gCustomGamesDocument, nullptr);
+    }
+    // Told once; the file is left as it was.
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_NE(alerts.Alerts()[0].informative.find("custom.kovgames"), std::string::npos);
+    char kept[16] = {};
+    file = fopen(custom.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(fread(kept, 1, sizeof kept - 1, file), 7u);
+    fclose(file);
+    EXPECT_STREQ(kept, "damaged");
 }
 
 TEST_F(GameInfoTest, ElementLinksLeadToTheGameAndCopiesDropThem) {

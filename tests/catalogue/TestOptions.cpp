@@ -76,9 +76,11 @@ TEST(OptionsNames, KeyAndFolderNamesCannotEscape) {
     const Case cases[] = {
         {"Ann", "Ann", "Ann"},
         {"A\\B", "A%5CB", "A\\B"},
-        {"50%", "50%25", "50%25"},
+        {"50%", "50%25", "50%"},
         {"..", "..", "%2E."},
-        {".hidden", ".hidden", "%2Ehidden"},
+        {".", ".", "%2E"},
+        {"", "", ""},
+        {".hidden", ".hidden", ".hidden"},
         {"a/../../b", "a/../../b", "a%2F..%2F..%2Fb"},
         {"Klondike (3 Deal)", "Klondike (3 Deal)", "Klondike (3 Deal)"},
     };

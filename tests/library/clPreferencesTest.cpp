@@ -84,6 +84,11 @@ TEST_F(clPreferencesTest, PathsSplitAtBackslashes)
     std::string tooLong(1024, 'k'); // refused, never cut into another key
     EXPECT_FALSE(preferences.CreateKey(tooLong.c_str()));
     EXPECT_FALSE(preferences.OpenKey(tooLong.c_str()));
+    EXPECT_FALSE(preferences.CreateKey("Players\\\xC3")); // not UTF-8
+    ASSERT_TRUE(preferences.CreateKey("Players"));
+    preferences.SetInt("\xFF", 1);
+    preferences.Close();
+    EXPECT_EQ(Persisted("Players"), json::object());
 }
 
 TEST_F(clPreferencesTest, OpenKeyFailsOnMissingOrPlainLevels)

@@ -7,7 +7,11 @@
 
 #include "library/clBlockCompress.h"
 #include "library/clXMLDocument.h"
+#include "support/XMLText.h"
 #include "support/TempFolder.h"
+
+using testsupport::ParseText;
+using testsupport::Text;
 
 namespace {
 
@@ -32,12 +36,6 @@ std::string Uncompressed(const std::string& bytes, uint32_t* attempts = nullptr)
     return content;
 }
 
-std::string Text(const clXMLDocument& document)
-{
-    std::string text;
-    EXPECT_TRUE(document.WriteText(text));
-    return text;
-}
 
 } // namespace
 

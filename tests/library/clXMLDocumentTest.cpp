@@ -6,22 +6,10 @@
 #include <string>
 
 #include "library/clXMLDocument.h"
+#include "support/XMLText.h"
 
-namespace {
-
-std::string Text(const clXMLDocument& document)
-{
-    std::string text;
-    EXPECT_TRUE(document.WriteText(text));
-    return text;
-}
-
-void ParseText(clXMLDocument& document, const std::string& text)
-{
-    ASSERT_TRUE(document.Parse(text.data(), static_cast<uint32_t>(text.size())));
-}
-
-} // namespace
+using testsupport::ParseText;
+using testsupport::Text;
 
 TEST(clXMLDocument, NewDocumentHasItsCursorOnTheRoot)
 {

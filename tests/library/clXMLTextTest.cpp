@@ -10,21 +10,13 @@
 #include "library/clFile.h"
 #include "library/clFileFind.h"
 #include "library/clXMLDocument.h"
+#include "support/XMLText.h"
 #include "support/TempFolder.h"
 
+using testsupport::ParseText;
+using testsupport::Text;
+
 namespace {
-
-std::string Text(const clXMLDocument& document)
-{
-    std::string text;
-    EXPECT_TRUE(document.WriteText(text));
-    return text;
-}
-
-void ParseText(clXMLDocument& document, const std::string& text)
-{
-    ASSERT_TRUE(document.Parse(text.data(), static_cast<uint32_t>(text.size())));
-}
 
 std::string Reparsed(const std::string& text)
 {
@@ -82,6 +74,17 @@ TEST(clXMLText, ParsedTextIsWrittenBackInTheSystemsForm)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Reparsed(c.input), c.written) << c.input;
+}
+
+TEST(clXMLText, HostileNestingEndsTheParseInsteadOfTheStack)
+{
+    std::string nested;
+    for (int i = 0; i < 100000; ++i)
+        nested += "<!DOCTYPE d [";
+    clXMLDocument document;
+    ParseText(document, "<A/>" + nested);
+    EXPECT_EQ(document.GetRoot()->GetChildCount(), 2u); // A and the outer DOCTYPE, kept
+    EXPECT_STREQ(document.GetRoot()->ChildAt(0)->GetName(), "A");
 }
 
 TEST(clXMLText, TextBetweenChildrenIsCollectedIntoTheValue)

@@ -7,6 +7,7 @@
 
 #include "catalogue/kovOptions.h"
 #include "library/clDataFile.h"
+#include "library/clError.h"
 #include "library/clPreferences.h"
 #include "library/clString.h"
 
@@ -114,9 +115,7 @@ bool kovStatistics::FilePath(const char* fileName, std::string* path) const {
         return false;
     const std::string folder = kovOptions::FolderName(owner);
     char buffer[kPathSize];
-    clDataFile::MakePath(buffer, sizeof buffer, fileName, folder.c_str());
-    // A path too long for the buffer comes back as the bare name; it must not be used.
-    if (strchr(buffer, '/') == nullptr) return false;
+    if (!clDataFile::MakePath(buffer, sizeof buffer, fileName, folder.c_str())) return false;
     *path = buffer;
     return true;
 }

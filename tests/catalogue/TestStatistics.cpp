@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "catalogue/kovStatistics.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
+#include "platform/Alert.h"
 #include "platform/WallClock.h"
 
 namespace {
@@ -104,7 +107,6 @@ protected:
         fwrite(text.data(), 1, text.size(), f);
         fclose(f);
     }
-    static bool Exists(const std::string& path) { return ReadFile(path).size() > 0 || fopen(path.c_str(), "rb") != nullptr; }
     static int64_t StoredInt(const char* player, const char* game, const char* key) {
         clPreferences prefs;
         int64_t value = -1;
@@ -198,6 +200,116 @@ TEST_F(StatisticsTest, NamesCannotLeaveTheirFolderOrSplitAKey) {
     EXPECT_FALSE(ReadFile(std::string(dataFolder) + "/x.log").size() > 0);
     stats->AppendResult("../x", Make(true, 2, 1, 1));
     EXPECT_EQ(ReadFile(std::string(dataFolder) + "/x.log"), "");
+}
+
+// Lines of known results (checksums under TZ=UTC).
+constexpr const char* kWon17 = "17,W,1250,3456,2024-03-05 14:07:09,7E6D0ED8\n";
+constexpr const char* kLost5 = "5,L,0,600,2024-01-01 00:00:00,1E584869\n";
+constexpr const char* kBad = "17,W,1250,3456,2024-03-05 14:07:09,7E6D0ED9\n";
+
+std::string ClimbLine(uint32_t level) {
+    kovResult r;
+    r.number = level;
+    r.score = 10;
+    r.time = 100;
+    r.won = true;
+    r.climb = true;
+    r.date = 700000000;
+    char text[kovResult::kLineSize];
+    r.Format(text, sizeof text);
+    return std::string(text) + "\n";
+}
+
+TEST_F(StatisticsTest, DamagedResultLogsLoseNothing) {
+    struct Case {
+        const char* what;
+        std::string text;
+        uint32_t played;      // results counted
+        bool setAside;        // moved to "<log>.bad" with a message
+    };
+    const Case cases[] = {
+        {"header with more text", std::string("#QUORVEL V1 extra\n") + kWon17, 1, false},
+        {"bad line skipped", std::string("#QUORVEL V1\n") + kWon17 + kBad + "junk\n" + kLost5, 2, false},
+        {"wrong header", std::string("#QUORVEL V2\n") + kWon17, 0, true},
+        {"empty", "", 0, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = PlayerFile("Ann", "canfield.log");
+        remove(path.c_str());
+        remove((path + ".bad").c_str());
+        if (!c.text.empty() || std::string(c.what) == "empty") WriteFile(path, c.text);
+        platform::ScopedAlertSink alerts;
+        auto stats = std::make_unique<kovStatistics>();
+        stats->Open("canfield", "Canfield", false);
+        EXPECT_EQ(stats->normal.played, c.played) << c.what;
+        EXPECT_EQ(stats->all.played, c.played) << c.what;
+        if (c.setAside) {
+            EXPECT_EQ(ReadFile(path + ".bad"), c.text) << c.what;
+            EXPECT_EQ(ReadFile(path), "") << c.what;
+            ASSERT_EQ(alerts.Alerts().size(), 1u) << c.what;
+            EXPECT_NE(alerts.Alerts()[0].informative.find("canfield.log.bad"), std::string::npos);
+        } else {
+            EXPECT_EQ(ReadFile(path), c.text) << c.what;
+            EXPECT_TRUE(alerts.Alerts().empty()) << c.what;
+        }
+    }
+}
+
+TEST_F(StatisticsTest, ASecondDamagedLogDoesNotReplaceTheFirst) {
+    const std::string path = PlayerFile("Ann", "gaps.log");
+    platform::ScopedAlertSink alerts;
+    WriteFile(path, "first damaged\n");
+    kovStatistics().Open("gaps", "Gaps", false);
+    WriteFile(path, "second damaged\n");
+    auto stats = std::make_unique<kovStatistics>();
+    stats->Open("gaps", "Gaps", false);
+    EXPECT_EQ(ReadFile(path + ".bad"), "first damaged\n");
+    EXPECT_EQ(ReadFile(path + ".bad2"), "second damaged\n");
+}
+
+TEST_F(StatisticsTest, AClimbLogOutOfOrderIsSetAsideWithTheClimbGame) {
+    WriteFile(PlayerFile("Ann", "fan.log"), std::string("#QUORVEL V1\n") + kWon17);
+    const std::string climbText = "#QUORVEL V1\n" + ClimbLine(1) + ClimbLine(2) + ClimbLine(4);
+    WriteFile(PlayerFile("Ann", "fan.climb"), climbText);
+    WriteFile(PlayerFile("Ann", "fan.quorvelc"), "saved");
+    platform::ScopedAlertSink alerts;
+    auto stats = std::make_unique<kovStatistics>();
+    stats->Open("fan", "Fan", false);
+    EXPECT_EQ(stats->climb.played, 0u);
+    EXPECT_EQ(stats->normal.played, 1u);
+    EXPECT_EQ(stats->all.played, 1u);
+    EXPECT_EQ(ReadFile(PlayerFile("Ann", "fan.climb.bad")), climbText);
+    EXPECT_EQ(ReadFile(PlayerFile("Ann", "fan.climb")), "");
+    EXPECT_EQ(ReadFile(PlayerFile("Ann", "fan.quorvelc")), "");
+    EXPECT_EQ(alerts.Alerts().size(), 1u);
+
+    // Levels in order read back.
+    WriteFile(PlayerFile("Ann", "fan.climb"), "#QUORVEL V1\n" + ClimbLine(1) + ClimbLine(2));
+    stats->Open("fan", "Fan", false);
+    EXPECT_EQ(stats->climb.played, 2u);
+    EXPECT_EQ(stats->all.played, 3u);
+    EXPECT_EQ(stats->climb.averageTime, 100);
+}
+
+TEST_F(StatisticsTest, AppendingAfterALineCutShortKeepsTheNewResult) {
+    const std::string path = PlayerFile("Ann", "pyramid.log");
+    const std::string cut = std::string("#QUORVEL V1\n") + kWon17 + "5,L,0,6";
+    WriteFile(path, cut);
+    auto stats = std::make_unique<kovStatistics>();
+    stats->Open("pyramid", "Pyramid", false);
+    EXPECT_EQ(stats->normal.played, 1u);
+    EXPECT_TRUE(stats->AppendResult("pyramid", Make(true, 8, 1, 1)));
+    EXPECT_EQ(ReadFile(path).rfind(cut + "\n", 0), 0u);
+    stats->Open("pyramid", "Pyramid", false);
+    EXPECT_EQ(stats->normal.played, 2u);
+    EXPECT_EQ(stats->normal.last.number, 8u);
+
+    // An empty log gets its header before the first line.
+    WriteFile(path, "");
+    stats->Open("pyramid", "Pyramid", false);
+    EXPECT_TRUE(stats->AppendResult("pyramid", Make(true, 9, 1, 1)));
+    stats->Open("pyramid", "Pyramid", false);
+    EXPECT_EQ(stats->normal.played, 1u);
 }
 
 }  // namespace

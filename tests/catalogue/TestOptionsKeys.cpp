@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "catalogue/kovOptions.h"
+#include "library/clDataFile.h"
+#include "library/clPreferences.h"
+
+namespace {
+
+class OptionsKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Each case starts with no players and no application keys.
+        clPreferences top;
+        top.CreateKey(nullptr);
+        top.DeleteValue("Players");
+        top.DeleteValue("player");
+        top.Close();
+        options = std::make_unique<kovOptions>();
+    }
+
+    static int64_t Stored(const char* path, const char* name, int64_t fallback = -1) {
+        clPreferences key;
+        int64_t value = fallback;
+        if (key.OpenKey(path)) key.GetInt(name, &value);
+        key.Close();
+        return value;
+    }
+    static std::string StoredText(const char* path, const char* name) {
+        clPreferences key;
+        char text[1024] = "(none)";
+        if (key.OpenKey(path)) key.GetString(name, text, sizeof text);
+        key.Close();
+        return text;
+    }
+    static bool KeyExists(const char* path) {
+        clPreferences key;
+        const bool found = key.OpenKey(path);
+        key.Close();
+        return found;
+    }
+
+    std::unique_ptr<kovOptions> options;
+};
+
+TEST_F(OptionsKeysTest, FirstRunWritesTheNewPlayerDefaults) {
+    EXPECT_FALSE(options->Load()) << "no player and no one to ask";
+    options->askPlayerName = [](char* buffer, size_t size) {
+        strncpy(buffer, "Ann", size);
+        return true;
+    };
+    ASSERT_TRUE(options->Load());
+    EXPECT_STREQ(options->player, "Ann");
+    EXPECT_STREQ(clDataFile::GetFolderName(), "Larkspire");
+    struct Case { const char* key; int64_t value; };
+    const Case cases[] = {{"played", 5}, {"recent", 5}, {"timeout", 15}, {"shadecolor", 8421504},
+                          {"color", 65280}, {"background", 2}, {"virtualwidth", 720}};
+    for (const Case& c : cases) EXPECT_EQ(Stored("Players\\Ann", c.key), c.value) << c.key;
+    EXPECT_EQ(StoredText("Players\\Ann", "cardset"), "quorvel.cards");
+    EXPECT_EQ(StoredText("Players\\Ann", "symbols"), "quorvel.cards");
+    EXPECT_EQ(StoredText(nullptr, "player"), "Ann");
+
+    // The next start finds the player.
+    auto next = std::make_unique<kovOptions>();
+    ASSERT_TRUE(next->Load());
+    EXPECT_STREQ(next->player, "Ann");
+}
+
+TEST_F(OptionsKeysTest, PlayersKeepTheirOwnValues) {
+    options->SetPlayerName("Ann");
+    options->climbmode = true;
+    options->played = 9;
+    options->SetSortColumn("icon");
+    options->gameFrame = clRect(10, 20, 300, 400);
+    options->SavePlayer();
+
+    // Bob has only "recent": every other value is his default, not Ann's.
+    {
+        clPreferences key;
+        ASSERT_TRUE(options->CreatePlayerKey(key, "Bob"));
+        key.SetInt("recent", int32_t{7});
+        key.Close();
+    }
+    options->SetPlayerName("Bob");
+    ASSERT_TRUE(options->LoadPlayer());
+    EXPECT_FALSE(options->climbmode);
+    EXPECT_EQ(options->played, 5);
+    EXPECT_EQ(options->recent, 7);
+    EXPECT_STREQ(options->sort, "");
+
+    options->SetPlayerName("Ann");
+    ASSERT_TRUE(options->LoadPlayer());
+    EXPECT_TRUE(options->climbmode);
+    EXPECT_EQ(options->played, 9);
+    EXPECT_STREQ(options->sort, "icon");
+    EXPECT_EQ(options->gameFrame, clRect(10, 20, 300, 400));
+
+    options->SetPlayerName("Nobody");
+    options->played = 3;
+    EXPECT_FALSE(options->LoadPlayer());
+    EXPECT_EQ(options->played, 3) << "a missing player changes nothing";
+    options->SetPlayerName("");
+    EXPECT_FALSE(options->LoadPlayer());
+}
+
+TEST_F(OptionsKeysTest, DamagedValuesKeepUsableSettings) {
+    {
+        clPreferences key;
+        ASSERT_TRUE(options->CreatePlayerKey(key, "Cy"));
+        key.SetInt("minsize", int32_t{9});
+        key.SetInt("maxsize", int32_t{-1});
+        key.SetString("played", "many");      // wrong type: the default stays
+        key.SetInt("background", int32_t{77});
+        key.SetBinary("position", "abc", 3);  // too short for a frame
+        key.SetString("name", std::string(200, 'x').c_str());
+        key.Close();
+    }
+    options->SetPlayerName("Cy");
+    ASSERT_TRUE(options->LoadPlayer());
+    EXPECT_EQ(options->minsize, 0);
+    EXPECT_EQ(options->maxsize, 0);
+    EXPECT_EQ(options->played, 5);
+    EXPECT_EQ(options->defaultBackground, 2);
+    EXPECT_EQ(options->gameFrame, clRect());
+    EXPECT_EQ(strlen(options->name), kovOptions::kNameSize - 1);
+}
+
+TEST_F(OptionsKeysTest, NamesWithBackslashesStayOneLevel) {
+    options->SetPlayerName("A\\B");
+    {
+        clPreferences key;
+        ASSERT_TRUE(options->CreateGameKey(key, "x\\y"));
+        key.SetInt("Deal", int32_t{12});
+        key.Close();
+    }
+    EXPECT_EQ(Stored("Players\\A%5CB\\x%5Cy", "Deal"), 12);
+    EXPECT_FALSE(KeyExists("Players\\A"));
+    {
+        clPreferences key;
+        ASSERT_TRUE(options->OpenGameKey(key, "x\\y"));
+        int64_t deal = 0;
+        key.GetInt("Deal", &deal);
+        EXPECT_EQ(deal, 12);
+        key.Close();
+    }
+    clPreferences missing;
+    EXPECT_FALSE(options->OpenGameKey(missing, "other"));
+    EXPECT_FALSE(options->OpenGameKey(missing, ""));
+    EXPECT_FALSE(options->CreateGameKey(missing, nullptr));
+    EXPECT_FALSE(options->CreateGameKey(missing, "", "Klondike"));
+    // A name too long for a key path is refused, never cut.
+    EXPECT_FALSE(options->CreateGameKey(missing, std::string(2000, 'g').c_str()));
+
+    // The first stored player comes back with its own name.
+    options->SavePlayer();
+    auto other = std::make_unique<kovOptions>();
+    ASSERT_TRUE(other->LoadFirstPlayer());
+    EXPECT_STREQ(other->player, "A\\B");
+
+    options->DeletePlayer("A\\B");
+    EXPECT_FALSE(KeyExists("Players\\A%5CB"));
+}
+
+TEST_F(OptionsKeysTest, BackgroundsFollowTheGameKey) {
+    options->defaultColor = 0x111111;
+    options->SetDefaultBackgroundImage("default.png");
+    struct Case {
+        int64_t kind;          // current kind before loading
+        bool reset;
+        bool storedKind;       // the game key holds "background" = 1
+        int64_t expectKind;
+        int64_t expectColour;
+        const char* expectImage;
+    };
+    const Case cases[] = {
+        {3, false, true, 1, 0x111111, "current.png"},  // tile: only the colour is reset
+        {1, false, false, 1, 0x222222, "default.png"}, // solid: only the image is reset
+        {2, true, false, 0, 0x111111, "default.png"},  // reset: the player's default
+        {0, false, true, 1, 0x111111, "default.png"},
+    };
+    clPreferences key;
+    ASSERT_TRUE(key.CreateKey("Players\\Ann\\Test"));
+    for (const Case& c : cases) {
+        if (c.storedKind) key.SetInt("background", int32_t{1});
+        else key.DeleteValue("background");
+        options->background = c.kind;
+        options->color = 0x222222;
+        options->SetBackgroundImage("current.png");
+        options->LoadBackground(key, c.reset);
+        EXPECT_EQ(options->background, c.expectKind) << c.kind;
+        EXPECT_EQ(options->color, c.expectColour) << c.kind;
+        EXPECT_STREQ(options->image, c.expectImage) << c.kind;
+    }
+    key.Close();
+
+    clPreferences fade;
+    ASSERT_TRUE(fade.CreateKey("Players\\Ann\\Fade"));
+    options->SetFadeBackground(0x333333);
+    options->SaveBackground(fade);
+    fade.Close();
+    EXPECT_EQ(Stored("Players\\Ann\\Fade", "background"), 2);
+    EXPECT_EQ(Stored("Players\\Ann\\Fade", "color"), 0x333333);
+    EXPECT_EQ(StoredText("Players\\Ann\\Fade", "image"), "(none)");
+}
+
+}  // namespace
