@@ -449,3 +449,50 @@ bool kovGroup::IsRunUpAlternating(int32_t start, int32_t stopRank) const { retur
 bool kovGroup::IsRunDownAltColour(int32_t start, int32_t stopRank) const { return IsRun(start, stopRank, false, Suit::Alternating); }
 bool kovGroup::IsRunUpAnySuit(int32_t start, int32_t stopRank) const { return IsRun(start, stopRank, true, Suit::Any); }
 bool kovGroup::IsRunDownAnySuit(int32_t start, int32_t stopRank) const { return IsRun(start, stopRank, false, Suit::Any); }
+
+namespace {
+bool FitsSuitRule(const kovCard* card, uint32_t suitRule)
+{
+    switch (suitRule) {
+    case 0: return true;
+    case 1: return card->GetColour() == 2;
+    case 2: return card->GetColour() == 1;
+    case 3: return card->GetSuit() == 4;
+    case 4: return card->GetSuit() == 3;
+    case 5: return card->GetSuit() == 2;
+    case 6: return card->GetSuit() == 1;
+    default: return false;
+    }
+}
+} // namespace
+
+kovCard* kovGroup::TakeCard(uint32_t rank, uint32_t suitRule, bool anyDeck)
+{
+    if (rank < 1 || rank > 14 || !cards || count == 0)
+        return nullptr;
+    uint32_t found = count;
+    if (rank == 14 && suitRule == 0) {
+        found = 0;
+    } else {
+        for (int32_t deck = 0; deck < 4 && found == count; ++deck) {
+            for (uint32_t i = 0; i < count; ++i) {
+                const kovCard* card = cards[i];
+                if (card == nullptr || !FitsSuitRule(card, suitRule))
+                    continue;
+                if (rank != 14 && static_cast<uint32_t>(card->GetRank()) != rank)
+                    continue;
+                if (!anyDeck && card->deck != deck)
+                    continue;
+                found = i;
+                break;
+            }
+        }
+    }
+    if (found == count)
+        return nullptr;
+    kovCard* card = cards[found];
+    for (uint32_t i = found; i + 1 < count; ++i)
+        cards[i] = cards[i + 1];
+    cards[--count] = nullptr;
+    return card;
+}

@@ -62,6 +62,11 @@ public:
     bool MoveTopCardTo(kovGroup* destination, bool faceUp);
     // Shuffles the cards with gRandom: count draws.
     void Shuffle();
+    // Takes out the first card, from the bottom, of the rank (1..13, 14 any) that fits the
+    // suit rule (0 any, 1 red, 2 black, 3 spades, 4 hearts, 5 diamonds, 6 clubs, 7 none),
+    // searching deck 0 first, then 1, 2 and 3 (any deck at once with anyDeck); the cards
+    // above it move down. Null when none fits.
+    kovCard* TakeCard(uint32_t rank, uint32_t suitRule, bool anyDeck);
 
     // Reading.
     kovCard* CardAt(uint32_t index) const;

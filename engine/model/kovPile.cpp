@@ -13,6 +13,7 @@ namespace
 constexpr uint32_t kNoAction = 87;       // "forcemove" counts as no action of the pile
 constexpr uint32_t kMarkerNoDeal = 0;
 constexpr uint32_t kMarkerRedeal = 1;
+constexpr uint32_t kMarkerBlank = 2;
 constexpr uint32_t kMarkerNone = 16;
 constexpr double kMinimumStep = 0.025;   // the least a squeezed card may show of itself
 
@@ -37,81 +38,58 @@ kovPile::~kovPile()
     std::free(spaceText);
 }
 
-kovStock::kovStock()
+void kovPile::InitializeKind(uint32_t capacity, uint8_t give, uint8_t receive, uint32_t emptyMarker)
 {
-    if (!Initialize(216))
+    if (!Initialize(capacity))
         throw "kovGroup::Initialize";
     locked = 0;
-    canGive = 1;
-    marker = kMarkerNoDeal;
+    canGive = give;
+    canReceive = receive;
+    marker = emptyMarker;
+}
+
+kovStock::kovStock()
+{
+    InitializeKind(216, 1, 0, kMarkerNoDeal);
     SetShortcut('\t', false);
 }
 
 kovFoundation::kovFoundation()
 {
-    if (!Initialize(13))
-        throw "kovGroup::Initialize";
-    locked = 0;
-    canGive = 1;
-    canReceive = 1;
-    marker = 3;
+    InitializeKind(13, 1, 1, 3);
     baseRank = 1;
     terminus = 13;
-    move.sequence = 1;
-    move.max = 1;
-    build.sequence = 2;
-    build.pattern = 1;
-    build.max = 1;
+    move = {1, 0, 1, 1, 0};
+    build = {2, 1, 1, 1, 0};
 }
 
 kovStore::kovStore()
 {
-    if (!Initialize(216))
-        throw "kovGroup::Initialize";
-    locked = 0;
-    canGive = 1;
-    canReceive = 1;
-    marker = 2;
+    InitializeKind(216, 1, 1, kMarkerBlank);
     baseRank = 14;
     terminus = 1;
-    move.sequence = 3;
-    move.pattern = 1;
-    build.sequence = 3;
-    build.pattern = 1;
+    move = {3, 1, 1, 0, 0};
+    build = {3, 1, 1, 0, 0};
 }
 
 kovReserve::kovReserve()
 {
-    if (!Initialize(216))
-        throw "kovGroup::Initialize";
-    locked = 0;
-    canGive = 1;
-    canReceive = 1;
-    marker = 2;
+    InitializeKind(216, 1, 1, kMarkerBlank);
     baseRank = 14;
-    move.sequence = 1;
-    build.sequence = 1;
+    move = {1, 0, 1, 0, 0};
+    build = {1, 0, 1, 0, 0};
 }
 
 kovWaste::kovWaste()
 {
-    if (!Initialize(216))
-        throw "kovGroup::Initialize";
-    locked = 0;
-    canGive = 1;
-    canReceive = 1;
-    marker = 2;
+    InitializeKind(216, 1, 1, kMarkerBlank);
     SetShortcut('W', false);
-    move.sequence = 1;
-    move.max = 1;
+    move = {1, 0, 1, 1, 0};
 }
 
 kovSymbol::kovSymbol()
 {
-    if (!Initialize(1))
-        throw "kovGroup::Initialize";
-    locked = 0;
-    marker = kMarkerRedeal;
+    InitializeKind(1, 0, 0, kMarkerRedeal);
     SetShortcut('\t', true);
     action = 1;
 }

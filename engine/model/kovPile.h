@@ -123,6 +123,9 @@ public:
     uint8_t squeezed = 0;
 
 protected:
+    // The defaults every kind starts from; throws "kovGroup::Initialize" when the card array
+    // cannot be made.
+    void InitializeKind(uint32_t capacity, uint8_t give, uint8_t receive, uint32_t emptyMarker);
     // The first and one-past-last unblocked index for count cards under the move limits.
     void BlockedRange(uint32_t count, uint32_t& lowest, uint32_t& highest) const;
     void ApplyFaceCode();

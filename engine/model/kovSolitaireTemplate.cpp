@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -290,7 +291,8 @@ void kovSolitaireTemplate::ReadDeal(clXMLDocument* document)
 
 // --- RULES ----------------------------------------------------------------------------------
 
-void kovSolitaireTemplate::Dispatch(clXMLDocument* document, const Child* children, size_t count)
+template <class Entry, class Visit>
+void kovSolitaireTemplate::VisitChildren(clXMLDocument* document, const Entry* entries, size_t count, Visit visit)
 {
     if (!document->FirstChild())
         return;
@@ -299,17 +301,22 @@ void kovSolitaireTemplate::Dispatch(clXMLDocument* document, const Child* childr
         if (name == nullptr)
             continue;
         size_t k = 0;
-        while (k < count && !SameName(name, children[k].name))
+        while (k < count && !SameName(name, entries[k].name))
             ++k;
         if (k == count) {
             UnknownElement(name);
             continue;
         }
         EnterElement(name);
-        (this->*children[k].reader)(document);
+        visit(entries[k]);
         LeaveElement();
     } while (document->NextSibling());
     document->ParentElement();
+}
+
+void kovSolitaireTemplate::Dispatch(clXMLDocument* document, const Child* children, size_t count)
+{
+    VisitChildren(document, children, count, [&](const Child& child) { (this->*child.reader)(document); });
 }
 
 void kovSolitaireTemplate::ReadRules(clXMLDocument* document)
@@ -483,26 +490,9 @@ void kovSolitaireTemplate::ReadPileItems(clXMLDocument* document, int32_t count,
         {"SPREAD", &kovSolitaireTemplate::SetPileSpread},   {"SHORTCUT", &kovSolitaireTemplate::SetPileShortcut},
         {"HINT", &kovSolitaireTemplate::SetPileHint},
     };
-    constexpr size_t itemCount = sizeof(items) / sizeof(items[0]);
-    if (!document->FirstChild())
-        return;
-    do {
-        const char* name = document->GetName();
-        if (name == nullptr)
-            continue;
-        size_t k = 0;
-        while (k < itemCount && !SameName(name, items[k].name))
-            ++k;
-        if (k == itemCount) {
-            UnknownElement(name);
-            continue;
-        }
-        const Setter setter = items[k].setter;
-        EnterElement(name);
-        (this->*setter)(document, count, first);
-        LeaveElement();
-    } while (document->NextSibling());
-    document->ParentElement();
+    using Item = std::remove_extent_t<decltype(items)>;
+    VisitChildren(document, items, sizeof(items) / sizeof(items[0]),
+                  [&](const Item& item) { (this->*item.setter)(document, count, first); });
 }
 
 void kovSolitaireTemplate::SetPile(clXMLDocument* document, int32_t count, int32_t first)
@@ -696,28 +686,28 @@ void kovSolitaireTemplate::ReadPileFilter(clXMLDocument* document, kovPileFilter
     }
 }
 
-void kovSolitaireTemplate::SetPileSource(clXMLDocument* document, int32_t count, int32_t first)
+void kovSolitaireTemplate::SetPileFilters(clXMLDocument* document, int32_t count, int32_t first,
+                                          void (kovPile::*setter)(const kovPileFilter&))
 {
     kovPileFilter filter;
     ReadPileFilter(document, filter);
     for (int32_t i = 0; i < count; ++i)
-        PileOf(first, i)->SetGiveFilter(filter);
+        (PileOf(first, i)->*setter)(filter);
+}
+
+void kovSolitaireTemplate::SetPileSource(clXMLDocument* document, int32_t count, int32_t first)
+{
+    SetPileFilters(document, count, first, &kovPile::SetGiveFilter);
 }
 
 void kovSolitaireTemplate::SetPileTarget(clXMLDocument* document, int32_t count, int32_t first)
 {
-    kovPileFilter filter;
-    ReadPileFilter(document, filter);
-    for (int32_t i = 0; i < count; ++i)
-        PileOf(first, i)->SetTargetFilter(filter);
+    SetPileFilters(document, count, first, &kovPile::SetTargetFilter);
 }
 
 void kovSolitaireTemplate::SetPileFill(clXMLDocument* document, int32_t count, int32_t first)
 {
-    kovPileFilter filter;
-    ReadPileFilter(document, filter);
-    for (int32_t i = 0; i < count; ++i)
-        PileOf(first, i)->SetFillFilter(filter);
+    SetPileFilters(document, count, first, &kovPile::SetFillFilter);
 }
 
 void kovSolitaireTemplate::SetPilePosition(clXMLDocument* document, int32_t count, int32_t first)

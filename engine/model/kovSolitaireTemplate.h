@@ -134,6 +134,7 @@ private:
     bool Keyword(clXMLDocument* document, const char* name, const kovKeywordTable& table, int32_t& code);
     void ReadCode(clXMLDocument* document, const char* name, const kovKeywordTable& table, uint32_t& code);
     void ReadRule(clXMLDocument* document, kovPileRule kovPile::*rule, int32_t count, int32_t first);
+    void SetPileFilters(clXMLDocument* document, int32_t count, int32_t first, void (kovPile::*setter)(const kovPileFilter&));
 
     struct Child {
         const char* name;
@@ -141,6 +142,8 @@ private:
     };
     // Reads each known child of the cursor in document order; skips (and reports) the rest.
     void Dispatch(clXMLDocument* document, const Child* children, size_t count);
+    template <class Entry, class Visit>
+    void VisitChildren(clXMLDocument* document, const Entry* entries, size_t count, Visit visit);
     template <class Kind>
     void ReadKindAction(clXMLDocument* document, uint32_t& quick, uint32_t& empty, Kind* const* array, int32_t count);
 

@@ -3,6 +3,8 @@
 #include "engine/model/kovPile.h"
 #include "engine/model/kovSolitaireTemplate.h"
 #include "library/clXMLDocument.h"
+#include "catalogue/kovGameInfo.h"
+#include "platform/Alert.h"
 
 #include <gtest/gtest.h>
 
@@ -420,5 +422,37 @@ TEST(DefinitionReader, TheReportNamesWhatTheReaderSkipsOrFallsBackOn)
     for (const Finding& f : d.report.findings)
         named = named || (f.where == "GAME/LAYOUT/WASTE" && f.text.find("PILES") != std::string::npos);
     EXPECT_TRUE(named);
+}
+}  // namespace
+
+namespace
+{
+TEST(DefinitionReader, ReadTemplateReadsTheGameRecordAndTellsThePlayerWhyItRefuses)
+{
+    const std::string text = "<QUORVEL><GAME name='Good'><LAYOUT width='4' height='3'><TABLEAU>"
+                             "<SPREAD type='tableau'/></TABLEAU></LAYOUT></GAME>"
+                             "<GAME name='Bad'><LAYOUT><STOCK count='9'/></LAYOUT></GAME></QUORVEL>";
+    clXMLDocument document;
+    ASSERT_TRUE(document.Parse(text.data(), static_cast<uint32_t>(text.size())));
+    document.ResetCursor();
+    ASSERT_TRUE(document.FindElement("QUORVEL"));
+    ASSERT_TRUE(document.FindElement("GAME"));
+    kovGameInfo good;
+    ASSERT_TRUE(kovGameInfo::LoadGame(&document, &good));
+    ASSERT_TRUE(document.FindNextElement("GAME"));
+    kovGameInfo bad;
+    ASSERT_TRUE(kovGameInfo::LoadGame(&document, &bad));
+
+    kovSolitaireTemplate game(&good);
+    game.ReadTemplate();
+    ASSERT_EQ(game.storeCount, 1);
+    EXPECT_DOUBLE_EQ(game.stores[0]->spreadRange, 3.0);
+
+    platform::DefaultAlertSink().Clear();
+    kovSolitaireTemplate refused(&bad);
+    EXPECT_THROW(refused.ReadTemplate(), const char*);
+    ASSERT_EQ(platform::DefaultAlertSink().Alerts().size(), 1u);
+    EXPECT_EQ(platform::DefaultAlertSink().Alerts()[0].informative, refused.definitionError);
+    EXPECT_NE(std::string(refused.definitionError).find("stock"), std::string::npos);
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/model/kovCard.h"
+#include "engine/model/kovDeck.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovPile.h"
 
@@ -441,5 +442,45 @@ TEST(PileDescription, AHintReplacesTheWholeDescription)
     store.SetTexts(nullptr, "Queens only");
     EXPECT_STREQ(store.cardText, "Build anything");
     EXPECT_STREQ(store.spaceText, "Queens only");
+}
+}  // namespace
+
+namespace
+{
+TEST(Pile, TakeCardSearchesDeckByDeckFromTheBottom)
+{
+    Cards cards;
+    kovReserve pack;
+    cards.Fill(pack, {5, 9}, kHearts);
+    kovCard* secondDeckAce = cards.Make(1, kSpades);
+    secondDeckAce->deck = 1;
+    pack.AddCard(secondDeckAce);
+    kovCard* firstDeckAce = cards.Make(1, kClubs);
+    pack.AddCard(firstDeckAce);
+
+    EXPECT_EQ(pack.TakeCard(1, 0, false), firstDeckAce);
+    EXPECT_EQ(pack.TakeCard(1, 2, true), secondDeckAce);
+    EXPECT_EQ(pack.TakeCard(1, 7, true), nullptr);
+    EXPECT_EQ(pack.TakeCard(0, 0, true), nullptr);
+    EXPECT_EQ(pack.TakeCard(15, 0, true), nullptr);
+    kovCard* bottom = pack.CardAt(0u);
+    EXPECT_EQ(pack.TakeCard(14, 0, false), bottom);
+    EXPECT_EQ(pack.GetCount(), 1u);
+    EXPECT_EQ(pack.CardAt(0u)->GetRank(), 9);
+    EXPECT_EQ(pack.CardAt(1u), nullptr);
+}
+
+TEST(Pile, PickCardTakesTheCardFromThePack)
+{
+    kovDeck deck;
+    ASSERT_TRUE(deck.Create(1, 0));
+    kovReserve pile;
+    EXPECT_EQ(pile.PickCard(&deck, -1, true, true), nullptr);
+    EXPECT_EQ(pile.PickCard(&deck, 52, true, true), nullptr);
+    kovCard* card = pile.PickCard(&deck, 5, false, true);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(pile.TopCard(), card);
+    EXPECT_EQ(card->faceDown, 1);
+    EXPECT_EQ(card->blocked, 0);
 }
 }  // namespace
