@@ -15,6 +15,7 @@
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/ModalService.h"
 #include "table/kovDisplay.h"
+#include "table/kovTimer.h"
 
 kovInterface gInterface;
 
@@ -52,6 +53,9 @@ void kovInterface::CreateStatusBars()
         throw;
     }
     playStatusBar->Layout(0, 0);
+    // The game clock shows its time in the play window's trailing field.
+    kovTimer::SetDisplay([] { return gOptions.showtimer; },
+                         [](const char* text) { gInterface.SetTimeText(text); });
 }
 
 void kovInterface::DeleteStatusBars()

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QString>
 
+#include "app/kovDealField.h"
 #include "library/clRandom.h"
 #include "library/ui/clWindow.h"
 #include "platform/qt/ModalService.h"
@@ -57,18 +58,6 @@ void kovSelectDialog::OnInitDialog()
     ShowDeal();
 }
 
-bool kovSelectDialog::ReadField(int32_t& value) const
-{
-    if (dealField == nullptr)
-        return false;
-    bool ok = false;
-    const int read = dealField->text().trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    value = read;
-    return true;
-}
-
 void kovSelectDialog::ShowDeal()
 {
     if (dealField != nullptr)
@@ -80,24 +69,12 @@ void kovSelectDialog::ShowDeal()
     UpdatePlayButton();
 }
 
-void kovSelectDialog::UpdatePlayButton()
-{
-    if (playButton == nullptr)
-        return;
-    int32_t value = 0;
-    if (ReadField(value) && value != 0) {
-        playButton->setText(QStringLiteral("Play #%1").arg(value));
-        playButton->setEnabled(true);
-    } else {
-        playButton->setText(QStringLiteral("Play"));
-        playButton->setEnabled(false);
-    }
-}
+void kovSelectDialog::UpdatePlayButton() { ::UpdatePlayButton(playButton, dealField); }
 
 bool kovSelectDialog::OnOK()
 {
     int32_t value = 0;
-    if (!ReadField(value))
+    if (!ReadDealField(dealField, value))
         return false;
     deal = value;
     return deal >= 1;
@@ -121,7 +98,7 @@ void kovSelectDialog::OnStepper()
 void kovSelectDialog::OnTextChanged()
 {
     int32_t value = 0;
-    if (!ReadField(value) || value == 0) {
+    if (!ReadDealField(dealField, value) || value == 0) {
         if (dealField != nullptr)
             dealField->clear();
         UpdatePlayButton();

@@ -36,8 +36,6 @@ private:
     void OnInitDialog();
     void ShowDeal();
     void UpdatePlayButton();
-    // The number field's integer; false when it cannot be read.
-    bool ReadField(int32_t& value) const;
 
     QDialog* dialog = nullptr;
     QLineEdit* dealField = nullptr;

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QString>
 
+#include "app/kovDealField.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovGame.h"
 
@@ -58,18 +59,6 @@ void kovVictoryDialog::EndReport()
     CloseReport();
 }
 
-bool kovVictoryDialog::ReadDeal(int32_t& value) const
-{
-    if (deal == nullptr)
-        return false;
-    bool ok = false;
-    const int read = deal->text().trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    value = read;
-    return true;
-}
-
 void kovVictoryDialog::ShowDeal(int32_t value)
 {
     settingControls = true;
@@ -82,16 +71,8 @@ void kovVictoryDialog::ShowDeal(int32_t value)
 
 void kovVictoryDialog::UpdatePlayButton()
 {
-    if (gOptions.climbmode || play == nullptr)
-        return;
-    int32_t value = 0;
-    if (ReadDeal(value) && value != 0) {
-        play->setText(QStringLiteral("Play #%1").arg(value));
-        play->setEnabled(true);
-    } else {
-        play->setText(QStringLiteral("Play"));
-        play->setEnabled(false);
-    }
+    if (!gOptions.climbmode)
+        ::UpdatePlayButton(play, deal);
 }
 
 void kovVictoryDialog::OnStepper()
@@ -111,7 +92,7 @@ void kovVictoryDialog::OnStepper()
 void kovVictoryDialog::OnTextChanged()
 {
     int32_t value = 0;
-    if (!ReadDeal(value) || value == 0) {
+    if (!ReadDealField(deal, value) || value == 0) {
         if (deal != nullptr)
             deal->clear();
         UpdatePlayButton();
@@ -139,7 +120,7 @@ void kovVictoryDialog::OnPlay()
     if (gCurrentGame == nullptr)
         return;
     int32_t value = 0;
-    if (!ReadDeal(value))
+    if (!ReadDealField(deal, value))
         return;
     if (value == 0)
         value = 2147483647;

@@ -40,7 +40,6 @@ protected:
 
 private:
     void UpdatePlayButton();
-    bool ReadDeal(int32_t& value) const;
     void ShowDeal(int32_t value);
     // Ends the run for one of the ways on, without the exit.
     void EndReport();

@@ -125,6 +125,8 @@ bool kovSaveGame::Save(kovSaveGame& record, const char* path)
     char target[1024];
     if (!clDataFile::MakePath(target, sizeof(target), path, gOptions.player))
         return false;
+    if (std::strchr(path, '/') == nullptr)
+        clDataFile::CreateFolder(gOptions.player);
     // The file is written beside its place and moved there once complete, so that a failure
     // part-way leaves the previous file as it was.
     std::string temporary = std::string(target) + ".part";

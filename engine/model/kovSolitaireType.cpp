@@ -242,9 +242,7 @@ void kovSolitaireType::Resume()
         return;
     }
     UpdateTitle();
-    UpdateCommandState();
-    if (IsGameWon())
-        GameWon();
+    RefreshStateAndWinTest();
     gInterface.UpdateStatusBar();
     timer->Resume();
     resumed = true;
@@ -274,9 +272,7 @@ void kovSolitaireType::StartDeal()
     DoUpdate();
     ReleaseSnapshot();
     UpdateTitle();
-    UpdateCommandState();
-    if (IsGameWon())
-        GameWon();
+    RefreshStateAndWinTest();
     ShowScore();
     gInterface.UpdateStatusBar();
     timer->Start();
@@ -358,6 +354,21 @@ void kovSolitaireType::ReleaseSnapshot()
     snapshot = nullptr;
 }
 
+void kovSolitaireType::PlayAutomaticMoves()
+{
+    if (!SupportsAutoPlay() || !gOptions.autoplay)
+        return;
+    while (AutoPlay(false)) {
+    }
+}
+
+void kovSolitaireType::RefreshStateAndWinTest()
+{
+    UpdateCommandState();
+    if (IsGameWon())
+        GameWon();
+}
+
 bool kovSolitaireType::IsInProgress() const
 {
     return resumed || (moves != nullptr && moves->GetCount() > 0);
@@ -398,13 +409,8 @@ void kovSolitaireType::RecordMove(kovMove& move)
         return;
     moves->Add(move);
     DoForce();
-    if (SupportsAutoPlay() && gOptions.autoplay) {
-        while (AutoPlay(false)) {
-        }
-    }
-    UpdateCommandState();
-    if (IsGameWon())
-        GameWon();
+    PlayAutomaticMoves();
+    RefreshStateAndWinTest();
 }
 
 void kovSolitaireType::ExecuteMergedMove(kovMove* move, bool withAutoPlay)
@@ -418,10 +424,8 @@ void kovSolitaireType::ExecuteMergedMove(kovMove* move, bool withAutoPlay)
     ShowScore();
     if (moves != nullptr)
         moves->AddToLast(*move);
-    if (withAutoPlay && SupportsAutoPlay() && gOptions.autoplay) {
-        while (AutoPlay(false)) {
-        }
-    }
+    if (withAutoPlay)
+        PlayAutomaticMoves();
     UpdateCommandState();
 }
 
@@ -646,9 +650,7 @@ void kovSolitaireType::Undo()
         return;
     UndoMove(*move);
     gAudio.PlayUndo();
-    UpdateCommandState();
-    if (IsGameWon())
-        GameWon();
+    RefreshStateAndWinTest();
     gScreenWindow.Update();
 }
 
@@ -662,9 +664,7 @@ void kovSolitaireType::Redo()
         return;
     gAudio.PlayCard();
     DoMove(*move, false);
-    UpdateCommandState();
-    if (IsGameWon())
-        GameWon();
+    RefreshStateAndWinTest();
     gScreenWindow.Update();
 }
 
@@ -689,9 +689,7 @@ void kovSolitaireType::BackToSnapshot()
     paused = keptPaused;
     if (paused)
         HideCards();
-    UpdateCommandState();
-    if (IsGameWon())
-        GameWon();
+    RefreshStateAndWinTest();
 }
 
 void kovSolitaireType::ShowHelp()
@@ -721,13 +719,8 @@ void kovSolitaireType::Hint()
     gAudio.PlayCard();
     ShowScore();
     DoForce();
-    if (SupportsAutoPlay() && gOptions.autoplay) {
-        while (AutoPlay(false)) {
-        }
-    }
-    UpdateCommandState();
-    if (IsGameWon())
-        GameWon();
+    PlayAutomaticMoves();
+    RefreshStateAndWinTest();
 }
 
 void kovSolitaireType::AutoMove()
@@ -737,9 +730,7 @@ void kovSolitaireType::AutoMove()
     ReentryGuard guard(gInAutoMove);
     while (AutoPlay(true)) {
     }
-    UpdateCommandState();
-    if (IsGameWon())
-        GameWon();
+    RefreshStateAndWinTest();
 }
 
 void kovSolitaireType::TogglePause()

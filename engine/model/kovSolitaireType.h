@@ -123,6 +123,10 @@ protected:
     const char* GameName() const;
     const char* BaseName() const;
     void ShowScore();
+    // The game's automatic moves, when it has them and the player's setting is on.
+    void PlayAutomaticMoves();
+    // The command state, then the win test.
+    void RefreshStateAndWinTest();
     void EmptyHistory();
     void ReleaseSnapshot();
     void ReleaseGameObjects();

@@ -1,5 +1,8 @@
 // The neighbours a running game calls: status panes, questions through the modal service, the
 // game bars' enable states, menus, the deal selector and the sound set.
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -11,7 +14,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTest>
 
 #include "app/kovInterface.h"
 #include "app/kovSelectDialog.h"
@@ -25,11 +27,19 @@
 #include "platform/ModalResponder.h"
 #include "platform/SoundBackend.h"
 #include "support/GameHarness.h"
+#include "support/TempFolder.h"
 #include "table/kovAudio.h"
 
 namespace {
 
 using Interface = testsupport::GameHarness;
+
+// Types into a field as the player does: the field's text changes and it reports an edit.
+void Type(QLineEdit* field, const char* text)
+{
+    field->setText(QString::fromUtf8(text));
+    Q_EMIT field->textEdited(field->text());
+}
 
 TEST_F(Interface, PaneTextsGoOnlyToPanesThatExist)
 {
@@ -45,8 +55,9 @@ TEST_F(Interface, PaneTextsGoOnlyToPanesThatExist)
     } cases[] = {{-1, false}, {0, true}, {1, true}, {2, false}};
     for (const auto& c : cases) {
         gInterface.SetPaneText(c.pane, "x");
-        if (c.pane >= 0)
+        if (c.pane >= 0) {
             EXPECT_EQ(PaneText(static_cast<unsigned>(c.pane)) == "x", c.shown) << c.pane;
+        }
     }
     EXPECT_EQ(gInterface.GetPlayStatusBar()->GetFieldCount(), 2u);
     for (int i = 0; i < 20; ++i)
@@ -146,17 +157,15 @@ TEST_F(Interface, DealSelectorKeepsTheDealWithinOneToThirty)
         EXPECT_EQ(field->text(), "12");
         EXPECT_EQ(stepper->value(), 12);
         EXPECT_EQ(play->text(), "Play #12");
-        field->selectAll();
-        QTest::keyClicks(field, "45");
+        Type(field, "45");
         EXPECT_EQ(field->text(), "30");
         EXPECT_EQ(stepper->value(), 30);
         EXPECT_EQ(play->text(), "Play #30");
-        field->selectAll();
-        QTest::keyClicks(field, "0");
+        Type(field, "0");
         EXPECT_EQ(field->text(), "");
         EXPECT_FALSE(play->isEnabled());
         EXPECT_EQ(play->text(), "Play");
-        QTest::keyClicks(field, "7");
+        Type(field, "7");
         play->click();
     });
     EXPECT_TRUE(selector.Run(&gScreenWindow));
@@ -183,6 +192,14 @@ TEST_F(Interface, LaunchAndCloseWaitForALaterTurn)
 
 TEST(SoundSet, VoicesTakeTurnsWhetherOrNotSoundIsOn)
 {
+    // The default sound files, relative to the resource folder (here the working directory).
+    testsupport::TempFolder resources;
+    std::filesystem::create_directory(resources / "sounds");
+    for (const char* name : {"error", "warning", "shuffle", "card", "move", "undo", "select",
+                             "victory", "loss"})
+        resources.Write(std::string("sounds/") + name + ".wav", "RIFF");
+    testsupport::WorkingDirectoryGuard guard;
+    ASSERT_EQ(chdir(resources.Path().c_str()), 0);
     platform::RecordingSoundBackend backend;
     platform::SetSoundBackend(&backend);
     kovAudio audio;

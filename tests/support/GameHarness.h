@@ -13,7 +13,7 @@
 #include "platform/Alert.h"
 #include "support/TempFolder.h"
 
-class QMainWindow;
+#include <QMainWindow>
 
 namespace testsupport {
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPushButton>
 
 #include "app/kovInterface.h"
@@ -15,6 +16,7 @@
 #include "engine/model/kovSaveGame.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
+#include "library/ui/clStatusBar.h"
 #include "library/ui/clWindow.h"
 #include "platform/ModalResponder.h"
 #include "support/GameHarness.h"
@@ -230,10 +232,16 @@ TEST_F(GameLifecycle, BackgroundKindsOfTheRecordBecomeTheCurrentOnes)
         int32_t recordKind;
         int64_t currentKind;
     } cases[] = {{1, 1}, {2, 2}, {3, 4}, {4, 3}};
+    const std::string picture = temp / "felt.png";
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
     for (const auto& c : cases) {
+        // A player of its own each time: the game's stored background would be read over it.
+        gOptions.SetPlayerName(("Player" + std::to_string(c.recordKind)).c_str());
         StoreDeal(3);
         record.backgroundKind = c.recordKind;
-        record.backgroundImage.Assign("felt.png");
+        record.backgroundImage.Assign(picture.c_str());
         ASSERT_NE(Start(), nullptr);
         EXPECT_EQ(gOptions.background, c.currentKind) << c.recordKind;
         CloseCurrent();
