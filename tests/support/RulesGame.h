@@ -37,6 +37,9 @@ public:
     bool DoEmptyAction() override;
     bool DoQuickAction(bool rightButton) override;
     void ClickCardAtBasic(const clPoint& point) override;
+    // As a game without the rule that brings a card to the top: offers nothing and keeps the
+    // selection.
+    bool MoveSelectedCardToTop() override { return false; }
 
     // A point inside the card at that place, and inside the base of an empty pile.
     clPoint PointOfCard(uint32_t kind, uint32_t pile, uint32_t index) const;
