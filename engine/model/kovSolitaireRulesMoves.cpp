@@ -25,6 +25,19 @@ kovGroup& SwapGroup()
     return swap;
 }
 
+// Compounds nested deeper than the limit are refused as a whole: no part of one is carried out.
+bool NestsTooDeep(const kovMove& move, int depth)
+{
+    if (move.kind != kovMove::kCompound)
+        return false;
+    if (depth >= kovMove::kMaxStoredNesting || !move.subMoves || move.count > kovMove::kMaxCompound)
+        return true;
+    for (uint32_t i = 0; i < move.count; ++i)
+        if (NestsTooDeep(move.subMoves[i], depth + 1))
+            return true;
+    return false;
+}
+
 // Room for n more cards.
 bool HasRoom(const kovGroup* group, uint32_t n)
 {
@@ -296,7 +309,7 @@ void kovSolitaireRules::UndoCardOperation(uint32_t serial, uint32_t operation)
 
 // --- forwards -------------------------------------------------------------------------------------
 
-bool kovSolitaireRules::ApplyMove(kovMove& move) { return ApplyMoveAt(move, 0); }
+bool kovSolitaireRules::ApplyMove(kovMove& move) { return !NestsTooDeep(move, 0) && ApplyMoveAt(move, 0); }
 
 bool kovSolitaireRules::ApplyMoveAt(kovMove& move, int depth)
 {
@@ -329,7 +342,11 @@ bool kovSolitaireRules::ApplyMoveAt(kovMove& move, int depth)
     return true;
 }
 
-void kovSolitaireRules::DoMove(kovMove& move, bool animate) { DoMoveAt(move, animate, 0); }
+void kovSolitaireRules::DoMove(kovMove& move, bool animate)
+{
+    if (!NestsTooDeep(move, 0))
+        DoMoveAt(move, animate, 0);
+}
 
 void kovSolitaireRules::DoMoveAt(kovMove& move, bool animate, int depth)
 {
