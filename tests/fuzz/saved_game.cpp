@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -50,10 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    // The fuzz runner starts every target in a folder of its own; a path with a "/" is used
-    // as it is.
-    static const char* const input = "./saved_game.in";
-    static const char* const output = "./saved_game.out";
+    // The fuzz runner starts every target in a folder of its own; an absolute path is used as
+    // it is.
+    static const std::string folder = std::filesystem::current_path().string();
+    static const std::string inputPath = folder + "/saved_game.in";
+    static const std::string outputPath = folder + "/saved_game.out";
+    const char* const input = inputPath.c_str();
+    const char* const output = outputPath.c_str();
     WriteBytes(input, data, size);
 
     char name[80];
