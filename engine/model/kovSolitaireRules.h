@@ -17,6 +17,7 @@
 
 class clFrame;
 class kovCard;
+class kovGraphics;
 
 class kovPile;
 class kovStock;
@@ -188,6 +189,15 @@ private:
     bool ApplyMoveAt(kovMove& move, int depth);
     void DoMoveAt(kovMove& move, bool animate, int depth);
     void DoCompound(kovMove& move, bool animate, int depth);
+    bool CarryOut(kovMove& move, bool played, bool animate);
+    // The first steps of a press: what lies under the point is selected (else the warning
+    // sounds) and the clock runs on. False when nothing is hit.
+    bool SelectForPress(const clPoint& point);
+    // A locked pile sounds the error; an empty one runs its empty action. True when the press
+    // ends there.
+    bool EndsOnPile();
+    // Background, no animation layers, every pile shown by the given step, the window updated.
+    void ShowEveryPile(void (kovGroup::*show)(kovGraphics*));
     void UndoCompound(kovMove& move);
     // The ordinary cards move (no special one): false, nothing changed, when the cards are
     // not there or the target cannot take all of them.

@@ -182,6 +182,29 @@ static void ResumeClock(kovTimer* timer, bool paused)
         timer->Resume();
 }
 
+bool kovSolitaireRules::SelectForPress(const clPoint& point)
+{
+    if (!SelectAtPoint(point, true)) {
+        gAudio.PlayWarning();
+        return false;
+    }
+    ResumeClock(timer, paused);
+    return true;
+}
+
+bool kovSolitaireRules::EndsOnPile()
+{
+    if (currentPile == nullptr || currentPile->locked) {
+        gAudio.PlayError();
+        return true;
+    }
+    if (selectionGroup.IsEmpty()) {
+        DoEmptyAction();
+        return true;
+    }
+    return false;
+}
+
 void kovSolitaireRules::OnMouseDown(const clPoint& point)
 {
     if (gInterface.IsControlDown()) {
@@ -190,19 +213,8 @@ void kovSolitaireRules::OnMouseDown(const clPoint& point)
     }
     ClearSelection();
     pressPoint = point;
-    if (!SelectAtPoint(point, true)) {
-        gAudio.PlayWarning();
+    if (!SelectForPress(point) || EndsOnPile())
         return;
-    }
-    ResumeClock(timer, paused);
-    if (currentPile->locked) {
-        gAudio.PlayError();
-        return;
-    }
-    if (selectionGroup.IsEmpty()) {
-        DoEmptyAction();
-        return;
-    }
     if (currentPile->HasAction()) {
         if (DoQuickAction(false))
             return;
@@ -265,21 +277,8 @@ void kovSolitaireRules::OnRightMouseDown(const clPoint& point)
     ClearSelection();
     if (graphics != nullptr)
         graphics->StopAnimation();
-    if (!SelectAtPoint(point, true)) {
-        gAudio.PlayWarning();
+    if (!SelectForPress(point) || MoveSelectedCardToTop() || EndsOnPile())
         return;
-    }
-    ResumeClock(timer, paused);
-    if (MoveSelectedCardToTop())
-        return;
-    if (currentPile == nullptr || currentPile->locked) {
-        gAudio.PlayError();
-        return;
-    }
-    if (selectionGroup.IsEmpty()) {
-        DoEmptyAction();
-        return;
-    }
     if (currentPile->HasAction()) {
         if (!DoQuickAction(gInterface.rightButton != 0)) {
             SelectAtPoint(point, true);
@@ -375,22 +374,15 @@ void kovSolitaireRules::Refresh()
     kovSolitaireType::Refresh();
 }
 
-void kovSolitaireRules::ShowCards()
-{
-    if (graphics != nullptr)
-        graphics->ShowBackground();
-    kovAnimation::Clear();
-    for (int32_t i = 0; i < pileCount; ++i)
-        piles[i]->ShowAll(graphics);
-    gScreenWindow.Update();
-}
+void kovSolitaireRules::ShowCards() { ShowEveryPile(&kovGroup::ShowAll); }
+void kovSolitaireRules::HideCards() { ShowEveryPile(&kovGroup::HideAll); }
 
-void kovSolitaireRules::HideCards()
+void kovSolitaireRules::ShowEveryPile(void (kovGroup::*show)(kovGraphics*))
 {
     if (graphics != nullptr)
         graphics->ShowBackground();
     kovAnimation::Clear();
     for (int32_t i = 0; i < pileCount; ++i)
-        piles[i]->HideAll(graphics);
+        (piles[i]->*show)(graphics);
     gScreenWindow.Update();
 }

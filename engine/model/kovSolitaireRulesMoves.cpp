@@ -321,21 +321,26 @@ bool kovSolitaireRules::ApplyMoveAt(kovMove& move, int depth)
                 return false;
         return true;
     }
-    if (!IsMoveLegal(move))
-        return false;
+    return IsMoveLegal(move) && CarryOut(move, false, false);
+}
+
+// One move of kinds 1 to 6: played (animated where the kind animates, the redeal as asked) or
+// applied silently. False when a cards move found nothing to move or no room.
+bool kovSolitaireRules::CarryOut(kovMove& move, bool played, bool animate)
+{
     switch (move.kind) {
     case kovMove::kCardsMove:
-        if (ApplySpecialCardsMove(move.from, move.to, false))
+        if (ApplySpecialCardsMove(move.from, move.to, played))
             return true;
-        if (!MoveCards(move.from, move.to, false))
+        if (!MoveCards(move.from, move.to, played))
             return false;
         AfterCardsMove(move);
         break;
-    case kovMove::kLocationPair: Redeal(false); break;
+    case kovMove::kLocationPair: Redeal(played && animate); break;
     case kovMove::kCardPair: RemovePair(move.value1, move.value2); break;
     case kovMove::kCardSet: RemoveCardSet(move); break;
     case kovMove::kCardOperation: ApplyCardOperation(move.value1, move.value2); break;
-    case kovMove::kAction: PerformAction(move.value2, false); break;
+    case kovMove::kAction: PerformAction(move.value2, played); break;
     default: return false;
     }
     DoUpdate();
@@ -350,23 +355,10 @@ void kovSolitaireRules::DoMove(kovMove& move, bool animate)
 
 void kovSolitaireRules::DoMoveAt(kovMove& move, bool animate, int depth)
 {
-    switch (move.kind) {
-    case kovMove::kCompound: DoCompound(move, animate, depth); return;
-    case kovMove::kCardsMove:
-        if (ApplySpecialCardsMove(move.from, move.to, true))
-            return;
-        if (!MoveCards(move.from, move.to, true))
-            return;
-        AfterCardsMove(move);
-        break;
-    case kovMove::kLocationPair: Redeal(animate); break;
-    case kovMove::kCardPair: RemovePair(move.value1, move.value2); break;
-    case kovMove::kCardSet: RemoveCardSet(move); break;
-    case kovMove::kCardOperation: ApplyCardOperation(move.value1, move.value2); break;
-    case kovMove::kAction: PerformAction(move.value2, true); break;
-    default: return;
-    }
-    DoUpdate();
+    if (move.kind == kovMove::kCompound)
+        DoCompound(move, animate, depth);
+    else
+        CarryOut(move, true, animate);
 }
 
 void kovSolitaireRules::DoCompound(kovMove& move, bool animate, int depth)

@@ -1,5 +1,6 @@
 #include "support/RulesHarness.h"
 
+#include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
@@ -87,5 +88,20 @@ std::vector<std::string> RulesHarness::PlayRandomMoves(RulesGame& game, int n, u
     }
     return tables;
 }
+
+void RulesTable::SetUp()
+{
+    RulesHarness::SetUp();
+    gOptions.autosave = false;
+    game = Start();
+    ASSERT_NE(game, nullptr);
+}
+
+kovPile* RulesTable::Pile(uint32_t kind, uint32_t index) const
+{
+    return game->PileAt(kind, static_cast<int32_t>(index));
+}
+
+uint32_t RulesTable::Count(uint32_t kind, uint32_t index) const { return Pile(kind, index)->GetCount(); }
 
 } // namespace testsupport

@@ -8,6 +8,8 @@
 #include "support/GameHarness.h"
 #include "support/RulesGame.h"
 
+class kovPile;
+
 namespace testsupport {
 
 class RulesHarness : public GameHarness {
@@ -23,6 +25,17 @@ protected:
     // the tableau piles and reserves, face turns of stock cards, and cards brought to the top of
     // their pile (which can only be undone by replaying). Returns the table after each move.
     std::vector<std::string> PlayRandomMoves(RulesGame& game, int n, uint32_t seed);
+};
+
+// The same stage with a game already running (game saving off).
+class RulesTable : public RulesHarness {
+protected:
+    void SetUp() override;
+
+    kovPile* Pile(uint32_t kind, uint32_t index) const;
+    uint32_t Count(uint32_t kind, uint32_t index) const;
+
+    RulesGame* game = nullptr;
 };
 
 } // namespace testsupport

@@ -16,29 +16,24 @@ constexpr uint32_t kTableau = RulesGame::kTableau;
 constexpr uint32_t kReserve = RulesGame::kReserve;
 constexpr uint32_t kFoundation = RulesGame::kFoundation;
 
-class GameCommands : public testsupport::RulesHarness {
+class GameCommands : public testsupport::RulesTable {
 protected:
     void SetUp() override
     {
-        RulesHarness::SetUp();
-        gOptions.autosave = false;
-        game = Start();
-        ASSERT_NE(game, nullptr);
+        RulesTable::SetUp();
         game->autoPlaySupported = true;
     }
 
     uint32_t OnFoundations()
     {
         uint32_t n = 0;
-        for (int32_t i = 0; i < 4; ++i)
-            n += game->PileAt(kFoundation, i)->GetCount();
+        for (uint32_t i = 0; i < 4; ++i)
+            n += Count(kFoundation, i);
         return n;
     }
 
     // Two Aces under the top card of a reserve: free once that card moves.
     void BuryAces() { game->Arrange(kReserve, 0, {0, 13, 5}); }
-
-    RulesGame* game = nullptr;
 };
 
 TEST_F(GameCommands, PlayerMoveIsFollowedByOneEntryPerAutomaticMove)

@@ -20,17 +20,8 @@ constexpr uint32_t kTableau = RulesGame::kTableau;
 constexpr uint32_t kReserve = RulesGame::kReserve;
 constexpr uint32_t kFoundation = RulesGame::kFoundation;
 
-class MoveLegality : public testsupport::RulesHarness {
+class MoveLegality : public testsupport::RulesTable {
 protected:
-    void SetUp() override
-    {
-        RulesHarness::SetUp();
-        gOptions.autosave = false;
-        game = Start();
-        ASSERT_NE(game, nullptr);
-    }
-
-    kovPile* Pile(uint32_t kind, uint32_t index) { return game->PileAt(kind, static_cast<int32_t>(index)); }
     uint32_t SerialAt(uint32_t kind, uint32_t pile, uint32_t index)
     {
         return static_cast<uint32_t>(Pile(kind, pile)->CardAt(index)->serial);
@@ -49,8 +40,6 @@ protected:
         move.MakeCardOperation(serial, op);
         return move;
     }
-
-    RulesGame* game = nullptr;
 };
 
 TEST_F(MoveLegality, RecordsAreJudgedByTheirKind)

@@ -20,28 +20,16 @@ constexpr uint32_t kTableau = RulesGame::kTableau;
 constexpr uint32_t kReserve = RulesGame::kReserve;
 constexpr uint32_t kFoundation = RulesGame::kFoundation;
 
-class PointerInput : public testsupport::RulesHarness {
+class PointerInput : public testsupport::RulesTable {
 protected:
-    void SetUp() override
-    {
-        RulesHarness::SetUp();
-        gOptions.autosave = false;
-        game = Start();
-        ASSERT_NE(game, nullptr);
-    }
-
     void TearDown() override
     {
         gInterface.SetEventModifiers(0);
         gInterface.rightButton = 0;
-        RulesHarness::TearDown();
+        RulesTable::TearDown();
     }
 
-    kovPile* Pile(uint32_t kind, uint32_t index) { return game->PileAt(kind, static_cast<int32_t>(index)); }
-    uint32_t Count(uint32_t kind, uint32_t index) { return Pile(kind, index)->GetCount(); }
     uint32_t History() { return game->GetMoves()->GetCount(); }
-
-    RulesGame* game = nullptr;
 };
 
 TEST_F(PointerInput, DropOnACardOfThePileGoesToItsNextFreePlace)
