@@ -17,7 +17,6 @@
 
 class clFrame;
 class kovCard;
-class kovGraphics;
 
 class kovPile;
 class kovStock;
@@ -196,8 +195,9 @@ private:
     // A locked pile sounds the error; an empty one runs its empty action. True when the press
     // ends there.
     bool EndsOnPile();
-    // Background, no animation layers, every pile shown by the given step, the window updated.
-    void ShowEveryPile(void (kovGroup::*show)(kovGraphics*));
+    // Background, no animation layers, every pile shown with its faces or hidden, the window
+    // updated.
+    void ShowEveryPile(bool faces);
     void UndoCompound(kovMove& move);
     // The ordinary cards move (no special one): false, nothing changed, when the cards are
     // not there or the target cannot take all of them.

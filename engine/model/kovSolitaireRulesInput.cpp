@@ -374,15 +374,19 @@ void kovSolitaireRules::Refresh()
     kovSolitaireType::Refresh();
 }
 
-void kovSolitaireRules::ShowCards() { ShowEveryPile(&kovGroup::ShowAll); }
-void kovSolitaireRules::HideCards() { ShowEveryPile(&kovGroup::HideAll); }
+void kovSolitaireRules::ShowCards() { ShowEveryPile(true); }
+void kovSolitaireRules::HideCards() { ShowEveryPile(false); }
 
-void kovSolitaireRules::ShowEveryPile(void (kovGroup::*show)(kovGraphics*))
+void kovSolitaireRules::ShowEveryPile(bool faces)
 {
     if (graphics != nullptr)
         graphics->ShowBackground();
     kovAnimation::Clear();
-    for (int32_t i = 0; i < pileCount; ++i)
-        (piles[i]->*show)(graphics);
+    for (int32_t i = 0; i < pileCount; ++i) {
+        if (faces)
+            piles[i]->ShowAll(graphics);
+        else
+            piles[i]->HideAll(graphics);
+    }
     gScreenWindow.Update();
 }
