@@ -1,0 +1,75 @@
+#include "DealtGame.h"
+
+#include "catalogue/kovOptions.h"
+#include "engine/model/kovCard.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+DealtGame::DealtGame(const std::string& body)
+    : kovSolitaireGame(&info) // the record is a member: only its address is taken here
+{
+    info.width = 10;
+    info.height = 6;
+    deck = new kovDeck();
+    graphics = new kovGraphics();
+    graphics->deck = deck;
+    const std::string text = "<QUORVEL><GAME name=\"Test\">" + body + "</GAME></QUORVEL>";
+    EXPECT_TRUE(document.Parse(text.data(), static_cast<uint32_t>(text.size())));
+    document.ResetCursor();
+    EXPECT_TRUE(document.FindElement("QUORVEL"));
+    EXPECT_TRUE(document.FindElement("GAME"));
+    try {
+        ReadDefinition(&document, info.width, info.height);
+    } catch (const char*) {
+        refused = true;
+        return;
+    }
+    EXPECT_TRUE(CreateDeck());
+}
+
+void DealtGame::Deal(int64_t number)
+{
+    gOptions.deal = number;
+    Shuffle();
+    DealLayout();
+}
+
+std::string DealtGame::Name(const kovCard* card, bool showFace)
+{
+    if (card == nullptr)
+        return "--";
+    static const char kRanks[] = "?A23456789TJQK";
+    static const char kSuits[] = "?CDHS";
+    const int32_t rank = card->GetRank();
+    const int32_t suit = card->GetSuit();
+    std::string name;
+    name += rank >= 1 && rank <= 13 ? kRanks[rank] : '?';
+    name += suit >= 1 && suit <= 4 ? kSuits[suit] : '?';
+    return showFace && card->faceDown ? "[" + name + "]" : name;
+}
+
+std::string DealtGame::Cards(const kovGroup* group, bool showFace)
+{
+    std::string text;
+    for (uint32_t i = 0; i < group->GetCount(); ++i) {
+        if (i > 0)
+            text += ' ';
+        text += Name(group->CardAt(i), showFace);
+    }
+    return text;
+}
+
+std::string DealtGame::PackOrder() const
+{
+    std::string text;
+    for (int32_t i = 0; i < deck->GetCount(); ++i) {
+        if (i > 0)
+            text += ' ';
+        text += Name(deck->GetCard(i), false);
+    }
+    return text;
+}
+
+} // namespace testsupport
