@@ -60,6 +60,13 @@ public:
     // The loaded face size; 0 x 0 while no card set is loaded.
     uint32_t GetCardWidth() const { return cardWidth; }
     uint32_t GetCardHeight() const { return cardHeight; }
+    // The face size of the card set now loaded, as the card-set loader reports it; a table
+    // without a screen (tests, tools) sets one to place and hit-test cards.
+    void SetLoadedCardSize(uint32_t width, uint32_t height)
+    {
+        cardWidth = width;
+        cardHeight = height;
+    }
     uint32_t GetBackCount() const { return backCount; }
 
 private:

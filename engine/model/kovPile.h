@@ -10,8 +10,10 @@
 
 #include <cstdint>
 
+class clPoint;
 class kovCard;
 class kovDeck;
+class kovGraphics;
 class kovLocation;
 
 // A move or build rule: which runs may be picked up, or what may be dropped.
@@ -52,6 +54,15 @@ public:
     void GiveCards(kovGroup* destination, uint32_t from);
     void UpdateBlockedFlags();
     kovCard* PickCard(kovDeck* deck, int32_t serial, bool faceUp, bool unblocked);
+
+    // Hit tests (play-field point; the view decides whether a card covers it) ----------------
+    // The topmost card under the point: the pile's location with that card's index.
+    bool HitTestCards(const kovGraphics* view, const clPoint& point, kovLocation& location, uint32_t& index) const;
+    bool HitTestCardLocation(const kovGraphics* view, const clPoint& point, kovLocation& location) const;
+    bool HitTestAnyCard(const kovGraphics* view, const clPoint& point) const;
+    // Only for an empty pile: its base is under the point; the location is index 0.
+    bool HitTestEmpty(const kovGraphics* view, const clPoint& point, kovLocation& location) const;
+    bool HitTestBase(const kovGraphics* view, const clPoint& point) const;
 
     // Redeals --------------------------------------------------------------------------------
     void SetRedealLimit(int32_t limit);

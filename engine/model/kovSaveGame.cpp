@@ -142,15 +142,27 @@ bool kovSaveGame::Save(kovSaveGame& record, const char* path)
     PutWord(header, 80, record.moves->GetCount());
     PutWord(header, 84, record.block != nullptr ? record.blockSize : 0);
     bool written = file.Write(header, sizeof(header)) && WriteMoves(*record.moves, file);
+    // Sections carry their true lengths, so that a reader can skip any section it does not
+    // know. (Files written before said 8 and 16 here; the reader takes these two sections by
+    // their content, so both forms load.)
     if (written && record.moves->GetCursor() != record.moves->GetCount()) {
-        written = file.WriteInt(kCursorTag) && file.WriteInt(static_cast<uint32_t>(8)) &&
+        written = file.WriteInt(kCursorTag) && file.WriteInt(static_cast<uint32_t>(4)) &&
                   file.WriteInt(record.moves->GetCursor());
     }
     if (written && record.snapshot != nullptr) {
-        written = file.WriteInt(kSnapshotTag) && file.WriteInt(static_cast<uint32_t>(16)) &&
+        const uint64_t lengthAt = file.Tell() + 4;
+        written = file.WriteInt(kSnapshotTag) && file.WriteInt(static_cast<uint32_t>(0)) &&
                   file.WriteInt(record.snapshot->GetCount()) &&
                   file.WriteInt(record.snapshot->GetCursor()) &&
                   WriteMoves(*record.snapshot, file);
+        const uint64_t end = file.Tell();
+        const uint64_t length = end - lengthAt - 4;
+        written = written && end <= UINT32_MAX;
+        if (written) {
+            file.SeekTo(static_cast<uint32_t>(lengthAt));
+            written = file.WriteInt(static_cast<uint32_t>(length));
+            file.SeekTo(static_cast<uint32_t>(end));
+        }
     }
     if (written && record.block != nullptr && record.blockSize > 0)
         written = file.Write(record.block, record.blockSize);

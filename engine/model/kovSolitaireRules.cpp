@@ -3,11 +3,18 @@
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovPile.h"
 
-kovSolitaireRules::kovSolitaireRules(kovGameInfo* info) : kovSolitaireType(info) {}
+kovSolitaireRules::kovSolitaireRules(kovGameInfo* info)
+    : kovSolitaireType(info)
+    , transferGroup(kovGroup::kDefaultCapacity)
+    , selectionGroup(kovGroup::kDefaultCapacity)
+{
+}
 
 kovSolitaireRules::~kovSolitaireRules()
 {
     DeletePiles();
+    transferGroup.Clear();
+    selectionGroup.Clear();
 }
 
 namespace
@@ -34,6 +41,12 @@ void kovSolitaireRules::DeletePiles()
     for (int32_t i = 0; i < pileCount; ++i)
         piles[i] = nullptr;
     pileCount = 0;
+    // The selection and the described pile point into the piles just deleted.
+    currentPile = nullptr;
+    describedPile = nullptr;
+    describedPileEmpty = 1;
+    selectionGroup.Clear();
+    transferGroup.Clear();
 }
 
 kovPile* kovSolitaireRules::PileAt(uint32_t kind, int32_t index) const

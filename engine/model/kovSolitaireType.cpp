@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <new>
+#include <utility>
 
 #include "app/kovSelectDialog.h"
 #include "app/kovStatisticsDialog.h"
@@ -452,13 +453,18 @@ void kovSolitaireType::Replay()
     DealLayout();
     DoUpdate();
     if (moves != nullptr) {
+        // A move that no longer applies ends the replay there: the table then matches the
+        // moves in force, and the rest stays undone rather than silently skipped.
         const uint32_t n = moves->GetCursor();
         moves->SetCursor(0);
         while (moves->GetCursor() < n) {
             kovMove* next = moves->Redo();
             if (next == nullptr)
                 break;
-            ApplyMove(*next);
+            if (!ApplyMove(*next)) {
+                moves->Undo();
+                break;
+            }
         }
     }
     if (IsGameWon())
@@ -945,7 +951,20 @@ bool kovSolitaireType::LoadGame(const char* path)
         *moves = kept;
         gOptions.deal = keptDeal;
         delete loadedSnapshot;
+        // Verification dealt the file's game: show the kept one again.
+        if (keptDeal > 0)
+            Replay();
         return false;
+    }
+    // Back to Snapshot replays the snapshot untested: one that does not replay is dropped.
+    if (loadedSnapshot != nullptr) {
+        std::swap(*moves, *loadedSnapshot);
+        const bool snapshotVerified = VerifyMoves();
+        std::swap(*moves, *loadedSnapshot);
+        if (!snapshotVerified) {
+            delete loadedSnapshot;
+            loadedSnapshot = nullptr;
+        }
     }
     ReleaseSnapshot();
     snapshot = loadedSnapshot;
@@ -964,13 +983,18 @@ bool kovSolitaireType::VerifyMoves()
         Shuffle();
         DealLayout();
         DoUpdate();
-        const uint32_t n = moves->GetCursor();
+        // Every move is checked, the undone ones too: Redo carries them out untested later.
+        const uint32_t cursor = moves->GetCursor();
+        const uint32_t n = moves->GetCount();
         moves->SetCursor(0);
         while (moves->GetCursor() < n) {
             kovMove* next = moves->Redo();
-            if (next == nullptr || !ApplyMove(*next))
+            if (next == nullptr || !ApplyMove(*next)) {
+                moves->SetCursor(cursor);
                 throw "kovSolitaireType::VerifyMoves";
+            }
         }
+        moves->SetCursor(cursor);
     } catch (const char*) {
         verified = false;
     }
