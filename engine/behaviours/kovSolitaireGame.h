@@ -93,11 +93,4 @@ protected:
     uint32_t dealtToTableaux = 0;
     bool dealShort = false;
     bool shortDealReported = false;
-
-    // Input state that the pile-input layer below holds once it is in place: the transfer and
-    // selection groups, the current pile and whether its drag image is shown.
-    kovGroup transferGroup{kovGroup::kDefaultCapacity};
-    kovGroup selectionGroup{kovGroup::kDefaultCapacity};
-    kovPile* currentPile = nullptr;
-    uint8_t dragShown = 0;
 };
