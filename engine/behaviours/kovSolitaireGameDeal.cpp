@@ -107,8 +107,9 @@ void kovSolitaireGame::ResetDeal()
         symbols[i]->ResetRedeals();
     actionCounter = 0;
     // The pack pile of a layout without a stock lies centred below the layout.
-    const double width = gameInfo != nullptr ? gameInfo->width : 0;
-    const double height = gameInfo != nullptr ? gameInfo->height : 0;
+    const kovGameInfo* info = GetGameInfo();
+    const double width = info != nullptr ? info->width : 0;
+    const double height = info != nullptr ? info->height : 0;
     scratchPile.SetPosition(0, 0, (width - 1) * 0.5, height + 0.1);
     ClearMarkedCards();
     savedKeyboard = gOptions.keyboard ? 1 : 0;

@@ -59,14 +59,15 @@ uint32_t kovSolitaireTemplate::ParseRank(const char* text)
 void kovSolitaireTemplate::ReadTemplate()
 {
     definitionError[0] = 0;
-    clXMLDocument* document = gameInfo != nullptr ? gameInfo->GetElement() : nullptr;
+    kovGameInfo* info = GetGameInfo();
+    clXMLDocument* document = info != nullptr ? info->GetElement() : nullptr;
     try {
-        if (gameInfo == nullptr || document == nullptr || gameInfo->element == nullptr) {
+        if (info == nullptr || document == nullptr || info->element == nullptr) {
             pathLength = 0;
             path[0] = 0;
             Refuse("The game record holds no game definition.");
         }
-        ReadDefinition(document, gameInfo->width, gameInfo->height);
+        ReadDefinition(document, info->width, info->height);
     } catch (const char*) {
         if (definitionError[0] != 0)
             ErrorMessage(definitionError);

@@ -24,7 +24,7 @@ public:
     static constexpr int32_t kMaxPileSize = 216;
     static constexpr uint32_t kErrorSize = 256;
 
-    explicit kovSolitaireTemplate(kovGameInfo* gameInfo = nullptr);
+    explicit kovSolitaireTemplate(kovGameInfo* info = nullptr);
     ~kovSolitaireTemplate() override;
 
     // Reads the definition of the game record. A definition that cannot be played is refused:

@@ -134,7 +134,6 @@ protected:
     // current player, or deal.
     void ResumeOrDeal();
 
-    kovGameInfo* gameInfo;       // not owned
     kovDeck* deck = nullptr;
     kovGraphics* graphics = nullptr;
     kovTimer* timer = nullptr;
@@ -144,4 +143,8 @@ protected:
     clMenu gameMenu;
     bool paused = true;
     bool resumed = false;
+
+private:
+    // The game's record, not owned; the layers above reach it through GetGameInfo.
+    kovGameInfo* gameInfo;
 };

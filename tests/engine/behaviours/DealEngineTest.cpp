@@ -258,4 +258,13 @@ TEST(GameObject, ConstructionAndPack)
     EXPECT_FALSE(gOptions.keyboard);
     game.FinishDeal();
     EXPECT_TRUE(gOptions.keyboard);
+
+    // A new deal drops what the player had picked up from the last one.
+    game.Deal(1);
+    game.selectionGroup.AddCard(game.stores[0]->TopCard());
+    game.currentPile = game.stores[0];
+    game.Deal(2);
+    EXPECT_TRUE(game.selectionGroup.IsEmpty());
+    EXPECT_TRUE(game.transferGroup.IsEmpty());
+    EXPECT_EQ(game.currentPile, nullptr);
 }
