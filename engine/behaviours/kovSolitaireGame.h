@@ -52,6 +52,9 @@ public:
     // --- the deal ----------------------------------------------------------------------------
     void DealLayout() override;
     void DealDefault();
+    // The foundations start from the pack's top card when the layout gives them no base; base
+    // cards go up as they are dealt, and empty foundations take the pack's next cards at the end.
+    void DealBase();
     void DealAnnoDomini();
     // The foundation bases of the "annodomini" deal for a year.
     void SetYearBases(int32_t year);
@@ -60,6 +63,9 @@ public:
     void DealRound(kovPile* pack, int32_t first, int32_t count);
     void DealRoundReverse(kovPile* pack, int32_t first, int32_t count);
     void DealRoundGrow(kovPile* pack, int32_t first, int32_t count);
+    // DealRound that, after every round, plays base cards from the tableaux to empty
+    // foundations and refills each tableau that gave one from the pack.
+    void DealRoundBase(kovPile* pack, int32_t first, int32_t count);
     // Moves the source's top card onto the pile; false when the source is empty or the pile
     // cannot take the card.
     bool DealCard(kovGroup* source, kovPile* pile, bool faceUp);
@@ -76,6 +82,11 @@ public:
 protected:
     // Calls dealer(pack, first, count) for each run of consecutive piles of one kind.
     void DealByRuns(kovPile* pack, void (kovSolitaireGame::*dealer)(kovPile*, int32_t, int32_t));
+    // The round-robin of DealRound, with the base cards played after every round when asked.
+    void DealRounds(kovPile* pack, int32_t first, int32_t count, bool playBases);
+    // Each empty foundation in turn takes the first tableau top card it legally can (one card
+    // each); the tableau gets the pack's next card face up.
+    void PlayBaseCards(kovPile* pack);
     // Deals one card to the pile by its START face code; false when the pack had none left.
     bool DealStartFaced(kovPile* pack, kovPile* pile);
     // Empties every pile, the transfer and selection groups and the selection.

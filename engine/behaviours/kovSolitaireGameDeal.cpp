@@ -7,6 +7,7 @@
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
+#include "engine/model/kovLocation.h"
 #include "library/clError.h"
 #include "library/ui/clWindow.h"
 #include "table/kovAudio.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+constexpr uint32_t kMethodBase = 5;
 constexpr uint32_t kMethodAnnoDomini = 18;
 constexpr uint32_t kBaseFromFoundations = 17;
 constexpr uint32_t kBaseFromFirstFoundation = 18;
@@ -68,6 +70,9 @@ bool kovSolitaireGame::IsDealtFaceUp(uint32_t faceCode, uint32_t n, uint32_t tar
 void kovSolitaireGame::DealLayout()
 {
     switch (dealMethod) {
+    case kMethodBase:
+        DealBase();
+        break;
     case kMethodAnnoDomini:
         DealAnnoDomini();
         break;
@@ -81,6 +86,37 @@ void kovSolitaireGame::DealDefault()
 {
     kovPile* pack = PrepareDeal();
     DealByRuns(pack, &kovSolitaireGame::DealRound);
+    FinishDeal();
+}
+
+void kovSolitaireGame::DealBase()
+{
+    kovPile* pack = PrepareDeal();
+    // Bases this method took from an earlier deal's pack are taken again from this one, also
+    // when no foundation has a deal count (so PrepareDeal leaves them alone).
+    for (int32_t i = 0; i < foundationCount; ++i)
+        if (foundations[i]->marks[0]) {
+            foundations[i]->baseRank = 0;
+            foundations[i]->marker = kovGroup::kMarkerNothing;
+        }
+    bool noBases = true;
+    for (int32_t i = 0; i < foundationCount; ++i)
+        noBases = noBases && foundations[i]->baseRank == 0;
+    const kovCard* top = pack->TopCard();
+    if (noBases && top != nullptr) {
+        const uint32_t base = static_cast<uint32_t>(top->GetRank());
+        for (int32_t i = 0; i < foundationCount; ++i) {
+            kovPile* pile = foundations[i];
+            pile->baseRank = base;
+            pile->marker = base + 2;
+            pile->marks[0] = 1;
+            pile->Draw(graphics);
+        }
+    }
+    DealByRuns(pack, &kovSolitaireGame::DealRoundBase);
+    for (int32_t i = 0; i < foundationCount && !pack->IsEmpty(); ++i)
+        if (foundations[i]->IsEmpty() && !DealCard(pack, foundations[i], true))
+            break;
     FinishDeal();
 }
 
@@ -193,6 +229,16 @@ bool kovSolitaireGame::DealStartFaced(kovPile* pack, kovPile* pile)
 
 void kovSolitaireGame::DealRound(kovPile* pack, int32_t first, int32_t count)
 {
+    DealRounds(pack, first, count, false);
+}
+
+void kovSolitaireGame::DealRoundBase(kovPile* pack, int32_t first, int32_t count)
+{
+    DealRounds(pack, first, count, true);
+}
+
+void kovSolitaireGame::DealRounds(kovPile* pack, int32_t first, int32_t count, bool playBases)
+{
     if (first < 0 || count < 1 || first >= pileCount)
         return;
     const int32_t end = std::min(first + count, pileCount);
@@ -213,10 +259,34 @@ void kovSolitaireGame::DealRound(kovPile* pack, int32_t first, int32_t count)
             if (DealStartFaced(pack, pile))
                 dealt = true;
         }
+        if (playBases)
+            PlayBaseCards(pack);
         // A round that deals nothing ends the deal, unless the first round passed over every
         // pile for its start card. A pack that runs out ends it too.
         if (!dealt && !(firstRound && allStartPiles))
             return;
+    }
+}
+
+void kovSolitaireGame::PlayBaseCards(kovPile* pack)
+{
+    // A foundation that has taken its base card is no longer empty: the cards that would
+    // build on it stay in play for the player.
+    for (int32_t f = 0; f < foundationCount; ++f) {
+        kovPile* foundation = foundations[f];
+        for (int32_t t = 0; t < storeCount && foundation->IsEmpty(); ++t) {
+            kovPile* tableau = stores[t];
+            kovLocation source;
+            int32_t serial = 0;
+            if (!tableau->GetTopLocation(source, serial))
+                continue;
+            kovLocation target;
+            foundation->GetLocation(target);
+            target.index = 0;
+            if (!IsCardsMoveLegal(source, target) || !DealCard(tableau, foundation, true))
+                continue;
+            DealCard(pack, tableau, true);
+        }
     }
 }
 

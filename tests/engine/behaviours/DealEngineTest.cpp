@@ -191,6 +191,97 @@ TEST(DealEngine, BasesTakenFromTheDeal)
     EXPECT_EQ(early.foundations[0]->baseRank, 18u);
 }
 
+namespace {
+
+// Gives the pack cards, top first, the faces of the text ("AH 2C ..."); the rest keep theirs.
+void StackPack(DealtGame& game, const std::string& cards)
+{
+    static const std::string kRanks = "A23456789TJQK";
+    static const std::string kSuits = "CDHS";
+    for (size_t i = 0, k = 0; i + 1 < cards.size(); i += 3, ++k)
+        game.Deck()->GetCard(static_cast<int32_t>(k))
+            ->Set(static_cast<int32_t>(kRanks.find(cards[i]) + 1), static_cast<int32_t>(kSuits.find(cards[i + 1]) + 1));
+}
+
+} // namespace
+
+TEST(DealEngine, BaseCardsGoUpAfterEveryRound)
+{
+    // Aces go up to the empty foundations in order, each tableau that gave one is refilled at
+    // once, and a foundation takes only its base card: the two of hearts stays in play, and
+    // the ace of clubs too once no foundation is empty.
+    DealtGame game("<LAYOUT><FOUNDATION count='2'/><TABLEAU count='3'><START count='2'/></TABLEAU></LAYOUT>");
+    gOptions.deal = 4;
+    game.Shuffle();
+    StackPack(game, "5C AH AS 2H 7D AC 9S 3D");
+    kovPile* pack = game.PrepareDeal();
+    game.DealRoundBase(pack, 0, 5);
+    game.FinishDeal();
+    EXPECT_EQ(DealtGame::Cards(game.foundations[0]), "AH");
+    EXPECT_EQ(DealtGame::Cards(game.foundations[1]), "AS");
+    EXPECT_EQ(DealtGame::Cards(game.stores[0]), "5C AC");
+    EXPECT_EQ(DealtGame::Cards(game.stores[1]), "2H 9S");
+    EXPECT_EQ(DealtGame::Cards(game.stores[2]), "7D 3D");
+    ExpectWholePack(game, 52);
+    EXPECT_FALSE(game.WasDealShort());
+
+    // Face-down cards are not in play and stay where they were dealt.
+    DealtGame down("<LAYOUT><FOUNDATION/><TABLEAU count='2'><START count='2' face='down'/></TABLEAU></LAYOUT>");
+    gOptions.deal = 4;
+    down.Shuffle();
+    StackPack(down, "AH AS");
+    kovPile* downPack = down.PrepareDeal();
+    down.DealRoundBase(downPack, 0, 3);
+    EXPECT_TRUE(down.foundations[0]->IsEmpty());
+    EXPECT_EQ(DealtGame::Cards(down.stores[0], false), "AH " + DealtGame::Name(down.Deck()->GetCard(2), false));
+}
+
+TEST(DealEngine, BaseMethodTakesTheBaseFromThePackEveryDeal)
+{
+    const char* const body = "<DEAL method='base'/><LAYOUT><STOCK/><FOUNDATION count='4'/>"
+                             "<TABLEAU count='4'><START count='1'/></TABLEAU></LAYOUT>";
+    DealtGame game(body);
+    for (int k = 0; k < 4; ++k)
+        game.foundations[k]->baseRank = 0;
+    for (int64_t number : {1, 2, 3}) {
+        gOptions.deal = number;
+        game.Shuffle();
+        // The pack's top card is dealt first, to the first tableau, and goes up at once.
+        const kovCard* first = game.Deck()->GetCard(0);
+        const std::string name = DealtGame::Name(first);
+        const uint32_t base = static_cast<uint32_t>(first->GetRank());
+        game.DealLayout();
+        EXPECT_EQ(DealtGame::Name(game.foundations[0]->BottomCard()), name) << number;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(game.foundations[k]->baseRank, base) << number << " foundation " << k;
+            EXPECT_EQ(game.foundations[k]->marker, base + 2);
+            // Foundations left empty by the tableaux take the pack's next cards.
+            EXPECT_EQ(game.foundations[k]->GetCount(), 1u);
+        }
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(game.stores[k]->GetCount(), 1u);
+        ExpectWholePack(game, 52);
+    }
+
+    // The second deal takes its base from its own pack, as a fresh game of that deal does.
+    DealtGame fresh(body);
+    for (int k = 0; k < 4; ++k)
+        fresh.foundations[k]->baseRank = 0;
+    fresh.Deal(3);
+    std::string table[2];
+    for (int32_t p = 0; p < game.pileCount; ++p) {
+        table[0] += DealtGame::Cards(game.piles[p]) + "/";
+        table[1] += DealtGame::Cards(fresh.piles[p]) + "/";
+    }
+    EXPECT_EQ(table[0], table[1]);
+
+    // A base given by the layout is kept.
+    DealtGame given(body);
+    given.Deal(1);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(given.foundations[k]->baseRank, 1u);
+}
+
 TEST(DealEngine, DefinitionsAskingForTooManyCardsEndAndAreReportedOnce)
 {
     platform::ScopedAlertSink alerts;
