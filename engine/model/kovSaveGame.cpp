@@ -32,7 +32,7 @@ bool kovSaveGame::ReadGameName(const char* path, char* name, uint32_t length)
     unsigned char header[kHeaderSize];
     {
         clDataFile file;
-        if (!file.Open(path, gOptions.player))
+        if (!file.Open(path, gOptions.PlayerFolder().c_str()))
             return false;
         bool complete = file.Read(header, sizeof(header));
         file.Close();
@@ -123,10 +123,11 @@ bool kovSaveGame::Save(kovSaveGame& record, const char* path)
     if (path == nullptr || record.moves == nullptr)
         return false;
     char target[1024];
-    if (!clDataFile::MakePath(target, sizeof(target), path, gOptions.player))
+    const std::string folder = gOptions.PlayerFolder();
+    if (!clDataFile::MakePath(target, sizeof(target), path, folder.c_str()))
         return false;
     if (std::strchr(path, '/') == nullptr)
-        clDataFile::CreateFolder(gOptions.player);
+        clDataFile::CreateFolder(folder.c_str());
     // The file is written beside its place and moved there once complete, so that a failure
     // part-way leaves the previous file as it was.
     std::string temporary = std::string(target) + ".part";
@@ -228,7 +229,7 @@ bool kovSaveGame::Load(kovSaveGame& record, const char* path)
     if (path == nullptr || record.moves == nullptr)
         return false;
     clDataFile file;
-    if (!file.Open(path, gOptions.player))
+    if (!file.Open(path, gOptions.PlayerFolder().c_str()))
         return false;
     unsigned char header[kHeaderSize];
     if (!file.Read(header, sizeof(header)) || WordAt(header, 0) != kMagic ||

@@ -642,8 +642,9 @@ void kovSolitaireType::RestartGame()
 void kovSolitaireType::DeleteAutosave()
 {
     const std::string name = GetAutosaveName();
-    if (clDataFile::Exists(name.c_str(), gOptions.player))
-        clDataFile::Delete(name.c_str(), gOptions.player);
+    const std::string folder = gOptions.PlayerFolder();
+    if (clDataFile::Exists(name.c_str(), folder.c_str()))
+        clDataFile::Delete(name.c_str(), folder.c_str());
 }
 
 void kovSolitaireType::Undo()

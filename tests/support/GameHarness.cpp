@@ -194,7 +194,7 @@ void GameHarness::RunPosted() { platform::MainQueue::Drain(); }
 std::string GameHarness::PlayerFile(const char* name) const
 {
     char path[1024];
-    clDataFile::MakePath(path, sizeof(path), name, gOptions.player);
+    clDataFile::MakePath(path, sizeof(path), name, gOptions.PlayerFolder().c_str());
     return path;
 }
 

@@ -60,7 +60,7 @@ protected:
 
     bool AutosaveExists(const char* name = "testpatience.quorvel") const
     {
-        return clDataFile::Exists(name, gOptions.player);
+        return clDataFile::Exists(name, gOptions.PlayerFolder().c_str());
     }
 };
 
@@ -187,6 +187,35 @@ TEST_F(GameLifecycle, AutosaveIsNotReadWithGameSavingOff)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetMoves()->GetCount(), 0u);
     EXPECT_FALSE(again->IsResumed());
+}
+
+TEST_F(GameLifecycle, PlayerNamesThatAreNoFolderNameKeepTheirGameInTheEscapedFolder)
+{
+    const struct {
+        const char* player;
+        const char* folder;
+    } cases[] = {{"a/b", "a%2Fb"}, {"..", "%2E."}};
+    for (const auto& c : cases) {
+        gOptions.SetPlayerName(c.player);
+        TestGame* game = Start();
+        ASSERT_NE(game, nullptr);
+        game->Play(TestGame::kStock, 0, TestGame::kTableau, 1);
+        const std::string table = game->Fingerprint();
+        CloseCurrent();
+        // The same folder as the player's results.
+        EXPECT_TRUE(clDataFile::Exists("testpatience.quorvel", c.folder)) << c.player;
+
+        TestGame* resumed = Start();
+        ASSERT_NE(resumed, nullptr);
+        EXPECT_TRUE(resumed->IsResumed()) << c.player;
+        EXPECT_EQ(resumed->Fingerprint(), table);
+        EXPECT_EQ(resumed->GetMoves()->GetCount(), 1u);
+        // Restarting deletes it from there too.
+        gOptions.confirm = false;
+        resumed->RestartGame();
+        EXPECT_FALSE(clDataFile::Exists("testpatience.quorvel", c.folder)) << c.player;
+        CloseCurrent();
+    }
 }
 
 TEST_F(GameLifecycle, ClimbModeStartsAtLevelOneAndAlwaysSaves)
