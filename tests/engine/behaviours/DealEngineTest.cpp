@@ -193,14 +193,18 @@ TEST(DealEngine, BasesTakenFromTheDeal)
 
 namespace {
 
-// Gives the pack cards, top first, the faces of the text ("AH 2C ..."); the rest keep theirs.
-void StackPack(DealtGame& game, const std::string& cards)
+// Shuffles, gives the pack cards, top first, the faces of the text ("AH 2C ..."; the rest
+// keep theirs) and prepares the deal; returns the pack pile.
+kovPile* PrepareStackedDeal(DealtGame& game, const std::string& cards)
 {
     static const std::string kRanks = "A23456789TJQK";
     static const std::string kSuits = "CDHS";
+    gOptions.deal = 4;
+    game.Shuffle();
     for (size_t i = 0, k = 0; i + 1 < cards.size(); i += 3, ++k)
         game.Deck()->GetCard(static_cast<int32_t>(k))
             ->Set(static_cast<int32_t>(kRanks.find(cards[i]) + 1), static_cast<int32_t>(kSuits.find(cards[i + 1]) + 1));
+    return game.PrepareDeal();
 }
 
 } // namespace
@@ -211,11 +215,7 @@ TEST(DealEngine, BaseCardsGoUpAfterEveryRound)
     // once, and a foundation takes only its base card: the two of hearts stays in play, and
     // the ace of clubs too once no foundation is empty.
     DealtGame game("<LAYOUT><FOUNDATION count='2'/><TABLEAU count='3'><START count='2'/></TABLEAU></LAYOUT>");
-    gOptions.deal = 4;
-    game.Shuffle();
-    StackPack(game, "5C AH AS 2H 7D AC 9S 3D");
-    kovPile* pack = game.PrepareDeal();
-    game.DealRoundBase(pack, 0, 5);
+    game.DealRoundBase(PrepareStackedDeal(game, "5C AH AS 2H 7D AC 9S 3D"), 0, 5);
     game.FinishDeal();
     EXPECT_EQ(DealtGame::Cards(game.foundations[0]), "AH");
     EXPECT_EQ(DealtGame::Cards(game.foundations[1]), "AS");
@@ -227,11 +227,7 @@ TEST(DealEngine, BaseCardsGoUpAfterEveryRound)
 
     // Face-down cards are not in play and stay where they were dealt.
     DealtGame down("<LAYOUT><FOUNDATION/><TABLEAU count='2'><START count='2' face='down'/></TABLEAU></LAYOUT>");
-    gOptions.deal = 4;
-    down.Shuffle();
-    StackPack(down, "AH AS");
-    kovPile* downPack = down.PrepareDeal();
-    down.DealRoundBase(downPack, 0, 3);
+    down.DealRoundBase(PrepareStackedDeal(down, "AH AS"), 0, 3);
     EXPECT_TRUE(down.foundations[0]->IsEmpty());
     EXPECT_EQ(DealtGame::Cards(down.stores[0], false), "AH " + DealtGame::Name(down.Deck()->GetCard(2), false));
 }
