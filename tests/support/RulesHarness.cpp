@@ -93,6 +93,9 @@ void RulesTable::SetUp()
 {
     RulesHarness::SetUp();
     gOptions.autosave = false;
+    // A fixed deal: with none stored the game would pick one from the clock, and a test that
+    // presses a dealt card would then depend on the time it runs.
+    gOptions.SetDeal(7);
     game = Start();
     ASSERT_NE(game, nullptr);
 }

@@ -100,6 +100,7 @@ TEST_F(PointerInput, RightPressAndControlPressSendTheCardWhereItGoes)
     // The search tries the foundations first, then the tableau from its rotating start; the
     // reserve card goes to the first tableau pile.
     game->Arrange(kReserve, 0, {13 + 4}); // five of diamonds: no foundation takes it
+    game->Arrange(kReserve, 1, {13 + 6}); // nor the seven of diamonds
     const uint32_t before = Count(kTableau, 0);
     game->OnRightMouseDown(game->PointOfCard(kReserve, 0, Count(kReserve, 0) - 1));
     EXPECT_EQ(History(), 1u);
@@ -109,7 +110,7 @@ TEST_F(PointerInput, RightPressAndControlPressSendTheCardWhereItGoes)
     // A left press with Control is the same click: the next card goes to the same pile
     // again, since the search begins at the pile that took the last one.
     gInterface.SetEventModifiers(kovInterface::kEventControl);
-    game->OnMouseDown(game->PointOfCard(kReserve, 1, 0));
+    game->OnMouseDown(game->PointOfCard(kReserve, 1, Count(kReserve, 1) - 1));
     gInterface.SetEventModifiers(0);
     EXPECT_EQ(History(), 2u);
     EXPECT_EQ(Count(kTableau, 0), before + 2);
