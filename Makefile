@@ -29,9 +29,9 @@ build-test: deps
 test: build-test
 	@echo "==> running the tests"
 	@cd build/test && set -o pipefail && QT_QPA_PLATFORM=offscreen TZ=UTC LARKSPIRE_AUDIO=none \
-	  ctest --output-on-failure -j $(JOBS) | tee Testing/ctest-summary.log || { echo "make: tests failed" >&2; exit 1; }
+	  ctest --output-on-failure -j $(JOBS) | tee ctest-summary.log || { echo "make: tests failed" >&2; exit 1; }
 	@$(MAKE) --no-print-directory fuzz
-	@sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$$/\2 \1/p' build/test/Testing/ctest-summary.log \
+	@sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$$/\2 \1/p' build/test/ctest-summary.log \
 	  | awk '{ printf "tests: %d passed, %d failed\n", $$1 - $$2, $$2 }'
 
 # Fuzz targets need clang's libFuzzer; each runs for a short bounded time.
