@@ -198,4 +198,11 @@ std::string GameHarness::PlayerFile(const char* name) const
     return path;
 }
 
+void GameHarness::CloseCurrent()
+{
+    gCurrentGame->Close();
+    delete gCurrentGame;
+    gCurrentGame = nullptr;
+}
+
 } // namespace testsupport

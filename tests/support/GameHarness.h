@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/kovGameInfo.h"
+#include "engine/model/kovGame.h"
 #include "library/clXMLDocument.h"
 #include "platform/Alert.h"
 #include "support/TempFolder.h"
@@ -39,6 +40,23 @@ protected:
 
     // Makes the record from a GAME element with the given body (the test game's by default).
     void LoadRecord(const std::string& body);
+
+    // Starts a game of the record the way the game list does: current page first, then
+    // Initialize; null (and no current page) when it does not start.
+    template <class Game>
+    Game* StartGame()
+    {
+        auto* game = new Game(&record);
+        gCurrentGame = game;
+        if (!game->Initialize()) {
+            delete game;
+            gCurrentGame = nullptr;
+            return nullptr;
+        }
+        return game;
+    }
+    // Closes and deletes the current page.
+    void CloseCurrent();
 
     TempFolder temp;
     clXMLDocument document;

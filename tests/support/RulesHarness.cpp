@@ -22,24 +22,7 @@ void RulesHarness::TearDown()
     gDisplay.SetLoadedCardSize(0, 0);
 }
 
-RulesGame* RulesHarness::Start()
-{
-    auto* game = new RulesGame(&record);
-    gCurrentGame = game;
-    if (!game->Initialize()) {
-        delete game;
-        gCurrentGame = nullptr;
-        return nullptr;
-    }
-    return game;
-}
-
-void RulesHarness::CloseCurrent()
-{
-    gCurrentGame->Close();
-    delete gCurrentGame;
-    gCurrentGame = nullptr;
-}
+RulesGame* RulesHarness::Start() { return StartGame<RulesGame>(); }
 
 std::vector<std::string> RulesHarness::PlayRandomMoves(RulesGame& game, int n, uint32_t seed)
 {

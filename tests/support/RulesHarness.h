@@ -19,7 +19,6 @@ protected:
 
     // Starts the rules test game as the game list does; null when it does not start.
     RulesGame* Start();
-    void CloseCurrent();
 
     // Plays n legal moves chosen by a generator of its own from the seed: cards moves between
     // the tableau piles and reserves, face turns of stock cards, and cards brought to the top of

@@ -30,25 +30,7 @@ namespace {
 
 class GameLifecycle : public testsupport::GameHarness {
 protected:
-    // Starts a game the way the game list does: current page first, then Initialize.
-    TestGame* Start()
-    {
-        auto* game = new TestGame(&record);
-        gCurrentGame = game;
-        if (!game->Initialize()) {
-            delete game;
-            gCurrentGame = nullptr;
-            return nullptr;
-        }
-        return game;
-    }
-
-    void CloseCurrent()
-    {
-        gCurrentGame->Close();
-        delete gCurrentGame;
-        gCurrentGame = nullptr;
-    }
+    TestGame* Start() { return StartGame<TestGame>(); }
 
     void StoreDeal(int64_t deal)
     {
