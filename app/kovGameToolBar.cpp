@@ -9,8 +9,8 @@ namespace {
 const std::vector<std::string>& GameItems()
 {
     static const std::vector<std::string> items = {
-        ".close", ".undo", ".redo", ".snapshot", ".undosnap", ".automove", ".new", ".next",
-        ".restart", ".select", ".statistics", ".rules", ".pause", ".website"};
+        ".close", ".undo",    ".redo",   ".snapshot",   ".undosnap", ".automove", ".new",
+        ".next",  ".restart", ".select", ".statistics", ".rules",    ".pause",    ".website"};
     return items;
 }
 
@@ -24,18 +24,18 @@ kovGameToolBar::kovGameToolBar() = default;
 const std::vector<std::string>& kovGameToolBar::GetDefaultItems()
 {
     static const std::vector<std::string> items = {
-        ".undo", ".redo", "space", ".snapshot", ".undosnap", ".automove", "space", ".new", ".next",
-        ".restart", ".select", "space", ".statistics", ".website", ".rules", "flexible",
-        "customize", "flexible", ".close"};
+        ".undo",  ".redo",    "space",     ".snapshot", ".undosnap", ".automove",   "space",
+        ".new",   ".next",    ".restart",  ".select",   "space",     ".statistics", ".website",
+        ".rules", "flexible", "customize", "flexible",  ".close"};
     return items;
 }
 
 const std::vector<std::string>& kovGameToolBar::GetAllowedItems()
 {
     static const std::vector<std::string> items = {
-        ".close", ".undo", ".redo", ".snapshot", ".undosnap", ".automove", ".new", ".next",
-        ".restart", ".select", ".statistics", ".rules", ".pause", ".website", "space",
-        "flexible", "customize", "separator"};
+        ".close", ".undo",    ".redo",    ".snapshot", ".undosnap",   ".automove",
+        ".new",   ".next",    ".restart", ".select",   ".statistics", ".rules",
+        ".pause", ".website", "space",    "flexible",  "customize",   "separator"};
     return items;
 }
 

@@ -51,6 +51,6 @@ public:
 private:
     bool Enable(const std::string& suffix, bool enable);
 
-    std::map<std::string, bool> items;  // suffix -> enabled
+    std::map<std::string, bool> items; // suffix -> enabled
     bool visible = false;
 };

@@ -6,16 +6,16 @@ kovGameTouchBar::kovGameTouchBar() = default;
 const std::vector<std::string>& kovGameTouchBar::GetDefaultItems()
 {
     static const std::vector<std::string> items = {
-        ".undo", ".redo", ".snapshot", ".undosnap", ".automove", ".new", ".next", ".restart",
-        ".select", ".statistics", ".website", ".rules", ".close"};
+        ".undo",    ".redo",   ".snapshot",   ".undosnap", ".automove", ".new",  ".next",
+        ".restart", ".select", ".statistics", ".website",  ".rules",    ".close"};
     return items;
 }
 
 const std::vector<std::string>& kovGameTouchBar::GetAllowedItems()
 {
     static const std::vector<std::string> items = {
-        ".close", ".undo", ".redo", ".snapshot", ".undosnap", ".automove", ".new", ".next",
-        ".restart", ".select", ".statistics", ".rules", ".pause", ".website"};
+        ".close", ".undo",    ".redo",   ".snapshot",   ".undosnap", ".automove", ".new",
+        ".next",  ".restart", ".select", ".statistics", ".rules",    ".pause",    ".website"};
     return items;
 }
 

@@ -33,7 +33,7 @@ protected:
     void CloseReport();
 
     QDialog* dialog = nullptr;
-    kovStatistics* statistics = nullptr;  // not owned
+    kovStatistics* statistics = nullptr; // not owned
     char name[64] = {};
     char baseName[64] = {};
     int32_t mode = 0;

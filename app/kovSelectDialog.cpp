@@ -24,7 +24,8 @@ bool kovSelectDialog::Run(clWindow* owner)
 {
     if (owner == nullptr || !owner->IsAttached())
         return false;
-    dialog = qobject_cast<QDialog*>(platform::qt::LoadWindowResource("SelectDialog", owner->GetWindow()));
+    dialog = qobject_cast<QDialog*>(
+        platform::qt::LoadWindowResource("SelectDialog", owner->GetWindow()));
     if (dialog == nullptr)
         return false;
     OnInitDialog();

@@ -12,5 +12,5 @@ public:
     void Show();
 
 private:
-    kovMoveList* moves = nullptr;  // not owned
+    kovMoveList* moves = nullptr; // not owned
 };

@@ -23,7 +23,8 @@ void kovVictoryDialog::OnInitDialog()
     kovReportDialog::OnInitDialog();
     auto connectButton = [this](const char* outlet, void (kovVictoryDialog::*handler)()) {
         if (auto* button = dialog->findChild<QPushButton*>(outlet))
-            QObject::connect(button, &QPushButton::clicked, dialog, [this, handler] { (this->*handler)(); });
+            QObject::connect(button, &QPushButton::clicked, dialog,
+                             [this, handler] { (this->*handler)(); });
     };
     connectButton("newgame", &kovVictoryDialog::OnNewGame);
     connectButton("next", &kovVictoryDialog::OnNextGame);

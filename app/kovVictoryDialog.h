@@ -44,7 +44,7 @@ private:
     // Ends the run for one of the ways on, without the exit.
     void EndReport();
 
-    kovGraphics* graphics = nullptr;  // not owned
+    kovGraphics* graphics = nullptr; // not owned
     QLineEdit* deal = nullptr;
     QSpinBox* arrows = nullptr;
     QPushButton* play = nullptr;

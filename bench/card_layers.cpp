@@ -52,7 +52,8 @@ void BM_MovingCards(benchmark::State& state)
     for (int i = 0; i < kCards; ++i) {
         faces.push_back(Picture(kCardWidth, kCardHeight, 0x203040u + std::uint32_t(i) * 0x010101u));
         cards[std::size_t(i)].SetImage(faces.back().get());
-        cards[std::size_t(i)].Place((i * 97) % (kWidth - kCardWidth), (i * 61) % (kHeight - kCardHeight), false);
+        cards[std::size_t(i)].Place((i * 97) % (kWidth - kCardWidth),
+                                    (i * 61) % (kHeight - kCardHeight), false);
     }
 
     QImage frame(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);

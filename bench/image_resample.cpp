@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr std::array<std::pair<int, int>, 5> kCardSizes = {{{150, 200}, {120, 160}, {90, 120}, {71, 96}, {53, 72}}};
+constexpr std::array<std::pair<int, int>, 5> kCardSizes = {
+    {{150, 200}, {120, 160}, {90, 120}, {71, 96}, {53, 72}}};
 
 // An opaque picture with detail in both directions, like a card face.
 void Paint(clImage& image)

@@ -109,7 +109,8 @@ public:
             const uint32_t index = n - 1 - next(n < 3 ? n : 3);
             kovMove move;
             move.MakeCardsMove(static_cast<uint32_t>(from->CardAt(index)->serial),
-                               kovLocation(fromKind, fromPile, index), kovLocation(toKind, toPile, to->GetCount()));
+                               kovLocation(fromKind, fromPile, index),
+                               kovLocation(toKind, toPile, to->GetCount()));
             if (ApplyMove(move))
                 moves->Add(move);
         }

@@ -11,25 +11,29 @@ namespace {
 
 std::string GamesFileText(size_t wanted)
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<QUORVEL version=\"1.1\">\r\n";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<QUORVEL version=\"1.1\">\r\n";
     char line[512];
     for (int game = 1; text.size() < wanted; ++game) {
-        std::snprintf(line, sizeof line,
-                      "<GAME name=\"Game %d\" group=\"Builders &amp; Packers\" decks=\"%d\" id=\"0x%X\">\r\n"
-                      "<GOAL type=\"foundation\" score=\"52\" />\r\n"
-                      "<CARDS type=\"standard\" jokers=\"no\" />\r\n<LAYOUT>\r\n",
-                      game, 1 + game % 2, game);
+        std::snprintf(
+            line, sizeof line,
+            "<GAME name=\"Game %d\" group=\"Builders &amp; Packers\" decks=\"%d\" id=\"0x%X\">\r\n"
+            "<GOAL type=\"foundation\" score=\"52\" />\r\n"
+            "<CARDS type=\"standard\" jokers=\"no\" />\r\n<LAYOUT>\r\n",
+            game, 1 + game % 2, game);
         text += line;
         for (int pile = 0; pile < 12; ++pile) {
-            std::snprintf(line, sizeof line,
-                          "<PILE kind=\"tableau\" x=\"%d\" y=\"%d\" spread=\"down\" face=\"up\" "
-                          "build=\"down alternate\" move=\"sequence\" empty=\"king\" redeal=\"0\" />\r\n",
-                          pile * 90, 200 + pile);
+            std::snprintf(
+                line, sizeof line,
+                "<PILE kind=\"tableau\" x=\"%d\" y=\"%d\" spread=\"down\" face=\"up\" "
+                "build=\"down alternate\" move=\"sequence\" empty=\"king\" redeal=\"0\" />\r\n",
+                pile * 90, 200 + pile);
             text += line;
         }
-        text += "</LAYOUT>\r\n<DEAL method=\"standard\" count=\"3\" />\r\n"
-                "<RULES autoplay=\"yes\" force=\"none\" update=\"none\">Cards move one at a time to "
-                "the foundations.</RULES>\r\n</GAME>\r\n";
+        text +=
+            "</LAYOUT>\r\n<DEAL method=\"standard\" count=\"3\" />\r\n"
+            "<RULES autoplay=\"yes\" force=\"none\" update=\"none\">Cards move one at a time to "
+            "the foundations.</RULES>\r\n</GAME>\r\n";
     }
     text += "</QUORVEL>\r\n";
     return text;
@@ -64,7 +68,8 @@ void BM_ParseGamesFile(benchmark::State& state)
         document.Parse(text.data(), static_cast<uint32_t>(text.size()));
         benchmark::DoNotOptimize(Walk(document));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseGamesFile)->Unit(benchmark::kMillisecond);
 

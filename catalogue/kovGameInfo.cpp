@@ -25,16 +25,26 @@ struct IconEntry {
 };
 
 constexpr IconEntry kIcons[] = {
-    {"Castle", "Castle Type"},       {"Golf", "Golf Type"},
-    {"BlackJack", "BlackJack Type"}, {"Addition", "Addition Type"},
-    {"Pyramid", "Pyramid Type"},     {"FreeCell", "FreeCell Type"},
-    {"Klondike", "Klondike Type"},   {"Fan", "Fan Type"},
-    {"Yukon", "Yukon Type"},         {"Spider", "Spider Type"},
-    {"Pelmanism", "Pelmanism Type"}, {"Matching", "Matching Type"},
-    {"Gaps", "Gaps Type"},           {"Canfield", "Canfield Type"},
-    {"Thieves", "Forty Thieves Type"}, {"Default", ""},
-    {"One", "One Deck Type"},        {"Two", "Two Deck Type"},
-    {"Three", "Three Deck Type"},    {"Four", "Four Deck Type"},
+    {"Castle", "Castle Type"},
+    {"Golf", "Golf Type"},
+    {"BlackJack", "BlackJack Type"},
+    {"Addition", "Addition Type"},
+    {"Pyramid", "Pyramid Type"},
+    {"FreeCell", "FreeCell Type"},
+    {"Klondike", "Klondike Type"},
+    {"Fan", "Fan Type"},
+    {"Yukon", "Yukon Type"},
+    {"Spider", "Spider Type"},
+    {"Pelmanism", "Pelmanism Type"},
+    {"Matching", "Matching Type"},
+    {"Gaps", "Gaps Type"},
+    {"Canfield", "Canfield Type"},
+    {"Thieves", "Forty Thieves Type"},
+    {"Default", ""},
+    {"One", "One Deck Type"},
+    {"Two", "Two Deck Type"},
+    {"Three", "Three Deck Type"},
+    {"Four", "Four Deck Type"},
 };
 constexpr uint32_t kIconCount = sizeof kIcons / sizeof kIcons[0];
 
@@ -46,19 +56,23 @@ constexpr uint32_t kSolidDefault = 0x00A000;
 constexpr uint32_t kFadeDefault = 0x00FF00;
 constexpr const char* kDefaultImage = "quorvel.png";
 
-bool IsAsciiAlnum(unsigned char c) {
+bool IsAsciiAlnum(unsigned char c)
+{
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // A base name from the games file is used only when it is a plain file name.
-bool IsSafeBaseName(const char* text) {
+bool IsSafeBaseName(const char* text)
+{
     return text != nullptr && text[0] != 0 && strchr(text, '/') == nullptr;
 }
 
 // Reads the BACKGROUND element at the cursor.
-void ReadBackground(clXMLDocument* doc, kovGameInfo* record) {
+void ReadBackground(clXMLDocument* doc, kovGameInfo* record)
+{
     const char* type = doc->GetAttribute("type");
-    if (type == nullptr) type = "default";
+    if (type == nullptr)
+        type = "default";
     if (strcasecmp(type, "solid") == 0 || strcasecmp(type, "fade") == 0) {
         const bool solid = strcasecmp(type, "solid") == 0;
         record->backgroundKind = solid ? 1 : 2;
@@ -70,22 +84,27 @@ void ReadBackground(clXMLDocument* doc, kovGameInfo* record) {
         const char* image = doc->GetAttribute("image");
         std::string path = image != nullptr ? image : kDefaultImage;
         for (char& c : path)
-            if (c == '\\') c = '/';
+            if (c == '\\')
+                c = '/';
         record->backgroundImage.Set(path.c_str());
     }
 }
 
 // The first GAME child of the document's root, with the cursor on it; false when none.
-bool EnterFirstGame(clXMLDocument* doc) {
+bool EnterFirstGame(clXMLDocument* doc)
+{
     doc->ResetCursor();
-    if (!doc->FindElement("QUORVEL")) return false;
+    if (!doc->FindElement("QUORVEL"))
+        return false;
     return doc->FindElement("GAME");
 }
 
 // Loads one games file; null when it cannot be read.
-clXMLDocument* LoadDocument(const char* path) {
+clXMLDocument* LoadDocument(const char* path)
+{
     clXMLDocument* doc = new (std::nothrow) clXMLDocument();
-    if (doc == nullptr) return nullptr;
+    if (doc == nullptr)
+        return nullptr;
     if (!doc->Decrypt(path)) {
         delete doc;
         return nullptr;
@@ -94,29 +113,35 @@ clXMLDocument* LoadDocument(const char* path) {
 }
 
 // Number of GAME children of the root QUORVEL; the cursor is left on the root.
-uint32_t CountGames(clXMLDocument* doc, bool* hasRoot) {
+uint32_t CountGames(clXMLDocument* doc, bool* hasRoot)
+{
     doc->ResetCursor();
     *hasRoot = doc->FindElement("QUORVEL");
-    if (!*hasRoot) return 0;
+    if (!*hasRoot)
+        return 0;
     const uint32_t count = doc->CountElements("GAME");
     doc->ResetCursor();
     return count;
 }
 
 // Reads at most `limit` GAME elements of a document into the table from slot `slot` on.
-void ReadGames(clXMLDocument* doc, uint32_t limit, bool custom, uint32_t* slot) {
-    if (limit == 0 || !EnterFirstGame(doc)) return;
+void ReadGames(clXMLDocument* doc, uint32_t limit, bool custom, uint32_t* slot)
+{
+    if (limit == 0 || !EnterFirstGame(doc))
+        return;
     for (uint32_t visited = 0; visited < limit; ++visited) {
         kovGameInfo& record = gGameInfoTable[*slot];
         if (kovGameInfo::LoadGame(doc, &record)) {
             record.custom = custom;
             ++*slot;
         }
-        if (!doc->FindNextElement("GAME")) break;
+        if (!doc->FindNextElement("GAME"))
+            break;
     }
 }
 
-void FreeDocuments() {
+void FreeDocuments()
+{
     delete gGamesDocument;
     gGamesDocument = nullptr;
     delete gCustomGamesDocument;
@@ -125,20 +150,24 @@ void FreeDocuments() {
 
 // The user's games file lies in the data folder; a copy installed with the program is
 // used when the user has none.
-std::string CustomGamesPath(const char* customName) {
+std::string CustomGamesPath(const char* customName)
+{
     char folder[1024];
     if (clDataFile::GetPath(folder, sizeof folder, nullptr)) {
         std::string path = std::string(folder) + "/" + customName;
-        if (access(path.c_str(), R_OK) == 0) return path;
+        if (access(path.c_str(), R_OK) == 0)
+            return path;
     }
     return customName;
 }
 
 // A user's games file that exists but cannot be read is left untouched; the player is told
 // once, not every time the game list is rebuilt.
-void ReportUnreadableCustomFile(const std::string& path) {
+void ReportUnreadableCustomFile(const std::string& path)
+{
     static bool reported = false;
-    if (reported || access(path.c_str(), F_OK) != 0) return;
+    if (reported || access(path.c_str(), F_OK) != 0)
+        return;
     reported = true;
     char message[1400];
     clString::Format(message, sizeof message,
@@ -148,19 +177,22 @@ void ReportUnreadableCustomFile(const std::string& path) {
     ErrorMessage(message);
 }
 
-}  // namespace
+} // namespace
 
 kovGameInfo::kovGameInfo() = default;
 
-kovGameInfo::~kovGameInfo() {
+kovGameInfo::~kovGameInfo()
+{
     document = nullptr;
     element = nullptr;
 }
 
 kovGameInfo::kovGameInfo(const kovGameInfo& other) { *this = other; }
 
-kovGameInfo& kovGameInfo::operator=(const kovGameInfo& other) {
-    if (this == &other) return *this;
+kovGameInfo& kovGameInfo::operator=(const kovGameInfo& other)
+{
+    if (this == &other)
+        return *this;
     name.Set(other.name.GetString());
     base.Set(other.base.GetString());
     typeText.Set(other.typeText.GetString());
@@ -181,8 +213,10 @@ kovGameInfo& kovGameInfo::operator=(const kovGameInfo& other) {
     return *this;
 }
 
-bool kovGameInfo::ParseIcon(const char* text, uint32_t* index) {
-    if (text == nullptr || index == nullptr) return false;
+bool kovGameInfo::ParseIcon(const char* text, uint32_t* index)
+{
+    if (text == nullptr || index == nullptr)
+        return false;
     for (uint32_t i = 0; i < kIconCount; ++i) {
         if (strcasecmp(text, kIcons[i].keyword) == 0) {
             *index = i;
@@ -199,19 +233,24 @@ bool kovGameInfo::ParseIcon(const char* text, uint32_t* index) {
     return false;
 }
 
-const char* kovGameInfo::GetTypeText(const char* text) {
-    if (text == nullptr) return "";
+const char* kovGameInfo::GetTypeText(const char* text)
+{
+    if (text == nullptr)
+        return "";
     for (const IconEntry& entry : kIcons)
-        if (strcasecmp(text, entry.keyword) == 0) return entry.typeText;
+        if (strcasecmp(text, entry.keyword) == 0)
+            return entry.typeText;
     return "";
 }
 
-void kovGameInfo::MakeBaseName(const char* gameName, clString* out) {
+void kovGameInfo::MakeBaseName(const char* gameName, clString* out)
+{
     std::string result;
     if (gameName != nullptr) {
         for (const char* p = gameName; *p; ++p) {
             const unsigned char c = static_cast<unsigned char>(*p);
-            if (IsAsciiAlnum(c)) result += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            if (IsAsciiAlnum(c))
+                result += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         }
         if (result.empty()) {
             static const char kHex[] = "0123456789abcdef";
@@ -225,23 +264,31 @@ void kovGameInfo::MakeBaseName(const char* gameName, clString* out) {
     out->Set(result.c_str());
 }
 
-void kovGameInfo::SetElement(clXMLDocument* doc) {
-    if (doc == nullptr) return;
+void kovGameInfo::SetElement(clXMLDocument* doc)
+{
+    if (doc == nullptr)
+        return;
     document = doc;
     element = doc->GetCursor();
 }
 
-clXMLDocument* kovGameInfo::GetElement() {
-    if (document == nullptr) return nullptr;
-    if (element != nullptr) document->SetCursor(element);
+clXMLDocument* kovGameInfo::GetElement()
+{
+    if (document == nullptr)
+        return nullptr;
+    if (element != nullptr)
+        document->SetCursor(element);
     return document;
 }
 
-bool kovGameInfo::LoadGame(clXMLDocument* doc, kovGameInfo* record) {
-    if (doc == nullptr || record == nullptr) return false;
+bool kovGameInfo::LoadGame(clXMLDocument* doc, kovGameInfo* record)
+{
+    if (doc == nullptr || record == nullptr)
+        return false;
     record->SetElement(doc);
     const char* gameName = doc->GetAttribute("name");
-    if (gameName == nullptr) return false;
+    if (gameName == nullptr)
+        return false;
     const char* baseName = doc->GetAttribute("base");
     int32_t code = static_cast<int32_t>(record->code);
     doc->GetAttribute("code", &code);
@@ -256,16 +303,21 @@ bool kovGameInfo::LoadGame(clXMLDocument* doc, kovGameInfo* record) {
         const bool parsed = ParseIcon(iconText, &index);
         record->icon = parsed ? index : kDefaultIcon;
         type = doc->GetAttribute("type");
-        if (type == nullptr) type = parsed ? kIcons[index].typeText : "";
+        if (type == nullptr)
+            type = parsed ? kIcons[index].typeText : "";
         record->popular = false;
         doc->GetAttribute("popular", &record->popular);
         doc->ParentElement();
     }
 
-    if (!record->name.Assign(gameName)) return false;
-    if (IsSafeBaseName(baseName)) record->base.Set(baseName);
-    else MakeBaseName(gameName, &record->base);
-    if (!record->typeText.Assign(type)) return false;
+    if (!record->name.Assign(gameName))
+        return false;
+    if (IsSafeBaseName(baseName))
+        record->base.Set(baseName);
+    else
+        MakeBaseName(gameName, &record->base);
+    if (!record->typeText.Assign(type))
+        return false;
 
     if (doc->FindElement("LAYOUT")) {
         doc->GetAttribute("width", &record->width);
@@ -283,31 +335,37 @@ bool kovGameInfo::LoadGame(clXMLDocument* doc, kovGameInfo* record) {
     return true;
 }
 
-kovGameInfo* kovGameInfo::LoadGames(const char* builtInName, const char* customName) {
-    if (builtInName == nullptr) return nullptr;
+kovGameInfo* kovGameInfo::LoadGames(const char* builtInName, const char* customName)
+{
+    if (builtInName == nullptr)
+        return nullptr;
     FreeDocuments();
     gGameInfoTable.clear();
     gBuiltInGameCount = 0;
     gGameInfoCount = 0;
     try {
         gGamesDocument = LoadDocument(builtInName);
-        if (gGamesDocument == nullptr) throw "clXMLDocument::Decrypt";
+        if (gGamesDocument == nullptr)
+            throw "clXMLDocument::Decrypt";
         bool hasRoot = false;
         gBuiltInGameCount = CountGames(gGamesDocument, &hasRoot);
-        if (!hasRoot) throw "clXMLDocument::FindElement";
+        if (!hasRoot)
+            throw "clXMLDocument::FindElement";
         uint32_t total = gBuiltInGameCount;
 
         uint32_t customCount = 0;
         if (customName != nullptr) {
             const std::string customPath = CustomGamesPath(customName);
             gCustomGamesDocument = LoadDocument(customPath.c_str());
-            if (gCustomGamesDocument == nullptr) ReportUnreadableCustomFile(customPath);
+            if (gCustomGamesDocument == nullptr)
+                ReportUnreadableCustomFile(customPath);
             if (gCustomGamesDocument != nullptr) {
                 customCount = CountGames(gCustomGamesDocument, &hasRoot);
                 total += customCount;
             }
         }
-        if (total == 0) return nullptr;
+        if (total == 0)
+            return nullptr;
         if (gBuiltInGameCount > kBuiltInLimit) {
             gBuiltInGameCount = kBuiltInLimit;
             total = kBuiltInLimit + customCount;
@@ -329,12 +387,15 @@ kovGameInfo* kovGameInfo::LoadGames(const char* builtInName, const char* customN
     }
 }
 
-bool kovGameInfo::LoadAll(const char* builtInName, const char* customName) {
-    if (builtInName == nullptr) return false;
+bool kovGameInfo::LoadAll(const char* builtInName, const char* customName)
+{
+    if (builtInName == nullptr)
+        return false;
     return LoadGames(builtInName, customName) != nullptr;
 }
 
-void kovGameInfo::FreeAll() {
+void kovGameInfo::FreeAll()
+{
     gGameInfoTable.clear();
     gGameInfoTable.shrink_to_fit();
     gBuiltInGameCount = 0;
@@ -342,17 +403,22 @@ void kovGameInfo::FreeAll() {
     FreeDocuments();
 }
 
-kovGameInfo* kovGameInfo::Find(const char* gameName) {
-    if (gameName == nullptr) return nullptr;
+kovGameInfo* kovGameInfo::Find(const char* gameName)
+{
+    if (gameName == nullptr)
+        return nullptr;
     for (uint32_t i = 0; i < gGameInfoCount && i < gGameInfoTable.size(); ++i) {
         const char* candidate = gGameInfoTable[i].name.GetString();
-        if (candidate != nullptr && strcasecmp(candidate, gameName) == 0) return &gGameInfoTable[i];
+        if (candidate != nullptr && strcasecmp(candidate, gameName) == 0)
+            return &gGameInfoTable[i];
     }
     return nullptr;
 }
 
-bool kovGameInfo::SetGroupNode(const char* nodeName, uint32_t nodeIcon, uint32_t nodeGroupIndex) {
-    if (nodeName == nullptr) return false;
+bool kovGameInfo::SetGroupNode(const char* nodeName, uint32_t nodeIcon, uint32_t nodeGroupIndex)
+{
+    if (nodeName == nullptr)
+        return false;
     if (!name.Assign(nodeName)) {
         name.Set(nullptr);
         return false;

@@ -26,22 +26,22 @@ public:
     kovGameInfo& operator=(const kovGameInfo& other);
 
     clString name;
-    clString base;             // base name of the game's files ("%s.log", saved games)
+    clString base; // base name of the game's files ("%s.log", saved games)
     uint32_t code = 0;
     uint32_t icon = kDefaultIcon;
     clString typeText;
     bool popular = false;
     bool isNew = false;
-    bool custom = false;       // the record came from the user's file
-    int32_t width = 0;         // layout size in card units
+    bool custom = false; // the record came from the user's file
+    int32_t width = 0;   // layout size in card units
     int32_t height = 0;
     int32_t decks = 1;
-    int32_t backgroundKind = 0;  // 0 none, 1 solid, 2 fade, 3 tile, 4 stretch
+    int32_t backgroundKind = 0; // 0 none, 1 solid, 2 fade, 3 tile, 4 stretch
     uint32_t backgroundColor = 0;
-    clString backgroundImage;  // with "/" separators
+    clString backgroundImage; // with "/" separators
     uint32_t groupIndex = 0;
-    clXMLDocument* document = nullptr;  // not owned
-    clXMLNode* element = nullptr;       // not owned
+    clXMLDocument* document = nullptr; // not owned
+    clXMLNode* element = nullptr;      // not owned
 
     // Loads the catalogue at start-up; false when no game could be read.
     static bool LoadAll(const char* builtInName, const char* customName);

@@ -17,9 +17,10 @@ constexpr const char* kDefaultImage = "quorvel.png";
 // The score server is not ours to name; this address never resolves.
 constexpr const char* kScoreServer = "http://scores.invalid";
 
-}  // namespace
+} // namespace
 
-kovOptions::kovOptions() {
+kovOptions::kovOptions()
+{
     player[0] = 0;
     game[0] = 0;
     help = true;
@@ -28,7 +29,7 @@ kovOptions::kovOptions() {
     clString::Copy(listingPage, sizeof listingPage, (base + "/listing_kov.html").c_str());
     clString::Copy(scorePagesBase, sizeof scorePagesBase, base.c_str());
     clString::Copy(submitPage, sizeof submitPage,
-                (std::string(kScoreServer) + "/topscores/kov/submit.php").c_str());
+                   (std::string(kScoreServer) + "/topscores/kov/submit.php").c_str());
 
     ResetPlayerFields();
 
@@ -51,12 +52,14 @@ kovOptions::kovOptions() {
     cardBacksIndex = 0;
     cardSymbolsIndex = 0;
     mainFrame = clRect{};
-    for (uint32_t& c : colors) c = 0;
+    for (uint32_t& c : colors)
+        c = 0;
 }
 
 kovOptions::~kovOptions() = default;
 
-void kovOptions::ResetPlayerFields() {
+void kovOptions::ResetPlayerFields()
+{
     game[0] = 0;
     sounds = true;
     toolbar = true;
@@ -105,13 +108,16 @@ void kovOptions::ResetPlayerFields() {
 
 // --- deal numbers ---------------------------------------------------------------------------
 
-int32_t kovOptions::FoldDeal(int64_t n) {
+int32_t kovOptions::FoldDeal(int64_t n)
+{
     // The deal uses the low 32 bits as a signed number.
     const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(n)));
-    if (v > kDealCount) return (v - 1) % kDealCount + 1;
+    if (v > kDealCount)
+        return (v - 1) % kDealCount + 1;
     // Zero means "no deal yet". A negative number can only come from a damaged preference;
     // it is no deal either (it would otherwise seed the shuffle with an out-of-range value).
-    if (v < 0) return 0;
+    if (v < 0)
+        return 0;
     return v;
 }
 
@@ -119,50 +125,71 @@ void kovOptions::SetDeal(int64_t n) { deal = FoldDeal(n); }
 
 // --- setters -----------------------------------------------------------------------------------
 
-void kovOptions::SetPlayerName(const char* text) {
-    if (text != nullptr) clString::Copy(player, sizeof player, text);
+void kovOptions::SetPlayerName(const char* text)
+{
+    if (text != nullptr)
+        clString::Copy(player, sizeof player, text);
 }
-void kovOptions::SetGameName(const char* text) {
-    if (text != nullptr) clString::Copy(game, sizeof game, text);
+void kovOptions::SetGameName(const char* text)
+{
+    if (text != nullptr)
+        clString::Copy(game, sizeof game, text);
 }
-void kovOptions::SetSortColumn(const char* text) {
-    if (text != nullptr) clString::Copy(sort, sizeof sort, text);
+void kovOptions::SetSortColumn(const char* text)
+{
+    if (text != nullptr)
+        clString::Copy(sort, sizeof sort, text);
 }
-void kovOptions::SetName(const char* text) {
-    if (text != nullptr) clString::Copy(name, sizeof name, text);
+void kovOptions::SetName(const char* text)
+{
+    if (text != nullptr)
+        clString::Copy(name, sizeof name, text);
 }
-void kovOptions::SetLocation(const char* text) {
-    if (text != nullptr) clString::Copy(location, sizeof location, text);
+void kovOptions::SetLocation(const char* text)
+{
+    if (text != nullptr)
+        clString::Copy(location, sizeof location, text);
 }
-void kovOptions::SetEmail(const char* text) {
-    if (text != nullptr) clString::Copy(email, sizeof email, text);
+void kovOptions::SetEmail(const char* text)
+{
+    if (text != nullptr)
+        clString::Copy(email, sizeof email, text);
 }
 
 // --- background ---------------------------------------------------------------------------------
 
-void kovOptions::SetSolidBackground(int64_t colour) {
+void kovOptions::SetSolidBackground(int64_t colour)
+{
     background = 1;
     color = colour;
 }
-void kovOptions::SetFadeBackground(int64_t colour) {
+void kovOptions::SetFadeBackground(int64_t colour)
+{
     background = 2;
     color = colour;
 }
-void kovOptions::SetBackgroundImage(const char* file) {
-    if (file != nullptr) clString::Copy(image, sizeof image, file);
+void kovOptions::SetBackgroundImage(const char* file)
+{
+    if (file != nullptr)
+        clString::Copy(image, sizeof image, file);
 }
-void kovOptions::SetDefaultSolidBackground(int64_t colour) {
+void kovOptions::SetDefaultSolidBackground(int64_t colour)
+{
     defaultBackground = 1;
     defaultColor = colour;
 }
-void kovOptions::SetDefaultFadeBackground(int64_t colour) {
+void kovOptions::SetDefaultFadeBackground(int64_t colour)
+{
     defaultBackground = 2;
     defaultColor = colour;
 }
-void kovOptions::SetDefaultBackgroundImage(const char* file) {
-    if (file != nullptr) clString::Copy(defaultImage, sizeof defaultImage, file);
+void kovOptions::SetDefaultBackgroundImage(const char* file)
+{
+    if (file != nullptr)
+        clString::Copy(defaultImage, sizeof defaultImage, file);
 }
-void kovOptions::UseDefaultBackground() {
+void kovOptions::UseDefaultBackground()
+{
     background = defaultBackground;
     color = defaultColor;
     clString::Copy(image, sizeof image, defaultImage);
@@ -170,20 +197,27 @@ void kovOptions::UseDefaultBackground() {
 
 // --- names in key paths and folders ----------------------------------------------------------
 
-std::string kovOptions::EncodeKeyName(const char* text) {
+std::string kovOptions::EncodeKeyName(const char* text)
+{
     std::string out;
-    if (text == nullptr) return out;
+    if (text == nullptr)
+        return out;
     for (const char* p = text; *p; ++p) {
-        if (*p == '\\') out += "%5C";
-        else if (*p == '%') out += "%25";
-        else out += *p;
+        if (*p == '\\')
+            out += "%5C";
+        else if (*p == '%')
+            out += "%25";
+        else
+            out += *p;
     }
     return out;
 }
 
-std::string kovOptions::DecodeKeyName(const char* text) {
+std::string kovOptions::DecodeKeyName(const char* text)
+{
     std::string out;
-    if (text == nullptr) return out;
+    if (text == nullptr)
+        return out;
     for (const char* p = text; *p; ++p) {
         if (p[0] == '%' && p[1] == '5' && (p[2] == 'C' || p[2] == 'c')) {
             out += '\\';
@@ -198,16 +232,23 @@ std::string kovOptions::DecodeKeyName(const char* text) {
     return out;
 }
 
-std::string kovOptions::FolderName(const char* playerName) {
+std::string kovOptions::FolderName(const char* playerName)
+{
     std::string out;
-    if (playerName == nullptr) return out;
+    if (playerName == nullptr)
+        return out;
     // A name that is one plain folder name is the folder's name as it is.
-    if (clDataFile::IsSafeName(playerName)) return playerName;
+    if (clDataFile::IsSafeName(playerName))
+        return playerName;
     for (const char* p = playerName; *p; ++p) {
-        if (*p == '/') out += "%2F";
-        else if (*p == '%') out += "%25";
-        else if (*p == '.' && p == playerName) out += "%2E";
-        else out += *p;
+        if (*p == '/')
+            out += "%2F";
+        else if (*p == '%')
+            out += "%25";
+        else if (*p == '.' && p == playerName)
+            out += "%2E";
+        else
+            out += *p;
     }
     return out;
 }
@@ -218,16 +259,23 @@ std::string kovOptions::PlayerFolder() const { return FolderName(player); }
 // The card-set list is scanned by the table presentation; until it is there the chosen files
 // are kept by name and no entry is selected.
 
-void kovOptions::SetCardSetName(const char* file) {
-    if (file != nullptr) clString::Copy(cardset, sizeof cardset, file);
+void kovOptions::SetCardSetName(const char* file)
+{
+    if (file != nullptr)
+        clString::Copy(cardset, sizeof cardset, file);
 }
-void kovOptions::SetCardBacksName(const char* file) {
-    if (file != nullptr) clString::Copy(backs, sizeof backs, file);
+void kovOptions::SetCardBacksName(const char* file)
+{
+    if (file != nullptr)
+        clString::Copy(backs, sizeof backs, file);
 }
-void kovOptions::SetCardSymbolsName(const char* file) {
-    if (file != nullptr) clString::Copy(symbols, sizeof symbols, file);
+void kovOptions::SetCardSymbolsName(const char* file)
+{
+    if (file != nullptr)
+        clString::Copy(symbols, sizeof symbols, file);
 }
-void kovOptions::ScanCardSets() {
+void kovOptions::ScanCardSets()
+{
     cardSetIndex = 0;
     cardBacksIndex = 0;
     cardSymbolsIndex = 0;
@@ -248,61 +296,83 @@ constexpr const char* kSoundsKey = "Sounds";
 // Longest key path the preferences store takes.
 constexpr size_t kMaxKeyPath = 1023;
 
-}  // namespace
+} // namespace
 
-bool kovOptions::OpenPath(clPreferences& key, const std::string& path, bool create) {
+bool kovOptions::OpenPath(clPreferences& key, const std::string& path, bool create)
+{
     // A path that does not fit is refused, never cut: a cut path could name another key.
-    if (path.empty() || path.size() > kMaxKeyPath) return false;
+    if (path.empty() || path.size() > kMaxKeyPath)
+        return false;
     return create ? key.CreateKey(path.c_str()) : key.OpenKey(path.c_str());
 }
 
-std::string kovOptions::PlayerPath(const char* playerName) const {
-    if (playerName == nullptr || playerName[0] == 0) return std::string();
+std::string kovOptions::PlayerPath(const char* playerName) const
+{
+    if (playerName == nullptr || playerName[0] == 0)
+        return std::string();
     return std::string(kPlayersKey) + "\\" + EncodeKeyName(playerName);
 }
 
-std::string kovOptions::GamePath(const char* playerName, const char* gameName) const {
+std::string kovOptions::GamePath(const char* playerName, const char* gameName) const
+{
     const std::string playerPath = PlayerPath(playerName);
-    if (playerPath.empty() || gameName == nullptr || gameName[0] == 0) return std::string();
+    if (playerPath.empty() || gameName == nullptr || gameName[0] == 0)
+        return std::string();
     return playerPath + "\\" + EncodeKeyName(gameName);
 }
 
-bool kovOptions::OpenRootKey(clPreferences& key) { return key.OpenKey(static_cast<const char*>(nullptr)); }
-bool kovOptions::CreateRootKey(clPreferences& key) { return key.CreateKey(static_cast<const char*>(nullptr)); }
+bool kovOptions::OpenRootKey(clPreferences& key)
+{
+    return key.OpenKey(static_cast<const char*>(nullptr));
+}
+bool kovOptions::CreateRootKey(clPreferences& key)
+{
+    return key.CreateKey(static_cast<const char*>(nullptr));
+}
 bool kovOptions::OpenPlayersKey(clPreferences& key) { return OpenPath(key, kPlayersKey, false); }
 bool kovOptions::CreatePlayersKey(clPreferences& key) { return OpenPath(key, kPlayersKey, true); }
 bool kovOptions::OpenSoundsKey(clPreferences& key) { return OpenPath(key, kSoundsKey, false); }
 bool kovOptions::CreateSoundsKey(clPreferences& key) { return OpenPath(key, kSoundsKey, true); }
 
-bool kovOptions::OpenPlayerKey(clPreferences& key, const char* playerName) {
+bool kovOptions::OpenPlayerKey(clPreferences& key, const char* playerName)
+{
     return OpenPath(key, PlayerPath(playerName), false);
 }
-bool kovOptions::CreatePlayerKey(clPreferences& key, const char* playerName) {
+bool kovOptions::CreatePlayerKey(clPreferences& key, const char* playerName)
+{
     return OpenPath(key, PlayerPath(playerName), true);
 }
 bool kovOptions::OpenCurrentPlayerKey(clPreferences& key) { return OpenPlayerKey(key, player); }
 bool kovOptions::CreateCurrentPlayerKey(clPreferences& key) { return CreatePlayerKey(key, player); }
 
-bool kovOptions::OpenGameKey(clPreferences& key, const char* gameName) {
+bool kovOptions::OpenGameKey(clPreferences& key, const char* gameName)
+{
     return OpenGameKey(key, player, gameName);
 }
-bool kovOptions::CreateGameKey(clPreferences& key, const char* gameName) {
+bool kovOptions::CreateGameKey(clPreferences& key, const char* gameName)
+{
     return CreateGameKey(key, player, gameName);
 }
-bool kovOptions::OpenGameKey(clPreferences& key, const char* playerName, const char* gameName) {
+bool kovOptions::OpenGameKey(clPreferences& key, const char* playerName, const char* gameName)
+{
     return OpenPath(key, GamePath(playerName, gameName), false);
 }
-bool kovOptions::CreateGameKey(clPreferences& key, const char* playerName, const char* gameName) {
+bool kovOptions::CreateGameKey(clPreferences& key, const char* playerName, const char* gameName)
+{
     return OpenPath(key, GamePath(playerName, gameName), true);
 }
 
-void kovOptions::DeletePlayer(const char* playerName) {
-    if (playerName == nullptr || playerName[0] == 0) return;
+void kovOptions::DeletePlayer(const char* playerName)
+{
+    if (playerName == nullptr || playerName[0] == 0)
+        return;
     clPreferences probe;
-    if (!OpenPlayersKey(probe)) return;
+    if (!OpenPlayersKey(probe))
+        return;
     probe.Close();
     clPreferences key;
-    if (!CreatePlayersKey(key)) return;
+    if (!CreatePlayersKey(key))
+        return;
     key.DeleteKey(EncodeKeyName(playerName).c_str());
     key.Close();
 }
@@ -319,10 +389,11 @@ struct PlayerKey {
     const char* key;
     KeyKind kind;
     void* field;
-    size_t size;  // text fields
+    size_t size; // text fields
 };
 
-std::vector<PlayerKey> PlayerKeys(kovOptions& o) {
+std::vector<PlayerKey> PlayerKeys(kovOptions& o)
+{
     return {
         {"game", KeyKind::Text, o.game, sizeof o.game},
         {"sounds", KeyKind::Bool, &o.sounds, 0},
@@ -372,7 +443,8 @@ std::vector<PlayerKey> PlayerKeys(kovOptions& o) {
 }
 
 // A frame is stored as 8 bytes: top, left, bottom, right, each 16 bits little-endian.
-void FrameToBytes(const clRect& frame, unsigned char* bytes) {
+void FrameToBytes(const clRect& frame, unsigned char* bytes)
+{
     const int16_t values[4] = {frame.top, frame.left, frame.bottom, frame.right};
     for (int i = 0; i < 4; ++i) {
         const uint16_t v = static_cast<uint16_t>(values[i]);
@@ -381,17 +453,20 @@ void FrameToBytes(const clRect& frame, unsigned char* bytes) {
     }
 }
 
-void FrameFromBytes(const unsigned char* bytes, clRect* frame) {
+void FrameFromBytes(const unsigned char* bytes, clRect* frame)
+{
     int16_t values[4];
     for (int i = 0; i < 4; ++i)
-        values[i] = static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+        values[i] =
+            static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
     frame->top = values[0];
     frame->left = values[1];
     frame->bottom = values[2];
     frame->right = values[3];
 }
 
-void ReadKey(clPreferences& key, const PlayerKey& entry) {
+void ReadKey(clPreferences& key, const PlayerKey& entry)
+{
     switch (entry.kind) {
         case KeyKind::Bool: key.GetBool(entry.key, static_cast<bool*>(entry.field)); break;
         case KeyKind::Int: key.GetInt(entry.key, static_cast<int64_t*>(entry.field)); break;
@@ -416,7 +491,8 @@ void ReadKey(clPreferences& key, const PlayerKey& entry) {
     }
 }
 
-void WriteKey(clPreferences& key, const PlayerKey& entry) {
+void WriteKey(clPreferences& key, const PlayerKey& entry)
+{
     switch (entry.kind) {
         case KeyKind::Bool: key.SetBool(entry.key, *static_cast<bool*>(entry.field)); break;
         case KeyKind::Int: key.SetInt(entry.key, *static_cast<int64_t*>(entry.field)); break;
@@ -430,69 +506,86 @@ void WriteKey(clPreferences& key, const PlayerKey& entry) {
     }
 }
 
-int64_t Clamp(int64_t v, int64_t low, int64_t high, int64_t fallback) {
+int64_t Clamp(int64_t v, int64_t low, int64_t high, int64_t fallback)
+{
     return v < low || v > high ? fallback : v;
 }
 
-}  // namespace
+} // namespace
 
-void kovOptions::ClampLoadedValues() {
+void kovOptions::ClampLoadedValues()
+{
     // Values from an edited or damaged preferences file that nothing could use.
     minsize = Clamp(minsize, 0, kMaxSizeMode, 0);
     maxsize = Clamp(maxsize, 0, kMaxSizeMode, 0);
     defaultBackground = Clamp(defaultBackground, 1, 4, 2);
-    if (cardback < 0) cardback = 0;
+    if (cardback < 0)
+        cardback = 0;
 }
 
-bool kovOptions::LoadPlayer() {
+bool kovOptions::LoadPlayer()
+{
     clPreferences key;
-    if (player[0] == 0 || !OpenCurrentPlayerKey(key)) return false;
+    if (player[0] == 0 || !OpenCurrentPlayerKey(key))
+        return false;
     // Nothing of the previous player carries over into a value this player has not stored.
     ResetPlayerFields();
-    for (const PlayerKey& entry : PlayerKeys(*this)) ReadKey(key, entry);
+    for (const PlayerKey& entry : PlayerKeys(*this))
+        ReadKey(key, entry);
     key.Close();
     ClampLoadedValues();
     return true;
 }
 
-bool kovOptions::LoadFirstPlayer() {
+bool kovOptions::LoadFirstPlayer()
+{
     clPreferences key;
-    if (!OpenPlayersKey(key)) return false;
+    if (!OpenPlayersKey(key))
+        return false;
     char first[kPathSize];
     const bool found = key.EnumKeys(0, first, sizeof first);
     key.Close();
-    if (!found) return false;
+    if (!found)
+        return false;
     first[sizeof first - 1] = 0;
     SetPlayerName(DecodeKeyName(first).c_str());
     return LoadPlayer();
 }
 
-void kovOptions::WritePlayerDefaults(const char* playerName) {
+void kovOptions::WritePlayerDefaults(const char* playerName)
+{
     clPreferences key;
-    if (!CreatePlayerKey(key, playerName)) return;
+    if (!CreatePlayerKey(key, playerName))
+        return;
     auto defaults = std::make_unique<kovOptions>();
     defaults->gameFrame = gameFrame;
     for (const PlayerKey& entry : PlayerKeys(*defaults)) {
-        if (strcmp(entry.key, "game") == 0) continue;
+        if (strcmp(entry.key, "game") == 0)
+            continue;
         WriteKey(key, entry);
     }
     key.Close();
 }
 
-void kovOptions::SavePlayer() {
+void kovOptions::SavePlayer()
+{
     clPreferences key;
-    if (!CreateCurrentPlayerKey(key)) return;
-    for (const PlayerKey& entry : PlayerKeys(*this)) WriteKey(key, entry);
+    if (!CreateCurrentPlayerKey(key))
+        return;
+    for (const PlayerKey& entry : PlayerKeys(*this))
+        WriteKey(key, entry);
     key.Close();
 }
 
-void kovOptions::LoadAppKeys() {
+void kovOptions::LoadAppKeys()
+{
     static const uint32_t kDefaultColors[16] = {
         0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
         0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
     memcpy(colors, kDefaultColors, sizeof colors);
     clPreferences key;
-    if (!OpenRootKey(key)) return;
+    if (!OpenRootKey(key))
+        return;
     char name64[kNameSize + 1];
     clString::Copy(name64, sizeof name64, player);
     key.GetString("player", name64, sizeof name64);
@@ -511,10 +604,13 @@ void kovOptions::LoadAppKeys() {
     key.Close();
 }
 
-void kovOptions::SaveAppKeys() {
+void kovOptions::SaveAppKeys()
+{
     clPreferences key;
-    if (!CreateRootKey(key)) return;
-    if (player[0] != 0) key.SetString("player", player);
+    if (!CreateRootKey(key))
+        return;
+    if (player[0] != 0)
+        key.SetString("player", player);
     key.SetBool("help", help);
     key.SetBool("quick", quick);
     unsigned char bytes[8];
@@ -524,15 +620,18 @@ void kovOptions::SaveAppKeys() {
     key.Close();
 }
 
-void kovOptions::Save() {
+void kovOptions::Save()
+{
     SavePlayer();
     SaveAppKeys();
 }
 
-bool kovOptions::Load() {
+bool kovOptions::Load()
+{
     clDataFile::SetFolder("Larkspire");
     LoadAppKeys();
-    if (LoadPlayer() || LoadFirstPlayer()) return true;
+    if (LoadPlayer() || LoadFirstPlayer())
+        return true;
     // No player is stored yet: the application asks for the first one.
     char first[kNameSize] = {};
     if (askPlayerName == nullptr || !askPlayerName(first, sizeof first) || first[0] == 0)
@@ -547,7 +646,8 @@ bool kovOptions::Load() {
 
 // --- background ------------------------------------------------------------------------------------
 
-void kovOptions::LoadBackground(clPreferences& key, bool reset) {
+void kovOptions::LoadBackground(clPreferences& key, bool reset)
+{
     if (reset || background == 0) {
         background = 0;
         color = defaultColor;
@@ -563,8 +663,11 @@ void kovOptions::LoadBackground(clPreferences& key, bool reset) {
     background = Clamp(background, 0, 4, 0);
 }
 
-void kovOptions::SaveBackground(clPreferences& key) {
+void kovOptions::SaveBackground(clPreferences& key)
+{
     key.SetInt("background", background);
-    if (background == 1 || background == 2) key.SetInt("color", color);
-    else if (background == 3 || background == 4) key.SetString("image", image);
+    if (background == 1 || background == 2)
+        key.SetInt("color", color);
+    else if (background == 3 || background == 4)
+        key.SetString("image", image);
 }

@@ -33,8 +33,8 @@ public:
     kovOptions& operator=(const kovOptions&) = delete;
 
     // --- application keys ---------------------------------------------------------------
-    char player[kNameSize];   // current player's name; names the player's section
-    char game[kNameSize];     // last game played
+    char player[kNameSize]; // current player's name; names the player's section
+    char game[kNameSize];   // last game played
     bool help;
     bool quick;
     char listingPage[kPageSize];
@@ -51,8 +51,8 @@ public:
     bool keyboard;
     bool autoscroll;
     bool autosave;
-    bool prompt;      // ask before resigning
-    bool confirm;     // ask before restarting
+    bool prompt;  // ask before resigning
+    bool confirm; // ask before restarting
     bool shading;
     int64_t shadecolor;
     bool animation;
@@ -90,15 +90,15 @@ public:
     int64_t timeout;
 
     // --- runtime flags (never saved) ------------------------------------------------------
-    uint16_t fieldScroll;     // the play field is larger than its window
-    bool gameListActive;      // the game list is the current page
-    bool listRebuilding;      // the game list is being refilled
-    bool gameOver;            // the game was won or resigned; no move is recorded
-    bool noStatusText;        // the game's status text is not refreshed
-    bool outlineAllPiles;     // empty piles with a marker of 16 or more are outlined
+    uint16_t fieldScroll; // the play field is larger than its window
+    bool gameListActive;  // the game list is the current page
+    bool listRebuilding;  // the game list is being refilled
+    bool gameOver;        // the game was won or resigned; no move is recorded
+    bool noStatusText;    // the game's status text is not refreshed
+    bool outlineAllPiles; // empty piles with a marker of 16 or more are outlined
 
     // --- the current game's per-game values -------------------------------------------------
-    int64_t deal;             // the deal uses its low 32 bits as a signed number
+    int64_t deal; // the deal uses its low 32 bits as a signed number
     bool favorite;
     bool autoplay;
 
@@ -112,7 +112,7 @@ public:
     int64_t cardback;
 
     // --- windows and colours ---------------------------------------------------------------
-    clRect mainFrame;   // stored as 8 bytes: top, left, bottom, right
+    clRect mainFrame; // stored as 8 bytes: top, left, bottom, right
     clRect gameFrame;
     uint32_t colors[16];
 

@@ -21,13 +21,15 @@ constexpr int32_t kChecksumSeed = 20240517;
 constexpr uint32_t kChecksumKey = 0x5EC0DE17u;
 constexpr int kTableSize = 13;
 
-const uint32_t* ChecksumTable() {
+const uint32_t* ChecksumTable()
+{
     static uint32_t table[kTableSize];
     static bool built = false;
     if (!built) {
         clRandom generator;
         generator.SetSeed(kChecksumSeed);
-        for (uint32_t& entry : table) entry = static_cast<uint32_t>(generator.GetRandom(0, 0));
+        for (uint32_t& entry : table)
+            entry = static_cast<uint32_t>(generator.GetRandom(0, 0));
         built = true;
     }
     return table;
@@ -36,21 +38,27 @@ const uint32_t* ChecksumTable() {
 // Remainder that never indexes before the table, also for a negative sum.
 int Index(int32_t sum, int m) { return ((sum % m) + m) % m; }
 
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t Wrap(int64_t v)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
 
 struct Gregorian {
     int year = 2001, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
 // The result date as a local Gregorian date, seconds truncated.
-Gregorian ToGregorian(double date) {
+Gregorian ToGregorian(double date)
+{
     Gregorian g;
     double unixSeconds = std::floor(date + kReferenceOffset);
     // Dates far outside what the calendar functions handle (damaged input) are clamped.
-    if (!(unixSeconds > -1e15 && unixSeconds < 1e15)) unixSeconds = 0;
+    if (!(unixSeconds > -1e15 && unixSeconds < 1e15))
+        unixSeconds = 0;
     time_t t = static_cast<time_t>(unixSeconds);
     tm local{};
-    if (localtime_r(&t, &local) == nullptr) return g;
+    if (localtime_r(&t, &local) == nullptr)
+        return g;
     g.year = local.tm_year + 1900;
     g.month = local.tm_mon + 1;
     g.day = local.tm_mday;
@@ -62,7 +70,8 @@ Gregorian ToGregorian(double date) {
 
 // A local Gregorian date as a result date; false when it cannot be represented.
 bool FromGregorian(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,
-                   int64_t second, double* date) {
+                   int64_t second, double* date)
+{
     auto small = [](int64_t v) { return v > -100000 && v < 100000; };
     if (!small(year) || !small(month) || !small(day) || !small(hour) || !small(minute) ||
         !small(second))
@@ -77,7 +86,8 @@ bool FromGregorian(int64_t year, int64_t month, int64_t day, int64_t hour, int64
     local.tm_isdst = -1;
     errno = 0;
     time_t t = mktime(&local);
-    if (t == static_cast<time_t>(-1) && errno != 0) return false;
+    if (t == static_cast<time_t>(-1) && errno != 0)
+        return false;
     *date = static_cast<double>(t) - kReferenceOffset;
     return true;
 }
@@ -90,49 +100,62 @@ struct LineReader {
 
     // A separator is due: at the end of the text the line is invalid and the cursor stays;
     // otherwise the cursor moves past the character, which must be the expected one.
-    void Expect(char separator) {
+    void Expect(char separator)
+    {
         if (*p == 0) {
             valid = false;
             return;
         }
-        if (*p != separator) valid = false;
+        if (*p != separator)
+            valid = false;
         ++p;
     }
 
-    int64_t Decimal() {
+    int64_t Decimal()
+    {
         char* end = nullptr;
         long long v = strtoll(p, &end, 10);
-        if (end == p) valid = false;
+        if (end == p)
+            valid = false;
         p = end;
         return v;
     }
 
-    uint32_t Hex() {
+    uint32_t Hex()
+    {
         // strtoul would accept a sign or a "0x" prefix; the checksum is bare hex digits.
         uint64_t v = 0;
         int digits = 0;
         for (;; ++p, ++digits) {
             char c = *p;
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else break;
-            if (digits < 16) v = v * 16 + static_cast<uint64_t>(d);
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else
+                break;
+            if (digits < 16)
+                v = v * 16 + static_cast<uint64_t>(d);
         }
-        if (digits == 0 || digits > 8) valid = false;
+        if (digits == 0 || digits > 8)
+            valid = false;
         return static_cast<uint32_t>(v);
     }
 };
 
-}  // namespace
+} // namespace
 
-double kovResult::Now() {
+double kovResult::Now()
+{
     platform::WallTime now = platform::WallClockNow();
     return static_cast<double>(now.seconds) - kReferenceOffset + now.nanoseconds / 1e9;
 }
 
-void kovResult::SetWon(uint32_t deal, int32_t gameScore, int32_t tenths) {
+void kovResult::SetWon(uint32_t deal, int32_t gameScore, int32_t tenths)
+{
     won = true;
     number = deal;
     score = gameScore;
@@ -140,41 +163,56 @@ void kovResult::SetWon(uint32_t deal, int32_t gameScore, int32_t tenths) {
     date = Now();
 }
 
-void kovResult::SetLost(uint32_t deal, int32_t gameScore, int32_t tenths) {
+void kovResult::SetLost(uint32_t deal, int32_t gameScore, int32_t tenths)
+{
     SetWon(deal, gameScore, tenths);
     won = false;
 }
 
-bool kovResult::operator==(const kovResult& o) const {
+bool kovResult::operator==(const kovResult& o) const
+{
     return number == o.number && score == o.score && time == o.time && won == o.won &&
            climb == o.climb;
 }
 
-bool operator<(const kovResult& a, const kovResult& b) {
-    if (a.won != b.won) return !a.won;
-    if (a.score != b.score) return a.score < b.score;
+bool operator<(const kovResult& a, const kovResult& b)
+{
+    if (a.won != b.won)
+        return !a.won;
+    if (a.score != b.score)
+        return a.score < b.score;
     return a.time > b.time;
 }
 
-bool operator>(const kovResult& a, const kovResult& b) {
-    if (a.won != b.won) return a.won;
-    if (a.score != b.score) return a.score > b.score;
+bool operator>(const kovResult& a, const kovResult& b)
+{
+    if (a.won != b.won)
+        return a.won;
+    if (a.score != b.score)
+        return a.score > b.score;
     return a.time < b.time;
 }
 
-bool operator<=(const kovResult& a, const kovResult& b) {
-    if (a.won != b.won) return !a.won;
-    if (a.score != b.score) return a.score < b.score;
+bool operator<=(const kovResult& a, const kovResult& b)
+{
+    if (a.won != b.won)
+        return !a.won;
+    if (a.score != b.score)
+        return a.score < b.score;
     return a.time >= b.time;
 }
 
-bool operator>=(const kovResult& a, const kovResult& b) {
-    if (a.won != b.won) return a.won;
-    if (a.score != b.score) return a.score > b.score;
+bool operator>=(const kovResult& a, const kovResult& b)
+{
+    if (a.won != b.won)
+        return a.won;
+    if (a.score != b.score)
+        return a.score > b.score;
     return a.time <= b.time;
 }
 
-uint32_t kovResult::Checksum() const {
+uint32_t kovResult::Checksum() const
+{
     const uint32_t* t = ChecksumTable();
     const Gregorian g = ToGregorian(date);
     const int a = Index(Wrap(int64_t{static_cast<int32_t>(number)} + won), 13);
@@ -186,22 +224,27 @@ uint32_t kovResult::Checksum() const {
     return t[a] ^ t[b] ^ t[c] ^ t[d] ^ t[e] ^ t[f] ^ kChecksumKey;
 }
 
-void kovResult::Format(char* buffer, size_t size) const {
-    if (buffer == nullptr || size == 0) return;
+void kovResult::Format(char* buffer, size_t size) const
+{
+    if (buffer == nullptr || size == 0)
+        return;
     const uint32_t sum = Checksum();
     const Gregorian g = ToGregorian(date);
     clString::Format(buffer, size, "%d,%c,%d,%d,%04d-%02d-%02d %02d:%02d:%02d,%08X",
-             static_cast<int>(number), won ? 'W' : 'L', score, time, g.year, g.month, g.day,
-             g.hour, g.minute, g.second, sum);
+                     static_cast<int>(number), won ? 'W' : 'L', score, time, g.year, g.month, g.day,
+                     g.hour, g.minute, g.second, sum);
 }
 
-bool kovResult::Parse(const char* line, uint32_t expectedNumber) {
-    if (line == nullptr) return false;
+bool kovResult::Parse(const char* line, uint32_t expectedNumber)
+{
+    if (line == nullptr)
+        return false;
     LineReader r{line};
     number = static_cast<uint32_t>(r.Decimal());
     r.Expect(',');
     won = *r.p == 'W';
-    if (*r.p != 0) ++r.p;
+    if (*r.p != 0)
+        ++r.p;
     r.Expect(',');
     score = Wrap(r.Decimal());
     r.Expect(',');
@@ -226,32 +269,43 @@ bool kovResult::Parse(const char* line, uint32_t expectedNumber) {
         date = 0;
         r.valid = false;
     }
-    if (expectedNumber != 0 && number != expectedNumber) r.valid = false;
+    if (expectedNumber != 0 && number != expectedNumber)
+        r.valid = false;
     return r.valid && Checksum() == stored;
 }
 
-void kovResult::FormatTime(char* buffer, size_t size) const {
-    if (buffer == nullptr || size == 0) return;
+void kovResult::FormatTime(char* buffer, size_t size) const
+{
+    if (buffer == nullptr || size == 0)
+        return;
     clString::Format(buffer, size, "%02d:%02d.%1d", time / 600, (time / 10) % 60, time % 10);
 }
 
-void kovResult::FormatNumber(char* buffer, size_t size) const {
-    if (buffer == nullptr || size == 0) return;
+void kovResult::FormatNumber(char* buffer, size_t size) const
+{
+    if (buffer == nullptr || size == 0)
+        return;
     clString::Format(buffer, size, climb ? "%d+" : "%d", static_cast<int>(number));
 }
 
-void kovResult::FormatDate(char* buffer, size_t size) const {
-    if (buffer == nullptr || size == 0) return;
+void kovResult::FormatDate(char* buffer, size_t size) const
+{
+    if (buffer == nullptr || size == 0)
+        return;
     buffer[0] = 0;
     double unixSeconds = std::floor(date + kReferenceOffset);
-    if (!(unixSeconds > -1e15 && unixSeconds < 1e15)) unixSeconds = 0;
+    if (!(unixSeconds > -1e15 && unixSeconds < 1e15))
+        unixSeconds = 0;
     time_t t = static_cast<time_t>(unixSeconds);
     tm local{};
-    if (localtime_r(&t, &local) == nullptr) return;
-    if (strftime(buffer, size, "%x %H:%M", &local) == 0) buffer[0] = 0;
+    if (localtime_r(&t, &local) == nullptr)
+        return;
+    if (strftime(buffer, size, "%x %H:%M", &local) == 0)
+        buffer[0] = 0;
 }
 
-const char* FormatOrdinal(int n) {
+const char* FormatOrdinal(int n)
+{
     static char text[16];
     const char* suffix = "th";
     if ((n / 10) % 10 != 1) {

@@ -17,12 +17,12 @@ public:
     // Longest line read or written, without its line end.
     static constexpr size_t kLineSize = 256;
 
-    uint32_t number = 0;      // the deal number; in a climb log the climb level
+    uint32_t number = 0; // the deal number; in a climb log the climb level
     int32_t score = 0;
-    int32_t time = kNoTime;   // tenths of a second
+    int32_t time = kNoTime; // tenths of a second
     bool won = false;
     bool climb = false;
-    double date = 0;          // seconds since 1 January 2001, 00:00:00 UTC
+    double date = 0; // seconds since 1 January 2001, 00:00:00 UTC
 
     // Fill the result with the current date; neither touches climb.
     void SetWon(uint32_t deal, int32_t gameScore, int32_t tenths);
@@ -47,9 +47,9 @@ public:
     bool Parse(const char* line, uint32_t expectedNumber);
     uint32_t Checksum() const;
 
-    void FormatTime(char* buffer, size_t size) const;    // "%02d:%02d.%1d"
-    void FormatNumber(char* buffer, size_t size) const;  // "%d", or "%d+" for climb
-    void FormatDate(char* buffer, size_t size) const;    // short local date and time
+    void FormatTime(char* buffer, size_t size) const;   // "%02d:%02d.%1d"
+    void FormatNumber(char* buffer, size_t size) const; // "%d", or "%d+" for climb
+    void FormatDate(char* buffer, size_t size) const;   // short local date and time
 
     // The current time as a result date.
     static double Now();

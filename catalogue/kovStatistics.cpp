@@ -13,20 +13,25 @@
 
 namespace {
 
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t Wrap(int64_t v)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
 
-bool Exists(const std::string& path) {
+bool Exists(const std::string& path)
+{
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
 }
 
-}  // namespace
+} // namespace
 
 // --- kovResultSet -----------------------------------------------------------------------------
 
 kovResultSet::kovResultSet() : results(kRingSize) { Reset(); }
 
-void kovResultSet::Reset() {
+void kovResultSet::Reset()
+{
     results.assign(kRingSize, kovResult{});
     last = kovResult{};
     best = kovResult{};
@@ -44,8 +49,10 @@ void kovResultSet::Reset() {
     totalTime = 0;
 }
 
-bool kovResultSet::Add(const kovResult& result, bool climbAveraging) {
-    if (result == last) return false;
+bool kovResultSet::Add(const kovResult& result, bool climbAveraging)
+{
+    if (result == last)
+        return false;
     last = result;
     ++played;
     // Sums wrap rather than overflow: a damaged log may hold any number.
@@ -58,7 +65,8 @@ bool kovResultSet::Add(const kovResult& result, bool climbAveraging) {
         averageTime = static_cast<int32_t>(totalTime / played);
     }
     if (result.won) {
-        if (wonCount == 0 || bestTime > result.time) bestTime = result.time;
+        if (wonCount == 0 || bestTime > result.time)
+            bestTime = result.time;
         ++wonCount;
         if (!climbAveraging) {
             totalTime += time;
@@ -72,7 +80,8 @@ bool kovResultSet::Add(const kovResult& result, bool climbAveraging) {
         }
     } else {
         ++lostCount;
-        if (result.score > highestLostScore) highestLostScore = result.score;
+        if (result.score > highestLostScore)
+            highestLostScore = result.score;
         if (winning) {
             winning = false;
             streak = 1;
@@ -84,7 +93,8 @@ bool kovResultSet::Add(const kovResult& result, bool climbAveraging) {
     next = (next + 1) % kRingSize;
 
     if (result.won != best.won) {
-        if (result.won) best = result;
+        if (result.won)
+            best = result;
     } else if (result.score > best.score ||
                (result.score == best.score && result.time < best.time)) {
         best = result;
@@ -94,7 +104,8 @@ bool kovResultSet::Add(const kovResult& result, bool climbAveraging) {
 
 // --- kovStatistics ---------------------------------------------------------------------------
 
-kovStatistics::kovStatistics() {
+kovStatistics::kovStatistics()
+{
     name[0] = 0;
     logPath[0] = 0;
     climbPath[0] = 0;
@@ -103,25 +114,31 @@ kovStatistics::kovStatistics() {
 
 kovStatistics::~kovStatistics() = default;
 
-const char* kovStatistics::BoundPlayer() const {
+const char* kovStatistics::BoundPlayer() const
+{
     // A store that was never opened follows the current player.
     return player[0] != 0 ? player : gOptions.player;
 }
 
-bool kovStatistics::FilePath(const char* fileName, std::string* path) const {
+bool kovStatistics::FilePath(const char* fileName, std::string* path) const
+{
     const char* owner = BoundPlayer();
     // A file name of the player's folder: never a path of its own, never outside the folder.
-    if (owner[0] == 0 || fileName == nullptr || fileName[0] == 0 || strchr(fileName, '/') != nullptr)
+    if (owner[0] == 0 || fileName == nullptr || fileName[0] == 0 ||
+        strchr(fileName, '/') != nullptr)
         return false;
     const std::string folder = kovOptions::FolderName(owner);
     char buffer[kPathSize];
-    if (!clDataFile::MakePath(buffer, sizeof buffer, fileName, folder.c_str())) return false;
+    if (!clDataFile::MakePath(buffer, sizeof buffer, fileName, folder.c_str()))
+        return false;
     *path = buffer;
     return true;
 }
 
-void kovStatistics::Open(const char* base, const char* gameName, bool markPlayedNow) {
-    if (base == nullptr) return;
+void kovStatistics::Open(const char* base, const char* gameName, bool markPlayedNow)
+{
+    if (base == nullptr)
+        return;
     clString::Copy(name, sizeof name, gameName != nullptr ? gameName : base);
     clString::Copy(player, sizeof player, gOptions.player);
     all.Reset();
@@ -142,11 +159,14 @@ void kovStatistics::Open(const char* base, const char* gameName, bool markPlayed
     StoreTotals(markPlayedNow, markPlayedNow);
 }
 
-kovStatistics::LogState kovStatistics::ReadLog(const char* fileName, bool climbLog) {
+kovStatistics::LogState kovStatistics::ReadLog(const char* fileName, bool climbLog)
+{
     std::string path;
-    if (!FilePath(fileName, &path)) return LogState::Missing;
+    if (!FilePath(fileName, &path))
+        return LogState::Missing;
     FILE* file = fopen(path.c_str(), "r");
-    if (file == nullptr) return LogState::Missing;
+    if (file == nullptr)
+        return LogState::Missing;
     char line[kovResult::kLineSize];
     if (fgets(line, sizeof line, file) == nullptr) {
         fclose(file);
@@ -162,7 +182,8 @@ kovStatistics::LogState kovStatistics::ReadLog(const char* fileName, bool climbL
         const bool valid = result.Parse(line, climbLog ? level : 0);
         if (!climbLog) {
             // A bad line of the result log is skipped; the good lines count.
-            if (!valid) continue;
+            if (!valid)
+                continue;
             result.climb = false;
             all.Add(result, false);
             normal.Add(result, false);
@@ -182,15 +203,18 @@ kovStatistics::LogState kovStatistics::ReadLog(const char* fileName, bool climbL
     return LogState::Read;
 }
 
-void kovStatistics::SetAside(const char* fileName, const char* what) {
+void kovStatistics::SetAside(const char* fileName, const char* what)
+{
     // A damaged log is never deleted: it is renamed to the first free "<file>.bad",
     // "<file>.bad2", ... so that nothing the player played is lost, and the player is told.
     std::string path;
-    if (!FilePath(fileName, &path)) return;
+    if (!FilePath(fileName, &path))
+        return;
     std::string aside;
     for (int n = 1; n <= 1000; ++n) {
         aside = path + ".bad" + (n == 1 ? std::string() : std::to_string(n));
-        if (!Exists(aside)) break;
+        if (!Exists(aside))
+            break;
         aside.clear();
     }
     char message[2048];
@@ -208,11 +232,13 @@ void kovStatistics::SetAside(const char* fileName, const char* what) {
     ErrorMessage(message);
 }
 
-void kovStatistics::ClearClimb(bool removeFile) {
+void kovStatistics::ClearClimb(bool removeFile)
+{
     climb.Reset();
     all = normal;
     std::string path;
-    if (removeFile && FilePath(climbPath, &path)) remove(path.c_str());
+    if (removeFile && FilePath(climbPath, &path))
+        remove(path.c_str());
     // The climb autosave belongs to the climb record: the climb path with ".climb"
     // replaced by ".quorvelc".
     const size_t length = strlen(climbPath);
@@ -220,35 +246,44 @@ void kovStatistics::ClearClimb(bool removeFile) {
     if (length > suffix && strcmp(climbPath + length - suffix, ".climb") == 0) {
         std::string autosave(climbPath, length - suffix);
         autosave += ".quorvelc";
-        if (FilePath(autosave.c_str(), &path)) remove(path.c_str());
+        if (FilePath(autosave.c_str(), &path))
+            remove(path.c_str());
     }
 }
 
-void kovStatistics::DeleteClimb() {
+void kovStatistics::DeleteClimb()
+{
     ClearClimb(true);
     StoreTotals(true, true);
 }
 
-void kovStatistics::DeleteLog() {
+void kovStatistics::DeleteLog()
+{
     normal.Reset();
     all = climb;
     std::string path;
-    if (FilePath(logPath, &path)) remove(path.c_str());
+    if (FilePath(logPath, &path))
+        remove(path.c_str());
     StoreTotals(true, true);
 }
 
-bool kovStatistics::AppendResult(const char* base, kovResult result) {
-    if (base == nullptr || result.number == 0) return false;
+bool kovStatistics::AppendResult(const char* base, kovResult result)
+{
+    if (base == nullptr || result.number == 0)
+        return false;
     char fileName[kPathSize];
     if (gOptions.climbmode) {
         result.climb = true;
-        if (result.number != climb.played + 1) return false;
-        if (!all.Add(result, false)) return false;
+        if (result.number != climb.played + 1)
+            return false;
+        if (!all.Add(result, false))
+            return false;
         climb.Add(result, true);
         clString::Format(fileName, sizeof fileName, "%s.climb", base);
     } else {
         result.climb = false;
-        if (!all.Add(result, false)) return false;
+        if (!all.Add(result, false))
+            return false;
         normal.Add(result, false);
         clString::Format(fileName, sizeof fileName, "%s.log", base);
     }
@@ -263,15 +298,18 @@ bool kovStatistics::AppendResult(const char* base, kovResult result) {
         if (FILE* existing = fopen(path.c_str(), "rb")) {
             if (fseek(existing, 0, SEEK_END) == 0 && ftell(existing) > 0) {
                 header = false;
-                if (fseek(existing, -1, SEEK_END) == 0) lineEnd = fgetc(existing) != '\n';
+                if (fseek(existing, -1, SEEK_END) == 0)
+                    lineEnd = fgetc(existing) != '\n';
             }
             fclose(existing);
         }
         if (FILE* file = fopen(path.c_str(), "ab")) {
             char line[kovResult::kLineSize];
             result.Format(line, sizeof line);
-            if (header) fprintf(file, "%s\n", kovResult::kLogHeader);
-            if (lineEnd) fputc('\n', file);
+            if (header)
+                fprintf(file, "%s\n", kovResult::kLogHeader);
+            if (lineEnd)
+                fputc('\n', file);
             fprintf(file, "%s\n", line);
             fclose(file);
         }
@@ -280,9 +318,11 @@ bool kovStatistics::AppendResult(const char* base, kovResult result) {
     return true;
 }
 
-void kovStatistics::StoreTotals(bool useCurrentTime, bool writeLastTime) {
+void kovStatistics::StoreTotals(bool useCurrentTime, bool writeLastTime)
+{
     clPreferences key;
-    if (!gOptions.CreateGameKey(key, BoundPlayer(), name)) return;
+    if (!gOptions.CreateGameKey(key, BoundPlayer(), name))
+        return;
     key.SetInt("GamesPlayed", normal.played);
     key.SetInt("GamesWon", normal.wonCount);
     key.SetInt("AverageScore", normal.averageScore);

@@ -24,7 +24,7 @@ struct kovResultSet {
     // averaging the time is averaged over every game, otherwise over won games only.
     bool Add(const kovResult& result, bool climbAveraging);
 
-    std::vector<kovResult> results;  // kRingSize entries, kept on the heap
+    std::vector<kovResult> results; // kRingSize entries, kept on the heap
     kovResult last;
     kovResult best;
     uint32_t played;
@@ -67,8 +67,8 @@ public:
     const char* GetPlayer() const { return player; }
 
     char name[kNameSize];
-    char logPath[kPathSize];    // "%s.log" of the base name
-    char climbPath[kPathSize];  // "%s.climb" of the base name
+    char logPath[kPathSize];   // "%s.log" of the base name
+    char climbPath[kPathSize]; // "%s.climb" of the base name
     kovResultSet all;
     kovResultSet normal;
     kovResultSet climb;
@@ -82,5 +82,5 @@ private:
     void SetAside(const char* fileName, const char* what);
     void ClearClimb(bool removeFile);
 
-    char player[kNameSize];  // the player the store was opened for
+    char player[kNameSize]; // the player the store was opened for
 };

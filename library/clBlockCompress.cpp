@@ -13,7 +13,8 @@ void* CompressBlock(const void* bytes, uint32_t length, uint32_t* size)
     void* block = std::calloc(1, bound);
     if (!block)
         return nullptr;
-    if (compress(static_cast<Bytef*>(block), &bound, static_cast<const Bytef*>(bytes), length) != Z_OK) {
+    if (compress(static_cast<Bytef*>(block), &bound, static_cast<const Bytef*>(bytes), length) !=
+        Z_OK) {
         std::free(block);
         return nullptr;
     }
@@ -35,7 +36,8 @@ void* UncompressBlock(const void* bytes, uint32_t length, uint32_t* size, uint32
         if (attempts)
             ++*attempts;
         uLongf produced = capacity;
-        int result = uncompress(static_cast<Bytef*>(block), &produced, static_cast<const Bytef*>(bytes), length);
+        int result = uncompress(static_cast<Bytef*>(block), &produced,
+                                static_cast<const Bytef*>(bytes), length);
         if (result == Z_OK) {
             if (size)
                 *size = static_cast<uint32_t>(produced);
@@ -48,7 +50,4 @@ void* UncompressBlock(const void* bytes, uint32_t length, uint32_t* size, uint32
     return nullptr;
 }
 
-void FreeBlock(void* block)
-{
-    std::free(block);
-}
+void FreeBlock(void* block) { std::free(block); }

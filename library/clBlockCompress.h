@@ -12,5 +12,6 @@ void* CompressBlock(const void* bytes, uint32_t length, uint32_t* size);
 // Tries output buffers of 1, 2, 4 ... 64 MiB while zlib says the buffer is too small. Null
 // for null bytes, a length of 0, a damaged stream or content above 64 MiB. attempts, when
 // given, receives the number of buffers tried.
-void* UncompressBlock(const void* bytes, uint32_t length, uint32_t* size, uint32_t* attempts = nullptr);
+void* UncompressBlock(const void* bytes, uint32_t length, uint32_t* size,
+                      uint32_t* attempts = nullptr);
 void FreeBlock(void* block);

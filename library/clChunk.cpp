@@ -7,10 +7,7 @@
 #include <algorithm>
 #include <new>
 
-clChunk::~clChunk()
-{
-    Close();
-}
+clChunk::~clChunk() { Close(); }
 
 bool clChunk::Open(const char* path)
 {
@@ -91,7 +88,8 @@ bool clChunk::ReadInt(std::uint32_t* value)
     unsigned char b[4];
     if (value == nullptr || !Read(b, 4))
         return false;
-    *value = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+    *value = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+             std::uint32_t(b[3]) << 24;
     return true;
 }
 

@@ -8,8 +8,7 @@ class clCoreString;
 class clMemory;
 class clPackage;
 
-class clChunk
-{
+class clChunk {
 public:
     clChunk() = default;
     ~clChunk();

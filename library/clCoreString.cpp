@@ -2,15 +2,9 @@
 
 #include "library/clString.h"
 
-clCoreString::clCoreString(const char* utf8)
-{
-    Initialize(utf8);
-}
+clCoreString::clCoreString(const char* utf8) { Initialize(utf8); }
 
-clCoreString::clCoreString(std::string_view utf8)
-{
-    Initialize(utf8);
-}
+clCoreString::clCoreString(std::string_view utf8) { Initialize(utf8); }
 
 void clCoreString::Initialize(const char* utf8)
 {
@@ -113,8 +107,8 @@ bool clCoreString::IsValidUTF8(std::string_view text)
                 return false;
             code = (code << 6) | (*p & 0x3F);
         }
-        if ((count == 2 && code < 0x800) || (count == 3 && code < 0x10000) || code > 0x10FFFF
-            || (code >= 0xD800 && code <= 0xDFFF))
+        if ((count == 2 && code < 0x800) || (count == 3 && code < 0x10000) || code > 0x10FFFF ||
+            (code >= 0xD800 && code <= 0xDFFF))
             return false;
     }
     return true;

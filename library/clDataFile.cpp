@@ -46,8 +46,8 @@ bool MakeFolder(const std::string& path)
 
 bool clDataFile::IsSafeName(const char* name)
 {
-    return name && *name && !std::strchr(name, '/') && std::strcmp(name, ".") != 0
-        && std::strcmp(name, "..") != 0;
+    return name && *name && !std::strchr(name, '/') && std::strcmp(name, ".") != 0 &&
+           std::strcmp(name, "..") != 0;
 }
 
 bool clDataFile::MakePath(char* buffer, std::uint64_t size, const char* name, const char* subfolder)
@@ -132,10 +132,7 @@ bool clDataFile::SetFolder(const char* name)
     return true;
 }
 
-const char* clDataFile::GetFolderName()
-{
-    return gDataFolderName;
-}
+const char* clDataFile::GetFolderName() { return gDataFolderName; }
 
 bool clDataFile::GetPath(char* buffer, std::uint64_t size, const char* subfolder)
 {
@@ -171,10 +168,7 @@ std::string clDataFile::GetFolderURL()
     return platform::LibraryFolder().empty() ? std::string() : DataFolder();
 }
 
-std::string clDataFile::GetLibraryURL()
-{
-    return platform::LibraryFolder();
-}
+std::string clDataFile::GetLibraryURL() { return platform::LibraryFolder(); }
 
 bool clDataFile::GetAppFolderPath(char* buffer, std::uint64_t size)
 {
@@ -191,7 +185,4 @@ bool clDataFile::CreateAppFolder()
     return !support.empty() && platform::MakeFolders(support + "/Quorvel");
 }
 
-std::string clDataFile::GetAppSupportURL()
-{
-    return platform::AppSupportFolder();
-}
+std::string clDataFile::GetAppSupportURL() { return platform::AppSupportFolder(); }

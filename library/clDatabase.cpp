@@ -5,10 +5,7 @@
 
 #include <sqlite3.h>
 
-clDatabase::~clDatabase()
-{
-    Close();
-}
+clDatabase::~clDatabase() { Close(); }
 
 bool clDatabase::OpenWith(const char* name, int flags)
 {
@@ -34,10 +31,7 @@ bool clDatabase::Open(const char* name)
     return OpenWith(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
-bool clDatabase::OpenReadOnly(const char* name)
-{
-    return OpenWith(name, SQLITE_OPEN_READONLY);
-}
+bool clDatabase::OpenReadOnly(const char* name) { return OpenWith(name, SQLITE_OPEN_READONLY); }
 
 bool clDatabase::Execute(const char* sql)
 {
@@ -52,7 +46,7 @@ bool clDatabase::Execute(const char* sql)
             sqlite3_finalize(step);
             return false;
         }
-        if (step != nullptr) {   // null for white space or a comment
+        if (step != nullptr) { // null for white space or a comment
             const int result = sqlite3_step(step);
             sqlite3_finalize(step);
             if (result != SQLITE_DONE)
@@ -70,17 +64,15 @@ bool clDatabase::Query(const char* sql)
     if (sql == nullptr || database == nullptr)
         return false;
     Finalize();
-    if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK || statement == nullptr) {
+    if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK ||
+        statement == nullptr) {
         Finalize();
         return false;
     }
     return sqlite3_step(statement) == SQLITE_ROW;
 }
 
-bool clDatabase::Next()
-{
-    return statement != nullptr && sqlite3_step(statement) == SQLITE_ROW;
-}
+bool clDatabase::Next() { return statement != nullptr && sqlite3_step(statement) == SQLITE_ROW; }
 
 int clDatabase::GetColumnCount() const
 {

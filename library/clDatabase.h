@@ -5,8 +5,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-class clDatabase
-{
+class clDatabase {
 public:
     clDatabase() = default;
     ~clDatabase();

@@ -62,25 +62,17 @@ int AlertMessage(const char* title, const char* text)
     return platform::RunAlert(platform::AlertStyle::Warning, title, text);
 }
 
-void SetSystemErrorCode(std::int32_t code)
-{
-    gPendingCode = code;
-}
+void SetSystemErrorCode(std::int32_t code) { gPendingCode = code; }
 
 void SetSystemError(const char* description, const char* failureReason)
 {
-    gPendingError = PendingError{description ? description : "", failureReason ? failureReason : ""};
+    gPendingError =
+        PendingError{description ? description : "", failureReason ? failureReason : ""};
 }
 
-std::int32_t GetSystemErrorCode()
-{
-    return gPendingCode;
-}
+std::int32_t GetSystemErrorCode() { return gPendingCode; }
 
-bool HasSystemError()
-{
-    return gPendingError.has_value();
-}
+bool HasSystemError() { return gPendingError.has_value(); }
 
 void SystemError()
 {
@@ -128,10 +120,7 @@ void ReportError(const kovException* exception)
     platform::RunAlert(platform::AlertStyle::Critical, "An unexpected error has occurred.", text);
 }
 
-void ReportException(const kovException& exception)
-{
-    ReportError(&exception);
-}
+void ReportException(const kovException& exception) { ReportError(&exception); }
 
 void InitErrorFile()
 {
@@ -167,7 +156,4 @@ void WriteErrorFile(const kovException* exception)
     std::fclose(file);
 }
 
-const char* GetErrorFilePath()
-{
-    return gErrorFilePath;
-}
+const char* GetErrorFilePath() { return gErrorFilePath; }

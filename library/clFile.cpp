@@ -9,10 +9,7 @@
 #include "library/clCoreString.h"
 #include "library/clMemory.h"
 
-clFile::~clFile()
-{
-    Close();
-}
+clFile::~clFile() { Close(); }
 
 bool clFile::Open(const char* path)
 {
@@ -32,15 +29,9 @@ bool clFile::Create(const char* path)
     return descriptor >= 0;
 }
 
-bool clFile::Open(const clCoreString& path)
-{
-    return Open(path.Get());
-}
+bool clFile::Open(const clCoreString& path) { return Open(path.Get()); }
 
-bool clFile::Create(const clCoreString& path)
-{
-    return Create(path.Get());
-}
+bool clFile::Create(const clCoreString& path) { return Create(path.Get()); }
 
 void clFile::Close()
 {
@@ -112,8 +103,8 @@ namespace {
 
 std::uint32_t FromLittleEndian(const unsigned char* bytes)
 {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8
-        | static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 } // namespace
@@ -156,24 +147,21 @@ bool clFile::ReadInt(std::int64_t* value)
 
 bool clFile::WriteInt(std::uint32_t value)
 {
-    unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                              static_cast<unsigned char>(value >> 16),
-                              static_cast<unsigned char>(value >> 24)};
+    unsigned char bytes[4] = {
+        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
     return Write(bytes, 4);
 }
 
-bool clFile::WriteInt(std::int32_t value)
-{
-    return WriteInt(static_cast<std::uint32_t>(value));
-}
+bool clFile::WriteInt(std::int32_t value) { return WriteInt(static_cast<std::uint32_t>(value)); }
 
 bool clFile::ReadInt64(std::uint64_t* value)
 {
     unsigned char bytes[8];
     if (!value || !Read(bytes, 8))
         return false;
-    *value = static_cast<std::uint64_t>(FromLittleEndian(bytes))
-        | static_cast<std::uint64_t>(FromLittleEndian(bytes + 4)) << 32;
+    *value = static_cast<std::uint64_t>(FromLittleEndian(bytes)) |
+             static_cast<std::uint64_t>(FromLittleEndian(bytes + 4)) << 32;
     return true;
 }
 
@@ -205,10 +193,7 @@ void clFile::SeekTo(std::uint32_t offset)
         ::lseek(descriptor, offset, SEEK_SET);
 }
 
-void clFile::Skip(std::uint32_t offset)
-{
-    Seek(offset);
-}
+void clFile::Skip(std::uint32_t offset) { Seek(offset); }
 
 std::uint64_t clFile::Tell() const
 {

@@ -95,10 +95,7 @@ bool MatchWildcard(const char* pattern, const char* name, std::uint64_t length)
     return Glob(adjusted.c_str(), name, length);
 }
 
-clFileFind::~clFileFind()
-{
-    Close();
-}
+clFileFind::~clFileFind() { Close(); }
 
 void clFileFind::Close()
 {

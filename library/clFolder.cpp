@@ -13,15 +13,9 @@ clFolder::clFolder()
         saved[0] = 0;
 }
 
-clFolder::clFolder(const char* path) : clFolder()
-{
-    Initialize(path);
-}
+clFolder::clFolder(const char* path) : clFolder() { Initialize(path); }
 
-clFolder::~clFolder()
-{
-    Restore();
-}
+clFolder::~clFolder() { Restore(); }
 
 void clFolder::Initialize(const char* path)
 {
@@ -38,15 +32,9 @@ bool clFolder::Create(const char* path)
     return MakeFolder(path) && Enter(path);
 }
 
-bool clFolder::Enter(const char* path)
-{
-    return path && chdir(path) == 0;
-}
+bool clFolder::Enter(const char* path) { return path && chdir(path) == 0; }
 
-bool clFolder::MakeFolder(const char* path)
-{
-    return path && mkdir(path, 0777) == 0;
-}
+bool clFolder::MakeFolder(const char* path) { return path && mkdir(path, 0777) == 0; }
 
 bool clFolder::EnterDataFolder(const char* subfolder)
 {
@@ -66,7 +54,4 @@ bool clFolder::EnterAppFolder()
     return clDataFile::CreateAppFolder() && Create(path);
 }
 
-bool clFolder::Restore() const
-{
-    return saved[0] && chdir(saved) == 0;
-}
+bool clFolder::Restore() const { return saved[0] && chdir(saved) == 0; }

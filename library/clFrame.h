@@ -49,7 +49,8 @@ public:
     }
     void Set(const platform::RectF& platformRect)
     {
-        Set(clPoint(platformRect.x, platformRect.y), clSize(platformRect.width, platformRect.height));
+        Set(clPoint(platformRect.x, platformRect.y),
+            clSize(platformRect.width, platformRect.height));
     }
 
     void SetOrigin(int h, int v)
@@ -75,8 +76,8 @@ public:
     }
     bool operator==(const clRect& other) const
     {
-        return origin.h == other.left && origin.v == other.top
-            && size.width == other.GetWidth() && size.height == other.GetHeight();
+        return origin.h == other.left && origin.v == other.top && size.width == other.GetWidth() &&
+               size.height == other.GetHeight();
     }
 
     platform::RectF GetCGRect() const

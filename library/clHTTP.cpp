@@ -24,32 +24,27 @@ using Clock = std::chrono::steady_clock;
 // The body scrambling table. Its values are part of the wire format: the score server
 // unscrambles with the same table, so they must never change. Only the low byte is used.
 constexpr uint32_t kScrambleTable[clHTTP::kTableSize] = {
-    0x5386D820, 0x9ED39CF7, 0x41443950, 0x8F2E7D0B,
-    0x849B4242, 0xE8822A99, 0x7E290551, 0xD17D2EF2,
-    0x5089BBA0, 0x479383BD, 0x294EEC86, 0x1A97C1F8,
-    0x6C07A5EC, 0x0BC935C7, 0x7A605B2E, 0xE66F938C,
-    0xFF2E41FD, 0xA08BC529, 0xB0496CAA, 0x2AA2635D,
-    0x0CEE7F42, 0x2D3BABFC, 0xE1324E7E, 0x9F0C9850,
-    0x63104F17, 0x0B817485, 0xC13863BC, 0x4C76A3FA,
-    0xC6586036, 0x1EF1720A, 0x871E433F, 0x439C9620,
-    0xA1170CEC, 0x51C56F85, 0x54543CF8, 0xABB66310,
-    0x55F96CD0, 0x98C32748, 0x9C026FED, 0x39CF0479,
-    0xF81E4D9A, 0x38DA3AC4, 0x596084E5, 0x4E9A0DB5,
-    0x0AA0AD11, 0x8BC16FF9, 0x037444B9, 0xD9752EF2,
-    0x40E43A70, 0xBEE7DE67, 0x55F620FD, 0x34A06E96,
-    0x9C26103F, 0x92934374, 0x0A85EDB2, 0x34B5476E,
-    0xE5D73EDE, 0x52F8FCE9, 0x3B678EE7, 0xB5C647BC,
-    0x3ECD91DD, 0xD4EA51A6, 0x8E53042A, 0x8E12565A,
+    0x5386D820, 0x9ED39CF7, 0x41443950, 0x8F2E7D0B, 0x849B4242, 0xE8822A99, 0x7E290551, 0xD17D2EF2,
+    0x5089BBA0, 0x479383BD, 0x294EEC86, 0x1A97C1F8, 0x6C07A5EC, 0x0BC935C7, 0x7A605B2E, 0xE66F938C,
+    0xFF2E41FD, 0xA08BC529, 0xB0496CAA, 0x2AA2635D, 0x0CEE7F42, 0x2D3BABFC, 0xE1324E7E, 0x9F0C9850,
+    0x63104F17, 0x0B817485, 0xC13863BC, 0x4C76A3FA, 0xC6586036, 0x1EF1720A, 0x871E433F, 0x439C9620,
+    0xA1170CEC, 0x51C56F85, 0x54543CF8, 0xABB66310, 0x55F96CD0, 0x98C32748, 0x9C026FED, 0x39CF0479,
+    0xF81E4D9A, 0x38DA3AC4, 0x596084E5, 0x4E9A0DB5, 0x0AA0AD11, 0x8BC16FF9, 0x037444B9, 0xD9752EF2,
+    0x40E43A70, 0xBEE7DE67, 0x55F620FD, 0x34A06E96, 0x9C26103F, 0x92934374, 0x0A85EDB2, 0x34B5476E,
+    0xE5D73EDE, 0x52F8FCE9, 0x3B678EE7, 0xB5C647BC, 0x3ECD91DD, 0xD4EA51A6, 0x8E53042A, 0x8E12565A,
 };
 
 const char kDefaultUserAgent[] = "Vindrel Mac 2.92";
 
 // Closes a socket on every way out of a function.
-class SocketGuard
-{
+class SocketGuard {
 public:
     explicit SocketGuard(int fd) : mFd(fd) {}
-    ~SocketGuard() { if (mFd >= 0) close(mFd); }
+    ~SocketGuard()
+    {
+        if (mFd >= 0)
+            close(mFd);
+    }
     SocketGuard(const SocketGuard&) = delete;
     SocketGuard& operator=(const SocketGuard&) = delete;
     int Get() const { return mFd; }
@@ -63,7 +58,8 @@ private:
 bool WaitFor(int fd, short events, Clock::time_point deadline)
 {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         const int ms = left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, INT_MAX));
         pollfd p{fd, events, 0};
         const int r = poll(&p, 1, ms);
@@ -79,14 +75,10 @@ bool WaitFor(int fd, short events, Clock::time_point deadline)
     }
 }
 
-Clock::time_point After(int seconds)
-{
-    return Clock::now() + std::chrono::seconds(seconds);
-}
+Clock::time_point After(int seconds) { return Clock::now() + std::chrono::seconds(seconds); }
 
 // Reads a socket through a small buffer with a deadline for each wait.
-class SocketReader
-{
+class SocketReader {
 public:
     enum Result { kData, kEnd, kTimeOut, kError };
 
@@ -202,8 +194,8 @@ void clHTTP::FreeBody()
 
 bool clHTTP::IsHostChar(int c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == ':';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == ':';
 }
 
 bool clHTTP::ParseURL(const char* url, std::string& host, std::string& path, int& port)
@@ -342,7 +334,8 @@ bool clHTTP::SendText(int socket, const char* text)
 
 bool clHTTP::SendRequest(int socket, const char* host, const char* path, const char* text)
 {
-    if (socket < 0 || text == nullptr || host == nullptr || path == nullptr || *host == 0 || *path == 0)
+    if (socket < 0 || text == nullptr || host == nullptr || path == nullptr || *host == 0 ||
+        *path == 0)
         return false;
     if (!WaitFor(socket, POLLOUT, After(1)))
         return false;
@@ -388,7 +381,7 @@ bool clHTTP::ReadResponse(int socket)
             if (reader.NextByte(b, deadline) != SocketReader::kData)
                 return false;
             if (b == 0)
-                continue;   // a NUL cannot be part of the header text
+                continue; // a NUL cannot be part of the header text
             header.push_back(static_cast<char>(b));
             if (header.size() > kMaxHeader)
                 return false;
@@ -425,8 +418,9 @@ bool clHTTP::ReadResponse(int socket)
     std::vector<uint8_t> body;
     const long long declared = ContentLength(header);
     const size_t limit = status == 204 ? 0
-                       : declared >= 0 ? static_cast<size_t>(std::min<long long>(declared, kMaxBody))
-                                       : kMaxBody;
+                         : declared >= 0
+                             ? static_cast<size_t>(std::min<long long>(declared, kMaxBody))
+                             : kMaxBody;
     const auto deadline = After(mTimeOut);
     while (body.size() < limit) {
         const SocketReader::Result r = reader.Take(body, limit - body.size(), deadline);
@@ -436,7 +430,7 @@ bool clHTTP::ReadResponse(int socket)
             return false;
     }
     if (declared >= 0 && body.size() < limit)
-        return false;   // the connection ended before the declared body did
+        return false; // the connection ended before the declared body did
 
     mBody = new char[body.size() + 1];
     if (!body.empty())
@@ -457,7 +451,8 @@ bool clHTTP::Post(const char* url, const char* text, const char* userAgent)
     if (userAgent != nullptr) {
         // Cut to the buffer without splitting a UTF-8 character.
         size_t n = std::min(std::strlen(userAgent), sizeof mUserAgent - 1);
-        while (n > 0 && n < std::strlen(userAgent) && (static_cast<unsigned char>(userAgent[n]) & 0xC0) == 0x80)
+        while (n > 0 && n < std::strlen(userAgent) &&
+               (static_cast<unsigned char>(userAgent[n]) & 0xC0) == 0x80)
             n--;
         std::memcpy(mUserAgent, userAgent, n);
         mUserAgent[n] = 0;

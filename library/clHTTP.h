@@ -12,11 +12,10 @@
 #include <cstdint>
 #include <string>
 
-class clHTTP
-{
+class clHTTP {
 public:
-    static constexpr uint32_t kMaxBody = 65536;       // bytes of reply body kept at most
-    static constexpr uint32_t kMaxHeader = 16384;     // a longer header block fails the reply
+    static constexpr uint32_t kMaxBody = 65536;   // bytes of reply body kept at most
+    static constexpr uint32_t kMaxHeader = 16384; // a longer header block fails the reply
     static constexpr size_t kUserAgentSize = 128;
     static constexpr int kTableSize = 64;
 

@@ -20,7 +20,8 @@ namespace {
 
 std::uint32_t ReadLE32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 std::uint16_t ReadLE16(const std::uint8_t* p)
@@ -30,7 +31,8 @@ std::uint16_t ReadLE16(const std::uint8_t* p)
 
 bool SizeAllowed(std::int64_t w, std::int64_t h)
 {
-    return w >= 1 && h >= 1 && w <= clImage::kMaxSide && h <= clImage::kMaxSide && w * h <= clImage::kMaxPixels;
+    return w >= 1 && h >= 1 && w <= clImage::kMaxSide && h <= clImage::kMaxSide &&
+           w * h <= clImage::kMaxPixels;
 }
 
 // A new block of the given size, or null when it cannot be had.
@@ -49,33 +51,26 @@ std::unique_ptr<clMemory> NewBlock(std::uint64_t size)
 std::uint64_t RowLength(int depth, std::uint64_t w)
 {
     switch (depth) {
-    case 1: return (w + 7) / 8;
-    case 4: return (w + 1) / 2;
-    case 8: return w;
-    case 16: return 2 * w;
-    case 24: return 3 * w;
-    case 32: return 4 * w;
-    default: return 0;
+        case 1: return (w + 7) / 8;
+        case 4: return (w + 1) / 2;
+        case 8: return w;
+        case 16: return 2 * w;
+        case 24: return 3 * w;
+        case 32: return 4 * w;
+        default: return 0;
     }
 }
 
-std::uint64_t Padded(std::uint64_t length)
-{
-    return (length + 3) & ~std::uint64_t(3);
-}
+std::uint64_t Padded(std::uint64_t length) { return (length + 3) & ~std::uint64_t(3); }
 
 // --- JPEG through libjpeg-turbo, straight into alpha, red, green, blue ---------------------
 
-struct JpegError
-{
+struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
 };
 
-void JpegFail(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
-}
+void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 
 void JpegQuiet(j_common_ptr, int) {}
 
@@ -99,7 +94,8 @@ bool DecodeJpeg(const unsigned char* data, unsigned long size, clImage* image)
     }
     info.out_color_space = JCS_EXT_ARGB;
     if (!SizeAllowed(info.image_width, info.image_height) ||
-        !image->CreateImage(static_cast<int>(info.image_width), static_cast<int>(info.image_height))) {
+        !image->CreateImage(static_cast<int>(info.image_width),
+                            static_cast<int>(info.image_height))) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -125,7 +121,7 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& data)
         return false;
     unsigned char buffer[65536];
     size_t n;
-    constexpr size_t kLimit = size_t(256) << 20;   // no picture file of ours comes near this
+    constexpr size_t kLimit = size_t(256) << 20; // no picture file of ours comes near this
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && data.size() <= kLimit)
         data.insert(data.end(), buffer, buffer + n);
     const bool ok = !std::ferror(file) && data.size() <= kLimit;
@@ -141,10 +137,7 @@ void ReportFileProblem(const char* format, const char* path)
 }
 
 // The message for a block that holds no bitmap this reader can read.
-void ReportInvalidBitmap()
-{
-    ErrorMessage("Invalid bitmap file data.");
-}
+void ReportInvalidBitmap() { ErrorMessage("Invalid bitmap file data."); }
 
 } // namespace
 
@@ -170,10 +163,7 @@ clImage::clImage(clMemory* block)
         throw "clImage::LoadImage";
 }
 
-clImage::~clImage()
-{
-    ReleaseCGImage();
-}
+clImage::~clImage() { ReleaseCGImage(); }
 
 bool clImage::CreateImage(int w, int h)
 {
@@ -315,7 +305,8 @@ bool clImage::ReadBitmap(clMemory* block)
         std::uint8_t palette[256 * 4] = {};
         if (depth <= 8)
             std::memcpy(palette, b + 54, std::min<std::uint64_t>(sizeof palette, size - 54));
-        std::unique_ptr<clMemory> converted = NewBlock(54 + std::uint64_t(w) * 4 * h + std::uint64_t(w) * 4);
+        std::unique_ptr<clMemory> converted =
+            NewBlock(54 + std::uint64_t(w) * 4 * h + std::uint64_t(w) * 4);
         if (!converted)
             return false;
         auto* out = static_cast<std::uint8_t*>(converted->GetData());
@@ -327,11 +318,11 @@ bool clImage::ReadBitmap(clMemory* block)
             const std::uint8_t* row = in + stride * std::uint64_t(y);
             std::uint8_t* to = dest + std::uint64_t(w) * 4 * std::uint64_t(y);
             switch (depth) {
-            case 1: ConvertRows1(to, row, w, 1, palette); break;
-            case 4: ConvertRows4(to, row, w, 1, palette); break;
-            case 8: ConvertRows8(to, row, w, 1, palette); break;
-            case 16: ConvertRows16(to, row, w, 1); break;
-            case 24: ConvertRows24(to, row, w, 1); break;
+                case 1: ConvertRows1(to, row, w, 1, palette); break;
+                case 4: ConvertRows4(to, row, w, 1, palette); break;
+                case 8: ConvertRows8(to, row, w, 1, palette); break;
+                case 16: ConvertRows16(to, row, w, 1); break;
+                case 24: ConvertRows24(to, row, w, 1); break;
             }
         }
         memory = std::move(converted);
@@ -403,7 +394,8 @@ void PutEntry(std::uint8_t* dest, const std::uint8_t* palette, unsigned index)
 
 } // namespace
 
-void clImage::ConvertRows8(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows, const std::uint8_t* palette)
+void clImage::ConvertRows8(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows,
+                           const std::uint8_t* palette)
 {
     if (dest == nullptr || source == nullptr || palette == nullptr || rowWidth < 1 || rows < 1)
         return;
@@ -413,7 +405,8 @@ void clImage::ConvertRows8(std::uint8_t* dest, const std::uint8_t* source, int r
             PutEntry(dest, palette, source[x]);
 }
 
-void clImage::ConvertRows4(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows, const std::uint8_t* palette)
+void clImage::ConvertRows4(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows,
+                           const std::uint8_t* palette)
 {
     if (dest == nullptr || source == nullptr || palette == nullptr || rowWidth < 1 || rows < 1)
         return;
@@ -425,7 +418,8 @@ void clImage::ConvertRows4(std::uint8_t* dest, const std::uint8_t* source, int r
         }
 }
 
-void clImage::ConvertRows1(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows, const std::uint8_t* palette)
+void clImage::ConvertRows1(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows,
+                           const std::uint8_t* palette)
 {
     if (dest == nullptr || source == nullptr || palette == nullptr || rowWidth < 1 || rows < 1)
         return;
@@ -450,10 +444,7 @@ platform::PlatformImage* clImage::UpdateCGImage()
     return GetCGImage();
 }
 
-void clImage::ReleaseCGImage()
-{
-    mPlatformImage.reset();
-}
+void clImage::ReleaseCGImage() { mPlatformImage.reset(); }
 
 // --- views and copies ------------------------------------------------------------------------
 
@@ -477,8 +468,9 @@ void clImage::MakeView(clImage* source, const clFrame& frame)
 
 void clImage::MakeView(clImage* source, int x, int y, int viewWidth, int viewHeight)
 {
-    if (source == nullptr || source->pixels == nullptr || x < 0 || y < 0 || viewWidth < 1 || viewHeight < 1 ||
-        std::int64_t(x) + viewWidth > source->width || std::int64_t(y) + viewHeight > source->height)
+    if (source == nullptr || source->pixels == nullptr || x < 0 || y < 0 || viewWidth < 1 ||
+        viewHeight < 1 || std::int64_t(x) + viewWidth > source->width ||
+        std::int64_t(y) + viewHeight > source->height)
         return;
     ReleaseCGImage();
     pixels = source->PixelAddress(x, y);
@@ -561,10 +553,7 @@ void ForEachPixel(clImage& image, int x, int y, int w, int h, Op op)
 
 } // namespace
 
-void clImage::Fill(std::uint32_t colour)
-{
-    FillRect(colour, clFrame(0, 0, width, height));
-}
+void clImage::Fill(std::uint32_t colour) { FillRect(colour, clFrame(0, 0, width, height)); }
 
 void clImage::FillRect(std::uint32_t colour, const clFrame& frame)
 {
@@ -603,10 +592,7 @@ void clImage::FillGradient(std::uint32_t colour, int rows)
     }
 }
 
-void clImage::SetAlpha(std::uint8_t alpha)
-{
-    SetAlphaRect(alpha, clFrame(0, 0, width, height));
-}
+void clImage::SetAlpha(std::uint8_t alpha) { SetAlphaRect(alpha, clFrame(0, 0, width, height)); }
 
 void clImage::SetAlphaRect(std::uint8_t alpha, const clFrame& frame)
 {
@@ -651,5 +637,6 @@ void clImage::FlipRows()
         return;
     const size_t length = size_t(width) * 4;
     for (int y = 0; y < height / 2; y++)
-        std::swap_ranges(PixelAddress(0, y), PixelAddress(0, y) + length, PixelAddress(0, height - 1 - y));
+        std::swap_ranges(PixelAddress(0, y), PixelAddress(0, y) + length,
+                         PixelAddress(0, height - 1 - y));
 }

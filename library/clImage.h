@@ -13,10 +13,11 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform { class PlatformImage; }
+namespace platform {
+class PlatformImage;
+}
 
-class clImage
-{
+class clImage {
 public:
     // Larger images are refused: sizes come from files and must not drive huge allocations.
     static constexpr int kMaxSide = 16384;
@@ -26,7 +27,7 @@ public:
     // Throw "clImage::CreateImage", "clImage::LoadFile" or "clImage::LoadImage" on failure.
     clImage(int width, int height);
     explicit clImage(const char* path);
-    explicit clImage(clMemory* block);   // takes the block over
+    explicit clImage(clMemory* block); // takes the block over
     ~clImage();
     clImage(const clImage&) = delete;
     clImage& operator=(const clImage&) = delete;
@@ -55,7 +56,8 @@ public:
     void CopyFrom(clImage* source, const clFrame& frame);
     std::uint8_t* PixelAddress(int x, int y) const
     {
-        return pixels + static_cast<std::ptrdiff_t>(y) * rowBytes + 4 * static_cast<std::ptrdiff_t>(x);
+        return pixels + static_cast<std::ptrdiff_t>(y) * rowBytes +
+               4 * static_cast<std::ptrdiff_t>(x);
     }
     void FreeMemory();
 
@@ -73,10 +75,14 @@ public:
     // --- blits: the source's area (sourceRect or all of it) goes to (x, y) of this image, cut
     // to the clip (or to this image's bounds). A clip reaching past this image is lowered to its
     // size in place. ---
-    void Draw(const clImage* source, int x, int y, const clRect* sourceRect = nullptr, clRect* clip = nullptr);
-    void DrawBlend(const clImage* source, int x, int y, const clRect* sourceRect = nullptr, clRect* clip = nullptr);
-    void DrawInverse(const clImage* source, int x, int y, const clRect* sourceRect = nullptr, clRect* clip = nullptr);
-    void DrawComposite(const clImage* source, int x, int y, const clRect* sourceRect = nullptr, clRect* clip = nullptr);
+    void Draw(const clImage* source, int x, int y, const clRect* sourceRect = nullptr,
+              clRect* clip = nullptr);
+    void DrawBlend(const clImage* source, int x, int y, const clRect* sourceRect = nullptr,
+                   clRect* clip = nullptr);
+    void DrawInverse(const clImage* source, int x, int y, const clRect* sourceRect = nullptr,
+                     clRect* clip = nullptr);
+    void DrawComposite(const clImage* source, int x, int y, const clRect* sourceRect = nullptr,
+                       clRect* clip = nullptr);
 
     // Repeats the source from the top left over width x height (the last tiles may reach past
     // it, up to this image's edge).
@@ -91,14 +97,20 @@ public:
     // Row converters of the bitmap reader: rows padded to 4 bytes in, rows of width 32-bit
     // pixels (blue, green, red, alpha) out. The palette holds 4-byte entries (blue, green, red,
     // unused), 2, 16 or 256 of them. Nothing for a null buffer or palette or a size below 1.
-    static void ConvertRows32(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows);
-    static void ConvertRows24(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows);
-    static void ConvertRows16(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows);
-    static void ConvertRows8(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows, const std::uint8_t* palette);
-    static void ConvertRows4(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows, const std::uint8_t* palette);
-    static void ConvertRows1(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows, const std::uint8_t* palette);
+    static void ConvertRows32(std::uint8_t* dest, const std::uint8_t* source, int rowWidth,
+                              int rows);
+    static void ConvertRows24(std::uint8_t* dest, const std::uint8_t* source, int rowWidth,
+                              int rows);
+    static void ConvertRows16(std::uint8_t* dest, const std::uint8_t* source, int rowWidth,
+                              int rows);
+    static void ConvertRows8(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows,
+                             const std::uint8_t* palette);
+    static void ConvertRows4(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows,
+                             const std::uint8_t* palette);
+    static void ConvertRows1(std::uint8_t* dest, const std::uint8_t* source, int rowWidth, int rows,
+                             const std::uint8_t* palette);
 
-    std::unique_ptr<clMemory> memory;   // the owned pixel block; null for a view
+    std::unique_ptr<clMemory> memory; // the owned pixel block; null for a view
     std::uint8_t* pixels = nullptr;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -108,8 +120,10 @@ public:
 private:
     struct BlitArea;
     template <typename Op>
-    void BlitPixels(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip, Op op);
-    bool ClipBlit(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip, BlitArea& area) const;
+    void BlitPixels(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip,
+                    Op op);
+    bool ClipBlit(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip,
+                  BlitArea& area) const;
     bool ReadBitmap(clMemory* block);
     void Clear();
     bool RectInside(const clFrame& frame, int& x, int& y, int& w, int& h) const;

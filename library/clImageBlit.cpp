@@ -7,10 +7,9 @@
 #include <cstring>
 #include <vector>
 
-struct clImage::BlitArea
-{
-    int sourceX, sourceY;   // first source pixel
-    int x, y;               // first destination pixel
+struct clImage::BlitArea {
+    int sourceX, sourceY; // first source pixel
+    int x, y;             // first destination pixel
     int width, height;
 };
 
@@ -77,7 +76,8 @@ bool clImage::ClipBlit(const clImage* source, int x, int y, const clRect* source
 
 // Calls op(destination pixel, source pixel) over the clipped area.
 template <typename Op>
-void clImage::BlitPixels(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip, Op op)
+void clImage::BlitPixels(const clImage* source, int x, int y, const clRect* sourceRect,
+                         clRect* clip, Op op)
 {
     BlitArea a;
     if (!ClipBlit(source, x, y, sourceRect, clip, a))
@@ -101,8 +101,9 @@ void BlendPixel(std::uint8_t* d, const std::uint8_t* s)
         return;
     for (int c = 1; c < 4; c++) {
         const int colour = kInvert ? 255 - s[c] : s[c];
-        d[c] = alpha == 255 ? static_cast<std::uint8_t>(colour)
-                            : static_cast<std::uint8_t>((d[c] * (255 - alpha) + colour * alpha) / 255);
+        d[c] = alpha == 255
+                   ? static_cast<std::uint8_t>(colour)
+                   : static_cast<std::uint8_t>((d[c] * (255 - alpha) + colour * alpha) / 255);
     }
 }
 
@@ -140,7 +141,8 @@ void clImage::Draw(const clImage* source, int x, int y, const clRect* sourceRect
         return;
     const size_t length = size_t(a.width) * 4;
     for (int row = 0; row < a.height; row++)
-        std::memmove(PixelAddress(a.x, a.y + row), source->PixelAddress(a.sourceX, a.sourceY + row), length);
+        std::memmove(PixelAddress(a.x, a.y + row), source->PixelAddress(a.sourceX, a.sourceY + row),
+                     length);
 }
 
 void clImage::DrawBlend(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip)
@@ -148,20 +150,22 @@ void clImage::DrawBlend(const clImage* source, int x, int y, const clRect* sourc
     BlitPixels(source, x, y, sourceRect, clip, BlendPixel<false>);
 }
 
-void clImage::DrawInverse(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip)
+void clImage::DrawInverse(const clImage* source, int x, int y, const clRect* sourceRect,
+                          clRect* clip)
 {
     BlitPixels(source, x, y, sourceRect, clip, BlendPixel<true>);
 }
 
-void clImage::DrawComposite(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip)
+void clImage::DrawComposite(const clImage* source, int x, int y, const clRect* sourceRect,
+                            clRect* clip)
 {
     BlitPixels(source, x, y, sourceRect, clip, CompositePixel);
 }
 
 void clImage::Tile(const clImage* source, int tileWidth, int tileHeight)
 {
-    if (source == nullptr || source->pixels == nullptr || tileWidth < 1 || tileWidth > width || tileHeight < 1 ||
-        tileHeight > height || source->width < 1 || source->height < 1)
+    if (source == nullptr || source->pixels == nullptr || tileWidth < 1 || tileWidth > width ||
+        tileHeight < 1 || tileHeight > height || source->width < 1 || source->height < 1)
         return;
     if (source->width == tileWidth && source->height == tileHeight) {
         Draw(source, 0, 0);
@@ -192,8 +196,9 @@ std::vector<int> StretchMap(int n, int m)
 
 void clImage::Stretch(const clImage* source, int toWidth, int toHeight)
 {
-    if (source == nullptr || source->pixels == nullptr || pixels == nullptr || toWidth < 1 || toWidth > width ||
-        toHeight < 1 || toHeight > height || source->width < 1 || source->height < 1)
+    if (source == nullptr || source->pixels == nullptr || pixels == nullptr || toWidth < 1 ||
+        toWidth > width || toHeight < 1 || toHeight > height || source->width < 1 ||
+        source->height < 1)
         return;
     if (source->width == toWidth && source->height == toHeight) {
         Draw(source, 0, 0);
@@ -219,54 +224,51 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double Sinc(double x)
-{
-    return x == 0.0 ? 1.0 : std::sin(x) / x;
-}
+double Sinc(double x) { return x == 0.0 ? 1.0 : std::sin(x) / x; }
 
 double Kernel(int filter, double x)
 {
     const double a = std::fabs(x);
     switch (filter) {
-    case 1:   // box
-        return (x > -0.5 && x <= 0.5) ? 1.0 : 0.0;
-    case 2:   // triangle
-        return a < 1.0 ? 1.0 - a : 0.0;
-    case 3:   // quadratic
-        if (a < 0.5)
-            return 0.75 - x * x;
-        if (a < 1.5)
-            return 0.5 * (a - 1.5) * (a - 1.5);
-        return 0.0;
-    case 4:   // cubic B-spline
-        if (a < 1.0)
-            return a * a * a / 2.0 - x * x + 2.0 / 3.0;
-        if (a < 2.0)
-            return (2.0 - a) * (2.0 - a) * (2.0 - a) / 6.0;
-        return 0.0;
-    case 5:   // Hermite
-        return a < 1.0 ? (2.0 * a - 3.0) * x * x + 1.0 : 0.0;
-    case 7:   // Mitchell-Netravali, B = C = 1/3
-        if (a < 1.0)
-            return (7.0 * a * a * a - 12.0 * x * x + 16.0 / 3.0) / 6.0;
-        if (a < 2.0)
-            return (-7.0 / 3.0 * a * a * a + 12.0 * x * x - 20.0 * a + 32.0 / 3.0) / 6.0;
-        return 0.0;
-    default:  // Lanczos-3
-        return a < 3.0 ? Sinc(kPi * x) * Sinc(kPi * x / 3.0) : 0.0;
+        case 1: // box
+            return (x > -0.5 && x <= 0.5) ? 1.0 : 0.0;
+        case 2: // triangle
+            return a < 1.0 ? 1.0 - a : 0.0;
+        case 3: // quadratic
+            if (a < 0.5)
+                return 0.75 - x * x;
+            if (a < 1.5)
+                return 0.5 * (a - 1.5) * (a - 1.5);
+            return 0.0;
+        case 4: // cubic B-spline
+            if (a < 1.0)
+                return a * a * a / 2.0 - x * x + 2.0 / 3.0;
+            if (a < 2.0)
+                return (2.0 - a) * (2.0 - a) * (2.0 - a) / 6.0;
+            return 0.0;
+        case 5: // Hermite
+            return a < 1.0 ? (2.0 * a - 3.0) * x * x + 1.0 : 0.0;
+        case 7: // Mitchell-Netravali, B = C = 1/3
+            if (a < 1.0)
+                return (7.0 * a * a * a - 12.0 * x * x + 16.0 / 3.0) / 6.0;
+            if (a < 2.0)
+                return (-7.0 / 3.0 * a * a * a + 12.0 * x * x - 20.0 * a + 32.0 / 3.0) / 6.0;
+            return 0.0;
+        default: // Lanczos-3
+            return a < 3.0 ? Sinc(kPi * x) * Sinc(kPi * x / 3.0) : 0.0;
     }
 }
 
 double Radius(int filter)
 {
     switch (filter) {
-    case 1: return 0.5;
-    case 2: return 1.0;
-    case 3: return 1.5;
-    case 4: return 2.0;
-    case 5: return 1.0;
-    case 7: return 2.0;
-    default: return 3.0;
+        case 1: return 0.5;
+        case 2: return 1.0;
+        case 3: return 1.5;
+        case 4: return 2.0;
+        case 5: return 1.0;
+        case 7: return 2.0;
+        default: return 3.0;
     }
 }
 
@@ -274,9 +276,8 @@ constexpr int kWeightBits = 14;
 constexpr int kWeightOne = 1 << kWeightBits;
 
 // The contributors of each destination index: source indexes with fixed-point weights.
-struct Contributors
-{
-    std::vector<int> start;     // first entry of each destination index in index/weight
+struct Contributors {
+    std::vector<int> start; // first entry of each destination index in index/weight
     std::vector<int> index;
     std::vector<int> weight;
 };
@@ -303,7 +304,8 @@ Contributors MakeContributors(int sourceSize, int destSize, int filter)
         at.clear();
         double total = 0.0;
         for (int j = first; j <= last; j++) {
-            const double w = scale < 1.0 ? Kernel(filter, (centre - j) / f) / f : Kernel(filter, centre - j);
+            const double w =
+                scale < 1.0 ? Kernel(filter, (centre - j) / f) / f : Kernel(filter, centre - j);
             if (w == 0.0)
                 continue;
             int k = j < 0 ? -j : (j >= sourceSize ? 2 * sourceSize - 1 - j : j);
@@ -351,7 +353,8 @@ void ResamplePass(const std::uint8_t* source, std::ptrdiff_t sourceStep, std::pt
         std::uint8_t* d = dest + line * destLine;
         for (int i = 0; i < count; i++, d += destStep) {
             int a = 0, r = 0, g = 0, b = 0;
-            for (int n = c.start[static_cast<size_t>(i)]; n < c.start[static_cast<size_t>(i) + 1]; n++) {
+            for (int n = c.start[static_cast<size_t>(i)]; n < c.start[static_cast<size_t>(i) + 1];
+                 n++) {
                 const std::uint8_t* p = s + c.index[static_cast<size_t>(n)] * sourceStep;
                 const int w = c.weight[static_cast<size_t>(n)];
                 a += p[0] * w;
@@ -371,8 +374,9 @@ void ResamplePass(const std::uint8_t* source, std::ptrdiff_t sourceStep, std::pt
 
 void clImage::Resample(const clImage* source, int toWidth, int toHeight, int filter)
 {
-    if (source == nullptr || source->pixels == nullptr || pixels == nullptr || toWidth < 2 || toWidth > width ||
-        toHeight < 2 || toHeight > height || source->width < 1 || source->height < 1)
+    if (source == nullptr || source->pixels == nullptr || pixels == nullptr || toWidth < 2 ||
+        toWidth > width || toHeight < 2 || toHeight > height || source->width < 1 ||
+        source->height < 1)
         return;
     if (filter < 1 || filter > 7)
         filter = 6;
@@ -383,8 +387,8 @@ void clImage::Resample(const clImage* source, int toWidth, int toHeight, int fil
     if (!temporary.CreateImage(toWidth, source->height))
         return;
     const Contributors columns = MakeContributors(source->width, toWidth, filter);
-    ResamplePass(source->pixels, 4, source->rowBytes, temporary.pixels, 4, temporary.rowBytes, source->height,
-                 columns);
+    ResamplePass(source->pixels, 4, source->rowBytes, temporary.pixels, 4, temporary.rowBytes,
+                 source->height, columns);
     const Contributors rows = MakeContributors(source->height, toHeight, filter);
     ResamplePass(temporary.pixels, temporary.rowBytes, 4, pixels, rowBytes, 4, toWidth, rows);
 }

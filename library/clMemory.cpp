@@ -27,10 +27,7 @@ clMemory& clMemory::operator=(clMemory&& other) noexcept
     return *this;
 }
 
-clMemory::~clMemory()
-{
-    Free();
-}
+clMemory::~clMemory() { Free(); }
 
 void clMemory::Free()
 {

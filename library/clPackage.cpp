@@ -20,7 +20,8 @@ bool clPackage::Open(const char* path)
     // A data size that claims more than the file holds ends at the end of the file, so that no
     // chunk can promise more bytes than there are.
     const std::uint64_t fileSize = GetSize();
-    dataEnd = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t(dataStart) + size, fileSize));
+    dataEnd = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t(dataStart) + size, fileSize));
     SeekTo(dataStart);
     // The version chunk is stepped over; nothing uses its values.
     if (FindChunk(kVersionTag)) {

@@ -16,8 +16,7 @@ constexpr std::uint32_t PackageTag(const char (&code)[5])
            std::uint32_t(static_cast<unsigned char>(code[3]));
 }
 
-class clPackage : public clFile
-{
+class clPackage : public clFile {
 public:
     static constexpr std::uint32_t kMagic = PackageTag("TPXD");
     static constexpr std::uint32_t kVersionTag = PackageTag("VERS");
@@ -42,5 +41,5 @@ public:
     std::uint32_t currentTag = 0;
     std::uint32_t currentLength = 0;
     std::uint32_t dataStart = 0;
-    std::uint32_t dataEnd = 0;   // never beyond the end of the file
+    std::uint32_t dataEnd = 0; // never beyond the end of the file
 };

@@ -13,10 +13,7 @@ namespace {
 
 constexpr size_t kMaxPathLength = 1023;
 
-platform::PreferenceStore& Domain()
-{
-    return platform::PreferenceStore::Application();
-}
+platform::PreferenceStore& Domain() { return platform::PreferenceStore::Application(); }
 
 // "A\B\C" -> A, B, C. Two backslashes in a row give an empty name; a trailing one ends the path.
 std::vector<std::string> SplitPath(const char* path)
@@ -52,7 +49,8 @@ bool ReadInt32(const json& value, int32_t& out)
         return true;
     }
     if (value.is_number_integer()) {
-        out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value.get<int64_t>())));
+        out = static_cast<int32_t>(
+            static_cast<uint32_t>(static_cast<uint64_t>(value.get<int64_t>())));
         return true;
     }
     if (value.is_number_float()) {
@@ -273,7 +271,10 @@ void clPreferences::SetInt(const char* name, int32_t value)
     Store(name, &stored);
 }
 
-void clPreferences::SetInt(const char* name, uint32_t value) { SetInt(name, static_cast<int32_t>(value)); }
+void clPreferences::SetInt(const char* name, uint32_t value)
+{
+    SetInt(name, static_cast<int32_t>(value));
+}
 
 void clPreferences::SetInt(const char* name, int64_t value)
 {
@@ -337,7 +338,10 @@ void clPreferences::GetString(const clCoreString& name, char* buffer, uint32_t s
 {
     GetString(name.Get(), buffer, size);
 }
-void clPreferences::SetString(const clCoreString& name, const char* text) { SetString(name.Get(), text); }
+void clPreferences::SetString(const clCoreString& name, const char* text)
+{
+    SetString(name.Get(), text);
+}
 void clPreferences::GetBinary(const clCoreString& name, void* buffer, uint32_t size)
 {
     GetBinary(name.Get(), buffer, size);

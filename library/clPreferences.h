@@ -83,12 +83,12 @@ private:
     // Sets (or removes, for null) an entry where writes go.
     void Store(const char* name, const nlohmann::json* value);
 
-    std::string keyName;                   // the top-level name after CreateKey
-    std::unique_ptr<nlohmann::json> root;  // this store's copy of the top-level dictionary
-    nlohmann::json* current;               // the dictionary addressed; null: the top level
+    std::string keyName;                  // the top-level name after CreateKey
+    std::unique_ptr<nlohmann::json> root; // this store's copy of the top-level dictionary
+    nlohmann::json* current;              // the dictionary addressed; null: the top level
     uint64_t subKeyCount;
     std::vector<std::string> subKeys;
     State state;
-    std::vector<std::string> levels;       // the names below keyName that lead to current
+    std::vector<std::string> levels;         // the names below keyName that lead to current
     std::unique_ptr<nlohmann::json> changes; // this store's writes, replayed by Close
 };

@@ -6,8 +6,8 @@ namespace {
 
 constexpr int32_t kModulus = 2147483647; // 2^31 - 1
 constexpr int32_t kMultiplier = 48271;
-constexpr int32_t kQuotient = 44488;     // kModulus / kMultiplier
-constexpr int32_t kRemainder = 3399;     // kModulus % kMultiplier
+constexpr int32_t kQuotient = 44488; // kModulus / kMultiplier
+constexpr int32_t kRemainder = 3399; // kModulus % kMultiplier
 
 uint32_t gLcgState = 1;
 uint32_t gFloatCarry = 0;
@@ -31,11 +31,7 @@ int32_t NormalSeed(int32_t n)
 
 clRandom gRandom;
 
-clRandom::clRandom()
-    : state(0)
-    , seed(0)
-{
-}
+clRandom::clRandom() : state(0), seed(0) {}
 
 clRandom::~clRandom() = default;
 
@@ -122,25 +118,13 @@ double clRandom::GetFloat()
     return t * 4.656612875245797e-10;
 }
 
-uint32_t clRandom::GetFloatCarry()
-{
-    return gFloatCarry;
-}
+uint32_t clRandom::GetFloatCarry() { return gFloatCarry; }
 
-void clRandom::SetFloatCarry(uint32_t carry)
-{
-    gFloatCarry = carry;
-}
+void clRandom::SetFloatCarry(uint32_t carry) { gFloatCarry = carry; }
 
-void SetRandomSeed(uint32_t seed)
-{
-    gLcgState = seed;
-}
+void SetRandomSeed(uint32_t seed) { gLcgState = seed; }
 
-int32_t Random()
-{
-    return static_cast<int32_t>(LcgStep());
-}
+int32_t Random() { return static_cast<int32_t>(LcgStep()); }
 
 uint32_t SeedRandomFromClock()
 {

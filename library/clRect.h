@@ -12,14 +12,18 @@ public:
     clRect() = default;
     clRect(int left, int top, int right, int bottom)
         : top(static_cast<std::int16_t>(top)), left(static_cast<std::int16_t>(left)),
-          bottom(static_cast<std::int16_t>(bottom)), right(static_cast<std::int16_t>(right)) {}
+          bottom(static_cast<std::int16_t>(bottom)), right(static_cast<std::int16_t>(right))
+    {}
     clRect(const clPoint& topLeft, const clPoint& bottomRight)
-        : clRect(topLeft.h, topLeft.v, bottomRight.h, bottomRight.v) {}
+        : clRect(topLeft.h, topLeft.v, bottomRight.h, bottomRight.v)
+    {}
     clRect(const clPoint& topLeft, const clSize& size)
-        : clRect(topLeft.h, topLeft.v, topLeft.h + size.width, topLeft.v + size.height) {}
+        : clRect(topLeft.h, topLeft.v, topLeft.h + size.width, topLeft.v + size.height)
+    {}
     // Each value is truncated on its own before the edges are summed.
     explicit clRect(const platform::RectF& rect)
-        : clRect(clPoint(rect.x, rect.y), clSize(rect.width, rect.height)) {}
+        : clRect(clPoint(rect.x, rect.y), clSize(rect.width, rect.height))
+    {}
     clRect(const clRect&) = default;
     clRect& operator=(const clRect&) = default;
 
@@ -42,8 +46,8 @@ public:
 
     bool operator==(const clRect& other) const
     {
-        return top == other.top && left == other.left && bottom == other.bottom
-            && right == other.right;
+        return top == other.top && left == other.left && bottom == other.bottom &&
+               right == other.right;
     }
 
     std::int16_t top = 0;

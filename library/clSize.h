@@ -10,7 +10,8 @@ public:
     clSize() = default;
     clSize(int width, int height) { Set(width, height); }
     clSize(double width, double height)
-        : width(platform::ToCoordinate(width)), height(platform::ToCoordinate(height)) {}
+        : width(platform::ToCoordinate(width)), height(platform::ToCoordinate(height))
+    {}
     explicit clSize(const platform::SizeF& size) : clSize(size.width, size.height) {}
     clSize(const clSize&) = default;
     clSize& operator=(const clSize&) = default;

@@ -8,10 +8,7 @@
 
 clSound::clSound() = default;
 
-clSound::~clSound()
-{
-    mSound.reset();
-}
+clSound::~clSound() { mSound.reset(); }
 
 bool clSound::Load(const char* path)
 {
@@ -45,10 +42,7 @@ void clSound::SetLoops(bool on)
         mSound->SetLoops(on);
 }
 
-bool clSound::IsPlaying() const
-{
-    return mSound && mSound->IsPlaying();
-}
+bool clSound::IsPlaying() const { return mSound && mSound->IsPlaying(); }
 
 clSound* clSound::Create(const char* path)
 {
@@ -79,9 +73,9 @@ void PlaySound(const char* path, float volume)
     // are kept until they have finished, a few at most.
     static std::vector<std::unique_ptr<platform::SoundVoice>> sounds;
     constexpr size_t kKeep = 8;
-    sounds.erase(std::remove_if(sounds.begin(), sounds.end(),
-                                [](const auto& s) { return !s->IsPlaying(); }),
-                 sounds.end());
+    sounds.erase(
+        std::remove_if(sounds.begin(), sounds.end(), [](const auto& s) { return !s->IsPlaying(); }),
+        sounds.end());
     if (sounds.size() >= kKeep)
         sounds.erase(sounds.begin());
 

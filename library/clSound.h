@@ -4,10 +4,11 @@
 
 #include <memory>
 
-namespace platform { class SoundVoice; }
+namespace platform {
+class SoundVoice;
+}
 
-class clSound
-{
+class clSound {
 public:
     clSound();
     ~clSound();

@@ -4,10 +4,7 @@
 #include <cstring>
 #include <new>
 
-clString::clString(const char* text)
-{
-    Initialize(text);
-}
+clString::clString(const char* text) { Initialize(text); }
 
 clString::clString(const clString& other)
 {
@@ -140,7 +137,11 @@ std::uint64_t clString::CutLength(const char* text, std::uint64_t length)
     if (start == 0)
         return length; // nothing but continuation bytes: not UTF-8, cut where asked
     unsigned char lead = static_cast<unsigned char>(text[start - 1]);
-    int needed = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    int needed = lead < 0x80             ? 0
+                 : (lead & 0xE0) == 0xC0 ? 1
+                 : (lead & 0xF0) == 0xE0 ? 2
+                 : (lead & 0xF8) == 0xF0 ? 3
+                                         : -1;
     if (needed < 0 || continuation > needed)
         return length; // not a valid sequence: nothing to keep whole
     if (continuation < needed)

@@ -326,7 +326,8 @@ bool clXMLDocument::Decrypt(const void* bytes, uint32_t length)
 {
     Clear();
     uint32_t size = 0;
-    std::unique_ptr<void, decltype(&FreeBlock)> block(UncompressBlock(bytes, length, &size), &FreeBlock);
+    std::unique_ptr<void, decltype(&FreeBlock)> block(UncompressBlock(bytes, length, &size),
+                                                      &FreeBlock);
     if (!block)
         return false;
     const char* text = static_cast<const char*>(block.get());

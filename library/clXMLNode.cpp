@@ -62,7 +62,9 @@ bool Grow(T**& array, uint32_t count, uint32_t& capacity, uint32_t first)
 
 // --- clXMLAttribute ----------------------------------------------------------------------------
 
-clXMLAttribute::clXMLAttribute() : name(nullptr), value(nullptr), ownedName(nullptr), ownedValue(nullptr) {}
+clXMLAttribute::clXMLAttribute()
+    : name(nullptr), value(nullptr), ownedName(nullptr), ownedValue(nullptr)
+{}
 
 clXMLAttribute::~clXMLAttribute()
 {
@@ -91,8 +93,7 @@ clXMLNode::clXMLNode(uint32_t nodeType)
     : parent(nullptr), type(nodeType), name(nullptr), value(nullptr), attributeCount(0),
       attributes(nullptr), childCount(0), children(nullptr), ownedName(nullptr),
       ownedValue(nullptr), attributeCapacity(0), childCapacity(0), indexHint(0)
-{
-}
+{}
 
 clXMLNode::~clXMLNode() { Clear(); }
 
@@ -328,7 +329,8 @@ void clXMLNode::DeleteChild(uint32_t index)
     if (index >= childCount)
         return;
     clXMLNode* doomed = children[index];
-    std::memmove(&children[index], &children[index + 1], sizeof(clXMLNode*) * (childCount - index - 1));
+    std::memmove(&children[index], &children[index + 1],
+                 sizeof(clXMLNode*) * (childCount - index - 1));
     --childCount;
     for (uint32_t i = index; i < childCount; ++i)
         children[i]->indexHint = i;

@@ -26,8 +26,8 @@ public:
     const char* GetValue() const { return value; }
 
 private:
-    char* name;        // in use: borrowed or ownedName
-    char* value;       // in use; null for an attribute written without a value
+    char* name;  // in use: borrowed or ownedName
+    char* value; // in use; null for an attribute written without a value
     char* ownedName;
     char* ownedValue;
 };

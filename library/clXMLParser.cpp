@@ -75,7 +75,9 @@ inline bool StartsWith(const char* p, const char* limit, const char* text)
 
 } // namespace
 
-clXMLParser::clXMLParser(char* textEnd, clXMLNode* root) : end(textEnd), cursor(root), docTypeDepth(0) {}
+clXMLParser::clXMLParser(char* textEnd, clXMLNode* root)
+    : end(textEnd), cursor(root), docTypeDepth(0)
+{}
 
 void clXMLParser::Parse(char* text, clXMLNode* root)
 {
@@ -125,30 +127,29 @@ char* clXMLParser::DecodeEntities(char* text)
             char decoded = 0;
             size_t length = 0;
             switch (*entity) {
-            case 'a':
-                if (std::strncmp(entity, "amp;", 4) == 0)
-                    decoded = '&', length = 5;
-                else if (std::strncmp(entity, "apos;", 5) == 0)
-                    decoded = '\'', length = 6;
-                break;
-            case 'l':
-                if (std::strncmp(entity, "lt;", 3) == 0)
-                    decoded = '<', length = 4;
-                break;
-            case 'g':
-                if (std::strncmp(entity, "gt;", 3) == 0)
-                    decoded = '>', length = 4;
-                break;
-            case 'q':
-                if (std::strncmp(entity, "quot;", 5) == 0)
-                    decoded = '"', length = 6;
-                break;
-            case 'n':
-                if (std::strncmp(entity, "nbsp;", 5) == 0)
-                    decoded = ' ', length = 6;
-                break;
-            default:
-                break;
+                case 'a':
+                    if (std::strncmp(entity, "amp;", 4) == 0)
+                        decoded = '&', length = 5;
+                    else if (std::strncmp(entity, "apos;", 5) == 0)
+                        decoded = '\'', length = 6;
+                    break;
+                case 'l':
+                    if (std::strncmp(entity, "lt;", 3) == 0)
+                        decoded = '<', length = 4;
+                    break;
+                case 'g':
+                    if (std::strncmp(entity, "gt;", 3) == 0)
+                        decoded = '>', length = 4;
+                    break;
+                case 'q':
+                    if (std::strncmp(entity, "quot;", 5) == 0)
+                        decoded = '"', length = 6;
+                    break;
+                case 'n':
+                    if (std::strncmp(entity, "nbsp;", 5) == 0)
+                        decoded = ' ', length = 6;
+                    break;
+                default: break;
             }
             if (length) {
                 *write++ = decoded;

@@ -74,12 +74,12 @@ void clXMLWriter::EncodeEntities(const char* text)
         unsigned char c = *p;
         if (c < 0x80) {
             switch (c) {
-            case '"': out.append("&quot;"); break;
-            case '&': out.append("&amp;"); break;
-            case '\'': out.append("&apos;"); break;
-            case '<': out.append("&lt;"); break;
-            case '>': out.append("&gt;"); break;
-            default: out.push_back(static_cast<char>(c)); break;
+                case '"': out.append("&quot;"); break;
+                case '&': out.append("&amp;"); break;
+                case '\'': out.append("&apos;"); break;
+                case '<': out.append("&lt;"); break;
+                case '>': out.append("&gt;"); break;
+                default: out.push_back(static_cast<char>(c)); break;
             }
             ++p;
             continue;
@@ -192,16 +192,16 @@ void clXMLWriter::WriteDeclaration(const clXMLNode& node)
 bool clXMLWriter::WriteStart(const clXMLNode& node)
 {
     switch (node.GetType()) {
-    case clXMLNode::kRoot:
-    case clXMLNode::kElement: return WriteElement(node);
-    case clXMLNode::kText: WriteText(node); break;
-    case clXMLNode::kProcessingInstruction: WritePI(node); break;
-    case clXMLNode::kComment: WriteComment(node); break;
-    case clXMLNode::kCData: WriteCData(node); break;
-    case clXMLNode::kInclude: WriteInclude(node); break;
-    case clXMLNode::kDocType: return WriteDocType(node);
-    case clXMLNode::kDeclaration: WriteDeclaration(node); break;
-    default: break;
+        case clXMLNode::kRoot:
+        case clXMLNode::kElement: return WriteElement(node);
+        case clXMLNode::kText: WriteText(node); break;
+        case clXMLNode::kProcessingInstruction: WritePI(node); break;
+        case clXMLNode::kComment: WriteComment(node); break;
+        case clXMLNode::kCData: WriteCData(node); break;
+        case clXMLNode::kInclude: WriteInclude(node); break;
+        case clXMLNode::kDocType: return WriteDocType(node);
+        case clXMLNode::kDeclaration: WriteDeclaration(node); break;
+        default: break;
     }
     return false;
 }

@@ -11,12 +11,9 @@ AlertSink* gSink = nullptr;
 const char* StyleName(AlertStyle style)
 {
     switch (style) {
-    case AlertStyle::Critical:
-        return "critical";
-    case AlertStyle::Informational:
-        return "informational";
-    case AlertStyle::Warning:
-        break;
+        case AlertStyle::Critical: return "critical";
+        case AlertStyle::Informational: return "informational";
+        case AlertStyle::Warning: break;
     }
     return "warning";
 }

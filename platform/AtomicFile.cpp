@@ -33,7 +33,9 @@ bool WriteAll(int descriptor, const char* data, size_t size)
 void SyncFolderOf(const std::string& path)
 {
     std::string::size_type slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : path.substr(0, slash);
     int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         fsync(descriptor);
@@ -54,7 +56,8 @@ bool ReplaceFile(const char* path, const void* data, size_t size)
     int descriptor = mkostemp(temporary.data(), O_CLOEXEC); // created 0600
     if (descriptor < 0)
         return false;
-    bool written = WriteAll(descriptor, static_cast<const char*>(data), size) && fsync(descriptor) == 0;
+    bool written =
+        WriteAll(descriptor, static_cast<const char*>(data), size) && fsync(descriptor) == 0;
     int saved = errno;
     if (close(descriptor) != 0 && written) {
         written = false;

@@ -19,8 +19,8 @@ std::string HomeFolder()
     struct passwd entry {};
     struct passwd* found = nullptr;
     std::vector<char> buffer(16384);
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found
-        && found->pw_dir)
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir)
         return found->pw_dir;
     return {};
 }
@@ -44,10 +44,7 @@ std::string LibraryFolder()
     return home + "/.local/share";
 }
 
-std::string AppSupportFolder()
-{
-    return LibraryFolder();
-}
+std::string AppSupportFolder() { return LibraryFolder(); }
 
 std::string ConfigFolder()
 {
@@ -64,7 +61,7 @@ bool MakeFolders(const std::string& path)
 {
     if (path.empty())
         return false;
-    for (std::string::size_type slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (std::string::size_type slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string part = path.substr(0, slash);
         if (!part.empty() && mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
             return false;

@@ -146,23 +146,15 @@ LayerState Layer::Present(double t) const
             continue;
         Animation::Sample sample = animation.SampleAt(progress);
         switch (animation.property) {
-        case LayerProperty::Position:
-            state.position = {sample.x, sample.y};
-            break;
-        case LayerProperty::Bounds:
-            state.bounds = {sample.x, sample.y};
-            break;
-        case LayerProperty::ZPosition:
-            state.zPosition = sample.x;
-            break;
-        case LayerProperty::Opacity:
-            state.opacity = std::clamp(sample.x, 0.0, 1.0);
-            break;
-        case LayerProperty::Contents:
-            state.contents = sample.from;
-            state.contentsNext = sample.mix > 0.0 ? sample.to : nullptr;
-            state.contentsMix = state.contentsNext ? sample.mix : 0.0;
-            break;
+            case LayerProperty::Position: state.position = {sample.x, sample.y}; break;
+            case LayerProperty::Bounds: state.bounds = {sample.x, sample.y}; break;
+            case LayerProperty::ZPosition: state.zPosition = sample.x; break;
+            case LayerProperty::Opacity: state.opacity = std::clamp(sample.x, 0.0, 1.0); break;
+            case LayerProperty::Contents:
+                state.contents = sample.from;
+                state.contentsNext = sample.mix > 0.0 ? sample.to : nullptr;
+                state.contentsMix = state.contentsNext ? sample.mix : 0.0;
+                break;
         }
     }
     return state;

@@ -19,7 +19,7 @@ struct LayerState {
     double opacity = 1.0;
     LayerContents contents;     // the picture shown
     LayerContents contentsNext; // during a dissolve: the picture faded in over it
-    double contentsMix = 0.0; // its share, 0..1
+    double contentsMix = 0.0;   // its share, 0..1
 };
 
 // Model values change at once and never animate by themselves; what is seen is computed from
@@ -39,18 +39,38 @@ public:
 
     // --- model values
     PointF Position() const { return position; }
-    void SetPosition(PointF p) { position = p; Touch(); }
+    void SetPosition(PointF p)
+    {
+        position = p;
+        Touch();
+    }
     SizeF Bounds() const { return bounds; }
-    void SetBounds(SizeF s) { bounds = s; Touch(); }
+    void SetBounds(SizeF s)
+    {
+        bounds = s;
+        Touch();
+    }
     void SetFrame(double x, double y, double width, double height);
     double ZPosition() const { return zPosition; }
-    void SetZPosition(double z) { zPosition = z; Touch(); }
+    void SetZPosition(double z)
+    {
+        zPosition = z;
+        Touch();
+    }
     double Opacity() const { return opacity; }
     void SetOpacity(double value);
     const LayerContents& Contents() const { return contents; }
-    void SetContents(LayerContents picture) { contents = std::move(picture); Touch(); }
+    void SetContents(LayerContents picture)
+    {
+        contents = std::move(picture);
+        Touch();
+    }
     Gravity ContentsGravity() const { return gravity; }
-    void SetContentsGravity(Gravity g) { gravity = g; Touch(); }
+    void SetContentsGravity(Gravity g)
+    {
+        gravity = g;
+        Touch();
+    }
 
     // --- tree
     // Appends a sublayer, taking it from its previous superlayer first. Null or this is ignored.

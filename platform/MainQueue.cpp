@@ -20,7 +20,7 @@ std::function<void()>& WakeHook()
 
 // How many times one drain starts over on callbacks posted while it ran.
 constexpr int kMaxRounds = 64;
-}
+} // namespace
 
 void MainQueue::Post(std::function<void()> callback)
 {
@@ -51,19 +51,10 @@ std::size_t MainQueue::Drain()
     return ran;
 }
 
-std::size_t MainQueue::Pending()
-{
-    return Queue().size();
-}
+std::size_t MainQueue::Pending() { return Queue().size(); }
 
-void MainQueue::Discard()
-{
-    Queue().clear();
-}
+void MainQueue::Discard() { Queue().clear(); }
 
-void MainQueue::SetWakeHook(std::function<void()> hook)
-{
-    WakeHook() = std::move(hook);
-}
+void MainQueue::SetWakeHook(std::function<void()> hook) { WakeHook() = std::move(hook); }
 
 } // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 const SteadyMediaClock gSteadyClock;
 const MediaClock* gClock = nullptr;
-}
+} // namespace
 
 double SteadyMediaClock::Now() const
 {
@@ -15,24 +15,12 @@ double SteadyMediaClock::Now() const
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-double CurrentMediaTime()
-{
-    return (gClock ? gClock : &gSteadyClock)->Now();
-}
+double CurrentMediaTime() { return (gClock ? gClock : &gSteadyClock)->Now(); }
 
-void SetMediaClock(const MediaClock* clock)
-{
-    gClock = clock;
-}
+void SetMediaClock(const MediaClock* clock) { gClock = clock; }
 
-ScopedMediaClock::ScopedMediaClock(const MediaClock& clock) : previous(gClock)
-{
-    gClock = &clock;
-}
+ScopedMediaClock::ScopedMediaClock(const MediaClock& clock) : previous(gClock) { gClock = &clock; }
 
-ScopedMediaClock::~ScopedMediaClock()
-{
-    gClock = previous;
-}
+ScopedMediaClock::~ScopedMediaClock() { gClock = previous; }
 
 } // namespace platform

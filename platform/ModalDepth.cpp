@@ -6,15 +6,9 @@ namespace {
 int gDepth = 0;
 }
 
-int ModalDepth::Get()
-{
-    return gDepth;
-}
+int ModalDepth::Get() { return gDepth; }
 
-void ModalDepth::Enter()
-{
-    ++gDepth;
-}
+void ModalDepth::Enter() { ++gDepth; }
 
 void ModalDepth::Leave()
 {

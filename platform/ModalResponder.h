@@ -29,14 +29,14 @@ struct ModalAnswer {
 
 struct ModalRun {
     ModalKind kind;
-    std::string text;  // the message or question, or the window resource's name
+    std::string text; // the message or question, or the window resource's name
     bool answered;
 };
 
 class ModalResponder {
 public:
     static void Install();
-    static void Uninstall();  // also drops queued answers and the record
+    static void Uninstall(); // also drops queued answers and the record
     static bool IsInstalled();
 
     static void Push(ModalAnswer answer);

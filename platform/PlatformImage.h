@@ -7,8 +7,7 @@
 
 namespace platform {
 
-class PlatformImage
-{
+class PlatformImage {
 public:
     virtual ~PlatformImage() = default;
     virtual int Width() const = 0;
@@ -18,7 +17,7 @@ public:
 // Makes a platform image from width x height pixels of 4 bytes each in the order alpha, red,
 // green, blue (straight alpha), rows rowBytes apart, top row first. The pixels are copied;
 // null for no pixels or a size below 1.
-std::unique_ptr<PlatformImage> CreatePlatformImage(const std::uint8_t* pixels, int width, int height,
-                                                   int rowBytes);
+std::unique_ptr<PlatformImage> CreatePlatformImage(const std::uint8_t* pixels, int width,
+                                                   int height, int rowBytes);
 
 } // namespace platform

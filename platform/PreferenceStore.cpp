@@ -151,12 +151,13 @@ PreferenceStore& PreferenceStore::Application()
     return store;
 }
 
-PreferenceStore::PreferenceStore(std::string filePath) : PreferenceStore(std::move(filePath), false) {}
+PreferenceStore::PreferenceStore(std::string filePath) : PreferenceStore(std::move(filePath), false)
+{}
 
 PreferenceStore::PreferenceStore(std::string filePath, bool followsEnvironment)
-    : path(std::move(filePath)), followEnvironment(followsEnvironment), values(PreferenceValue::object())
-{
-}
+    : path(std::move(filePath)), followEnvironment(followsEnvironment),
+      values(PreferenceValue::object())
+{}
 
 void PreferenceStore::Reload()
 {
@@ -170,10 +171,12 @@ void PreferenceStore::SetAside(const char* reason)
     std::string aside = path + ".bad";
     if (std::rename(path.c_str(), aside.c_str()) == 0)
         Log("The preferences file %s is damaged (%s); it was kept as %s and the preferences start "
-            "again from their defaults.", path.c_str(), reason, aside.c_str());
+            "again from their defaults.",
+            path.c_str(), reason, aside.c_str());
     else
         Log("The preferences file %s is damaged (%s) and could not be set aside (%s); the "
-            "preferences start again from their defaults.", path.c_str(), reason, std::strerror(errno));
+            "preferences start again from their defaults.",
+            path.c_str(), reason, std::strerror(errno));
 }
 
 void PreferenceStore::EnsureLoaded()

@@ -23,21 +23,15 @@ SoundBackend& DefaultBackend()
 
 } // namespace
 
-SoundBackend& GetSoundBackend()
-{
-    return gInstalled != nullptr ? *gInstalled : DefaultBackend();
-}
+SoundBackend& GetSoundBackend() { return gInstalled != nullptr ? *gInstalled : DefaultBackend(); }
 
-void SetSoundBackend(SoundBackend* backend)
-{
-    gInstalled = backend;
-}
+void SetSoundBackend(SoundBackend* backend) { gInstalled = backend; }
 
-class RecordingSoundBackend::Voice : public SoundVoice
-{
+class RecordingSoundBackend::Voice : public SoundVoice {
 public:
     Voice(std::shared_ptr<Log> log, std::string path, int serial)
-        : mLog(std::move(log)), mPath(std::move(path)), mSerial(serial) {}
+        : mLog(std::move(log)), mPath(std::move(path)), mSerial(serial)
+    {}
     ~Voice() override { Record("release", 0); }
 
     void Play() override
@@ -95,7 +89,8 @@ std::vector<RecordingSoundBackend::Event> RecordingSoundBackend::Events() const
     return mLog->events;
 }
 
-std::vector<RecordingSoundBackend::Event> RecordingSoundBackend::Events(const std::string& action) const
+std::vector<RecordingSoundBackend::Event>
+RecordingSoundBackend::Events(const std::string& action) const
 {
     std::vector<Event> result;
     for (const Event& e : Events())

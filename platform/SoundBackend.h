@@ -11,19 +11,17 @@
 namespace platform {
 
 // One loaded sound. Play never blocks; several voices of one file can sound at once.
-class SoundVoice
-{
+class SoundVoice {
 public:
     virtual ~SoundVoice() = default;
     virtual void Play() = 0;
     virtual void Stop() = 0;
-    virtual void SetVolume(float volume) = 0;   // 0.0 .. 1.0
+    virtual void SetVolume(float volume) = 0; // 0.0 .. 1.0
     virtual void SetLoops(bool on) = 0;
     virtual bool IsPlaying() const = 0;
 };
 
-class SoundBackend
-{
+class SoundBackend {
 public:
     virtual ~SoundBackend() = default;
     // A voice for the sound file, or null when the file cannot be read.
@@ -39,23 +37,20 @@ void SetSoundBackend(SoundBackend* backend);
 std::unique_ptr<SoundBackend> CreateSystemSoundBackend();
 
 // Loads nothing and plays nothing.
-class SilentSoundBackend : public SoundBackend
-{
+class SilentSoundBackend : public SoundBackend {
 public:
     std::unique_ptr<SoundVoice> Load(const char*) override { return nullptr; }
 };
 
 // Records what is asked of it, for tests. A file that does not exist loads as null, like the
 // system backend; a voice plays from Play until Stop or FinishAll.
-class RecordingSoundBackend : public SoundBackend
-{
+class RecordingSoundBackend : public SoundBackend {
 public:
-    struct Event
-    {
-        std::string action;   // "load", "play", "stop", "volume", "loops", "release"
+    struct Event {
+        std::string action; // "load", "play", "stop", "volume", "loops", "release"
         std::string path;
-        float value = 0;      // the volume, or 1/0 for loops on/off
-        int voice = 0;        // serial of the voice, from 1 in load order
+        float value = 0; // the volume, or 1/0 for loops on/off
+        int voice = 0;   // serial of the voice, from 1 in load order
     };
 
     RecordingSoundBackend();
@@ -68,12 +63,11 @@ public:
     void FinishAll();
 
 private:
-    struct Log
-    {
+    struct Log {
         mutable std::mutex lock;
         std::vector<Event> events;
         int voices = 0;
-        int finished = 0;   // generation counter read by the voices
+        int finished = 0; // generation counter read by the voices
     };
     class Voice;
     std::shared_ptr<Log> mLog;

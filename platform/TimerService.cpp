@@ -17,17 +17,14 @@ std::int64_t Microseconds(double seconds)
         seconds = 1e9;
     return std::llround(seconds * 1e6);
 }
-}
+} // namespace
 
 TimerService& TimerService::Current()
 {
     return gInstalled ? *gInstalled : ManualTimerService::Default();
 }
 
-void TimerService::Install(TimerService* service)
-{
-    gInstalled = service;
-}
+void TimerService::Install(TimerService* service) { gInstalled = service; }
 
 class ManualTimerService::Timer final : public RepeatingTimer {
 public:
@@ -48,7 +45,8 @@ ManualTimerService& ManualTimerService::Default()
     return service;
 }
 
-std::unique_ptr<RepeatingTimer> ManualTimerService::StartRepeating(double interval, std::function<void()> fire)
+std::unique_ptr<RepeatingTimer> ManualTimerService::StartRepeating(double interval,
+                                                                   std::function<void()> fire)
 {
     std::int64_t step = Microseconds(interval);
     if (step <= 0 || !fire)

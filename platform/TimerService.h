@@ -23,7 +23,8 @@ public:
     virtual ~TimerService() = default;
 
     // Calls fire every interval seconds until the timer is destroyed; null when it cannot.
-    virtual std::unique_ptr<RepeatingTimer> StartRepeating(double interval, std::function<void()> fire) = 0;
+    virtual std::unique_ptr<RepeatingTimer> StartRepeating(double interval,
+                                                           std::function<void()> fire) = 0;
 
     // The installed service, or the process's manual one.
     static TimerService& Current();
@@ -34,7 +35,8 @@ public:
 // Timers that fire only when time is advanced by hand.
 class ManualTimerService final : public TimerService {
 public:
-    std::unique_ptr<RepeatingTimer> StartRepeating(double interval, std::function<void()> fire) override;
+    std::unique_ptr<RepeatingTimer> StartRepeating(double interval,
+                                                   std::function<void()> fire) override;
 
     // Moves time on and fires every live timer once for each of its intervals that ended,
     // earliest first. Timers started or stopped by a callback take effect at once.

@@ -17,15 +17,12 @@ WallTime WallClockNow()
 {
     if (Source())
         return Source()();
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return WallTime { static_cast<int64_t>(now.tv_sec), static_cast<int32_t>(now.tv_nsec) };
+    return WallTime{static_cast<int64_t>(now.tv_sec), static_cast<int32_t>(now.tv_nsec)};
 }
 
-void SetWallClock(std::function<WallTime()> source)
-{
-    Source() = std::move(source);
-}
+void SetWallClock(std::function<WallTime()> source) { Source() = std::move(source); }
 
 uint32_t MillisecondsOfMinute()
 {

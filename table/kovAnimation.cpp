@@ -15,7 +15,7 @@ std::function<void()>& CardSound()
     static std::function<void()> sound;
     return sound;
 }
-}
+} // namespace
 
 kovAnimation::State& kovAnimation::state()
 {
@@ -60,15 +60,9 @@ void kovAnimation::StopAll()
     s.endTime = 0.0;
 }
 
-void kovAnimation::Suspend()
-{
-    state().suspended = true;
-}
+void kovAnimation::Suspend() { state().suspended = true; }
 
-void kovAnimation::Resume()
-{
-    state().suspended = false;
-}
+void kovAnimation::Resume() { state().suspended = false; }
 
 void kovAnimation::BeginGroup()
 {
@@ -131,45 +125,21 @@ bool kovAnimation::IsAnimating()
     return moving;
 }
 
-bool kovAnimation::IsSuspended()
-{
-    return state().suspended;
-}
+bool kovAnimation::IsSuspended() { return state().suspended; }
 
-bool kovAnimation::IsGrouping()
-{
-    return state().grouping;
-}
+bool kovAnimation::IsGrouping() { return state().grouping; }
 
-double kovAnimation::Cursor()
-{
-    return state().cursor;
-}
+double kovAnimation::Cursor() { return state().cursor; }
 
-double kovAnimation::EndTime()
-{
-    return state().endTime;
-}
+double kovAnimation::EndTime() { return state().endTime; }
 
-double kovAnimation::Depth()
-{
-    return state().depth;
-}
+double kovAnimation::Depth() { return state().depth; }
 
-kovCardLayer* kovAnimation::Head()
-{
-    return state().head;
-}
+kovCardLayer* kovAnimation::Head() { return state().head; }
 
-kovCardLayer* kovAnimation::Tail()
-{
-    return state().tail;
-}
+kovCardLayer* kovAnimation::Tail() { return state().tail; }
 
-void kovAnimation::SetCardSound(std::function<void()> sound)
-{
-    CardSound() = std::move(sound);
-}
+void kovAnimation::SetCardSound(std::function<void()> sound) { CardSound() = std::move(sound); }
 
 void kovAnimation::PlayCardSound()
 {
@@ -177,12 +147,6 @@ void kovAnimation::PlayCardSound()
         CardSound()();
 }
 
-void kovMoveDelegate::operator()(bool) const
-{
-    kovAnimation::PlayCardSound();
-}
+void kovMoveDelegate::operator()(bool) const { kovAnimation::PlayCardSound(); }
 
-void kovRevealDelegate::operator()(bool) const
-{
-    kovAnimation::PlayCardSound();
-}
+void kovRevealDelegate::operator()(bool) const { kovAnimation::PlayCardSound(); }

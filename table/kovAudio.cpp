@@ -17,7 +17,7 @@ struct SoundEntry {
 };
 
 constexpr SoundEntry kSounds[kovAudio::kSoundCount] = {
-    {"startup", "quorvel.wav"},       {"error", "sounds/error.wav"},
+    {"startup", "quorvel.wav"},        {"error", "sounds/error.wav"},
     {"warning", "sounds/warning.wav"}, {"shuffle", "sounds/shuffle.wav"},
     {"card", "sounds/card.wav"},       {"move", "sounds/move.wav"},
     {"undo", "sounds/undo.wav"},       {"select", "sounds/select.wav"},

@@ -64,7 +64,7 @@ private:
     void StorePath(uint32_t index, const char* path);
 
     uint8_t initialized = 0;
-    std::unique_ptr<clSound> single[kSoundCount];  // sounds 1-3 and 7-9
+    std::unique_ptr<clSound> single[kSoundCount]; // sounds 1-3 and 7-9
     Voices firstCard;
     Voices secondCard;
     Voices move;

@@ -35,7 +35,7 @@ platform::LayerContents ContentsOf(clImage* picture)
 {
     return platform::ShareImage(picture->GetCGImage());
 }
-}
+} // namespace
 
 kovCardLayer::kovCardLayer() = default;
 
@@ -150,9 +150,10 @@ void kovCardLayer::Draw()
     s.depth += kDepthStep;
     StepOpacity("draw", 1.0);
     if (!s.suspended)
-        layer->AddAnimation("lift", Step(LayerProperty::ZPosition, AnimationValue::Scalar(layer->ZPosition()),
-                                         AnimationValue::Scalar(d0), kovAnimation::BeginTime(), kStep,
-                                         FillMode::Forwards));
+        layer->AddAnimation("lift", Step(LayerProperty::ZPosition,
+                                         AnimationValue::Scalar(layer->ZPosition()),
+                                         AnimationValue::Scalar(d0), kovAnimation::BeginTime(),
+                                         kStep, FillMode::Forwards));
     layer->SetZPosition(d0);
 }
 
@@ -186,8 +187,9 @@ void kovCardLayer::Animate(int x1, int y1, int x2, int y2, double d)
         // A move that has already ended is no longer pending.
         layer->CompleteAnimations(platform::CurrentMediaTime());
         double t = kovAnimation::BeginTime();
-        Animation move = Step(LayerProperty::Position, AnimationValue::Point({double(x1), double(y1)}),
-                              AnimationValue::Point({double(x2), double(y2)}), t, d, FillMode::Backwards);
+        Animation move =
+            Step(LayerProperty::Position, AnimationValue::Point({double(x1), double(y1)}),
+                 AnimationValue::Point({double(x2), double(y2)}), t, d, FillMode::Backwards);
         move.onStop = kovMoveDelegate{};
         const Animation* pending = layer->AnimationForKey("animate");
         bool merged = pending != nullptr;
@@ -197,8 +199,9 @@ void kovCardLayer::Animate(int x1, int y1, int x2, int y2, double d)
             move.beginTime = pending->beginTime;
         }
         layer->AddAnimation("animate", std::move(move));
-        layer->AddAnimation("raise", Step(LayerProperty::ZPosition, AnimationValue::Scalar(layer->ZPosition()),
-                                          AnimationValue::Scalar(1.0 + d0), t, kStep, FillMode::Backwards));
+        layer->AddAnimation(
+            "raise", Step(LayerProperty::ZPosition, AnimationValue::Scalar(layer->ZPosition()),
+                          AnimationValue::Scalar(1.0 + d0), t, kStep, FillMode::Backwards));
         if (!merged) {
             double end = t + d;
             s.endTime = std::max(s.endTime, end);
@@ -215,9 +218,10 @@ void kovCardLayer::Animate(int x1, int y1, int x2, int y2, double d)
 void kovCardLayer::StepOpacity(const char* key, double opacity)
 {
     if (!kovAnimation::IsSuspended())
-        layer->AddAnimation(key, Step(LayerProperty::Opacity, AnimationValue::Scalar(layer->Opacity()),
-                                      AnimationValue::Scalar(opacity), kovAnimation::BeginTime(), kStep,
-                                      FillMode::Forwards));
+        layer->AddAnimation(key,
+                            Step(LayerProperty::Opacity, AnimationValue::Scalar(layer->Opacity()),
+                                 AnimationValue::Scalar(opacity), kovAnimation::BeginTime(), kStep,
+                                 FillMode::Forwards));
     layer->SetOpacity(opacity);
 }
 
@@ -240,9 +244,10 @@ void kovCardLayer::Fade(clImage* picture)
     TakeSize(picture);
     platform::LayerContents contents = ContentsOf(picture);
     if (!kovAnimation::IsSuspended())
-        layer->AddAnimation("fade", Step(LayerProperty::Contents, AnimationValue::Contents(layer->Contents()),
-                                         AnimationValue::Contents(contents), kovAnimation::BeginTime(),
-                                         kFadeTime, FillMode::Backwards));
+        layer->AddAnimation(
+            "fade", Step(LayerProperty::Contents, AnimationValue::Contents(layer->Contents()),
+                         AnimationValue::Contents(contents), kovAnimation::BeginTime(), kFadeTime,
+                         FillMode::Backwards));
     layer->SetContents(std::move(contents));
 }
 
@@ -257,9 +262,10 @@ void kovCardLayer::Flip(clImage* picture, bool reveal)
         // The card narrows to an edge and widens again while it slides half its width right
         // and back, so that it turns about its middle; the picture changes half-way.
         platform::SizeF full = layer->Bounds();
-        Animation turn = Animation::PacedKeyframes(
-            LayerProperty::Bounds,
-            {AnimationValue::Size(full), AnimationValue::Size({2.0, double(height)}), AnimationValue::Size(full)});
+        Animation turn = Animation::PacedKeyframes(LayerProperty::Bounds,
+                                                   {AnimationValue::Size(full),
+                                                    AnimationValue::Size({2.0, double(height)}),
+                                                    AnimationValue::Size(full)});
         turn.beginTime = t;
         turn.duration = kFlipTime;
         turn.fill = FillMode::Backwards;
@@ -269,17 +275,18 @@ void kovCardLayer::Flip(clImage* picture, bool reveal)
 
         platform::PointF place{double(x), double(y)};
         Animation slide = Animation::PacedKeyframes(
-            LayerProperty::Position,
-            {AnimationValue::Point(place), AnimationValue::Point({double(x + width / 2), double(y)}),
-             AnimationValue::Point(place)});
+            LayerProperty::Position, {AnimationValue::Point(place),
+                                      AnimationValue::Point({double(x + width / 2), double(y)}),
+                                      AnimationValue::Point(place)});
         slide.beginTime = t;
         slide.duration = kFlipTime;
         slide.fill = FillMode::Backwards;
         layer->AddAnimation("slide", std::move(slide));
 
-        layer->AddAnimation("reveal", Step(LayerProperty::Contents, AnimationValue::Contents(layer->Contents()),
-                                           AnimationValue::Contents(contents), t + kFlipTime / 2, kStep,
-                                           FillMode::Backwards));
+        layer->AddAnimation("reveal", Step(LayerProperty::Contents,
+                                           AnimationValue::Contents(layer->Contents()),
+                                           AnimationValue::Contents(contents), t + kFlipTime / 2,
+                                           kStep, FillMode::Backwards));
     }
     layer->SetContents(std::move(contents));
 }

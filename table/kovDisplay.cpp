@@ -78,7 +78,8 @@ bool kovDisplay::LoadPicture(const char* file)
 void kovDisplay::DrawPicture(int64_t kind)
 {
     if (kind == 3)
-        fieldImage->Stretch(picture.get(), static_cast<int>(windowWidth), static_cast<int>(windowHeight));
+        fieldImage->Stretch(picture.get(), static_cast<int>(windowWidth),
+                            static_cast<int>(windowHeight));
     else
         fieldImage->Tile(picture.get(), picture->width, picture->height);
 }

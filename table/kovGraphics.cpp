@@ -24,17 +24,11 @@ namespace {
 int32_t gJokerToggle = 1;
 } // namespace
 
-kovGraphics::kovGraphics()
-    : deck(nullptr)
-{
-}
+kovGraphics::kovGraphics() : deck(nullptr) {}
 
 kovGraphics::~kovGraphics() = default;
 
-int32_t kovGraphics::NextJokerId()
-{
-    return kovCard::kSecondJoker ^ gJokerToggle;
-}
+int32_t kovGraphics::NextJokerId() { return kovCard::kSecondJoker ^ gJokerToggle; }
 
 kovCardLayer* kovGraphics::Sprite(const kovCard* card) const
 {
@@ -67,9 +61,7 @@ void kovGraphics::HidePile(kovGroup* group)
     }
 }
 
-void kovGraphics::ShowCardBack(kovCard*)
-{
-}
+void kovGraphics::ShowCardBack(kovCard*) {}
 
 void kovGraphics::FadeInCard(kovCard* card)
 {
@@ -90,29 +82,17 @@ void kovGraphics::FadeInAsJoker(kovCard* card)
     gJokerToggle ^= 1;
 }
 
-void kovGraphics::FadeInCardCopy(kovCard*)
-{
-}
+void kovGraphics::FadeInCardCopy(kovCard*) {}
 
-void kovGraphics::HighlightCard(kovCard*, uint32_t, uint32_t)
-{
-}
+void kovGraphics::HighlightCard(kovCard*, uint32_t, uint32_t) {}
 
-void kovGraphics::ShowSymbol(uint32_t, const kovCard*, bool)
-{
-}
+void kovGraphics::ShowSymbol(uint32_t, const kovCard*, bool) {}
 
-void kovGraphics::ShowSymbolTinted(uint32_t, const kovCard*, uint32_t, uint32_t, bool)
-{
-}
+void kovGraphics::ShowSymbolTinted(uint32_t, const kovCard*, uint32_t, uint32_t, bool) {}
 
-void kovGraphics::ShowShortcut(const kovCard*)
-{
-}
+void kovGraphics::ShowShortcut(const kovCard*) {}
 
-void kovGraphics::ShowGridShortcut(const kovCard*)
-{
-}
+void kovGraphics::ShowGridShortcut(const kovCard*) {}
 
 // --- the table, the pack's sprites and the drag image ----------------------------------------
 

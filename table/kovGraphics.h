@@ -35,7 +35,8 @@ public:
     void HighlightCard(kovCard* card, uint32_t colour, uint32_t level);
     // Symbol n of the symbol set at the record's place (a pile's base record), below the cards.
     void ShowSymbol(uint32_t n, const kovCard* card, bool alternate);
-    void ShowSymbolTinted(uint32_t n, const kovCard* card, uint32_t colour, uint32_t level, bool alternate);
+    void ShowSymbolTinted(uint32_t n, const kovCard* card, uint32_t colour, uint32_t level,
+                          bool alternate);
     // Keyboard-play marks of a pile's one-key and two-key shortcuts; they draw nothing.
     void ShowShortcut(const kovCard* card);
     void ShowGridShortcut(const kovCard* card);

@@ -21,18 +21,16 @@ Display& TheDisplay()
     return display;
 }
 
-bool TimeShown()
-{
-    return TheDisplay().shown && TheDisplay().show && TheDisplay().shown();
-}
+bool TimeShown() { return TheDisplay().shown && TheDisplay().show && TheDisplay().shown(); }
 
 void ShowTime(std::uint32_t count)
 {
     char text[32];
-    clString::Format(text, sizeof text, "%02u:%02u.%1u", count / 600, (count / 10) % 60, count % 10);
+    clString::Format(text, sizeof text, "%02u:%02u.%1u", count / 600, (count / 10) % 60,
+                     count % 10);
     TheDisplay().show(text);
 }
-}
+} // namespace
 
 void KOVTimer::TimerFire()
 {
@@ -40,10 +38,7 @@ void KOVTimer::TimerFire()
         timer->Tick();
 }
 
-kovTimer::~kovTimer()
-{
-    Close();
-}
+kovTimer::~kovTimer() { Close(); }
 
 bool kovTimer::Initialize()
 {
@@ -52,7 +47,8 @@ bool kovTimer::Initialize()
     if (!made)
         return false;
     made->timer = this;
-    made->object = platform::TimerService::Current().StartRepeating(kTickInterval, [made] { made->TimerFire(); });
+    made->object = platform::TimerService::Current().StartRepeating(kTickInterval,
+                                                                    [made] { made->TimerFire(); });
     if (!made->object) {
         delete made;
         return false;
@@ -73,10 +69,7 @@ void kovTimer::Close()
     object = nullptr;
 }
 
-void kovTimer::Stop()
-{
-    Close();
-}
+void kovTimer::Stop() { Close(); }
 
 void kovTimer::Start()
 {
@@ -84,15 +77,9 @@ void kovTimer::Start()
     running = 1;
 }
 
-void kovTimer::Pause()
-{
-    running = 0;
-}
+void kovTimer::Pause() { running = 0; }
 
-void kovTimer::Resume()
-{
-    running = 1;
-}
+void kovTimer::Resume() { running = 1; }
 
 void kovTimer::Tick()
 {

@@ -17,7 +17,7 @@ class KOVTimer {
 public:
     void TimerFire();
 
-    kovTimer* timer = nullptr;                       // the clock it drives; not owned
+    kovTimer* timer = nullptr;                        // the clock it drives; not owned
     std::unique_ptr<platform::RepeatingTimer> object; // the repeating timer
 };
 

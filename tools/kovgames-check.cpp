@@ -15,17 +15,16 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 const char* IssueName(kovDefinitionIssue issue)
 {
     switch (issue) {
-    case kovDefinitionIssue::UnknownElement: return "unknown element";
-    case kovDefinitionIssue::UnknownKeyword: return "unknown keyword";
-    case kovDefinitionIssue::SilentZero: return "falls back to 0";
-    case kovDefinitionIssue::NotANumber: return "not a number";
-    case kovDefinitionIssue::Adjusted: return "adjusted";
-    case kovDefinitionIssue::Refused: return "refused";
+        case kovDefinitionIssue::UnknownElement: return "unknown element";
+        case kovDefinitionIssue::UnknownKeyword: return "unknown keyword";
+        case kovDefinitionIssue::SilentZero: return "falls back to 0";
+        case kovDefinitionIssue::NotANumber: return "not a number";
+        case kovDefinitionIssue::Adjusted: return "adjusted";
+        case kovDefinitionIssue::Refused: return "refused";
     }
     return "finding";
 }
@@ -71,11 +70,13 @@ int CheckFile(const char* path)
         std::printf("%s: game %d \"%s\"\n", path, games, name != nullptr ? name : "(no name)");
         Printer printer;
         if (name == nullptr)
-            printer.Report(kovDefinitionIssue::Refused, "GAME", "a GAME without a name is skipped by the catalogue");
+            printer.Report(kovDefinitionIssue::Refused, "GAME",
+                           "a GAME without a name is skipped by the catalogue");
         kovSolitaireTemplate game;
         game.SetReport(&printer);
         try {
-            game.ReadDefinition(&document, LayoutSize(document, "width"), LayoutSize(document, "height"));
+            game.ReadDefinition(&document, LayoutSize(document, "width"),
+                                LayoutSize(document, "height"));
         } catch (const char*) {
             // The report has the reason.
         }
@@ -87,7 +88,7 @@ int CheckFile(const char* path)
     std::printf("%s: %d games, %d with findings\n", path, games, gamesWithFindings);
     return gamesWithFindings != 0 ? 1 : 0;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -4,8 +4,7 @@
 #include "engine/model/kovDeck.h"
 #include "table/kovGraphics.h"
 
-kovSolitaireGame::kovSolitaireGame(kovGameInfo* info)
-    : kovSolitaireTemplate(info)
+kovSolitaireGame::kovSolitaireGame(kovGameInfo* info) : kovSolitaireTemplate(info)
 {
     if (info == nullptr)
         throw "kovSolitaireGame::kovSolitaireGame";

@@ -23,20 +23,11 @@ constexpr uint32_t kMethodAnnoDomini = 18;
 constexpr uint32_t kBaseFromFoundations = 17;
 constexpr uint32_t kBaseFromFirstFoundation = 18;
 
-uint32_t RankAbove(uint32_t rank)
-{
-    return rank >= 13 ? 1 : rank + 1;
-}
+uint32_t RankAbove(uint32_t rank) { return rank >= 13 ? 1 : rank + 1; }
 
-uint32_t RankBelow(uint32_t rank)
-{
-    return rank <= 1 ? 13 : rank - 1;
-}
+uint32_t RankBelow(uint32_t rank) { return rank <= 1 ? 13 : rank - 1; }
 
-bool HasStartCard(const kovPile* pile)
-{
-    return pile->startRank != 0 || pile->startSuit != 0;
-}
+bool HasStartCard(const kovPile* pile) { return pile->startRank != 0 || pile->startSuit != 0; }
 
 // A deal count that would be negative is dealt as 0.
 uint32_t Remainder(int64_t cards, uint64_t taken)
@@ -52,16 +43,16 @@ uint32_t Remainder(int64_t cards, uint64_t taken)
 bool kovSolitaireGame::IsDealtFaceUp(uint32_t faceCode, uint32_t n, uint32_t target)
 {
     switch (faceCode) {
-    case 2: return false;
-    case 3: return n + 1 == target;
-    case 4: return n % 2 == 0;
-    case 5: return n % 2 == 1;
-    case 18: return n + 1 != target;
-    default:
-        // "one" .. "twelve": the first code - 5 cards face down.
-        if (faceCode >= 6 && faceCode <= 17)
-            return n > faceCode - 6;
-        return true;
+        case 2: return false;
+        case 3: return n + 1 == target;
+        case 4: return n % 2 == 0;
+        case 5: return n % 2 == 1;
+        case 18: return n + 1 != target;
+        default:
+            // "one" .. "twelve": the first code - 5 cards face down.
+            if (faceCode >= 6 && faceCode <= 17)
+                return n > faceCode - 6;
+            return true;
     }
 }
 
@@ -70,15 +61,9 @@ bool kovSolitaireGame::IsDealtFaceUp(uint32_t faceCode, uint32_t n, uint32_t tar
 void kovSolitaireGame::DealLayout()
 {
     switch (dealMethod) {
-    case kMethodBase:
-        DealBase();
-        break;
-    case kMethodAnnoDomini:
-        DealAnnoDomini();
-        break;
-    default:
-        DealDefault();
-        break;
+        case kMethodBase: DealBase(); break;
+        case kMethodAnnoDomini: DealAnnoDomini(); break;
+        default: DealDefault(); break;
     }
 }
 
@@ -120,7 +105,8 @@ void kovSolitaireGame::DealBase()
     FinishDeal();
 }
 
-void kovSolitaireGame::DealByRuns(kovPile* pack, void (kovSolitaireGame::*dealer)(kovPile*, int32_t, int32_t))
+void kovSolitaireGame::DealByRuns(kovPile* pack,
+                                  void (kovSolitaireGame::*dealer)(kovPile*, int32_t, int32_t))
 {
     int32_t first = 0;
     while (first < pileCount) {
@@ -299,7 +285,8 @@ void kovSolitaireGame::DealRoundReverse(kovPile* pack, int32_t first, int32_t co
         bool dealt = false;
         for (int32_t i = last; i >= first; --i) {
             kovPile* pile = piles[i];
-            if (pile == pack || (firstRound && HasStartCard(pile)) || pile->GetCount() >= pile->startCount)
+            if (pile == pack || (firstRound && HasStartCard(pile)) ||
+                pile->GetCount() >= pile->startCount)
                 continue;
             if (DealStartFaced(pack, pile))
                 dealt = true;
@@ -323,7 +310,8 @@ void kovSolitaireGame::DealRoundGrow(kovPile* pack, int32_t first, int32_t count
         bool dealt = false;
         for (int32_t i = first; i < end; ++i) {
             kovPile* pile = piles[i];
-            if (pile == pack || (level == top && HasStartCard(pile)) || pile->startCount < level || stuck[i - first])
+            if (pile == pack || (level == top && HasStartCard(pile)) || pile->startCount < level ||
+                stuck[i - first])
                 continue;
             const bool faceUp = IsDealtFaceUp(pile->startFace, pile->GetCount(), pile->startCount);
             if (DealCard(pack, pile, faceUp)) {
@@ -382,13 +370,15 @@ void kovSolitaireGame::FinishDeal()
             kovPile* pile = foundations[i];
             if (pile->baseRank != 0)
                 continue;
-            const uint32_t base = pile->IsEmpty() ? previous : static_cast<uint32_t>(pile->BottomCard()->GetRank());
+            const uint32_t base =
+                pile->IsEmpty() ? previous : static_cast<uint32_t>(pile->BottomCard()->GetRank());
             previous = base;
             pile->baseRank = base;
             const uint32_t sequence = pile->build.sequence;
             if (sequence != 1) {
                 if (pile->build.step < 2)
-                    pile->terminus = (sequence == 3 || sequence == 7) ? RankAbove(base) : RankBelow(base);
+                    pile->terminus =
+                        (sequence == 3 || sequence == 7) ? RankAbove(base) : RankBelow(base);
                 else
                     pile->terminus = 0;
             }
@@ -405,11 +395,11 @@ void kovSolitaireGame::FinishDeal()
             int32_t b = static_cast<int32_t>(lead->baseRank);
             const uint32_t leadSequence = lead->build.sequence;
             switch (pile->build.sequence) {
-            case 2:
-            case 6: b += 1; break;
-            case 3:
-            case 7: b -= 1; break;
-            default: b += (leadSequence == 3 || leadSequence == 7) ? 1 : -1; break;
+                case 2:
+                case 6: b += 1; break;
+                case 3:
+                case 7: b -= 1; break;
+                default: b += (leadSequence == 3 || leadSequence == 7) ? 1 : -1; break;
             }
             if (b < 1)
                 b = 13;
@@ -464,6 +454,7 @@ void kovSolitaireGame::ReportShortDeal()
     if (shortDealReported)
         return;
     shortDealReported = true;
-    ErrorMessage("The definition of this game deals more cards than its pack holds or its piles can take. "
-                 "Some piles were dealt fewer cards than the definition asks for.");
+    ErrorMessage(
+        "The definition of this game deals more cards than its pack holds or its piles can take. "
+        "Some piles were dealt fewer cards than the definition asks for.");
 }

@@ -26,9 +26,9 @@ int32_t kovSolitaireGame::CountCardsInPlay() const
     for (int32_t i = 0; i < deck->GetCount(); ++i) {
         const kovCard* card = deck->GetCard(i);
         const int32_t rank = card != nullptr ? card->GetRank() : 0;
-        const bool dropped = ((piquet || euchre || amazons) && rank >= 2 && rank <= 6)
-            || (euchre && (rank == 7 || rank == 8)) || ((noKings || amazons) && rank == 13)
-            || (noQueens && rank == 12);
+        const bool dropped = ((piquet || euchre || amazons) && rank >= 2 && rank <= 6) ||
+                             (euchre && (rank == 7 || rank == 8)) ||
+                             ((noKings || amazons) && rank == 13) || (noQueens && rank == 12);
         if (card != nullptr && !dropped)
             ++inPlay;
     }
@@ -56,8 +56,7 @@ void kovSolitaireGame::FillPack(kovPile* pack)
         graphics->HidePile(pack);
 
     auto dropRank = [pack](uint32_t rank) {
-        while (pack->TakeCard(rank, 0, false) != nullptr) {
-        }
+        while (pack->TakeCard(rank, 0, false) != nullptr) {}
     };
     if (piquet || euchre || amazons)
         for (uint32_t rank = 2; rank <= 6; ++rank)
@@ -125,7 +124,7 @@ void kovSolitaireGame::SetYearBases(int32_t year)
 {
     if (foundationCount < 4)
         return;
-    const int32_t digits[4] = { (year / 1000) % 10, (year / 100) % 10, (year / 10) % 10, year % 10 };
+    const int32_t digits[4] = {(year / 1000) % 10, (year / 100) % 10, (year / 10) % 10, year % 10};
     for (int32_t k = 0; k < 4; ++k) {
         const int32_t digit = digits[k] == 0 ? 10 : digits[k];
         kovPile* pile = foundations[k];

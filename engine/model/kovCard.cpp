@@ -3,13 +3,10 @@
 #include <cmath>
 
 namespace {
-const int32_t kColours[4] = { 1, 2, 2, 1 };
+const int32_t kColours[4] = {1, 2, 2, 1};
 }
 
-kovCard::kovCard()
-{
-    Reset();
-}
+kovCard::kovCard() { Reset(); }
 
 kovCard::~kovCard() = default;
 
@@ -36,10 +33,7 @@ void kovCard::Set(int32_t rank, int32_t suit)
         id = (suit - 1) * 13 + rank - 1;
 }
 
-bool kovCard::IsSuitValid(int32_t suit)
-{
-    return suit >= 1 && suit <= 4;
-}
+bool kovCard::IsSuitValid(int32_t suit) { return suit >= 1 && suit <= 4; }
 
 void kovCard::SetSuit(int32_t suit)
 {
@@ -53,15 +47,9 @@ void kovCard::SetRank(int32_t rank)
         id = rank - 1 + (id / 13) * 13;
 }
 
-int32_t kovCard::GetRank() const
-{
-    return IsJoker() ? 0 : id % 13 + 1;
-}
+int32_t kovCard::GetRank() const { return IsJoker() ? 0 : id % 13 + 1; }
 
-int32_t kovCard::GetSuit() const
-{
-    return IsJoker() ? 0 : id / 13 + 1;
-}
+int32_t kovCard::GetSuit() const { return IsJoker() ? 0 : id / 13 + 1; }
 
 int32_t kovCard::GetColour() const
 {
@@ -70,45 +58,21 @@ int32_t kovCard::GetColour() const
     return kColours[id / 13];
 }
 
-void kovCard::SetJoker(int32_t first)
-{
-    id = first ^ kSecondJoker;
-}
+void kovCard::SetJoker(int32_t first) { id = first ^ kSecondJoker; }
 
-void kovCard::SetNoCard()
-{
-    id = kNoCard;
-}
+void kovCard::SetNoCard() { id = kNoCard; }
 
-bool kovCard::IsJoker() const
-{
-    return id == kFirstJoker || id == kSecondJoker;
-}
+bool kovCard::IsJoker() const { return id == kFirstJoker || id == kSecondJoker; }
 
-bool kovCard::IsAce() const
-{
-    return !IsJoker() && id % 13 == 0;
-}
+bool kovCard::IsAce() const { return !IsJoker() && id % 13 == 0; }
 
-bool kovCard::IsTen() const
-{
-    return !IsJoker() && id % 13 == 9;
-}
+bool kovCard::IsTen() const { return !IsJoker() && id % 13 == 9; }
 
-bool kovCard::IsJack() const
-{
-    return !IsJoker() && id % 13 == 10;
-}
+bool kovCard::IsJack() const { return !IsJoker() && id % 13 == 10; }
 
-bool kovCard::IsQueen() const
-{
-    return !IsJoker() && id % 13 == 11;
-}
+bool kovCard::IsQueen() const { return !IsJoker() && id % 13 == 11; }
 
-bool kovCard::IsKing() const
-{
-    return !IsJoker() && id % 13 == 12;
-}
+bool kovCard::IsKing() const { return !IsJoker() && id % 13 == 12; }
 
 bool kovCard::IsSpotCard() const
 {

@@ -54,6 +54,6 @@ public:
     double y;
     int32_t xOffset; // pixels added when drawn
     int32_t yOffset;
-    int32_t deck;     // 0-based deck number (jokers keep 0)
-    uint8_t rotated;  // lies sideways; stamped by the group that holds it
+    int32_t deck;    // 0-based deck number (jokers keep 0)
+    uint8_t rotated; // lies sideways; stamped by the group that holds it
 };

@@ -7,18 +7,9 @@
 #include <new>
 #include <utility>
 
-kovDeck::kovDeck()
-    : count(0)
-    , decks(0)
-    , jokers(0)
-    , threeSuits(0)
-{
-}
+kovDeck::kovDeck() : count(0), decks(0), jokers(0), threeSuits(0) {}
 
-kovDeck::~kovDeck()
-{
-    Destroy();
-}
+kovDeck::~kovDeck() { Destroy(); }
 
 bool kovDeck::Allocate(int32_t newCount)
 {
@@ -37,7 +28,8 @@ bool kovDeck::Allocate(int32_t newCount)
     return true;
 }
 
-bool kovDeck::CreatePack(int32_t newDecks, int32_t perDeck, int32_t newJokers, uint8_t newThreeSuits)
+bool kovDeck::CreatePack(int32_t newDecks, int32_t perDeck, int32_t newJokers,
+                         uint8_t newThreeSuits)
 {
     if (newDecks < 1 || newJokers < 0)
         return false;
@@ -80,8 +72,8 @@ void kovDeck::InitCards()
 {
     if (!cards || decks < 1)
         return;
-    static const int32_t kFullSuits[4] = { 1, 2, 3, 4 };
-    static const int32_t kThreeSuits[3] = { 3, 4, 2 };
+    static const int32_t kFullSuits[4] = {1, 2, 3, 4};
+    static const int32_t kThreeSuits[3] = {3, 4, 2};
     const int32_t* suits = threeSuits ? kThreeSuits : kFullSuits;
     int32_t suitCount = threeSuits ? 3 : 4;
     int32_t i = 0;

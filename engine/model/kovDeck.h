@@ -54,8 +54,8 @@ private:
     bool Allocate(int32_t newCount);
 
     int32_t count;
-    std::unique_ptr<kovCard[]> cards;     // creation order
-    std::unique_ptr<kovCard*[]> order;    // pack order
+    std::unique_ptr<kovCard[]> cards;       // creation order
+    std::unique_ptr<kovCard*[]> order;      // pack order
     std::unique_ptr<kovCardLayer[]> layers; // by layer index
     int32_t decks;
     int32_t jokers;

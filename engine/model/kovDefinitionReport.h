@@ -8,12 +8,12 @@
 #include <cstdint>
 
 enum class kovDefinitionIssue : int32_t {
-    UnknownElement,   // an element the reader skips (or a repeated section it never reads)
-    UnknownKeyword,   // a keyword not in its table, whose fallback is not 0
-    SilentZero,       // a keyword not in its table that falls back to 0 without a word
-    NotANumber,       // a number attribute whose text is not a number (it reads 0)
-    Adjusted,         // a value the reader had to bring into range (negative opening counts)
-    Refused,          // the definition cannot be played (too many piles, bad size, no GAME...)
+    UnknownElement, // an element the reader skips (or a repeated section it never reads)
+    UnknownKeyword, // a keyword not in its table, whose fallback is not 0
+    SilentZero,     // a keyword not in its table that falls back to 0 without a word
+    NotANumber,     // a number attribute whose text is not a number (it reads 0)
+    Adjusted,       // a value the reader had to bring into range (negative opening counts)
+    Refused,        // the definition cannot be played (too many piles, bad size, no GAME...)
 };
 
 class kovDefinitionReport {

@@ -9,31 +9,18 @@
 
 namespace {
 
-int32_t NextUp(int32_t rank)
-{
-    return rank == 13 ? 1 : rank + 1;
-}
+int32_t NextUp(int32_t rank) { return rank == 13 ? 1 : rank + 1; }
 
-int32_t NextDown(int32_t rank)
-{
-    return rank == 1 ? 13 : rank - 1;
-}
+int32_t NextDown(int32_t rank) { return rank == 1 ? 13 : rank - 1; }
 
 } // namespace
 
 kovGroup::kovGroup()
-    : marker(kMarkerNothing)
-    , shortcutKey(0)
-    , secondKey(0)
-    , persistent(0)
-    , rotated(0)
-    , capacity(0)
-    , count(0)
-{
-}
+    : marker(kMarkerNothing), shortcutKey(0), secondKey(0), persistent(0), rotated(0), capacity(0),
+      count(0)
+{}
 
-kovGroup::kovGroup(uint32_t newCapacity)
-    : kovGroup()
+kovGroup::kovGroup(uint32_t newCapacity) : kovGroup()
 {
     if (newCapacity == 0)
         throw "kovGroup::kovGroup";
@@ -41,8 +28,7 @@ kovGroup::kovGroup(uint32_t newCapacity)
         throw "kovGroup::Initialize";
 }
 
-kovGroup::kovGroup(kovCard* card)
-    : kovGroup()
+kovGroup::kovGroup(kovCard* card) : kovGroup()
 {
     if (!card)
         throw "kovGroup::kovGroup";
@@ -195,8 +181,8 @@ bool kovGroup::CopyCardsTo(kovGroup* destination, uint32_t from) const
 
 bool kovGroup::MoveTopCardTo(kovGroup* destination, bool faceUp)
 {
-    if (!cards || count == 0 || !destination || destination == this || !destination->cards
-        || destination->IsFull())
+    if (!cards || count == 0 || !destination || destination == this || !destination->cards ||
+        destination->IsFull())
         return false;
     kovCard* card = cards[count - 1];
     if (card) {
@@ -233,10 +219,7 @@ kovCard* kovGroup::CardAt(int32_t index) const
     return CardAt(static_cast<uint32_t>(index));
 }
 
-bool kovGroup::IsEmpty() const
-{
-    return cards && count == 0;
-}
+bool kovGroup::IsEmpty() const { return cards && count == 0; }
 
 kovCard* kovGroup::BottomCard() const
 {
@@ -389,31 +372,51 @@ bool kovGroup::CanBuild(const kovCard* card, int32_t stopRank, bool up, Suit rul
     if (!top || top->GetRank() == stopRank)
         return false;
     switch (rule) {
-    case Suit::Same:
-        if (card->GetSuit() != top->GetSuit())
-            return false;
-        break;
-    case Suit::Alternating:
-        if (card->GetColour() == top->GetColour())
-            return false;
-        break;
-    case Suit::Colour:
-        if (card->GetColour() != top->GetColour())
-            return false;
-        break;
-    case Suit::Any:
-        break;
+        case Suit::Same:
+            if (card->GetSuit() != top->GetSuit())
+                return false;
+            break;
+        case Suit::Alternating:
+            if (card->GetColour() == top->GetColour())
+                return false;
+            break;
+        case Suit::Colour:
+            if (card->GetColour() != top->GetColour())
+                return false;
+            break;
+        case Suit::Any: break;
     }
     return card->GetRank() == (up ? NextUp(top->GetRank()) : NextDown(top->GetRank()));
 }
 
-bool kovGroup::CanBuildUpInSuit(const kovCard* card, int32_t stopRank) const { return CanBuild(card, stopRank, true, Suit::Same); }
-bool kovGroup::CanBuildDownInSuit(const kovCard* card, int32_t stopRank) const { return CanBuild(card, stopRank, false, Suit::Same); }
-bool kovGroup::CanBuildUpAlternating(const kovCard* card, int32_t stopRank) const { return CanBuild(card, stopRank, true, Suit::Alternating); }
-bool kovGroup::CanBuildDownAlternating(const kovCard* card, int32_t stopRank) const { return CanBuild(card, stopRank, false, Suit::Alternating); }
-bool kovGroup::CanBuildUpAnySuit(const kovCard* card, int32_t stopRank) const { return CanBuild(card, stopRank, true, Suit::Any); }
-bool kovGroup::CanBuildDownAnySuit(const kovCard* card, int32_t stopRank) const { return CanBuild(card, stopRank, false, Suit::Any); }
-bool kovGroup::CanBuildUpInColour(const kovCard* card, int32_t stopRank) const { return CanBuild(card, stopRank, true, Suit::Colour); }
+bool kovGroup::CanBuildUpInSuit(const kovCard* card, int32_t stopRank) const
+{
+    return CanBuild(card, stopRank, true, Suit::Same);
+}
+bool kovGroup::CanBuildDownInSuit(const kovCard* card, int32_t stopRank) const
+{
+    return CanBuild(card, stopRank, false, Suit::Same);
+}
+bool kovGroup::CanBuildUpAlternating(const kovCard* card, int32_t stopRank) const
+{
+    return CanBuild(card, stopRank, true, Suit::Alternating);
+}
+bool kovGroup::CanBuildDownAlternating(const kovCard* card, int32_t stopRank) const
+{
+    return CanBuild(card, stopRank, false, Suit::Alternating);
+}
+bool kovGroup::CanBuildUpAnySuit(const kovCard* card, int32_t stopRank) const
+{
+    return CanBuild(card, stopRank, true, Suit::Any);
+}
+bool kovGroup::CanBuildDownAnySuit(const kovCard* card, int32_t stopRank) const
+{
+    return CanBuild(card, stopRank, false, Suit::Any);
+}
+bool kovGroup::CanBuildUpInColour(const kovCard* card, int32_t stopRank) const
+{
+    return CanBuild(card, stopRank, true, Suit::Colour);
+}
 
 bool kovGroup::IsRun(int32_t start, int32_t stopRank, bool up, Suit rule) const
 {
@@ -443,25 +446,43 @@ bool kovGroup::IsRun(int32_t start, int32_t stopRank, bool up, Suit rule) const
     return true;
 }
 
-bool kovGroup::IsRunUpInSuit(int32_t start, int32_t stopRank) const { return IsRun(start, stopRank, true, Suit::Same); }
-bool kovGroup::IsRunDownInSuit(int32_t start, int32_t stopRank) const { return IsRun(start, stopRank, false, Suit::Same); }
-bool kovGroup::IsRunUpAlternating(int32_t start, int32_t stopRank) const { return IsRun(start, stopRank, true, Suit::Alternating); }
-bool kovGroup::IsRunDownAltColour(int32_t start, int32_t stopRank) const { return IsRun(start, stopRank, false, Suit::Alternating); }
-bool kovGroup::IsRunUpAnySuit(int32_t start, int32_t stopRank) const { return IsRun(start, stopRank, true, Suit::Any); }
-bool kovGroup::IsRunDownAnySuit(int32_t start, int32_t stopRank) const { return IsRun(start, stopRank, false, Suit::Any); }
+bool kovGroup::IsRunUpInSuit(int32_t start, int32_t stopRank) const
+{
+    return IsRun(start, stopRank, true, Suit::Same);
+}
+bool kovGroup::IsRunDownInSuit(int32_t start, int32_t stopRank) const
+{
+    return IsRun(start, stopRank, false, Suit::Same);
+}
+bool kovGroup::IsRunUpAlternating(int32_t start, int32_t stopRank) const
+{
+    return IsRun(start, stopRank, true, Suit::Alternating);
+}
+bool kovGroup::IsRunDownAltColour(int32_t start, int32_t stopRank) const
+{
+    return IsRun(start, stopRank, false, Suit::Alternating);
+}
+bool kovGroup::IsRunUpAnySuit(int32_t start, int32_t stopRank) const
+{
+    return IsRun(start, stopRank, true, Suit::Any);
+}
+bool kovGroup::IsRunDownAnySuit(int32_t start, int32_t stopRank) const
+{
+    return IsRun(start, stopRank, false, Suit::Any);
+}
 
 namespace {
 bool FitsSuitRule(const kovCard* card, uint32_t suitRule)
 {
     switch (suitRule) {
-    case 0: return true;
-    case 1: return card->GetColour() == 2;
-    case 2: return card->GetColour() == 1;
-    case 3: return card->GetSuit() == 4;
-    case 4: return card->GetSuit() == 3;
-    case 5: return card->GetSuit() == 2;
-    case 6: return card->GetSuit() == 1;
-    default: return false;
+        case 0: return true;
+        case 1: return card->GetColour() == 2;
+        case 2: return card->GetColour() == 1;
+        case 3: return card->GetSuit() == 4;
+        case 4: return card->GetSuit() == 3;
+        case 5: return card->GetSuit() == 2;
+        case 6: return card->GetSuit() == 1;
+        default: return false;
     }
 }
 } // namespace

@@ -9,20 +9,18 @@
 #include <cstddef>
 #include <cstdint>
 
-struct kovKeyword
-{
+struct kovKeyword {
     const char* word;
     int32_t code;
-    int32_t second;  // second code of the BUILD/MOVE "type" shorthand (the pattern); else 0
+    int32_t second; // second code of the BUILD/MOVE "type" shorthand (the pattern); else 0
 };
 
-class kovKeywordTable
-{
+class kovKeywordTable {
 public:
-    constexpr kovKeywordTable(const char* name, const kovKeyword* rows, size_t count, int32_t fallback)
+    constexpr kovKeywordTable(const char* name, const kovKeyword* rows, size_t count,
+                              int32_t fallback)
         : mName(name), mRows(rows), mCount(count), mFallback(fallback)
-    {
-    }
+    {}
 
     // The row whose word equals the text, ignoring ASCII case (whole word: no trimming);
     // null for a null text or a word that is not in the table.
@@ -43,32 +41,32 @@ public:
     static bool Equal(const char* a, const char* b);
 
     // The tables, one per keyword attribute of a definition.
-    static const kovKeywordTable Goal;          // GOAL object
-    static const kovKeywordTable Scoring;       // GOAL scoring
-    static const kovKeywordTable CardType;      // CARDS type: the code is a mask of the type flags
-    static const kovKeywordTable Shuffle;       // CARDS shuffle
-    static const kovKeywordTable DealMethod;    // DEAL method
-    static const kovKeywordTable Action;        // ACTION quick, empty; SYMBOL action
-    static const kovKeywordTable AutoPlay;      // AUTOPLAY type (fallback 1 once the element is present)
-    static const kovKeywordTable Force;         // FORCE action
-    static const kovKeywordTable Update;        // UPDATE type
-    static const kovKeywordTable FindType;      // FIND type
-    static const kovKeywordTable Legality;      // LEGALITY type
-    static const kovKeywordTable Kludge;        // KLUDGE type
-    static const kovKeywordTable Rank;          // PILE base, terminus, symbol; START rank
-    static const kovKeywordTable Suit;          // PILE suit, START suit
-    static const kovKeywordTable PileFace;      // PILE face
-    static const kovKeywordTable Symbol;        // PILE symbol (other words go through Rank + 2)
-    static const kovKeywordTable StartFace;     // START face
-    static const kovKeywordTable StartType;     // START type
-    static const kovKeywordTable RuleType;      // BUILD/MOVE type: code = sequence, second = pattern
-    static const kovKeywordTable Sequence;      // BUILD/MOVE sequence
-    static const kovKeywordTable Pattern;       // BUILD/MOVE pattern
-    static const kovKeywordTable PositionType;  // POSITION type
-    static const kovKeywordTable Rotated;       // POSITION rotated
-    static const kovKeywordTable SpreadType;    // SPREAD type
-    static const kovKeywordTable ShortcutType;  // SHORTCUT type
-    static const kovKeywordTable PileSet;       // SOURCE/TARGET/FILL kind values besides numbers
+    static const kovKeywordTable Goal;       // GOAL object
+    static const kovKeywordTable Scoring;    // GOAL scoring
+    static const kovKeywordTable CardType;   // CARDS type: the code is a mask of the type flags
+    static const kovKeywordTable Shuffle;    // CARDS shuffle
+    static const kovKeywordTable DealMethod; // DEAL method
+    static const kovKeywordTable Action;     // ACTION quick, empty; SYMBOL action
+    static const kovKeywordTable AutoPlay; // AUTOPLAY type (fallback 1 once the element is present)
+    static const kovKeywordTable Force;    // FORCE action
+    static const kovKeywordTable Update;   // UPDATE type
+    static const kovKeywordTable FindType; // FIND type
+    static const kovKeywordTable Legality; // LEGALITY type
+    static const kovKeywordTable Kludge;   // KLUDGE type
+    static const kovKeywordTable Rank;     // PILE base, terminus, symbol; START rank
+    static const kovKeywordTable Suit;     // PILE suit, START suit
+    static const kovKeywordTable PileFace; // PILE face
+    static const kovKeywordTable Symbol;   // PILE symbol (other words go through Rank + 2)
+    static const kovKeywordTable StartFace;    // START face
+    static const kovKeywordTable StartType;    // START type
+    static const kovKeywordTable RuleType;     // BUILD/MOVE type: code = sequence, second = pattern
+    static const kovKeywordTable Sequence;     // BUILD/MOVE sequence
+    static const kovKeywordTable Pattern;      // BUILD/MOVE pattern
+    static const kovKeywordTable PositionType; // POSITION type
+    static const kovKeywordTable Rotated;      // POSITION rotated
+    static const kovKeywordTable SpreadType;   // SPREAD type
+    static const kovKeywordTable ShortcutType; // SHORTCUT type
+    static const kovKeywordTable PileSet;      // SOURCE/TARGET/FILL kind values besides numbers
 
 private:
     const char* mName;
@@ -78,8 +76,7 @@ private:
 };
 
 // Card type flags, in the order the template stores them; CardType codes are masks of these.
-enum kovCardTypeFlag : int32_t
-{
+enum kovCardTypeFlag : int32_t {
     kovCardOneSuit = 1 << 0,
     kovCardTwoSuits = 1 << 1,
     kovCardThreeSuits = 1 << 2,
@@ -91,20 +88,40 @@ enum kovCardTypeFlag : int32_t
 };
 
 // Codes of the layout keyword tables that have no numbering of their own.
-enum kovStartType : int32_t { kovStartConstant = 0, kovStartIncreasing = 1, kovStartDecreasing = 2, kovStartUpDown = 3 };
-enum kovPositionType : int32_t
-{
-    kovPositionAbsolute = 0, kovPositionLeft = 1, kovPositionCenter = 2, kovPositionRight = 3,
-    kovPositionAcross = 4, kovPositionDown = 5
+enum kovStartType : int32_t {
+    kovStartConstant = 0,
+    kovStartIncreasing = 1,
+    kovStartDecreasing = 2,
+    kovStartUpDown = 3
 };
-enum kovRotatedType : int32_t { kovRotatedNone = 0, kovRotatedAll = 1, kovRotatedOdd = 2, kovRotatedEven = 3 };
-enum kovSpreadType : int32_t
-{
-    kovSpreadNone = 0, kovSpreadTableau = 1, kovSpreadFan = 2, kovSpreadLeft = 3, kovSpreadRight = 4,
-    kovSpreadUp = 5, kovSpreadDown = 6
+enum kovPositionType : int32_t {
+    kovPositionAbsolute = 0,
+    kovPositionLeft = 1,
+    kovPositionCenter = 2,
+    kovPositionRight = 3,
+    kovPositionAcross = 4,
+    kovPositionDown = 5
 };
-enum kovShortcutType : int32_t
-{
-    kovShortcutSingle = 0, kovShortcutNumbers = 1, kovShortcutLetters = 2, kovShortcutCustom = 3, kovShortcutGrid = 4
+enum kovRotatedType : int32_t {
+    kovRotatedNone = 0,
+    kovRotatedAll = 1,
+    kovRotatedOdd = 2,
+    kovRotatedEven = 3
+};
+enum kovSpreadType : int32_t {
+    kovSpreadNone = 0,
+    kovSpreadTableau = 1,
+    kovSpreadFan = 2,
+    kovSpreadLeft = 3,
+    kovSpreadRight = 4,
+    kovSpreadUp = 5,
+    kovSpreadDown = 6
+};
+enum kovShortcutType : int32_t {
+    kovShortcutSingle = 0,
+    kovShortcutNumbers = 1,
+    kovShortcutLetters = 2,
+    kovShortcutCustom = 3,
+    kovShortcutGrid = 4
 };
 enum kovPileSetValue : int32_t { kovPileSetFalse = 0, kovPileSetTrue = 1 };

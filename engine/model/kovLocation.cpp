@@ -2,19 +2,11 @@
 
 #include "library/clFile.h"
 
-kovLocation::kovLocation()
-    : kind(kNone)
-    , pile(0)
-    , index(0)
-{
-}
+kovLocation::kovLocation() : kind(kNone), pile(0), index(0) {}
 
 kovLocation::kovLocation(uint32_t newKind, uint32_t newPile, uint32_t newIndex)
-    : kind(newKind)
-    , pile(newPile)
-    , index(newIndex)
-{
-}
+    : kind(newKind), pile(newPile), index(newIndex)
+{}
 
 void kovLocation::Clear()
 {
@@ -38,9 +30,15 @@ void kovLocation::Get(uint32_t& outKind, uint32_t& outPile, uint32_t& outIndex) 
 }
 
 void kovLocation::SetStock(uint32_t newPile, uint32_t newIndex) { Set(kStock, newPile, newIndex); }
-void kovLocation::SetFoundation(uint32_t newPile, uint32_t newIndex) { Set(kFoundation, newPile, newIndex); }
+void kovLocation::SetFoundation(uint32_t newPile, uint32_t newIndex)
+{
+    Set(kFoundation, newPile, newIndex);
+}
 void kovLocation::SetStore(uint32_t newPile, uint32_t newIndex) { Set(kStore, newPile, newIndex); }
-void kovLocation::SetReserve(uint32_t newPile, uint32_t newIndex) { Set(kReserve, newPile, newIndex); }
+void kovLocation::SetReserve(uint32_t newPile, uint32_t newIndex)
+{
+    Set(kReserve, newPile, newIndex);
+}
 void kovLocation::SetWaste(uint32_t newPile, uint32_t newIndex) { Set(kWaste, newPile, newIndex); }
 void kovLocation::SetSymbol(uint32_t newPile) { Set(kSymbol, newPile, 0); }
 
@@ -50,10 +48,22 @@ void kovLocation::GetStock(uint32_t& outPile, uint32_t& outIndex) const
     outIndex = index;
 }
 
-void kovLocation::GetFoundation(uint32_t& outPile, uint32_t& outIndex) const { GetStock(outPile, outIndex); }
-void kovLocation::GetStore(uint32_t& outPile, uint32_t& outIndex) const { GetStock(outPile, outIndex); }
-void kovLocation::GetReserve(uint32_t& outPile, uint32_t& outIndex) const { GetStock(outPile, outIndex); }
-void kovLocation::GetWaste(uint32_t& outPile, uint32_t& outIndex) const { GetStock(outPile, outIndex); }
+void kovLocation::GetFoundation(uint32_t& outPile, uint32_t& outIndex) const
+{
+    GetStock(outPile, outIndex);
+}
+void kovLocation::GetStore(uint32_t& outPile, uint32_t& outIndex) const
+{
+    GetStock(outPile, outIndex);
+}
+void kovLocation::GetReserve(uint32_t& outPile, uint32_t& outIndex) const
+{
+    GetStock(outPile, outIndex);
+}
+void kovLocation::GetWaste(uint32_t& outPile, uint32_t& outIndex) const
+{
+    GetStock(outPile, outIndex);
+}
 void kovLocation::GetSymbol(uint32_t& outPile) const { outPile = pile; }
 
 bool kovLocation::IsKind(uint32_t wanted, uint32_t& outPile, uint32_t& outIndex) const
@@ -65,11 +75,26 @@ bool kovLocation::IsKind(uint32_t wanted, uint32_t& outPile, uint32_t& outIndex)
     return true;
 }
 
-bool kovLocation::IsStock(uint32_t& outPile, uint32_t& outIndex) const { return IsKind(kStock, outPile, outIndex); }
-bool kovLocation::IsFoundation(uint32_t& outPile, uint32_t& outIndex) const { return IsKind(kFoundation, outPile, outIndex); }
-bool kovLocation::IsStore(uint32_t& outPile, uint32_t& outIndex) const { return IsKind(kStore, outPile, outIndex); }
-bool kovLocation::IsReserve(uint32_t& outPile, uint32_t& outIndex) const { return IsKind(kReserve, outPile, outIndex); }
-bool kovLocation::IsWaste(uint32_t& outPile, uint32_t& outIndex) const { return IsKind(kWaste, outPile, outIndex); }
+bool kovLocation::IsStock(uint32_t& outPile, uint32_t& outIndex) const
+{
+    return IsKind(kStock, outPile, outIndex);
+}
+bool kovLocation::IsFoundation(uint32_t& outPile, uint32_t& outIndex) const
+{
+    return IsKind(kFoundation, outPile, outIndex);
+}
+bool kovLocation::IsStore(uint32_t& outPile, uint32_t& outIndex) const
+{
+    return IsKind(kStore, outPile, outIndex);
+}
+bool kovLocation::IsReserve(uint32_t& outPile, uint32_t& outIndex) const
+{
+    return IsKind(kReserve, outPile, outIndex);
+}
+bool kovLocation::IsWaste(uint32_t& outPile, uint32_t& outIndex) const
+{
+    return IsKind(kWaste, outPile, outIndex);
+}
 
 bool kovLocation::IsSymbol(uint32_t& outPile) const
 {
@@ -101,8 +126,8 @@ bool kovLocation::Read(clFile& file)
 {
     uint32_t newKind = kNone, newPile = 0, newIndex = 0;
     // Kinds above 6 name no pile; refusing them here keeps them out of the table code.
-    if (!file.ReadInt(&newKind) || newKind == kNone || newKind > kSymbol || !file.ReadInt(&newPile)
-        || !file.ReadInt(&newIndex)) {
+    if (!file.ReadInt(&newKind) || newKind == kNone || newKind > kSymbol ||
+        !file.ReadInt(&newPile) || !file.ReadInt(&newIndex)) {
         Clear();
         return false;
     }

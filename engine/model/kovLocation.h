@@ -7,7 +7,15 @@ class clFile;
 
 class kovLocation {
 public:
-    enum : uint32_t { kNone = 0, kStock = 1, kFoundation = 2, kStore = 3, kReserve = 4, kWaste = 5, kSymbol = 6 };
+    enum : uint32_t {
+        kNone = 0,
+        kStock = 1,
+        kFoundation = 2,
+        kStore = 3,
+        kReserve = 4,
+        kWaste = 5,
+        kSymbol = 6
+    };
 
     kovLocation();
     kovLocation(uint32_t kind, uint32_t pile, uint32_t index);

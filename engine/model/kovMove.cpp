@@ -5,20 +5,9 @@
 #include <algorithm>
 #include <utility>
 
-kovMove::kovMove()
-    : kind(kNone)
-    , value1(0xFFFFFFFFu)
-    , value2(0xFFFFFFFFu)
-    , count(0)
-    , cards {}
-{
-}
+kovMove::kovMove() : kind(kNone), value1(0xFFFFFFFFu), value2(0xFFFFFFFFu), count(0), cards{} {}
 
-kovMove::kovMove(const kovMove& other)
-    : kovMove()
-{
-    CopyFrom(other);
-}
+kovMove::kovMove(const kovMove& other) : kovMove() { CopyFrom(other); }
 
 kovMove& kovMove::operator=(const kovMove& other)
 {
@@ -132,10 +121,7 @@ bool kovMove::GetValues(uint32_t wanted, uint32_t& a, uint32_t& b) const
     return true;
 }
 
-bool kovMove::GetCardPair(uint32_t& a, uint32_t& b) const
-{
-    return GetValues(kCardPair, a, b);
-}
+bool kovMove::GetCardPair(uint32_t& a, uint32_t& b) const { return GetValues(kCardPair, a, b); }
 
 bool kovMove::GetCardSet(uint32_t& n, uint32_t* serials) const
 {
@@ -173,33 +159,27 @@ bool kovMove::operator==(const kovMove& other) const
     if (kind != other.kind || kind > kCompound)
         return false;
     switch (kind) {
-    case kNone:
-    case kLocationPair:
-        return true;
-    case kCardsMove:
-        return value1 == other.value1 && from == other.from && to == other.to;
-    case kCardPair:
-    case kCardOperation:
-        return value1 == other.value1 && value2 == other.value2;
-    case kCardSet:
-        return count == other.count && std::equal(cards, cards + std::min(count, kMaxCardSet), other.cards);
-    case kAction:
-        return value2 == other.value2;
-    case kCompound:
-        if (count != other.count || !subMoves || !other.subMoves)
-            return false;
-        for (uint32_t i = 0; i < count; ++i)
-            if (subMoves[i] != other.subMoves[i])
+        case kNone:
+        case kLocationPair: return true;
+        case kCardsMove: return value1 == other.value1 && from == other.from && to == other.to;
+        case kCardPair:
+        case kCardOperation: return value1 == other.value1 && value2 == other.value2;
+        case kCardSet:
+            return count == other.count &&
+                   std::equal(cards, cards + std::min(count, kMaxCardSet), other.cards);
+        case kAction: return value2 == other.value2;
+        case kCompound:
+            if (count != other.count || !subMoves || !other.subMoves)
                 return false;
-        return true;
+            for (uint32_t i = 0; i < count; ++i)
+                if (subMoves[i] != other.subMoves[i])
+                    return false;
+            return true;
     }
     return false;
 }
 
-bool kovMove::Read(clFile& file)
-{
-    return ReadNested(file, 0);
-}
+bool kovMove::Read(clFile& file) { return ReadNested(file, 0); }
 
 bool kovMove::ReadNested(clFile& file, int depth)
 {
@@ -217,65 +197,58 @@ bool kovMove::ReadBody(clFile& file, int depth)
     if (!file.ReadInt(&kind))
         return false;
     switch (kind) {
-    case kCardsMove:
-        return file.ReadInt(&value1) && from.Read(file) && to.Read(file);
-    case kLocationPair:
-        return from.Read(file) && to.Read(file);
-    case kCardPair:
-    case kCardOperation:
-        return file.ReadInt(&value1) && file.ReadInt(&value2);
-    case kCardSet:
-        // A set of no cards would remove nothing yet count as a move.
-        if (!file.ReadInt(&count) || count < 1 || count > kMaxCardSet)
-            return false;
-        for (uint32_t i = 0; i < count; ++i)
-            if (!file.ReadInt(&cards[i]))
+        case kCardsMove: return file.ReadInt(&value1) && from.Read(file) && to.Read(file);
+        case kLocationPair: return from.Read(file) && to.Read(file);
+        case kCardPair:
+        case kCardOperation: return file.ReadInt(&value1) && file.ReadInt(&value2);
+        case kCardSet:
+            // A set of no cards would remove nothing yet count as a move.
+            if (!file.ReadInt(&count) || count < 1 || count > kMaxCardSet)
                 return false;
-        return true;
-    case kAction:
-        return file.ReadInt(&value2);
-    case kCompound:
-        if (depth >= kMaxStoredNesting)
-            return false;
-        if (!file.ReadInt(&count) || count < 1 || count > kMaxCompound)
-            return false;
-        subMoves.reset(new kovMove[count]);
-        for (uint32_t i = 0; i < count; ++i)
-            if (!subMoves[i].ReadNested(file, depth + 1))
+            for (uint32_t i = 0; i < count; ++i)
+                if (!file.ReadInt(&cards[i]))
+                    return false;
+            return true;
+        case kAction: return file.ReadInt(&value2);
+        case kCompound:
+            if (depth >= kMaxStoredNesting)
                 return false;
-        return true;
-    default:
-        return false;
+            if (!file.ReadInt(&count) || count < 1 || count > kMaxCompound)
+                return false;
+            subMoves.reset(new kovMove[count]);
+            for (uint32_t i = 0; i < count; ++i)
+                if (!subMoves[i].ReadNested(file, depth + 1))
+                    return false;
+            return true;
+        default: return false;
     }
 }
 
 bool kovMove::Write(clFile& file) const
 {
     switch (kind) {
-    case kCardsMove:
-        return file.WriteInt(kind) && file.WriteInt(value1) && from.Write(file) && to.Write(file);
-    case kLocationPair:
-        return file.WriteInt(kind) && from.Write(file) && to.Write(file);
-    case kCardPair:
-    case kCardOperation:
-        return file.WriteInt(kind) && file.WriteInt(value1) && file.WriteInt(value2);
-    case kCardSet:
-        if (count < 1 || count > kMaxCardSet || !file.WriteInt(kind) || !file.WriteInt(count))
-            return false;
-        for (uint32_t i = 0; i < count; ++i)
-            if (!file.WriteInt(cards[i]))
+        case kCardsMove:
+            return file.WriteInt(kind) && file.WriteInt(value1) && from.Write(file) &&
+                   to.Write(file);
+        case kLocationPair: return file.WriteInt(kind) && from.Write(file) && to.Write(file);
+        case kCardPair:
+        case kCardOperation:
+            return file.WriteInt(kind) && file.WriteInt(value1) && file.WriteInt(value2);
+        case kCardSet:
+            if (count < 1 || count > kMaxCardSet || !file.WriteInt(kind) || !file.WriteInt(count))
                 return false;
-        return true;
-    case kAction:
-        return file.WriteInt(kind) && file.WriteInt(value2);
-    case kCompound:
-        if (!subMoves || count < 1 || !file.WriteInt(kind) || !file.WriteInt(count))
-            return false;
-        for (uint32_t i = 0; i < count; ++i)
-            if (!subMoves[i].Write(file))
+            for (uint32_t i = 0; i < count; ++i)
+                if (!file.WriteInt(cards[i]))
+                    return false;
+            return true;
+        case kAction: return file.WriteInt(kind) && file.WriteInt(value2);
+        case kCompound:
+            if (!subMoves || count < 1 || !file.WriteInt(kind) || !file.WriteInt(count))
                 return false;
-        return true;
-    default:
-        return false;
+            for (uint32_t i = 0; i < count; ++i)
+                if (!subMoves[i].Write(file))
+                    return false;
+            return true;
+        default: return false;
     }
 }

@@ -3,19 +3,11 @@
 #include <new>
 #include <utility>
 
-kovMoveList::kovMoveList()
-    : moves(new kovMove[kBlock])
-    , capacity(kBlock)
-    , count(0)
-    , cursor(0)
-{
-}
+kovMoveList::kovMoveList() : moves(new kovMove[kBlock]), capacity(kBlock), count(0), cursor(0) {}
 
 kovMoveList::kovMoveList(const kovMoveList& other)
-    : moves(new kovMove[other.capacity])
-    , capacity(other.capacity)
-    , count(other.count)
-    , cursor(other.cursor)
+    : moves(new kovMove[other.capacity]), capacity(other.capacity), count(other.count),
+      cursor(other.cursor)
 {
     for (uint32_t i = 0; i < capacity; ++i)
         moves[i] = other.moves[i];
@@ -70,8 +62,9 @@ bool kovMoveList::AddToLast(const kovMove& move)
     if (cursor == 0)
         return Add(move);
     kovMove& last = moves[cursor - 1];
-    if (last.kind == kovMove::kCardsMove || last.kind == kovMove::kCardPair || last.kind == kovMove::kCardSet) {
-        kovMove pair[2] = { last, move };
+    if (last.kind == kovMove::kCardsMove || last.kind == kovMove::kCardPair ||
+        last.kind == kovMove::kCardSet) {
+        kovMove pair[2] = {last, move};
         last.MakeCompound(2, pair);
         return true;
     }

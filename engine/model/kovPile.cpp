@@ -8,14 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
-constexpr uint32_t kNoAction = 87;       // "forcemove" counts as no action of the pile
+namespace {
+constexpr uint32_t kNoAction = 87; // "forcemove" counts as no action of the pile
 constexpr uint32_t kMarkerNoDeal = 0;
 constexpr uint32_t kMarkerRedeal = 1;
 constexpr uint32_t kMarkerBlank = 2;
 constexpr uint32_t kMarkerNone = 16;
-constexpr double kMinimumStep = 0.025;   // the least a squeezed card may show of itself
+constexpr double kMinimumStep = 0.025; // the least a squeezed card may show of itself
 
 char* CopyText(const char* text)
 {
@@ -26,7 +25,7 @@ char* CopyText(const char* text)
     return copy;
 }
 
-}  // namespace
+} // namespace
 
 // --- construction ---------------------------------------------------------------------------
 
@@ -96,8 +95,7 @@ kovSymbol::kovSymbol()
 
 // --- location -------------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 bool KindTopLocation(const kovPile& pile, uint32_t kind, kovLocation& location, int32_t& serial)
 {
     const kovCard* top = pile.TopCard();
@@ -109,7 +107,7 @@ bool KindTopLocation(const kovPile& pile, uint32_t kind, kovLocation& location, 
     serial = top->serial;
     return true;
 }
-}  // namespace
+} // namespace
 
 bool kovPile::GetTopLocation(kovLocation& location, int32_t& serial) const
 {
@@ -121,11 +119,26 @@ bool kovPile::GetTopLocation(kovLocation& location, int32_t& serial) const
     return true;
 }
 
-bool kovStock::GetTopLocation(kovLocation& location, int32_t& serial) const { return KindTopLocation(*this, kovLocation::kStock, location, serial); }
-bool kovFoundation::GetTopLocation(kovLocation& location, int32_t& serial) const { return KindTopLocation(*this, kovLocation::kFoundation, location, serial); }
-bool kovStore::GetTopLocation(kovLocation& location, int32_t& serial) const { return KindTopLocation(*this, kovLocation::kStore, location, serial); }
-bool kovReserve::GetTopLocation(kovLocation& location, int32_t& serial) const { return KindTopLocation(*this, kovLocation::kReserve, location, serial); }
-bool kovWaste::GetTopLocation(kovLocation& location, int32_t& serial) const { return KindTopLocation(*this, kovLocation::kWaste, location, serial); }
+bool kovStock::GetTopLocation(kovLocation& location, int32_t& serial) const
+{
+    return KindTopLocation(*this, kovLocation::kStock, location, serial);
+}
+bool kovFoundation::GetTopLocation(kovLocation& location, int32_t& serial) const
+{
+    return KindTopLocation(*this, kovLocation::kFoundation, location, serial);
+}
+bool kovStore::GetTopLocation(kovLocation& location, int32_t& serial) const
+{
+    return KindTopLocation(*this, kovLocation::kStore, location, serial);
+}
+bool kovReserve::GetTopLocation(kovLocation& location, int32_t& serial) const
+{
+    return KindTopLocation(*this, kovLocation::kReserve, location, serial);
+}
+bool kovWaste::GetTopLocation(kovLocation& location, int32_t& serial) const
+{
+    return KindTopLocation(*this, kovLocation::kWaste, location, serial);
+}
 
 bool kovSymbol::GetTopLocation(kovLocation& location, int32_t&) const
 {
@@ -143,13 +156,12 @@ uint32_t kovPile::GetKind() const
 {
     kovLocation location;
     GetLocation(location);
-    return location.kind >= kovLocation::kStock && location.kind <= kovLocation::kWaste ? location.kind : 0;
+    return location.kind >= kovLocation::kStock && location.kind <= kovLocation::kWaste
+               ? location.kind
+               : 0;
 }
 
-bool kovPile::HasAction() const
-{
-    return action != 0 && action != kNoAction;
-}
+bool kovPile::HasAction() const { return action != 0 && action != kNoAction; }
 
 // --- laying out -----------------------------------------------------------------------------
 
@@ -273,16 +285,16 @@ void kovPile::ApplyFaceCode()
         if (card == nullptr)
             continue;
         switch (face) {
-        case 1: card->faceDown = 0; break;
-        case 2: card->faceDown = 1; break;
-        case 3: card->faceDown = 1; break;
-        case 4: card->faceDown = (i % 2 == 0) ? 0 : 1; break;
-        case 5: card->faceDown = (i % 2 == 0) ? 1 : 0; break;
-        case 18: card->faceDown = 0; break;
-        default:
-            if (face >= 6 && face <= 17)
-                card->faceDown = i < face - 5 ? 1 : 0;
-            break;
+            case 1: card->faceDown = 0; break;
+            case 2: card->faceDown = 1; break;
+            case 3: card->faceDown = 1; break;
+            case 4: card->faceDown = (i % 2 == 0) ? 0 : 1; break;
+            case 5: card->faceDown = (i % 2 == 0) ? 1 : 0; break;
+            case 18: card->faceDown = 0; break;
+            default:
+                if (face >= 6 && face <= 17)
+                    card->faceDown = i < face - 5 ? 1 : 0;
+                break;
         }
     }
     kovCard* top = cards[n - 1];

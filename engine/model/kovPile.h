@@ -42,8 +42,8 @@ public:
     // answers true with the top card's serial when it has one.
     virtual bool GetTopLocation(kovLocation& location, int32_t& serial) const;
     void GetLocation(kovLocation& location) const;
-    uint32_t GetKind() const;  // 1..5, 0 for anything else (symbol piles)
-    bool HasAction() const;    // action code neither 0 nor 87
+    uint32_t GetKind() const; // 1..5, 0 for anything else (symbol piles)
+    bool HasAction() const;   // action code neither 0 nor 87
 
     // Laying out ----------------------------------------------------------------------------
     void Layout();
@@ -57,8 +57,10 @@ public:
 
     // Hit tests (play-field point; the view decides whether a card covers it) ----------------
     // The topmost card under the point: the pile's location with that card's index.
-    bool HitTestCards(const kovGraphics* view, const clPoint& point, kovLocation& location, uint32_t& index) const;
-    bool HitTestCardLocation(const kovGraphics* view, const clPoint& point, kovLocation& location) const;
+    bool HitTestCards(const kovGraphics* view, const clPoint& point, kovLocation& location,
+                      uint32_t& index) const;
+    bool HitTestCardLocation(const kovGraphics* view, const clPoint& point,
+                             kovLocation& location) const;
     bool HitTestAnyCard(const kovGraphics* view, const clPoint& point) const;
     // Only for an empty pile: its base is under the point; the location is index 0.
     bool HitTestEmpty(const kovGraphics* view, const clPoint& point, kovLocation& location) const;
@@ -78,7 +80,8 @@ public:
     void SetFillFilter(const kovPileFilter& filter) { fillFilter = filter; }
 
     // Pick-up and drop rules -----------------------------------------------------------------
-    bool FollowsInSequence(uint32_t sequence, const kovCard* card, uint32_t& rank, uint32_t step) const;
+    bool FollowsInSequence(uint32_t sequence, const kovCard* card, uint32_t& rank,
+                           uint32_t step) const;
     bool IsMovableRun(uint32_t index) const;
     bool CanPickUp(uint32_t index) const;
     bool PickUp(int32_t index, const kovLocation& target, kovGroup* dragGroup) const;
@@ -87,7 +90,8 @@ public:
     bool CanDrop(int32_t index, const kovGroup* group, const kovLocation& source) const;
     bool CanGiveTo(const kovLocation& location) const;
     bool CanReceiveFrom(const kovLocation& location) const;
-    static bool MatchesPattern(uint32_t pattern, const kovCard* card, uint32_t& suit, uint32_t& colour);
+    static bool MatchesPattern(uint32_t pattern, const kovCard* card, uint32_t& suit,
+                               uint32_t& colour);
 
     // Rule description texts -----------------------------------------------------------------
     const char* Describe();

@@ -4,17 +4,17 @@
 
 #include "library/clString.h"
 
-namespace
-{
+namespace {
 // Each phrase lives in a program-wide buffer that the next call overwrites.
 char gBuildPhrase[256];
 char gMovePhrase[256];
 char gSequencePhrase[256];
 
 const char* const kKindNames[] = {"Stock", "Foundation", "Tableau", "Reserve", "Waste"};
-const char* const kPatternPhrases[] = {"regardless of suit", "in suit", "by alternate color", "in color", "in different suit"};
-const char* const kRankNames[] = {"Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
-                                  "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
+const char* const kPatternPhrases[] = {"regardless of suit", "in suit", "by alternate color",
+                                       "in color", "in different suit"};
+const char* const kRankNames[] = {"Ace",   "Two",  "Three", "Four", "Five",  "Six", "Seven",
+                                  "Eight", "Nine", "Ten",   "Jack", "Queen", "King"};
 
 struct PairingLine {
     uint32_t action;
@@ -47,7 +47,7 @@ const PairingLine kPairingLines[] = {
 };
 const char* const kElevensSingles = "- pair ranks that add to 11, move single cards only";
 constexpr uint32_t kMatchElevens = 43;
-}  // namespace
+} // namespace
 
 const char* kovPile::KindName(uint32_t kind)
 {
@@ -71,8 +71,9 @@ const char* kovPile::DescribePattern(const kovPileRule& rule)
 const char* kovPile::DescribeSequence(const kovPileRule& rule, bool buildRule)
 {
     // Phrases for a step of one, and for larger steps.
-    static const char* const kOne[] = {"No building", "any card ", "up ", "down ", "by same rank ",
-                                       "up or down ", "same rank or up ", "same rank or down "};
+    static const char* const kOne[] = {
+        "No building",      "any card ",         "up ", "down ", "by same rank ", "up or down ",
+        "same rank or up ", "same rank or down "};
     char* const out = gSequencePhrase;
     const uint64_t size = sizeof(gSequencePhrase);
     const int step = static_cast<int>(rule.step);
@@ -98,16 +99,12 @@ const char* kovPile::DescribeSequence(const kovPileRule& rule, bool buildRule)
 const char* kovPile::DescribeWrap(const kovPileRule& rule) const
 {
     switch (rule.sequence) {
-    case 2:
-    case 6:
-        return terminus == 13 && rule.step == 1 ? nullptr : "wrapping King to Ace";
-    case 3:
-    case 7:
-        return terminus == 1 && rule.step == 1 ? nullptr : "wrapping Ace to King";
-    case 5:
-        return terminus == 15 ? nullptr : "wrapping between Ace and King";
-    default:
-        return nullptr;
+        case 2:
+        case 6: return terminus == 13 && rule.step == 1 ? nullptr : "wrapping King to Ace";
+        case 3:
+        case 7: return terminus == 1 && rule.step == 1 ? nullptr : "wrapping Ace to King";
+        case 5: return terminus == 15 ? nullptr : "wrapping between Ace and King";
+        default: return nullptr;
     }
 }
 
@@ -130,7 +127,8 @@ const char* kovPile::DescribeBuild() const
         else if (build.sequence == 0)
             clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), sequence);
         else if (wrap != nullptr)
-            clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "Build %s%s, %s", sequence, pattern, wrap);
+            clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "Build %s%s, %s", sequence,
+                             pattern, wrap);
         else
             clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "Build %s%s", sequence, pattern);
         return gBuildPhrase;
@@ -143,11 +141,20 @@ const char* kovPile::DescribeBuild() const
     if (spaceText != nullptr)
         return spaceText;
     switch (baseRank) {
-    case 0: clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building in empty pile"); return gBuildPhrase;
-    case 14: clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "Any card in empty pile"); return gBuildPhrase;
-    case 15: clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "Ace or King in empty pile"); return gBuildPhrase;
-    case 17: clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building until foundation card selected"); return gBuildPhrase;
-    default: break;
+        case 0:
+            clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building in empty pile");
+            return gBuildPhrase;
+        case 14:
+            clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "Any card in empty pile");
+            return gBuildPhrase;
+        case 15:
+            clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "Ace or King in empty pile");
+            return gBuildPhrase;
+        case 17:
+            clString::Copy(gBuildPhrase, sizeof(gBuildPhrase),
+                           "No building until foundation card selected");
+            return gBuildPhrase;
+        default: break;
     }
     if (emptySuit == 7) {
         clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building in empty pile");
@@ -155,9 +162,11 @@ const char* kovPile::DescribeBuild() const
     }
     const char* name = baseRank >= 1 && baseRank <= 13 ? kRankNames[baseRank - 1] : "card";
     if (build.min == 13)
-        clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "%s (entire suit) in empty pile", name);
+        clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "%s (entire suit) in empty pile",
+                         name);
     else if (build.min >= 2)
-        clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "%s (%d-card sequence) in empty pile", name, static_cast<int>(build.min));
+        clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "%s (%d-card sequence) in empty pile",
+                         name, static_cast<int>(build.min));
     else
         clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "%s in empty pile", name);
     return gBuildPhrase;
@@ -184,16 +193,19 @@ const char* kovPile::DescribeMove() const
         return gMovePhrase;
     }
     if (!elevens && move.sequence == 1 && move.pattern == 0) {
-        clString::Copy(gMovePhrase, sizeof(gMovePhrase), capacity == 1 ? "- move any card" : "- move any group of cards");
+        clString::Copy(gMovePhrase, sizeof(gMovePhrase),
+                       capacity == 1 ? "- move any card" : "- move any group of cards");
         return gMovePhrase;
     }
     char sequence[256];
     clString::Copy(sequence, sizeof(sequence), DescribeSequence(move, false));
     const char* pattern = DescribePattern(move);
     if (move.max != 0)
-        clString::Format(gMovePhrase, sizeof(gMovePhrase), "- move up to %d cards (%s%s)", static_cast<int>(move.max), sequence, pattern);
+        clString::Format(gMovePhrase, sizeof(gMovePhrase), "- move up to %d cards (%s%s)",
+                         static_cast<int>(move.max), sequence, pattern);
     else
-        clString::Format(gMovePhrase, sizeof(gMovePhrase), "- move card group (%s%s)", sequence, pattern);
+        clString::Format(gMovePhrase, sizeof(gMovePhrase), "- move card group (%s%s)", sequence,
+                         pattern);
     return gMovePhrase;
 }
 
@@ -208,7 +220,8 @@ const char* kovPile::Describe()
     clString::Copy(buildPhrase, sizeof(buildPhrase), DescribeBuild());
     const char* movePhrase = DescribeMove();
     if (kind >= 1 && kind <= 5)
-        clString::Format(description, sizeof(description), " %s: %s %s", KindName(kind), buildPhrase, movePhrase);
+        clString::Format(description, sizeof(description), " %s: %s %s", KindName(kind),
+                         buildPhrase, movePhrase);
     else
         clString::Format(description, sizeof(description), " %s %s", buildPhrase, movePhrase);
     return description;

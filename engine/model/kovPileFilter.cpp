@@ -2,28 +2,25 @@
 
 #include "engine/model/kovLocation.h"
 
-kovPileFilter::kovPileFilter()
-{
-    Reset();
-}
+kovPileFilter::kovPileFilter() { Reset(); }
 
 kovPileFilter::~kovPileFilter() = default;
 
 void kovPileFilter::Reset()
 {
     for (Entry& entry : entries)
-        entry = Entry { 1, 0, 0 };
+        entry = Entry{1, 0, 0};
 }
 
 void kovPileFilter::Clear()
 {
     for (Entry& entry : entries)
-        entry = Entry { 0, 0, 0 };
+        entry = Entry{0, 0, 0};
 }
 
 void kovPileFilter::SetEntry(int kind, uint8_t allow, int32_t last, int32_t first)
 {
-    entries[kind - 1] = Entry { allow, last == first ? -1 : last, first };
+    entries[kind - 1] = Entry{allow, last == first ? -1 : last, first};
 }
 
 void kovPileFilter::SetStock(uint8_t allow, int32_t last, int32_t first)

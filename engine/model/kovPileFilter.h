@@ -28,7 +28,7 @@ public:
 private:
     struct Entry {
         uint8_t allow;
-        int32_t last;  // -1: only first
+        int32_t last; // -1: only first
         int32_t first;
     };
     void SetEntry(int kind, uint8_t allow, int32_t last, int32_t first);

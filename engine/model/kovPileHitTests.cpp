@@ -20,7 +20,8 @@ bool kovPile::HitTestCards(const kovGraphics* view, const clPoint& point, kovLoc
     return false;
 }
 
-bool kovPile::HitTestCardLocation(const kovGraphics* view, const clPoint& point, kovLocation& location) const
+bool kovPile::HitTestCardLocation(const kovGraphics* view, const clPoint& point,
+                                  kovLocation& location) const
 {
     uint32_t index = 0;
     return HitTestCards(view, point, location, index);
@@ -32,7 +33,8 @@ bool kovPile::HitTestAnyCard(const kovGraphics* view, const clPoint& point) cons
     return HitTestCardLocation(view, point, location);
 }
 
-bool kovPile::HitTestEmpty(const kovGraphics* view, const clPoint& point, kovLocation& location) const
+bool kovPile::HitTestEmpty(const kovGraphics* view, const clPoint& point,
+                           kovLocation& location) const
 {
     if (!HitTestBase(view, point))
         return false;

@@ -5,8 +5,7 @@
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 
-namespace
-{
+namespace {
 constexpr uint32_t kAceKing = 15;
 
 uint32_t NextUp(uint32_t rank, uint32_t step)
@@ -27,16 +26,17 @@ bool PatternHolds(uint32_t pattern, const kovCard* card, uint32_t firstSuit, uin
                   uint32_t previousSuit, uint32_t previousColour)
 {
     switch (pattern) {
-    case 1: return static_cast<uint32_t>(card->GetSuit()) == firstSuit;
-    case 2: return static_cast<uint32_t>(card->GetColour()) != previousColour;
-    case 3: return static_cast<uint32_t>(card->GetColour()) == firstColour;
-    case 4: return static_cast<uint32_t>(card->GetSuit()) != previousSuit;
-    default: return true;
+        case 1: return static_cast<uint32_t>(card->GetSuit()) == firstSuit;
+        case 2: return static_cast<uint32_t>(card->GetColour()) != previousColour;
+        case 3: return static_cast<uint32_t>(card->GetColour()) == firstColour;
+        case 4: return static_cast<uint32_t>(card->GetSuit()) != previousSuit;
+        default: return true;
     }
 }
-}  // namespace
+} // namespace
 
-bool kovPile::FollowsInSequence(uint32_t sequence, const kovCard* card, uint32_t& rank, uint32_t step) const
+bool kovPile::FollowsInSequence(uint32_t sequence, const kovCard* card, uint32_t& rank,
+                                uint32_t step) const
 {
     if (card == nullptr)
         return false;
@@ -57,31 +57,37 @@ bool kovPile::FollowsInSequence(uint32_t sequence, const kovCard* card, uint32_t
     const uint32_t current = rank;
     bool follows = false;
     switch (sequence) {
-    case 2: rank = NextUp(current, step); follows = wanted == rank; break;
-    case 3: rank = NextDown(current, step); follows = wanted == rank; break;
-    case 4: follows = wanted == current; break;
-    case 5:
-        rank = NextUp(current, step);
-        follows = wanted == rank;
-        if (!follows) {
-            rank = NextDown(current, step);
-            follows = wanted == rank;
-        }
-        break;
-    case 6:
-        follows = wanted == current;
-        if (!follows) {
+        case 2:
             rank = NextUp(current, step);
             follows = wanted == rank;
-        }
-        break;
-    case 7:
-        follows = wanted == current;
-        if (!follows) {
+            break;
+        case 3:
             rank = NextDown(current, step);
             follows = wanted == rank;
-        }
-        break;
+            break;
+        case 4: follows = wanted == current; break;
+        case 5:
+            rank = NextUp(current, step);
+            follows = wanted == rank;
+            if (!follows) {
+                rank = NextDown(current, step);
+                follows = wanted == rank;
+            }
+            break;
+        case 6:
+            follows = wanted == current;
+            if (!follows) {
+                rank = NextUp(current, step);
+                follows = wanted == rank;
+            }
+            break;
+        case 7:
+            follows = wanted == current;
+            if (!follows) {
+                rank = NextDown(current, step);
+                follows = wanted == rank;
+            }
+            break;
     }
     if (follows)
         rank = wanted;
@@ -96,7 +102,8 @@ bool kovPile::UsesShortcutTests() const
     return terminus <= 13;
 }
 
-bool kovPile::MatchesPattern(uint32_t pattern, const kovCard* card, uint32_t& suit, uint32_t& colour)
+bool kovPile::MatchesPattern(uint32_t pattern, const kovCard* card, uint32_t& suit,
+                             uint32_t& colour)
 {
     if (card == nullptr)
         return false;
@@ -108,8 +115,7 @@ bool kovPile::MatchesPattern(uint32_t pattern, const kovCard* card, uint32_t& su
     return holds;
 }
 
-namespace
-{
+namespace {
 // The general walk: every card from `from` up must follow its predecessor by the rule.
 bool WalkRun(const kovPile& pile, const kovGroup& group, uint32_t from, const kovPileRule& rule)
 {
@@ -140,20 +146,20 @@ int RunShortcut(const kovGroup& group, uint32_t from, const kovPileRule& rule, u
     const int32_t index = static_cast<int32_t>(from);
     if (rule.sequence == 2) {
         switch (rule.pattern) {
-        case 2: return group.IsRunUpAlternating(index, stop);
-        case 1: return group.IsRunUpInSuit(index, stop);
-        case 0: return group.IsRunUpAnySuit(index, stop);
+            case 2: return group.IsRunUpAlternating(index, stop);
+            case 1: return group.IsRunUpInSuit(index, stop);
+            case 0: return group.IsRunUpAnySuit(index, stop);
         }
     } else if (rule.sequence == 3) {
         switch (rule.pattern) {
-        case 2: return group.IsRunDownAltColour(index, stop);
-        case 1: return group.IsRunDownInSuit(index, stop);
-        case 0: return group.IsRunDownAnySuit(index, stop);
+            case 2: return group.IsRunDownAltColour(index, stop);
+            case 1: return group.IsRunDownInSuit(index, stop);
+            case 0: return group.IsRunDownAnySuit(index, stop);
         }
     }
     return -1;
 }
-}  // namespace
+} // namespace
 
 bool kovPile::IsMovableRun(uint32_t index) const
 {
@@ -183,7 +189,8 @@ bool kovPile::CanPickUp(uint32_t index) const
     const uint32_t n = count - index;
     if ((move.max != 0 && n > move.max) || n < move.min)
         return false;
-    if (cards == nullptr || cards[index] == nullptr || cards[index]->blocked || cards[index]->faceDown)
+    if (cards == nullptr || cards[index] == nullptr || cards[index]->blocked ||
+        cards[index]->faceDown)
         return false;
     return IsMovableRun(index);
 }
@@ -197,7 +204,8 @@ bool kovPile::PickUp(int32_t index, const kovLocation& target, kovGroup* dragGro
     const uint32_t n = count - static_cast<uint32_t>(index);
     if ((move.max != 0 && n > move.max) || n < move.min)
         return false;
-    if (cards == nullptr || cards[index] == nullptr || cards[index]->blocked || cards[index]->faceDown)
+    if (cards == nullptr || cards[index] == nullptr || cards[index]->blocked ||
+        cards[index]->faceDown)
         return false;
     if (target.kind == kovLocation::kSymbol || !giveFilter.Match(target))
         return false;
@@ -221,16 +229,16 @@ bool kovPile::CanBuildOnTop(const kovCard* card) const
         if (build.step == 1 && UsesShortcutTests()) {
             if (build.sequence == 2) {
                 switch (build.pattern) {
-                case 0: return CanBuildUpAnySuit(card, terminus);
-                case 1: return CanBuildUpInSuit(card, terminus);
-                case 2: return CanBuildUpAlternating(card, terminus);
-                case 3: return CanBuildUpInColour(card, terminus);
+                    case 0: return CanBuildUpAnySuit(card, terminus);
+                    case 1: return CanBuildUpInSuit(card, terminus);
+                    case 2: return CanBuildUpAlternating(card, terminus);
+                    case 3: return CanBuildUpInColour(card, terminus);
                 }
             } else if (build.sequence == 3) {
                 switch (build.pattern) {
-                case 2: return CanBuildDownAlternating(card, terminus);
-                case 1: return CanBuildDownInSuit(card, terminus);
-                case 0: return CanBuildDownAnySuit(card, terminus);
+                    case 2: return CanBuildDownAlternating(card, terminus);
+                    case 1: return CanBuildDownInSuit(card, terminus);
+                    case 0: return CanBuildDownAnySuit(card, terminus);
                 }
             }
         }
@@ -245,14 +253,32 @@ bool kovPile::CanBuildOnTop(const kovCard* card) const
     const int32_t suit = card->GetSuit();
     const int32_t colour = card->GetColour();
     switch (emptySuit) {
-    case 1: if (colour != 2) return false; break;
-    case 2: if (colour != 1) return false; break;
-    case 3: if (suit != 4) return false; break;
-    case 4: if (suit != 3) return false; break;
-    case 5: if (suit != 2) return false; break;
-    case 6: if (suit != 1) return false; break;
-    case 7: return false;
-    default: break;
+        case 1:
+            if (colour != 2)
+                return false;
+            break;
+        case 2:
+            if (colour != 1)
+                return false;
+            break;
+        case 3:
+            if (suit != 4)
+                return false;
+            break;
+        case 4:
+            if (suit != 3)
+                return false;
+            break;
+        case 5:
+            if (suit != 2)
+                return false;
+            break;
+        case 6:
+            if (suit != 1)
+                return false;
+            break;
+        case 7: return false;
+        default: break;
     }
     if (baseRank == 14)
         return true;

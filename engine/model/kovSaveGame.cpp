@@ -16,14 +16,14 @@
 #include "engine/model/kovMoveList.h"
 #include "library/clFile.h"
 
-namespace
-{
+namespace {
 uint32_t WordAt(const unsigned char* bytes, uint32_t offset)
 {
     return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
-           static_cast<uint32_t>(bytes[offset + 2]) << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+           static_cast<uint32_t>(bytes[offset + 2]) << 16 |
+           static_cast<uint32_t>(bytes[offset + 3]) << 24;
 }
-}  // namespace
+} // namespace
 
 bool kovSaveGame::ReadGameName(const char* path, char* name, uint32_t length)
 {
@@ -56,8 +56,7 @@ bool kovSaveGame::ReadGameName(const clCoreString& path, char* name, uint32_t le
 
 // --- the saved-game record ------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr uint32_t kCursorTag = 2;
 constexpr uint32_t kSnapshotTag = 1;
 
@@ -76,7 +75,7 @@ void SetNameFromField(kovSaveGame& record, const unsigned char* field)
     std::memcpy(text, field, kovSaveGame::kNameSize);
     record.SetName(text);
 }
-}  // namespace
+} // namespace
 
 kovSaveGame::kovSaveGame() { Reset(); }
 
@@ -154,8 +153,7 @@ bool kovSaveGame::Save(kovSaveGame& record, const char* path)
         const uint64_t lengthAt = file.Tell() + 4;
         written = file.WriteInt(kSnapshotTag) && file.WriteInt(static_cast<uint32_t>(0)) &&
                   file.WriteInt(record.snapshot->GetCount()) &&
-                  file.WriteInt(record.snapshot->GetCursor()) &&
-                  WriteMoves(*record.snapshot, file);
+                  file.WriteInt(record.snapshot->GetCursor()) && WriteMoves(*record.snapshot, file);
         const uint64_t end = file.Tell();
         const uint64_t length = end - lengthAt - 4;
         written = written && end <= UINT32_MAX;

@@ -47,9 +47,9 @@ public:
     char name[kNameSize];
     uint32_t deal;
     uint32_t tenths;
-    kovMoveList* moves;     // not owned
-    kovMoveList* snapshot;  // written when set; made by Load when the file holds one
-    uint8_t* block;         // not owned
+    kovMoveList* moves;    // not owned
+    kovMoveList* snapshot; // written when set; made by Load when the file holds one
+    uint8_t* block;        // not owned
     uint32_t blockSize;
 
 private:

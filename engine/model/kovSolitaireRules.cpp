@@ -4,11 +4,9 @@
 #include "engine/model/kovPile.h"
 
 kovSolitaireRules::kovSolitaireRules(kovGameInfo* info)
-    : kovSolitaireType(info)
-    , transferGroup(kovGroup::kDefaultCapacity)
-    , selectionGroup(kovGroup::kDefaultCapacity)
-{
-}
+    : kovSolitaireType(info), transferGroup(kovGroup::kDefaultCapacity),
+      selectionGroup(kovGroup::kDefaultCapacity)
+{}
 
 kovSolitaireRules::~kovSolitaireRules()
 {
@@ -17,8 +15,7 @@ kovSolitaireRules::~kovSolitaireRules()
     selectionGroup.Clear();
 }
 
-namespace
-{
+namespace {
 template <class Kind>
 void DeleteKind(Kind** array, int32_t& count)
 {
@@ -28,7 +25,7 @@ void DeleteKind(Kind** array, int32_t& count)
         array[count] = nullptr;
     }
 }
-}  // namespace
+} // namespace
 
 void kovSolitaireRules::DeletePiles()
 {
@@ -54,12 +51,13 @@ kovPile* kovSolitaireRules::PileAt(uint32_t kind, int32_t index) const
     if (index < 0)
         return nullptr;
     switch (kind) {
-    case kovLocation::kStock: return index < stockCount ? stocks[index] : nullptr;
-    case kovLocation::kFoundation: return index < foundationCount ? foundations[index] : nullptr;
-    case kovLocation::kStore: return index < storeCount ? stores[index] : nullptr;
-    case kovLocation::kReserve: return index < reserveCount ? reserves[index] : nullptr;
-    case kovLocation::kWaste: return index < wasteCount ? wastes[index] : nullptr;
-    case kovLocation::kSymbol: return index < symbolCount ? symbols[index] : nullptr;
-    default: return nullptr;
+        case kovLocation::kStock: return index < stockCount ? stocks[index] : nullptr;
+        case kovLocation::kFoundation:
+            return index < foundationCount ? foundations[index] : nullptr;
+        case kovLocation::kStore: return index < storeCount ? stores[index] : nullptr;
+        case kovLocation::kReserve: return index < reserveCount ? reserves[index] : nullptr;
+        case kovLocation::kWaste: return index < wasteCount ? wastes[index] : nullptr;
+        case kovLocation::kSymbol: return index < symbolCount ? symbols[index] : nullptr;
+        default: return nullptr;
     }
 }

@@ -134,7 +134,8 @@ public:
     void RemovePair(uint32_t a, uint32_t b);
     void RemoveCardSet(const kovMove& move);
     void SwapFoundations(const kovLocation& source, const kovLocation& target, bool animate);
-    void PerformVariantStoreMove(const kovLocation& source, const kovLocation& target, bool animate);
+    void PerformVariantStoreMove(const kovLocation& source, const kovLocation& target,
+                                 bool animate);
     bool ApplySpecialCardsMove(const kovLocation& source, const kovLocation& target, bool animate);
     void ApplyCardOperation(uint32_t serial, uint32_t operation);
     void UndoCardOperation(uint32_t serial, uint32_t operation);

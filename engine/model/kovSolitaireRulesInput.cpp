@@ -14,17 +14,17 @@
 #include "table/kovGraphics.h"
 #include "table/kovTimer.h"
 
-namespace
-{
+namespace {
 // The pointer position last described and the key last typed, shared by every game.
 clPoint gRememberedPoint;
 uint32_t gRememberedKey = 0;
 
 uint32_t UpperCase(int32_t key)
 {
-    return key >= 'a' && key <= 'z' ? static_cast<uint32_t>(key - 'a' + 'A') : static_cast<uint32_t>(key);
+    return key >= 'a' && key <= 'z' ? static_cast<uint32_t>(key - 'a' + 'A')
+                                    : static_cast<uint32_t>(key);
 }
-}  // namespace
+} // namespace
 
 // --- lookup -----------------------------------------------------------------------------------
 
@@ -37,7 +37,8 @@ kovPile* kovSolitaireRules::PileAtPoint(const clPoint& point)
 {
     for (int32_t i = pileCount; i-- > 0;) {
         kovPile* pile = piles[i];
-        if ((pile->IsEmpty() && pile->HitTestBase(graphics, point)) || pile->HitTestAnyCard(graphics, point))
+        if ((pile->IsEmpty() && pile->HitTestBase(graphics, point)) ||
+            pile->HitTestAnyCard(graphics, point))
             return pile;
     }
     return nullptr;
@@ -291,7 +292,8 @@ void kovSolitaireRules::OnRightMouseDown(const clPoint& point)
             const kovMove* last = moves->Undo();
             if (last != nullptr)
                 moves->Redo();
-            if (last == nullptr || last->kind != kovMove::kCardOperation || last->value2 != kovMove::kToTop)
+            if (last == nullptr || last->kind != kovMove::kCardOperation ||
+                last->value2 != kovMove::kToTop)
                 return;
             SelectAtPoint(point, true);
             kovPile* pile = PileAtLocation(selectionLocation);

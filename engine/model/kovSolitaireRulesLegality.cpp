@@ -6,8 +6,7 @@
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovPile.h"
 
-namespace
-{
+namespace {
 // The cards of a cards move under test. Made once; the test runs for every candidate target
 // of every click, so it allocates nothing.
 kovGroup& ScratchGroup()
@@ -18,7 +17,7 @@ kovGroup& ScratchGroup()
 
 // The pile index at which automatic play looks first, shared by every game.
 int32_t gAutoPlayPile = 0;
-}  // namespace
+} // namespace
 
 kovCard* kovSolitaireRules::CardOfSerial(uint32_t serial) const
 {
@@ -30,34 +29,37 @@ kovCard* kovSolitaireRules::CardOfSerial(uint32_t serial) const
 bool kovSolitaireRules::IsMoveLegal(const kovMove& move)
 {
     switch (move.kind) {
-    case kovMove::kCardsMove: return IsCardsMoveLegal(move.from, move.to);
-    case kovMove::kLocationPair: return IsLocationPairLegal(move.from, move.to);
-    case kovMove::kCardPair: return IsCardPairLegal(move.value1, move.value2);
-    case kovMove::kCardSet:
-        if (move.count > kovMove::kMaxCardSet)
-            return false;
-        return IsCardSetLegal(move.count, move.cards);
-    case kovMove::kCardOperation: return IsCardOperationLegal(move.value1, move.value2);
-    case kovMove::kAction: return IsActionLegal(move.value2);
-    case kovMove::kCompound: {
-        if (!move.subMoves || move.count > kovMove::kMaxCompound || legalityDepth >= kMaxNesting)
-            return false;
-        ++legalityDepth;
-        const bool legal = IsCompoundMoveLegal(move.count, move.subMoves.get());
-        --legalityDepth;
-        return legal;
-    }
-    default: return false;
+        case kovMove::kCardsMove: return IsCardsMoveLegal(move.from, move.to);
+        case kovMove::kLocationPair: return IsLocationPairLegal(move.from, move.to);
+        case kovMove::kCardPair: return IsCardPairLegal(move.value1, move.value2);
+        case kovMove::kCardSet:
+            if (move.count > kovMove::kMaxCardSet)
+                return false;
+            return IsCardSetLegal(move.count, move.cards);
+        case kovMove::kCardOperation: return IsCardOperationLegal(move.value1, move.value2);
+        case kovMove::kAction: return IsActionLegal(move.value2);
+        case kovMove::kCompound: {
+            if (!move.subMoves || move.count > kovMove::kMaxCompound ||
+                legalityDepth >= kMaxNesting)
+                return false;
+            ++legalityDepth;
+            const bool legal = IsCompoundMoveLegal(move.count, move.subMoves.get());
+            --legalityDepth;
+            return legal;
+        }
+        default: return false;
     }
 }
 
-bool kovSolitaireRules::PickUpAt(const kovLocation& source, const kovLocation& target, kovGroup* group)
+bool kovSolitaireRules::PickUpAt(const kovLocation& source, const kovLocation& target,
+                                 kovGroup* group)
 {
     const kovPile* pile = PileAtLocation(source);
     return pile != nullptr && pile->PickUp(static_cast<int32_t>(source.index), target, group);
 }
 
-bool kovSolitaireRules::DropAt(const kovLocation& target, kovGroup* group, const kovLocation& source)
+bool kovSolitaireRules::DropAt(const kovLocation& target, kovGroup* group,
+                               const kovLocation& source)
 {
     const kovPile* pile = PileAtLocation(target);
     return pile != nullptr && pile->CanDrop(static_cast<int32_t>(target.index), group, source);
@@ -103,11 +105,11 @@ bool kovSolitaireRules::IsCardOperationLegal(uint32_t serial, uint32_t operation
     if (card == nullptr)
         return false;
     switch (operation) {
-    case kovMove::kTurnUp: return card->faceDown != 0;
-    case kovMove::kToTop:
-    case kovMove::kToBottom: return true;
-    case kovMove::kTurnDown: return card->faceDown == 0;
-    default: return false;
+        case kovMove::kTurnUp: return card->faceDown != 0;
+        case kovMove::kToTop:
+        case kovMove::kToBottom: return true;
+        case kovMove::kTurnDown: return card->faceDown == 0;
+        default: return false;
     }
 }
 
@@ -122,11 +124,15 @@ bool kovSolitaireRules::IsNextFreeLocation(const kovLocation& location) const
 {
     const kovPile* pile = PileAtLocation(location);
     uint32_t next = 0;
-    return pile != nullptr && !pile->IsFull() && pile->NextFreeIndex(next) && next == location.index;
+    return pile != nullptr && !pile->IsFull() && pile->NextFreeIndex(next) &&
+           next == location.index;
 }
 
 bool kovSolitaireRules::IsFoundationSwap(const kovLocation&, const kovLocation&) { return false; }
-bool kovSolitaireRules::IsFoundationSwapBack(const kovLocation&, const kovLocation&) { return false; }
+bool kovSolitaireRules::IsFoundationSwapBack(const kovLocation&, const kovLocation&)
+{
+    return false;
+}
 bool kovSolitaireRules::IsVariantStoreMove(const kovLocation&, const kovLocation&) { return false; }
 
 // --- targets ------------------------------------------------------------------------------------
@@ -203,7 +209,8 @@ bool kovSolitaireRules::QuickMoveFromPile(kovMove& move)
     for (uint32_t i = nextUnblocked(0); i < count; i = nextUnblocked(i + 1)) {
         kovCard* card = pile->CardAt(i);
         const uint32_t n = count - i;
-        if (card == nullptr || card->faceDown || (pile->move.max != 0 && pile->move.max < n) || n < pile->move.min)
+        if (card == nullptr || card->faceDown || (pile->move.max != 0 && pile->move.max < n) ||
+            n < pile->move.min)
             continue;
         selectionGroup.Clear();
         selectionGroup.AddCard(card);
@@ -228,7 +235,8 @@ bool kovSolitaireRules::TryMoveToFoundation(uint32_t serial, const kovLocation& 
             continue;
         kovMove move;
         move.MakeCardsMove(serial, location,
-                           kovLocation(kovLocation::kFoundation, static_cast<uint32_t>(i), foundation->GetCount()));
+                           kovLocation(kovLocation::kFoundation, static_cast<uint32_t>(i),
+                                       foundation->GetCount()));
         if (IsMoveLegal(move)) {
             ExecuteAutoPlayMove(&move);
             return true;

@@ -9,8 +9,7 @@
 #include "table/kovAudio.h"
 #include "table/kovGraphics.h"
 
-namespace
-{
+namespace {
 // The cards of a move as they were before it, kept for showing them at their new place after
 // the pile has taken them; and the second group of a swap. Made once, reused by every move.
 kovGroup& MovedGroup()
@@ -43,7 +42,7 @@ bool HasRoom(const kovGroup* group, uint32_t n)
 {
     return group != nullptr && group->GetCapacity() - group->GetCount() >= n;
 }
-}  // namespace
+} // namespace
 
 void kovSolitaireRules::Redeal(bool) {}
 void kovSolitaireRules::PerformAction(uint32_t, bool) {}
@@ -86,7 +85,8 @@ void kovSolitaireRules::ShowArriving(kovGroup* group, bool animate)
         graphics->DrawPile(group);
 }
 
-bool kovSolitaireRules::MoveCards(const kovLocation& source, const kovLocation& target, bool animate)
+bool kovSolitaireRules::MoveCards(const kovLocation& source, const kovLocation& target,
+                                  bool animate)
 {
     kovPile* from = PileAtLocation(source);
     kovPile* to = PileAtLocation(target);
@@ -110,7 +110,8 @@ bool kovSolitaireRules::MoveCards(const kovLocation& source, const kovLocation& 
 
 // --- special cards moves ------------------------------------------------------------------------
 
-void kovSolitaireRules::SwapFoundations(const kovLocation& source, const kovLocation& target, bool animate)
+void kovSolitaireRules::SwapFoundations(const kovLocation& source, const kovLocation& target,
+                                        bool animate)
 {
     if (source.kind != kovLocation::kFoundation || target.kind != kovLocation::kFoundation)
         return;
@@ -132,7 +133,8 @@ void kovSolitaireRules::SwapFoundations(const kovLocation& source, const kovLoca
     ShowArriving(from, animate);
 }
 
-void kovSolitaireRules::PerformVariantStoreMove(const kovLocation& source, const kovLocation& target, bool animate)
+void kovSolitaireRules::PerformVariantStoreMove(const kovLocation& source,
+                                                const kovLocation& target, bool animate)
 {
     if (source.kind != kovLocation::kStore || target.kind != kovLocation::kStore || wasteCount == 0)
         return;
@@ -162,7 +164,8 @@ void kovSolitaireRules::PerformVariantStoreMove(const kovLocation& source, const
     }
 }
 
-bool kovSolitaireRules::ApplySpecialCardsMove(const kovLocation& source, const kovLocation& target, bool animate)
+bool kovSolitaireRules::ApplySpecialCardsMove(const kovLocation& source, const kovLocation& target,
+                                              bool animate)
 {
     if (IsFoundationSwap(source, target)) {
         SwapFoundations(source, target, animate);
@@ -177,8 +180,7 @@ bool kovSolitaireRules::ApplySpecialCardsMove(const kovLocation& source, const k
 
 // --- cards within their pile, pairs and sets ------------------------------------------------------
 
-namespace
-{
+namespace {
 // The first pile in list order that holds the card, and the card's index there.
 kovPile* FindHolder(kovPile* const* piles, int32_t count, const kovCard* card, uint32_t& index)
 {
@@ -192,7 +194,7 @@ kovPile* FindHolder(kovPile* const* piles, int32_t count, const kovCard* card, u
     }
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 void kovSolitaireRules::LayBack(kovPile* pile)
 {
@@ -210,7 +212,7 @@ void kovSolitaireRules::MoveCardToTop(kovCard* card)
         return;
     kovGroup& above = SwapGroup();
     above.Clear();
-    pile->GiveCards(&transferGroup, index);  // the card and those above it
+    pile->GiveCards(&transferGroup, index); // the card and those above it
     transferGroup.MoveCardsTo(&above, 1);
     above.MoveCardsTo(pile, 0);
     transferGroup.MoveCardsTo(pile, 0);
@@ -278,43 +280,47 @@ void kovSolitaireRules::ApplyCardOperation(uint32_t serial, uint32_t operation)
     if (card == nullptr)
         return;
     switch (operation) {
-    case kovMove::kTurnUp:
-        card->faceDown = 0;
-        card->blocked = 0;
-        if (graphics != nullptr)
-            graphics->FlipCard(card);
-        break;
-    case kovMove::kToTop: MoveCardToTop(card); break;
-    case kovMove::kToBottom: MoveCardToBottom(card); break;
-    case kovMove::kTurnDown:
-        card->faceDown = 1;
-        card->blocked = 1;
-        if (graphics != nullptr)
-            graphics->ShowCardBack(card);
-        break;
-    default: break;
+        case kovMove::kTurnUp:
+            card->faceDown = 0;
+            card->blocked = 0;
+            if (graphics != nullptr)
+                graphics->FlipCard(card);
+            break;
+        case kovMove::kToTop: MoveCardToTop(card); break;
+        case kovMove::kToBottom: MoveCardToBottom(card); break;
+        case kovMove::kTurnDown:
+            card->faceDown = 1;
+            card->blocked = 1;
+            if (graphics != nullptr)
+                graphics->ShowCardBack(card);
+            break;
+        default: break;
     }
 }
 
 void kovSolitaireRules::UndoCardOperation(uint32_t serial, uint32_t operation)
 {
     switch (operation) {
-    case kovMove::kTurnUp: ApplyCardOperation(serial, kovMove::kTurnDown); break;
-    case kovMove::kTurnDown: ApplyCardOperation(serial, kovMove::kTurnUp); break;
-    case kovMove::kToTop:
-    case kovMove::kToBottom: Replay(); break;
-    default: break;
+        case kovMove::kTurnUp: ApplyCardOperation(serial, kovMove::kTurnDown); break;
+        case kovMove::kTurnDown: ApplyCardOperation(serial, kovMove::kTurnUp); break;
+        case kovMove::kToTop:
+        case kovMove::kToBottom: Replay(); break;
+        default: break;
     }
 }
 
 // --- forwards -------------------------------------------------------------------------------------
 
-bool kovSolitaireRules::ApplyMove(kovMove& move) { return !NestsTooDeep(move, 0) && ApplyMoveAt(move, 0); }
+bool kovSolitaireRules::ApplyMove(kovMove& move)
+{
+    return !NestsTooDeep(move, 0) && ApplyMoveAt(move, 0);
+}
 
 bool kovSolitaireRules::ApplyMoveAt(kovMove& move, int depth)
 {
     if (move.kind == kovMove::kCompound) {
-        if (depth >= kMaxNesting || !move.subMoves || move.count == 0 || move.count > kovMove::kMaxCompound)
+        if (depth >= kMaxNesting || !move.subMoves || move.count == 0 ||
+            move.count > kovMove::kMaxCompound)
             return false;
         for (uint32_t i = 0; i < move.count; ++i)
             if (!ApplyMoveAt(move.subMoves[i], depth + 1))
@@ -329,19 +335,19 @@ bool kovSolitaireRules::ApplyMoveAt(kovMove& move, int depth)
 bool kovSolitaireRules::CarryOut(kovMove& move, bool played, bool animate)
 {
     switch (move.kind) {
-    case kovMove::kCardsMove:
-        if (ApplySpecialCardsMove(move.from, move.to, played))
-            return true;
-        if (!MoveCards(move.from, move.to, played))
-            return false;
-        AfterCardsMove(move);
-        break;
-    case kovMove::kLocationPair: Redeal(played && animate); break;
-    case kovMove::kCardPair: RemovePair(move.value1, move.value2); break;
-    case kovMove::kCardSet: RemoveCardSet(move); break;
-    case kovMove::kCardOperation: ApplyCardOperation(move.value1, move.value2); break;
-    case kovMove::kAction: PerformAction(move.value2, played); break;
-    default: return false;
+        case kovMove::kCardsMove:
+            if (ApplySpecialCardsMove(move.from, move.to, played))
+                return true;
+            if (!MoveCards(move.from, move.to, played))
+                return false;
+            AfterCardsMove(move);
+            break;
+        case kovMove::kLocationPair: Redeal(played && animate); break;
+        case kovMove::kCardPair: RemovePair(move.value1, move.value2); break;
+        case kovMove::kCardSet: RemoveCardSet(move); break;
+        case kovMove::kCardOperation: ApplyCardOperation(move.value1, move.value2); break;
+        case kovMove::kAction: PerformAction(move.value2, played); break;
+        default: return false;
     }
     DoUpdate();
     return true;
@@ -380,45 +386,48 @@ void kovSolitaireRules::DoCompound(kovMove& move, bool animate, int depth)
 bool kovSolitaireRules::IsReversible(const kovMove& move)
 {
     switch (move.kind) {
-    case kovMove::kCardsMove: return !IsFoundationSwapBack(move.from, move.to) && !IsVariantStoreMove(move.from, move.to);
-    case kovMove::kCardOperation: return move.value2 == kovMove::kTurnUp || move.value2 == kovMove::kTurnDown;
-    case kovMove::kCompound:
-        if (!move.subMoves || move.count > kovMove::kMaxCompound)
-            return false;
-        // Only flat compounds of reversible card moves and face turns are undone piece by piece.
-        for (uint32_t i = 0; i < move.count; ++i) {
-            const kovMove& part = move.subMoves[i];
-            if (part.kind == kovMove::kCompound || !IsReversible(part))
+        case kovMove::kCardsMove:
+            return !IsFoundationSwapBack(move.from, move.to) &&
+                   !IsVariantStoreMove(move.from, move.to);
+        case kovMove::kCardOperation:
+            return move.value2 == kovMove::kTurnUp || move.value2 == kovMove::kTurnDown;
+        case kovMove::kCompound:
+            if (!move.subMoves || move.count > kovMove::kMaxCompound)
                 return false;
-        }
-        return true;
-    default: return false;
+            // Only flat compounds of reversible card moves and face turns are undone piece by piece.
+            for (uint32_t i = 0; i < move.count; ++i) {
+                const kovMove& part = move.subMoves[i];
+                if (part.kind == kovMove::kCompound || !IsReversible(part))
+                    return false;
+            }
+            return true;
+        default: return false;
     }
 }
 
 void kovSolitaireRules::UndoMove(kovMove& move)
 {
     switch (move.kind) {
-    case kovMove::kCompound: UndoCompound(move); return;
-    case kovMove::kCardsMove:
-        if (!IsReversible(move)) {
-            Replay();
-        } else {
-            // The cards from the target index up go back where they came from.
-            kovLocation source = move.to;
-            kovLocation target = move.from;
-            kovPile* back = PileAtLocation(target);
-            if (back != nullptr)
-                target.index = back->GetCount();
-            MoveCards(source, target, gOptions.undoanimation);
-        }
-        break;
-    case kovMove::kCardOperation: UndoCardOperation(move.value1, move.value2); break;
-    case kovMove::kLocationPair:
-    case kovMove::kCardPair:
-    case kovMove::kCardSet:
-    case kovMove::kAction: Replay(); break;
-    default: return;
+        case kovMove::kCompound: UndoCompound(move); return;
+        case kovMove::kCardsMove:
+            if (!IsReversible(move)) {
+                Replay();
+            } else {
+                // The cards from the target index up go back where they came from.
+                kovLocation source = move.to;
+                kovLocation target = move.from;
+                kovPile* back = PileAtLocation(target);
+                if (back != nullptr)
+                    target.index = back->GetCount();
+                MoveCards(source, target, gOptions.undoanimation);
+            }
+            break;
+        case kovMove::kCardOperation: UndoCardOperation(move.value1, move.value2); break;
+        case kovMove::kLocationPair:
+        case kovMove::kCardPair:
+        case kovMove::kCardSet:
+        case kovMove::kAction: Replay(); break;
+        default: return;
     }
     DoUpdate();
     ShowScore();

@@ -17,8 +17,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace
-{
+namespace {
 const char* const kRefusal = "kovSolitaireTemplate::ReadTemplate";
 
 bool SameName(const char* name, const char* wanted)
@@ -38,7 +37,7 @@ bool OnlyBlanksFrom(const char* p)
 constexpr uint32_t kMarkerBlank = 2;
 constexpr uint32_t kMarkerNone = 16;
 constexpr uint32_t kMarkerNothing = 18;
-}  // namespace
+} // namespace
 
 kovSolitaireTemplate::kovSolitaireTemplate(kovGameInfo* info) : kovSolitaireRules(info) {}
 
@@ -91,7 +90,8 @@ void kovSolitaireTemplate::ReadDefinition(clXMLDocument* document, int32_t width
 
     EnterElement("GAME");
     try {
-        static const char* const known[] = {"GOAL", "CARDS", "LAYOUT", "DEAL", "RULES", "HELP", "BACKGROUND"};
+        static const char* const known[] = {"GOAL",  "CARDS", "LAYOUT",    "DEAL",
+                                            "RULES", "HELP",  "BACKGROUND"};
         // Report what the reader will not look at: unknown children and repeated sections.
         if (report != nullptr && document->FirstChild()) {
             bool seen[5] = {};
@@ -106,7 +106,8 @@ void kovSolitaireTemplate::ReadDefinition(clXMLDocument* document, int32_t width
                     UnknownElement(name);
                 else if (k < 5) {
                     if (seen[k])
-                        Note(kovDefinitionIssue::UnknownElement, "a second %s element is never read", name);
+                        Note(kovDefinitionIssue::UnknownElement,
+                             "a second %s element is never read", name);
                     seen[k] = true;
                 }
             } while (document->NextSibling());
@@ -114,8 +115,10 @@ void kovSolitaireTemplate::ReadDefinition(clXMLDocument* document, int32_t width
         }
 
         static const Child sections[] = {
-            {"GOAL", &kovSolitaireTemplate::ReadGoal},     {"CARDS", &kovSolitaireTemplate::ReadCards},
-            {"LAYOUT", &kovSolitaireTemplate::ReadLayout}, {"DEAL", &kovSolitaireTemplate::ReadDeal},
+            {"GOAL", &kovSolitaireTemplate::ReadGoal},
+            {"CARDS", &kovSolitaireTemplate::ReadCards},
+            {"LAYOUT", &kovSolitaireTemplate::ReadLayout},
+            {"DEAL", &kovSolitaireTemplate::ReadDeal},
             {"RULES", &kovSolitaireTemplate::ReadRules},
         };
         for (const auto& section : sections) {
@@ -143,9 +146,11 @@ void kovSolitaireTemplate::ReadDefinition(clXMLDocument* document, int32_t width
 
 void kovSolitaireTemplate::EnterElement(const char* name)
 {
-    int written = std::snprintf(path + pathLength, sizeof(path) - pathLength, "%s%s", pathLength ? "/" : "", name);
+    int written = std::snprintf(path + pathLength, sizeof(path) - pathLength, "%s%s",
+                                pathLength ? "/" : "", name);
     if (written > 0)
-        pathLength = std::min<uint32_t>(pathLength + static_cast<uint32_t>(written), sizeof(path) - 1);
+        pathLength =
+            std::min<uint32_t>(pathLength + static_cast<uint32_t>(written), sizeof(path) - 1);
 }
 
 void kovSolitaireTemplate::LeaveElement()
@@ -176,7 +181,8 @@ void kovSolitaireTemplate::Refuse(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(reason, sizeof(reason), format, args);
     va_end(args);
-    std::snprintf(definitionError, sizeof(definitionError), "This game cannot be played: %s", reason);
+    std::snprintf(definitionError, sizeof(definitionError), "This game cannot be played: %s",
+                  reason);
     if (report != nullptr)
         report->Report(kovDefinitionIssue::Refused, path, reason);
     throw kRefusal;
@@ -204,7 +210,8 @@ bool kovSolitaireTemplate::Number(clXMLDocument* document, const char* name, int
     char* end = nullptr;
     long parsed = std::strtol(text, &end, 0);
     if (end == text || !OnlyBlanksFrom(end))
-        Note(kovDefinitionIssue::NotANumber, "%s=\"%s\" is not a number (reads %ld)", name, text, end == text ? 0L : parsed);
+        Note(kovDefinitionIssue::NotANumber, "%s=\"%s\" is not a number (reads %ld)", name, text,
+             end == text ? 0L : parsed);
     if (errno == ERANGE || parsed > INT32_MAX || parsed < INT32_MIN) {
         Note(kovDefinitionIssue::NotANumber, "%s=\"%s\" is out of range", name, text);
         parsed = parsed < 0 ? INT32_MIN : INT32_MAX;
@@ -221,7 +228,8 @@ bool kovSolitaireTemplate::Double(clXMLDocument* document, const char* name, dou
     char* end = nullptr;
     double parsed = std::strtod(text, &end);
     if (end == text || !OnlyBlanksFrom(end))
-        Note(kovDefinitionIssue::NotANumber, "%s=\"%s\" is not a number (reads %g)", name, text, end == text ? 0.0 : parsed);
+        Note(kovDefinitionIssue::NotANumber, "%s=\"%s\" is not a number (reads %g)", name, text,
+             end == text ? 0.0 : parsed);
     value = parsed;
     return true;
 }
@@ -231,11 +239,13 @@ bool kovSolitaireTemplate::Boolean(clXMLDocument* document, const char* name, bo
     const char* text = document->GetAttribute(name);
     if (text == nullptr)
         return false;
-    value = !(text[0] == '0' || text[0] == 'N' || text[0] == 'n' || text[0] == 'F' || text[0] == 'f');
+    value =
+        !(text[0] == '0' || text[0] == 'N' || text[0] == 'n' || text[0] == 'F' || text[0] == 'f');
     return true;
 }
 
-bool kovSolitaireTemplate::Keyword(clXMLDocument* document, const char* name, const kovKeywordTable& table, int32_t& code)
+bool kovSolitaireTemplate::Keyword(clXMLDocument* document, const char* name,
+                                   const kovKeywordTable& table, int32_t& code)
 {
     const char* text = document->GetAttribute(name);
     if (text == nullptr)
@@ -293,7 +303,8 @@ void kovSolitaireTemplate::ReadDeal(clXMLDocument* document)
 // --- RULES ----------------------------------------------------------------------------------
 
 template <class Entry, class Visit>
-void kovSolitaireTemplate::VisitChildren(clXMLDocument* document, const Entry* entries, size_t count, Visit visit)
+void kovSolitaireTemplate::VisitChildren(clXMLDocument* document, const Entry* entries,
+                                         size_t count, Visit visit)
 {
     if (!document->FirstChild())
         return;
@@ -317,15 +328,19 @@ void kovSolitaireTemplate::VisitChildren(clXMLDocument* document, const Entry* e
 
 void kovSolitaireTemplate::Dispatch(clXMLDocument* document, const Child* children, size_t count)
 {
-    VisitChildren(document, children, count, [&](const Child& child) { (this->*child.reader)(document); });
+    VisitChildren(document, children, count,
+                  [&](const Child& child) { (this->*child.reader)(document); });
 }
 
 void kovSolitaireTemplate::ReadRules(clXMLDocument* document)
 {
     static const Child children[] = {
-        {"ACTION", &kovSolitaireTemplate::ReadActions}, {"AUTOPLAY", &kovSolitaireTemplate::ReadAutoPlay},
-        {"FORCE", &kovSolitaireTemplate::ReadForce},    {"UPDATE", &kovSolitaireTemplate::ReadUpdate},
-        {"FIND", &kovSolitaireTemplate::ReadFind},      {"LEGALITY", &kovSolitaireTemplate::ReadLegality},
+        {"ACTION", &kovSolitaireTemplate::ReadActions},
+        {"AUTOPLAY", &kovSolitaireTemplate::ReadAutoPlay},
+        {"FORCE", &kovSolitaireTemplate::ReadForce},
+        {"UPDATE", &kovSolitaireTemplate::ReadUpdate},
+        {"FIND", &kovSolitaireTemplate::ReadFind},
+        {"LEGALITY", &kovSolitaireTemplate::ReadLegality},
         {"KLUDGE", &kovSolitaireTemplate::ReadKludge},
     };
     Dispatch(document, children, sizeof(children) / sizeof(children[0]));
@@ -334,14 +349,18 @@ void kovSolitaireTemplate::ReadRules(clXMLDocument* document)
 void kovSolitaireTemplate::ReadActions(clXMLDocument* document)
 {
     static const Child children[] = {
-        {"SYMBOL", &kovSolitaireTemplate::ReadSymbolAction},         {"STOCK", &kovSolitaireTemplate::ReadStockAction},
-        {"FOUNDATION", &kovSolitaireTemplate::ReadFoundationAction}, {"TABLEAU", &kovSolitaireTemplate::ReadTableauAction},
-        {"RESERVE", &kovSolitaireTemplate::ReadReserveAction},       {"WASTE", &kovSolitaireTemplate::ReadWasteAction},
+        {"SYMBOL", &kovSolitaireTemplate::ReadSymbolAction},
+        {"STOCK", &kovSolitaireTemplate::ReadStockAction},
+        {"FOUNDATION", &kovSolitaireTemplate::ReadFoundationAction},
+        {"TABLEAU", &kovSolitaireTemplate::ReadTableauAction},
+        {"RESERVE", &kovSolitaireTemplate::ReadReserveAction},
+        {"WASTE", &kovSolitaireTemplate::ReadWasteAction},
     };
     Dispatch(document, children, sizeof(children) / sizeof(children[0]));
 }
 
-void kovSolitaireTemplate::ReadCode(clXMLDocument* document, const char* name, const kovKeywordTable& table, uint32_t& code)
+void kovSolitaireTemplate::ReadCode(clXMLDocument* document, const char* name,
+                                    const kovKeywordTable& table, uint32_t& code)
 {
     int32_t value = 0;
     code = 0;
@@ -356,7 +375,8 @@ void kovSolitaireTemplate::ReadSymbolAction(clXMLDocument* document)
     if (Number(document, "limit", limit) && limit > 0)
         symbolRedealLimit = static_cast<uint32_t>(limit);
     for (int32_t i = 0; i < symbolCount; ++i)
-        symbols[i]->SetRedealLimit(symbolRedealLimit != 0 ? static_cast<int32_t>(symbolRedealLimit) : -1);
+        symbols[i]->SetRedealLimit(symbolRedealLimit != 0 ? static_cast<int32_t>(symbolRedealLimit)
+                                                          : -1);
 }
 
 void kovSolitaireTemplate::ReadStockAction(clXMLDocument* document)
@@ -388,7 +408,8 @@ void kovSolitaireTemplate::ReadFoundationAction(clXMLDocument* document)
 }
 
 template <class Kind>
-void kovSolitaireTemplate::ReadKindAction(clXMLDocument* document, uint32_t& quick, uint32_t& empty, Kind* const* array, int32_t count)
+void kovSolitaireTemplate::ReadKindAction(clXMLDocument* document, uint32_t& quick, uint32_t& empty,
+                                          Kind* const* array, int32_t count)
 {
     ReadCode(document, "quick", kovKeywordTable::Action, quick);
     ReadCode(document, "empty", kovKeywordTable::Action, empty);
@@ -420,20 +441,38 @@ void kovSolitaireTemplate::ReadAutoPlay(clXMLDocument* document)
     autoPlayType = static_cast<uint32_t>(code);
 }
 
-void kovSolitaireTemplate::ReadForce(clXMLDocument* document) { ReadCode(document, "action", kovKeywordTable::Force, force); }
-void kovSolitaireTemplate::ReadUpdate(clXMLDocument* document) { ReadCode(document, "type", kovKeywordTable::Update, update); }
-void kovSolitaireTemplate::ReadFind(clXMLDocument* document) { ReadCode(document, "type", kovKeywordTable::FindType, findType); }
-void kovSolitaireTemplate::ReadLegality(clXMLDocument* document) { ReadCode(document, "type", kovKeywordTable::Legality, legality); }
-void kovSolitaireTemplate::ReadKludge(clXMLDocument* document) { ReadCode(document, "type", kovKeywordTable::Kludge, kludge); }
+void kovSolitaireTemplate::ReadForce(clXMLDocument* document)
+{
+    ReadCode(document, "action", kovKeywordTable::Force, force);
+}
+void kovSolitaireTemplate::ReadUpdate(clXMLDocument* document)
+{
+    ReadCode(document, "type", kovKeywordTable::Update, update);
+}
+void kovSolitaireTemplate::ReadFind(clXMLDocument* document)
+{
+    ReadCode(document, "type", kovKeywordTable::FindType, findType);
+}
+void kovSolitaireTemplate::ReadLegality(clXMLDocument* document)
+{
+    ReadCode(document, "type", kovKeywordTable::Legality, legality);
+}
+void kovSolitaireTemplate::ReadKludge(clXMLDocument* document)
+{
+    ReadCode(document, "type", kovKeywordTable::Kludge, kludge);
+}
 
 // --- LAYOUT ---------------------------------------------------------------------------------
 
 void kovSolitaireTemplate::ReadLayout(clXMLDocument* document)
 {
     static const Child children[] = {
-        {"STOCK", &kovSolitaireTemplate::AddStockPiles},     {"FOUNDATION", &kovSolitaireTemplate::AddFoundationPiles},
-        {"TABLEAU", &kovSolitaireTemplate::AddTableauPiles}, {"RESERVE", &kovSolitaireTemplate::AddReservePiles},
-        {"WASTE", &kovSolitaireTemplate::AddWastePiles},     {"SYMBOL", &kovSolitaireTemplate::AddSymbolPiles},
+        {"STOCK", &kovSolitaireTemplate::AddStockPiles},
+        {"FOUNDATION", &kovSolitaireTemplate::AddFoundationPiles},
+        {"TABLEAU", &kovSolitaireTemplate::AddTableauPiles},
+        {"RESERVE", &kovSolitaireTemplate::AddReservePiles},
+        {"WASTE", &kovSolitaireTemplate::AddWastePiles},
+        {"SYMBOL", &kovSolitaireTemplate::AddSymbolPiles},
     };
     bool hasChildren = document->FirstChild();
     if (hasChildren)
@@ -444,7 +483,8 @@ void kovSolitaireTemplate::ReadLayout(clXMLDocument* document)
 }
 
 template <class Kind>
-void kovSolitaireTemplate::AddPiles(clXMLDocument* document, Kind** array, int32_t& kindCount, int32_t limit, const char* kindName)
+void kovSolitaireTemplate::AddPiles(clXMLDocument* document, Kind** array, int32_t& kindCount,
+                                    int32_t limit, const char* kindName)
 {
     int32_t count = 1;
     Number(document, "count", count);
@@ -468,27 +508,50 @@ void kovSolitaireTemplate::AddPiles(clXMLDocument* document, Kind** array, int32
     ReadPileItems(document, count, first);
 }
 
-void kovSolitaireTemplate::AddStockPiles(clXMLDocument* document) { AddPiles(document, stocks, stockCount, kMaxStocks, "stock"); }
-void kovSolitaireTemplate::AddFoundationPiles(clXMLDocument* document) { AddPiles(document, foundations, foundationCount, kMaxFoundations, "foundation"); }
-void kovSolitaireTemplate::AddTableauPiles(clXMLDocument* document) { AddPiles(document, stores, storeCount, kMaxStores, "tableau"); }
-void kovSolitaireTemplate::AddReservePiles(clXMLDocument* document) { AddPiles(document, reserves, reserveCount, kMaxReserves, "reserve"); }
-void kovSolitaireTemplate::AddWastePiles(clXMLDocument* document) { AddPiles(document, wastes, wasteCount, kMaxWastes, "waste"); }
-void kovSolitaireTemplate::AddSymbolPiles(clXMLDocument* document) { AddPiles(document, symbols, symbolCount, kMaxSymbols, "symbol"); }
-
-kovPile* kovSolitaireTemplate::PileOf(int32_t first, int32_t i) const
+void kovSolitaireTemplate::AddStockPiles(clXMLDocument* document)
 {
-    return piles[first + i];
+    AddPiles(document, stocks, stockCount, kMaxStocks, "stock");
 }
+void kovSolitaireTemplate::AddFoundationPiles(clXMLDocument* document)
+{
+    AddPiles(document, foundations, foundationCount, kMaxFoundations, "foundation");
+}
+void kovSolitaireTemplate::AddTableauPiles(clXMLDocument* document)
+{
+    AddPiles(document, stores, storeCount, kMaxStores, "tableau");
+}
+void kovSolitaireTemplate::AddReservePiles(clXMLDocument* document)
+{
+    AddPiles(document, reserves, reserveCount, kMaxReserves, "reserve");
+}
+void kovSolitaireTemplate::AddWastePiles(clXMLDocument* document)
+{
+    AddPiles(document, wastes, wasteCount, kMaxWastes, "waste");
+}
+void kovSolitaireTemplate::AddSymbolPiles(clXMLDocument* document)
+{
+    AddPiles(document, symbols, symbolCount, kMaxSymbols, "symbol");
+}
+
+kovPile* kovSolitaireTemplate::PileOf(int32_t first, int32_t i) const { return piles[first + i]; }
 
 void kovSolitaireTemplate::ReadPileItems(clXMLDocument* document, int32_t count, int32_t first)
 {
     using Setter = void (kovSolitaireTemplate::*)(clXMLDocument*, int32_t, int32_t);
-    static const struct { const char* name; Setter setter; } items[] = {
-        {"PILE", &kovSolitaireTemplate::SetPile},           {"START", &kovSolitaireTemplate::SetPileStart},
-        {"BUILD", &kovSolitaireTemplate::SetPileBuild},     {"MOVE", &kovSolitaireTemplate::SetPileMove},
-        {"SOURCE", &kovSolitaireTemplate::SetPileSource},   {"TARGET", &kovSolitaireTemplate::SetPileTarget},
-        {"FILL", &kovSolitaireTemplate::SetPileFill},       {"POSITION", &kovSolitaireTemplate::SetPilePosition},
-        {"SPREAD", &kovSolitaireTemplate::SetPileSpread},   {"SHORTCUT", &kovSolitaireTemplate::SetPileShortcut},
+    static const struct {
+        const char* name;
+        Setter setter;
+    } items[] = {
+        {"PILE", &kovSolitaireTemplate::SetPile},
+        {"START", &kovSolitaireTemplate::SetPileStart},
+        {"BUILD", &kovSolitaireTemplate::SetPileBuild},
+        {"MOVE", &kovSolitaireTemplate::SetPileMove},
+        {"SOURCE", &kovSolitaireTemplate::SetPileSource},
+        {"TARGET", &kovSolitaireTemplate::SetPileTarget},
+        {"FILL", &kovSolitaireTemplate::SetPileFill},
+        {"POSITION", &kovSolitaireTemplate::SetPilePosition},
+        {"SPREAD", &kovSolitaireTemplate::SetPileSpread},
+        {"SHORTCUT", &kovSolitaireTemplate::SetPileShortcut},
         {"HINT", &kovSolitaireTemplate::SetPileHint},
     };
     using Item = std::remove_extent_t<decltype(items)>;
@@ -513,7 +576,8 @@ void kovSolitaireTemplate::SetPile(clXMLDocument* document, int32_t count, int32
     if (baseText != nullptr) {
         hasBase = true;
         if (!kovKeywordTable::Rank.Find(baseText, base))
-            Note(kovDefinitionIssue::SilentZero, "base=\"%s\" is not a rank keyword (the empty pile accepts nothing)", baseText);
+            Note(kovDefinitionIssue::SilentZero,
+                 "base=\"%s\" is not a rank keyword (the empty pile accepts nothing)", baseText);
     }
     int32_t suit = 0, terminus = 0, faceCode = 0;
     bool hasSuit = Keyword(document, "suit", kovKeywordTable::Suit, suit);
@@ -529,7 +593,8 @@ void kovSolitaireTemplate::SetPile(clXMLDocument* document, int32_t count, int32
             if (kovKeywordTable::Rank.Find(symbolText, rank))
                 symbol = rank + 2;
             else
-                Note(kovDefinitionIssue::UnknownKeyword, "symbol=\"%s\" is neither a symbol nor a rank keyword (falls back to %u)",
+                Note(kovDefinitionIssue::UnknownKeyword,
+                     "symbol=\"%s\" is neither a symbol nor a rank keyword (falls back to %u)",
                      symbolText, kMarkerNone);
         }
     }
@@ -600,14 +665,16 @@ void kovSolitaireTemplate::SetPileStart(clXMLDocument* document, int32_t count, 
             PileOf(first, i)->startFace = static_cast<uint32_t>(code);
 }
 
-void kovSolitaireTemplate::ReadRule(clXMLDocument* document, kovPileRule kovPile::*member, int32_t count, int32_t first)
+void kovSolitaireTemplate::ReadRule(clXMLDocument* document, kovPileRule kovPile::*member,
+                                    int32_t count, int32_t first)
 {
     const kovKeyword* type = nullptr;
     const char* typeText = Text(document, "type");
     if (typeText != nullptr) {
         type = kovKeywordTable::RuleType.Find(typeText);
         if (type == nullptr)
-            Note(kovDefinitionIssue::SilentZero, "type=\"%s\" is not a build or move type (nothing may follow)", typeText);
+            Note(kovDefinitionIssue::SilentZero,
+                 "type=\"%s\" is not a build or move type (nothing may follow)", typeText);
     }
     int32_t sequence = 0, pattern = 0;
     bool hasSequence = Keyword(document, "sequence", kovKeywordTable::Sequence, sequence);
@@ -652,9 +719,12 @@ void kovSolitaireTemplate::ReadPileFilter(clXMLDocument* document, kovPileFilter
         filter.Clear();
 
     using Setter = void (kovPileFilter::*)(uint8_t, int32_t, int32_t);
-    static const struct { const char* name; Setter setter; } kinds[] = {
-        {"stock", &kovPileFilter::SetStock},     {"foundation", &kovPileFilter::SetFoundation},
-        {"tableau", &kovPileFilter::SetStore},   {"reserve", &kovPileFilter::SetReserve},
+    static const struct {
+        const char* name;
+        Setter setter;
+    } kinds[] = {
+        {"stock", &kovPileFilter::SetStock},   {"foundation", &kovPileFilter::SetFoundation},
+        {"tableau", &kovPileFilter::SetStore}, {"reserve", &kovPileFilter::SetReserve},
         {"waste", &kovPileFilter::SetWaste},
     };
     for (const auto& kind : kinds) {
@@ -680,7 +750,8 @@ void kovSolitaireTemplate::ReadPileFilter(clXMLDocument* document, kovPileFilter
                 high = INT32_MAX;
         }
         if (!wellFormed || !OnlyBlanksFrom(end))
-            Note(kovDefinitionIssue::NotANumber, "%s=\"%s\" is neither true, false, a pile number nor a range", kind.name, text);
+            Note(kovDefinitionIssue::NotANumber,
+                 "%s=\"%s\" is neither true, false, a pile number nor a range", kind.name, text);
         low = std::clamp<long>(low, 0, INT32_MAX);
         high = std::clamp<long>(high, 0, INT32_MAX);
         (filter.*kind.setter)(allow ? 1 : 0, static_cast<int32_t>(high), static_cast<int32_t>(low));
@@ -740,32 +811,28 @@ void kovSolitaireTemplate::SetPilePosition(clXMLDocument* document, int32_t coun
         double px = x, py = y;
         int64_t ox = xoff, oy = yoff;
         switch (type) {
-        case kovPositionLeft:
-            px = x + i;
-            ox = xoff + i * g;
-            break;
-        case kovPositionCenter:
-            // The row is centred on x exactly; the pixel gaps halve as integers.
-            px = x - n / 2.0 + i;
-            ox = xoff - ((count - 1) * g) / 2 + i * g;
-            break;
-        case kovPositionRight:
-            px = x - n + i;
-            ox = xoff - (count - 1) * g + i * g;
-            break;
-        case kovPositionAcross:
-            px = x + i * (1.0 + space);
-            break;
-        case kovPositionDown:
-            py = y + i * (1.0 + space);
-            break;
-        default:
-            break;
+            case kovPositionLeft:
+                px = x + i;
+                ox = xoff + i * g;
+                break;
+            case kovPositionCenter:
+                // The row is centred on x exactly; the pixel gaps halve as integers.
+                px = x - n / 2.0 + i;
+                ox = xoff - ((count - 1) * g) / 2 + i * g;
+                break;
+            case kovPositionRight:
+                px = x - n + i;
+                ox = xoff - (count - 1) * g + i * g;
+                break;
+            case kovPositionAcross: px = x + i * (1.0 + space); break;
+            case kovPositionDown: py = y + i * (1.0 + space); break;
+            default: break;
         }
         if (px < 0 || py < 0)
             negative = true;
         pile->SetPosition(static_cast<int32_t>(std::clamp<int64_t>(ox, INT32_MIN, INT32_MAX)),
-                          static_cast<int32_t>(std::clamp<int64_t>(oy, INT32_MIN, INT32_MAX)), px, py);
+                          static_cast<int32_t>(std::clamp<int64_t>(oy, INT32_MIN, INT32_MAX)), px,
+                          py);
 
         // Keep the spread inside the layout; the height test compares the range as it stood
         // before the width test.
@@ -778,7 +845,8 @@ void kovSolitaireTemplate::SetPilePosition(clXMLDocument* document, int32_t coun
         pile->spreadRange = range;
     }
     if (negative)
-        Note(kovDefinitionIssue::Adjusted, "a pile placed at a negative position stays at its old place");
+        Note(kovDefinitionIssue::Adjusted,
+             "a pile placed at a negative position stays at its old place");
 }
 
 void kovSolitaireTemplate::SetPileSpread(clXMLDocument* document, int32_t count, int32_t first)
@@ -788,13 +856,19 @@ void kovSolitaireTemplate::SetPileSpread(clXMLDocument* document, int32_t count,
     int32_t type = kovSpreadNone;
     Keyword(document, "type", kovKeywordTable::SpreadType, type);
     switch (type) {
-    case kovSpreadTableau: dy = 0.2; shield = 1; break;
-    case kovSpreadFan: dx = 0.15; shield = 3; break;
-    case kovSpreadLeft: dxo = -2; break;
-    case kovSpreadRight: dxo = 2; break;
-    case kovSpreadUp: dyo = -2; break;
-    case kovSpreadDown: dyo = 2; break;
-    default: break;
+        case kovSpreadTableau:
+            dy = 0.2;
+            shield = 1;
+            break;
+        case kovSpreadFan:
+            dx = 0.15;
+            shield = 3;
+            break;
+        case kovSpreadLeft: dxo = -2; break;
+        case kovSpreadRight: dxo = 2; break;
+        case kovSpreadUp: dyo = -2; break;
+        case kovSpreadDown: dyo = 2; break;
+        default: break;
     }
     Double(document, "dx", dx);
     Double(document, "dy", dy);
@@ -829,64 +903,67 @@ void kovSolitaireTemplate::SetPileShortcut(clXMLDocument* document, int32_t coun
     int32_t type = kovShortcutSingle;
     const char* typeText = Text(document, "type");
     if (typeText != nullptr && !kovKeywordTable::ShortcutType.Find(typeText, type)) {
-        Note(kovDefinitionIssue::UnknownKeyword, "type=\"%s\" is not a shortcut type (no key is set)", typeText);
+        Note(kovDefinitionIssue::UnknownKeyword,
+             "type=\"%s\" is not a shortcut type (no key is set)", typeText);
         return;
     }
 
     switch (type) {
-    case kovShortcutSingle: {
-        const char* key = Text(document, "key");
-        if (count == 1 && key != nullptr && key[0] != 0)
-            PileOf(first, 0)->SetShortcut(static_cast<unsigned char>(key[0]), persistent);
-        else if (count != 1)
-            Note(kovDefinitionIssue::Adjusted, "a shortcut without a type needs exactly one pile; no key is set");
-        break;
-    }
-    case kovShortcutNumbers:
-    case kovShortcutLetters: {
-        int32_t key = type == kovShortcutNumbers ? '1' : 'A';
-        Number(document, "key", key);
-        for (int32_t i = 0; i < count; ++i) {
-            PileOf(first, i)->SetShortcut(static_cast<uint32_t>(key), persistent);
-            if (type == kovShortcutNumbers && key == '9')
-                key = '0';
-            else
-                ++key;
-        }
-        break;
-    }
-    case kovShortcutCustom: {
-        const char* keys = Text(document, "keys");
-        size_t length = keys != nullptr ? std::strlen(keys) : 0;
-        for (int32_t i = 0; i < count && static_cast<size_t>(i) < length; ++i)
-            PileOf(first, i)->SetShortcut(static_cast<unsigned char>(keys[i]), persistent);
-        if (length < static_cast<size_t>(count))
-            Note(kovDefinitionIssue::Adjusted, "custom keys name fewer keys than piles; the rest get none");
-        break;
-    }
-    case kovShortcutGrid: {
-        int32_t columns = 2, rows = 2;
-        Number(document, "columns", columns);
-        Number(document, "rows", rows);
-        if (columns <= 0 || rows <= 0 || count <= 0)
+        case kovShortcutSingle: {
+            const char* key = Text(document, "key");
+            if (count == 1 && key != nullptr && key[0] != 0)
+                PileOf(first, 0)->SetShortcut(static_cast<unsigned char>(key[0]), persistent);
+            else if (count != 1)
+                Note(kovDefinitionIssue::Adjusted,
+                     "a shortcut without a type needs exactly one pile; no key is set");
             break;
-        int64_t cells = static_cast<int64_t>(columns) * rows;
-        int64_t start = first;
-        if (count == 1 && first >= cells - 1)
-            start = first - (cells - 1);
-        // Only piles that exist get a key; a grid larger than them stops at the last pile.
-        int64_t end = std::min<int64_t>(start + cells, pileCount);
-        for (int64_t k = start; k < end; ++k) {
-            int64_t cell = k - start;
-            piles[k]->SetGridShortcut(static_cast<uint32_t>('A' + cell % columns),
-                                      static_cast<uint32_t>('1' + cell / columns), persistent);
         }
-        if (start + cells > pileCount)
-            Note(kovDefinitionIssue::Adjusted, "the shortcut grid is larger than the piles it covers; the rest get no key");
-        break;
-    }
-    default:
-        break;
+        case kovShortcutNumbers:
+        case kovShortcutLetters: {
+            int32_t key = type == kovShortcutNumbers ? '1' : 'A';
+            Number(document, "key", key);
+            for (int32_t i = 0; i < count; ++i) {
+                PileOf(first, i)->SetShortcut(static_cast<uint32_t>(key), persistent);
+                if (type == kovShortcutNumbers && key == '9')
+                    key = '0';
+                else
+                    ++key;
+            }
+            break;
+        }
+        case kovShortcutCustom: {
+            const char* keys = Text(document, "keys");
+            size_t length = keys != nullptr ? std::strlen(keys) : 0;
+            for (int32_t i = 0; i < count && static_cast<size_t>(i) < length; ++i)
+                PileOf(first, i)->SetShortcut(static_cast<unsigned char>(keys[i]), persistent);
+            if (length < static_cast<size_t>(count))
+                Note(kovDefinitionIssue::Adjusted,
+                     "custom keys name fewer keys than piles; the rest get none");
+            break;
+        }
+        case kovShortcutGrid: {
+            int32_t columns = 2, rows = 2;
+            Number(document, "columns", columns);
+            Number(document, "rows", rows);
+            if (columns <= 0 || rows <= 0 || count <= 0)
+                break;
+            int64_t cells = static_cast<int64_t>(columns) * rows;
+            int64_t start = first;
+            if (count == 1 && first >= cells - 1)
+                start = first - (cells - 1);
+            // Only piles that exist get a key; a grid larger than them stops at the last pile.
+            int64_t end = std::min<int64_t>(start + cells, pileCount);
+            for (int64_t k = start; k < end; ++k) {
+                int64_t cell = k - start;
+                piles[k]->SetGridShortcut(static_cast<uint32_t>('A' + cell % columns),
+                                          static_cast<uint32_t>('1' + cell / columns), persistent);
+            }
+            if (start + cells > pileCount)
+                Note(kovDefinitionIssue::Adjusted,
+                     "the shortcut grid is larger than the piles it covers; the rest get no key");
+            break;
+        }
+        default: break;
     }
 }
 

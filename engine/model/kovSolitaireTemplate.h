@@ -131,10 +131,14 @@ private:
     bool Number(clXMLDocument* document, const char* name, int32_t& value);
     bool Double(clXMLDocument* document, const char* name, double& value);
     bool Boolean(clXMLDocument* document, const char* name, bool& value);
-    bool Keyword(clXMLDocument* document, const char* name, const kovKeywordTable& table, int32_t& code);
-    void ReadCode(clXMLDocument* document, const char* name, const kovKeywordTable& table, uint32_t& code);
-    void ReadRule(clXMLDocument* document, kovPileRule kovPile::*rule, int32_t count, int32_t first);
-    void SetPileFilters(clXMLDocument* document, int32_t count, int32_t first, void (kovPile::*setter)(const kovPileFilter&));
+    bool Keyword(clXMLDocument* document, const char* name, const kovKeywordTable& table,
+                 int32_t& code);
+    void ReadCode(clXMLDocument* document, const char* name, const kovKeywordTable& table,
+                  uint32_t& code);
+    void ReadRule(clXMLDocument* document, kovPileRule kovPile::*rule, int32_t count,
+                  int32_t first);
+    void SetPileFilters(clXMLDocument* document, int32_t count, int32_t first,
+                        void (kovPile::*setter)(const kovPileFilter&));
 
     struct Child {
         const char* name;
@@ -145,12 +149,15 @@ private:
     template <class Entry, class Visit>
     void VisitChildren(clXMLDocument* document, const Entry* entries, size_t count, Visit visit);
     template <class Kind>
-    void ReadKindAction(clXMLDocument* document, uint32_t& quick, uint32_t& empty, Kind* const* array, int32_t count);
+    void ReadKindAction(clXMLDocument* document, uint32_t& quick, uint32_t& empty,
+                        Kind* const* array, int32_t count);
 
     template <class Kind>
-    void AddPiles(clXMLDocument* document, Kind** array, int32_t& kindCount, int32_t limit, const char* kindName);
+    void AddPiles(clXMLDocument* document, Kind** array, int32_t& kindCount, int32_t limit,
+                  const char* kindName);
 
-    void Note(kovDefinitionIssue issue, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void Note(kovDefinitionIssue issue, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
     [[noreturn]] void Refuse(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void UnknownElement(const char* name);
     void EnterElement(const char* name);

@@ -359,8 +359,7 @@ void kovSolitaireType::PlayAutomaticMoves()
 {
     if (!SupportsAutoPlay() || !gOptions.autoplay)
         return;
-    while (AutoPlay(false)) {
-    }
+    while (AutoPlay(false)) {}
 }
 
 void kovSolitaireType::RefreshStateAndWinTest()
@@ -541,9 +540,9 @@ void kovSolitaireType::GameWon()
 
 void kovSolitaireType::Resign()
 {
-    const bool due = (moves != nullptr && moves->GetCount() > 0) ||
-                     (gOptions.climbmode &&
-                      static_cast<int64_t>(statistics->climb.played) != gOptions.deal);
+    const bool due =
+        (moves != nullptr && moves->GetCount() > 0) ||
+        (gOptions.climbmode && static_cast<int64_t>(statistics->climb.played) != gOptions.deal);
     if (due) {
         timer->Pause();
         kovResult result;
@@ -735,8 +734,7 @@ void kovSolitaireType::AutoMove()
     if (gInAutoMove || paused)
         return;
     ReentryGuard guard(gInAutoMove);
-    while (AutoPlay(true)) {
-    }
+    while (AutoPlay(true)) {}
     RefreshStateAndWinTest();
 }
 
@@ -841,8 +839,8 @@ void kovSolitaireType::UpdateTitle()
 {
     char title[128];
     clString::Format(title, sizeof(title),
-                     gOptions.climbmode ? "%s: %s [%s] - Climb Mode" : "%s: %s [%s]",
-                     kProductName, GameName(), gOptions.player);
+                     gOptions.climbmode ? "%s: %s [%s] - Climb Mode" : "%s: %s [%s]", kProductName,
+                     GameName(), gOptions.player);
     gScreenWindow.SetTitle(title);
     char number[32];
     clString::Format(number, sizeof(number), "Game #%d", CurrentDeal());

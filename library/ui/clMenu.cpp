@@ -91,7 +91,10 @@ bool clMenu::Initialize(QMenu* newMenu)
     return menu != nullptr;
 }
 
-int clMenu::GetCount() const { return menu != nullptr ? static_cast<int>(menu->actions().size()) : 0; }
+int clMenu::GetCount() const
+{
+    return menu != nullptr ? static_cast<int>(menu->actions().size()) : 0;
+}
 
 QAction* clMenu::FindItem(const char* title) const
 {

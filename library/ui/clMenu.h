@@ -55,7 +55,7 @@ public:
     static QMenuBar* GetMainMenu();
 
 private:
-    QMenu* menu = nullptr;  // not owned: menus belong to their window's menu bar
+    QMenu* menu = nullptr; // not owned: menus belong to their window's menu bar
 };
 
 // Makes the window's menu bar the application's main menu; nothing when the window or its menu

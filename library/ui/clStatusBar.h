@@ -51,10 +51,10 @@ private:
     QLabel* MakeField(const char* templateText);
     void LayoutFields();
 
-    QWidget* window = nullptr;    // not owned
-    QWidget* bar = nullptr;       // not owned (the window resource's view)
+    QWidget* window = nullptr; // not owned
+    QWidget* bar = nullptr;    // not owned (the window resource's view)
     bool shown = false;
-    QLabel* mainField = nullptr;  // the resource's field, or one made and owned here
+    QLabel* mainField = nullptr; // the resource's field, or one made and owned here
     bool ownsMainField = false;
     uint32_t fieldCount = 0;
     QLabel* fields[kMaxFields] = {};

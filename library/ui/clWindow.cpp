@@ -98,10 +98,7 @@ bool clWindow::IsVisible() const { return window != nullptr && window->isVisible
 
 int clWindow::GetWidth() const { return window != nullptr ? window->frameGeometry().width() : 0; }
 
-int clWindow::GetHeight() const
-{
-    return window != nullptr ? window->frameGeometry().height() : 0;
-}
+int clWindow::GetHeight() const { return window != nullptr ? window->frameGeometry().height() : 0; }
 
 void clWindow::GetClientSize(int& width, int& height) const
 {

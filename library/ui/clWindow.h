@@ -24,13 +24,13 @@ public:
     bool IsAttached() const { return window != nullptr; }
 
     void Show();
-    void Activate();  // shows the window, raises it and makes it the key window
+    void Activate(); // shows the window, raises it and makes it the key window
     void Hide();
-    void Close();     // hides the window; it is not destroyed
+    void Close(); // hides the window; it is not destroyed
     void Center();
     void InvalidateAll();
     void Invalidate(int left, int top, int width, int height);
-    void Update();    // draws at once whatever is marked as needing display
+    void Update(); // draws at once whatever is marked as needing display
     void SetTitle(const char* text);
     // The title as UTF-8 into a buffer (cut at a character boundary, always terminated);
     // false without a window, buffer or size.
@@ -47,7 +47,7 @@ public:
     void SetMinSize(int width, int height);
 
 private:
-    QWidget* window = nullptr;  // not owned: the window resource owns its windows
+    QWidget* window = nullptr; // not owned: the window resource owns its windows
 };
 
 extern clWindow gMainWindow;

@@ -12,7 +12,8 @@
 namespace platform {
 
 namespace {
-void DrawImage(QPainter& painter, const PlatformImage& picture, const LayerState& state, Layer::Gravity gravity)
+void DrawImage(QPainter& painter, const PlatformImage& picture, const LayerState& state,
+               Layer::Gravity gravity)
 {
     const QImage* image = qt::ToQImage(&picture);
     double w = state.bounds.width;
@@ -66,14 +67,15 @@ void RenderLayer(QPainter& painter, const Layer& layer, const LayerState& state,
     }
     painter.restore();
 }
-}
+} // namespace
 
 void LayerRenderer::Render(QPainter& painter, const Layer& root, double mediaTime)
 {
     RenderLayer(painter, root, root.Present(mediaTime), mediaTime);
 }
 
-QImage LayerRenderer::RenderToImage(const Layer& root, double mediaTime, QSize size, QColor background)
+QImage LayerRenderer::RenderToImage(const Layer& root, double mediaTime, QSize size,
+                                    QColor background)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())

@@ -19,7 +19,8 @@ class LayerRenderer {
 public:
     static void Render(QPainter& painter, const Layer& root, double mediaTime);
     // Renders into a new premultiplied ARGB image of the size, cleared to the background first.
-    static QImage RenderToImage(const Layer& root, double mediaTime, QSize size, QColor background = Qt::black);
+    static QImage RenderToImage(const Layer& root, double mediaTime, QSize size,
+                                QColor background = Qt::black);
 };
 
 } // namespace platform

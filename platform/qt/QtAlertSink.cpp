@@ -10,8 +10,8 @@ namespace platform {
 bool QtAlertSink::CanShow()
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    return application && !QCoreApplication::closingDown()
-        && QThread::currentThread() == application->thread();
+    return application && !QCoreApplication::closingDown() &&
+           QThread::currentThread() == application->thread();
 }
 
 int QtAlertSink::Run(const Alert& alert)
@@ -19,9 +19,9 @@ int QtAlertSink::Run(const Alert& alert)
     if (!CanShow())
         return DefaultAlertSink().Run(alert);
     QMessageBox box;
-    box.setIcon(alert.style == AlertStyle::Critical ? QMessageBox::Critical
-                    : alert.style == AlertStyle::Informational ? QMessageBox::Information
-                                                               : QMessageBox::Warning);
+    box.setIcon(alert.style == AlertStyle::Critical        ? QMessageBox::Critical
+                : alert.style == AlertStyle::Informational ? QMessageBox::Information
+                                                           : QMessageBox::Warning);
     box.setText(QString::fromUtf8(alert.message.c_str()));
     box.setInformativeText(QString::fromUtf8(alert.informative.c_str()));
     box.setStandardButtons(QMessageBox::Ok);

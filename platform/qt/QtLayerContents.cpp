@@ -28,7 +28,7 @@ void DropExpired()
     std::erase_if(converted, [](const auto& entry) { return entry.second.expired(); });
     limit = std::max<std::size_t>(1024, 2 * converted.size());
 }
-}
+} // namespace
 
 LayerContents ShareImage(const PlatformImage* image)
 {
@@ -40,7 +40,8 @@ LayerContents ShareImage(const PlatformImage* image)
     std::weak_ptr<const qt::QtPlatformImage>& slot = Converted()[source->cacheKey()];
     if (auto shared = slot.lock())
         return shared;
-    auto made = std::make_shared<const qt::QtPlatformImage>(source->convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    auto made = std::make_shared<const qt::QtPlatformImage>(
+        source->convertToFormat(QImage::Format_ARGB32_Premultiplied));
     slot = made;
     DropExpired();
     return made;

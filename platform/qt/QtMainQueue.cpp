@@ -11,15 +11,14 @@ void QtMainQueue::Install()
 {
     MainQueue::SetWakeHook([] {
         if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, [] { MainQueue::Drain(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                application, [] { MainQueue::Drain(); }, Qt::QueuedConnection);
     });
     if (MainQueue::Pending() > 0 && QCoreApplication::instance())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { MainQueue::Drain(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { MainQueue::Drain(); }, Qt::QueuedConnection);
 }
 
-void QtMainQueue::Uninstall()
-{
-    MainQueue::SetWakeHook(nullptr);
-}
+void QtMainQueue::Uninstall() { MainQueue::SetWakeHook(nullptr); }
 
 } // namespace platform

@@ -2,8 +2,8 @@
 
 namespace platform {
 
-std::unique_ptr<PlatformImage> CreatePlatformImage(const std::uint8_t* pixels, int width, int height,
-                                                   int rowBytes)
+std::unique_ptr<PlatformImage> CreatePlatformImage(const std::uint8_t* pixels, int width,
+                                                   int height, int rowBytes)
 {
     if (pixels == nullptr || width < 1 || height < 1 || rowBytes < 4 * width)
         return nullptr;

@@ -7,8 +7,7 @@
 
 namespace platform::qt {
 
-class QtPlatformImage : public PlatformImage
-{
+class QtPlatformImage : public PlatformImage {
 public:
     explicit QtPlatformImage(QImage image) : mImage(std::move(image)) {}
     int Width() const override { return mImage.width(); }

@@ -15,13 +15,9 @@ namespace platform {
 
 namespace {
 
-class EffectVoice : public SoundVoice
-{
+class EffectVoice : public SoundVoice {
 public:
-    explicit EffectVoice(const QString& path)
-    {
-        mEffect.setSource(QUrl::fromLocalFile(path));
-    }
+    explicit EffectVoice(const QString& path) { mEffect.setSource(QUrl::fromLocalFile(path)); }
     void Play() override { mEffect.play(); }
     void Stop() override { mEffect.stop(); }
     void SetVolume(float volume) override { mEffect.setVolume(volume); }
@@ -32,8 +28,7 @@ private:
     QSoundEffect mEffect;
 };
 
-class PlayerVoice : public SoundVoice
-{
+class PlayerVoice : public SoundVoice {
 public:
     explicit PlayerVoice(const QString& path)
     {
@@ -45,15 +40,17 @@ public:
     void Stop() override { mPlayer.stop(); }
     void SetVolume(float volume) override { mOutput.setVolume(volume); }
     void SetLoops(bool on) override { mPlayer.setLoops(on ? QMediaPlayer::Infinite : 1); }
-    bool IsPlaying() const override { return mPlayer.playbackState() == QMediaPlayer::PlayingState; }
+    bool IsPlaying() const override
+    {
+        return mPlayer.playbackState() == QMediaPlayer::PlayingState;
+    }
 
 private:
     QAudioOutput mOutput;
     QMediaPlayer mPlayer;
 };
 
-class QtSoundBackend : public SoundBackend
-{
+class QtSoundBackend : public SoundBackend {
 public:
     std::unique_ptr<SoundVoice> Load(const char* path) override
     {

@@ -27,9 +27,10 @@ public:
 private:
     QTimer* timer;
 };
-}
+} // namespace
 
-std::unique_ptr<RepeatingTimer> QtTimerService::StartRepeating(double interval, std::function<void()> fire)
+std::unique_ptr<RepeatingTimer> QtTimerService::StartRepeating(double interval,
+                                                               std::function<void()> fire)
 {
     if (!(interval > 0.0) || interval > 86400.0 || !fire)
         return nullptr;

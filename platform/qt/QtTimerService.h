@@ -9,7 +9,8 @@ namespace platform {
 // must stand still during a modal run checks ModalDepth.
 class QtTimerService final : public TimerService {
 public:
-    std::unique_ptr<RepeatingTimer> StartRepeating(double interval, std::function<void()> fire) override;
+    std::unique_ptr<RepeatingTimer> StartRepeating(double interval,
+                                                   std::function<void()> fire) override;
 };
 
 } // namespace platform

@@ -80,8 +80,9 @@ TEST_F(Interface, QuestionsRunThroughTheModalServiceAndCountItsDepth)
     EXPECT_TRUE(platform::ModalResponder::Runs().empty());
 
     int depthDuringRun = -1;
-    platform::ModalResponder::Push({platform::ModalKind::Question, true, {},
-                                    [&](void*) { depthDuringRun = platform::ModalDepth::Get(); }});
+    platform::ModalResponder::Push({platform::ModalKind::Question, true, {}, [&](void*) {
+                                        depthDuringRun = platform::ModalDepth::Get();
+                                    }});
     EXPECT_TRUE(gInterface.Ask("Do you want to resign the current game?", &gScreenWindow));
     EXPECT_EQ(depthDuringRun, 1);
     EXPECT_EQ(platform::ModalDepth::Get(), 0);
@@ -135,13 +136,13 @@ TEST_F(Interface, MenusFindItemsByPositionAndTitle)
     EXPECT_EQ(edit.GetCount(), 9);
     edit.EnableItem("Undo", false);
     EXPECT_FALSE(edit.IsItemEnabled("Undo"));
-    edit.CheckItemAt(edit.GetCount(), true);  // out of range: nothing
+    edit.CheckItemAt(edit.GetCount(), true); // out of range: nothing
     edit.CheckItemAt(edit.GetCount() - 1, true);
     EXPECT_TRUE(edit.IsItemChecked("Pause"));
     EXPECT_THROW(clMenu("Nothing"), const char*);
     clMenu missing;
     EXPECT_FALSE(missing.Initialize(9));
-    missing.EnableItem("Undo", true);  // a wrapper without a menu ignores the call
+    missing.EnableItem("Undo", true); // a wrapper without a menu ignores the call
     EXPECT_FALSE(missing.Initialize(-1));
 }
 
@@ -195,8 +196,8 @@ TEST(SoundSet, VoicesTakeTurnsWhetherOrNotSoundIsOn)
     // The default sound files, relative to the resource folder (here the working directory).
     testsupport::TempFolder resources;
     std::filesystem::create_directory(resources / "sounds");
-    for (const char* name : {"error", "warning", "shuffle", "card", "move", "undo", "select",
-                             "victory", "loss"})
+    for (const char* name :
+         {"error", "warning", "shuffle", "card", "move", "undo", "select", "victory", "loss"})
         resources.Write(std::string("sounds/") + name + ".wav", "RIFF");
     testsupport::WorkingDirectoryGuard guard;
     ASSERT_EQ(chdir(resources.Path().c_str()), 0);

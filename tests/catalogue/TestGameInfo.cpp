@@ -12,7 +12,8 @@
 namespace {
 
 // Writes a games file as the program stores it: one zlib stream of the text and a zero byte.
-void WriteGamesFile(const std::string& path, const std::string& xml) {
+void WriteGamesFile(const std::string& path, const std::string& xml)
+{
     uint32_t size = 0;
     void* block = CompressBlock(xml.c_str(), static_cast<uint32_t>(xml.size() + 1), &size);
     ASSERT_NE(block, nullptr);
@@ -25,7 +26,8 @@ void WriteGamesFile(const std::string& path, const std::string& xml) {
 
 std::string Games(const std::string& body) { return "<QUORVEL>" + body + "</QUORVEL>"; }
 
-std::string NumberedGames(const char* prefix, int count) {
+std::string NumberedGames(const char* prefix, int count)
+{
     std::string body;
     for (int i = 0; i < count; ++i)
         body += "<GAME name=\"" + std::string(prefix) + std::to_string(i) + "\"/>";
@@ -35,7 +37,8 @@ std::string NumberedGames(const char* prefix, int count) {
 class GameInfoTest : public ::testing::Test {
 protected:
     void SetUp() override { clDataFile::SetFolder("Larkspire"); }
-    void TearDown() override {
+    void TearDown() override
+    {
         kovGameInfo::FreeAll();
         char dataFolder[1024];
         if (clDataFile::GetPath(dataFolder, sizeof dataFolder, nullptr))
@@ -43,7 +46,8 @@ protected:
     }
 
     // Loads one built-in file holding the given XML, and no custom file.
-    const kovGameInfo* LoadOne(const std::string& xml) {
+    const kovGameInfo* LoadOne(const std::string& xml)
+    {
         WriteGamesFile(folder / "lark1.kovgames", xml);
         return kovGameInfo::LoadGames((folder / "lark1.kovgames").c_str(), nullptr);
     }
@@ -51,14 +55,15 @@ protected:
     testsupport::TempFolder folder;
 };
 
-TEST_F(GameInfoTest, ReadsTheCatalogueFields) {
-    const kovGameInfo* table = LoadOne(Games(
-        "<GAME name=\"Forty Thieves\" code=\"12\" new=\"yes\">"
-        "  <HELP icon=\"thieves\" popular=\"1\"/>"
-        "  <LAYOUT width=\"10\" height=\"4\"/><CARDS decks=\"2\"/>"
-        "  <BACKGROUND type=\"Solid\"/>"
-        "  <RULES/>"
-        "</GAME>"));
+TEST_F(GameInfoTest, ReadsTheCatalogueFields)
+{
+    const kovGameInfo* table =
+        LoadOne(Games("<GAME name=\"Forty Thieves\" code=\"12\" new=\"yes\">"
+                      "  <HELP icon=\"thieves\" popular=\"1\"/>"
+                      "  <LAYOUT width=\"10\" height=\"4\"/><CARDS decks=\"2\"/>"
+                      "  <BACKGROUND type=\"Solid\"/>"
+                      "  <RULES/>"
+                      "</GAME>"));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(gGameInfoCount, 1u);
     const kovGameInfo& g = table[0];
@@ -77,7 +82,8 @@ TEST_F(GameInfoTest, ReadsTheCatalogueFields) {
     EXPECT_EQ(g.backgroundColor, 0x00A000u);
 }
 
-TEST_F(GameInfoTest, FieldRulesOfOneGame) {
+TEST_F(GameInfoTest, FieldRulesOfOneGame)
+{
     struct Case {
         const char* game;
         const char* base;
@@ -90,18 +96,28 @@ TEST_F(GameInfoTest, FieldRulesOfOneGame) {
     };
     const Case cases[] = {
         {"<GAME name=\"Klondike (3 Deal)\"/>", "klondike3deal", 15, "", 0, 0, nullptr, false},
-        {"<GAME name=\"K\" base=\"kl\"><HELP icon=\"KLONDIKE\"/></GAME>", "kl", 6, "Klondike Type", 0, 0, nullptr, false},
-        {"<GAME name=\"K\"><HELP icon=\"19\"/></GAME>", "k", 19, "Four Deck Type", 0, 0, nullptr, false},
+        {"<GAME name=\"K\" base=\"kl\"><HELP icon=\"KLONDIKE\"/></GAME>", "kl", 6, "Klondike Type",
+         0, 0, nullptr, false},
+        {"<GAME name=\"K\"><HELP icon=\"19\"/></GAME>", "k", 19, "Four Deck Type", 0, 0, nullptr,
+         false},
         {"<GAME name=\"K\"><HELP icon=\"20\"/></GAME>", "k", 15, "", 0, 0, nullptr, false},
         {"<GAME name=\"K\"><HELP icon=\"x\"/></GAME>", "k", 15, "", 0, 0, nullptr, false},
-        {"<GAME name=\"K\"><HELP icon=\"6\" type=\"Patience\"/></GAME>", "k", 6, "Patience", 0, 0, nullptr, false},
-        {"<GAME name=\"K\"><BACKGROUND type=\"fade\" color=\"0x123456\"/></GAME>", "k", 15, "", 2, 0x123456, nullptr, false},
-        {"<GAME name=\"K\"><BACKGROUND type=\"fade\" color=\"010\"/></GAME>", "k", 15, "", 2, 8, nullptr, false},
-        {"<GAME name=\"K\"><BACKGROUND type=\"fade\"/></GAME>", "k", 15, "", 2, 0x00FF00, nullptr, false},
-        {"<GAME name=\"K\"><BACKGROUND type=\"tile\" image=\"pics\\felt.png\"/></GAME>", "k", 15, "", 3, 0, "pics/felt.png", false},
-        {"<GAME name=\"K\"><BACKGROUND type=\"stretch\"/></GAME>", "k", 15, "", 4, 0, "quorvel.png", false},
-        {"<GAME name=\"K\"><BACKGROUND type=\"default\"/></GAME>", "k", 15, "", 0, 0, nullptr, false},
-        {"<GAME name=\"K\"><BACKGROUND type=\"other\" color=\"5\"/></GAME>", "k", 15, "", 0, 0, nullptr, false},
+        {"<GAME name=\"K\"><HELP icon=\"6\" type=\"Patience\"/></GAME>", "k", 6, "Patience", 0, 0,
+         nullptr, false},
+        {"<GAME name=\"K\"><BACKGROUND type=\"fade\" color=\"0x123456\"/></GAME>", "k", 15, "", 2,
+         0x123456, nullptr, false},
+        {"<GAME name=\"K\"><BACKGROUND type=\"fade\" color=\"010\"/></GAME>", "k", 15, "", 2, 8,
+         nullptr, false},
+        {"<GAME name=\"K\"><BACKGROUND type=\"fade\"/></GAME>", "k", 15, "", 2, 0x00FF00, nullptr,
+         false},
+        {"<GAME name=\"K\"><BACKGROUND type=\"tile\" image=\"pics\\felt.png\"/></GAME>", "k", 15,
+         "", 3, 0, "pics/felt.png", false},
+        {"<GAME name=\"K\"><BACKGROUND type=\"stretch\"/></GAME>", "k", 15, "", 4, 0, "quorvel.png",
+         false},
+        {"<GAME name=\"K\"><BACKGROUND type=\"default\"/></GAME>", "k", 15, "", 0, 0, nullptr,
+         false},
+        {"<GAME name=\"K\"><BACKGROUND type=\"other\" color=\"5\"/></GAME>", "k", 15, "", 0, 0,
+         nullptr, false},
         {"<GAME name=\"K\" new=\"\"/>", "k", 15, "", 0, 0, nullptr, true},
         {"<GAME name=\"K\" new=\"no\"/>", "k", 15, "", 0, 0, nullptr, false},
         {"<GAME name=\"K\" new=\"0\"/>", "k", 15, "", 0, 0, nullptr, false},
@@ -126,17 +142,20 @@ TEST_F(GameInfoTest, FieldRulesOfOneGame) {
     }
 }
 
-TEST_F(GameInfoTest, GamesWithoutANameTakeNoSlot) {
-    const kovGameInfo* table = LoadOne(Games(
-        "<GAME name=\"A\"/><GAME code=\"2\"/><GAME name=\"C\"/><!-- x --><GAME name=\"D\"/>"
-        "<GAME name=\"E\"/>"));
+TEST_F(GameInfoTest, GamesWithoutANameTakeNoSlot)
+{
+    const kovGameInfo* table = LoadOne(
+        Games("<GAME name=\"A\"/><GAME code=\"2\"/><GAME name=\"C\"/><!-- x --><GAME name=\"D\"/>"
+              "<GAME name=\"E\"/>"));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(gGameInfoCount, 4u);
     const char* names[] = {"A", "C", "D", "E"};
-    for (int i = 0; i < 4; ++i) EXPECT_STREQ(table[i].name.GetString(), names[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(table[i].name.GetString(), names[i]);
 }
 
-TEST_F(GameInfoTest, BuiltInGamesAreCappedAndCustomGamesFollow) {
+TEST_F(GameInfoTest, BuiltInGamesAreCappedAndCustomGamesFollow)
+{
     WriteGamesFile(folder / "lark1.kovgames", NumberedGames("B", 150));
     char dataFolder[1024];
     ASSERT_TRUE(clDataFile::GetPath(dataFolder, sizeof dataFolder, nullptr));
@@ -156,8 +175,13 @@ TEST_F(GameInfoTest, BuiltInGamesAreCappedAndCustomGamesFollow) {
     EXPECT_EQ(kovGameInfo::Find("b150"), nullptr);
 }
 
-TEST_F(GameInfoTest, UnreadableFilesGiveNoTable) {
-    struct Case { const char* what; std::string bytes; bool compress; };
+TEST_F(GameInfoTest, UnreadableFilesGiveNoTable)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool compress;
+    };
     const Case cases[] = {
         {"not zlib", "<QUORVEL><GAME name=\"A\"/></QUORVEL>", false},
         {"no root", "<OTHER><GAME name=\"A\"/></OTHER>", true},
@@ -179,7 +203,8 @@ TEST_F(GameInfoTest, UnreadableFilesGiveNoTable) {
     EXPECT_EQ(gGamesDocument, nullptr);
 }
 
-TEST_F(GameInfoTest, AMissingOrBrokenCustomFileLeavesTheBuiltInGames) {
+TEST_F(GameInfoTest, AMissingOrBrokenCustomFileLeavesTheBuiltInGames)
+{
     WriteGamesFile(folder / "lark1.kovgames", NumberedGames("B", 2));
     const kovGameInfo* table =
         kovGameInfo::LoadGames((folder / "lark1.kovgames").c_str(), "custom.kovgames");
@@ -213,9 +238,10 @@ TEST_F(GameInfoTest, AMissingOrBrokenCustomFileLeavesTheBuiltInGames) {
     EXPECT_STREQ(kept, "damaged");
 }
 
-TEST_F(GameInfoTest, ElementLinksLeadToTheGameAndCopiesDropThem) {
-    const kovGameInfo* table = LoadOne(Games(
-        "<GAME name=\"A\"><RULES x=\"1\"/></GAME><GAME name=\"B\"><RULES x=\"2\"/></GAME>"));
+TEST_F(GameInfoTest, ElementLinksLeadToTheGameAndCopiesDropThem)
+{
+    const kovGameInfo* table = LoadOne(
+        Games("<GAME name=\"A\"><RULES x=\"1\"/></GAME><GAME name=\"B\"><RULES x=\"2\"/></GAME>"));
     ASSERT_NE(table, nullptr);
     kovGameInfo& second = gGameInfoTable[1];
     clXMLDocument* doc = second.GetElement();
@@ -238,7 +264,8 @@ TEST_F(GameInfoTest, ElementLinksLeadToTheGameAndCopiesDropThem) {
     EXPECT_EQ(gGamesDocument->GetCursor(), gGamesDocument->GetCursor());
 }
 
-TEST(GameInfoIcons, KeywordsNumbersAndGroupNodes) {
+TEST(GameInfoIcons, KeywordsNumbersAndGroupNodes)
+{
     uint32_t index = 99;
     EXPECT_TRUE(kovGameInfo::ParseIcon("freecell", &index));
     EXPECT_EQ(index, 5u);
@@ -262,4 +289,4 @@ TEST(GameInfoIcons, KeywordsNumbersAndGroupNodes) {
     EXPECT_FALSE(node.SetGroupNode(nullptr, 1, 1));
 }
 
-}  // namespace
+} // namespace

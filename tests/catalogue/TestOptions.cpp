@@ -6,13 +6,25 @@
 
 namespace {
 
-TEST(OptionsDeal, FoldsEveryStoreIntoOneToThirty) {
-    struct Case { int64_t in; int64_t out; };
+TEST(OptionsDeal, FoldsEveryStoreIntoOneToThirty)
+{
+    struct Case {
+        int64_t in;
+        int64_t out;
+    };
     const Case cases[] = {
-        {31, 1}, {60, 30}, {61, 1}, {30, 30}, {1, 1}, {0, 0}, {45, 15},
-        {2147483646, 6}, {2147483647, 7},
+        {31, 1},
+        {60, 30},
+        {61, 1},
+        {30, 30},
+        {1, 1},
+        {0, 0},
+        {45, 15},
+        {2147483646, 6},
+        {2147483647, 7},
         // Damaged or out-of-range values mean "no deal".
-        {-5, 0}, {INT32_MIN, 0},
+        {-5, 0},
+        {INT32_MIN, 0},
         // Only the low 32 bits count.
         {(int64_t{1} << 32) + 31, 1},
     };
@@ -24,7 +36,8 @@ TEST(OptionsDeal, FoldsEveryStoreIntoOneToThirty) {
     }
 }
 
-TEST(OptionsDefaults, NewObjectHoldsTheDocumentedDefaults) {
+TEST(OptionsDefaults, NewObjectHoldsTheDocumentedDefaults)
+{
     kovOptions o;
     EXPECT_STREQ(o.player, "");
     EXPECT_TRUE(o.autosave);
@@ -53,7 +66,8 @@ TEST(OptionsDefaults, NewObjectHoldsTheDocumentedDefaults) {
     EXPECT_FALSE(o.favorite);
 }
 
-TEST(OptionsNames, SettersCutWithoutSplittingACharacter) {
+TEST(OptionsNames, SettersCutWithoutSplittingACharacter)
+{
     kovOptions o;
     o.SetPlayerName("Ann");
     EXPECT_STREQ(o.player, "Ann");
@@ -71,8 +85,13 @@ TEST(OptionsNames, SettersCutWithoutSplittingACharacter) {
     EXPECT_EQ(std::string(o.game), exact);
 }
 
-TEST(OptionsNames, KeyAndFolderNamesCannotEscape) {
-    struct Case { const char* in; const char* key; const char* folder; };
+TEST(OptionsNames, KeyAndFolderNamesCannotEscape)
+{
+    struct Case {
+        const char* in;
+        const char* key;
+        const char* folder;
+    };
     const Case cases[] = {
         {"Ann", "Ann", "Ann"},
         {"A\\B", "A%5CB", "A\\B"},
@@ -94,4 +113,4 @@ TEST(OptionsNames, KeyAndFolderNamesCannotEscape) {
     EXPECT_NE(kovOptions::EncodeKeyName("A\\B"), kovOptions::EncodeKeyName("A%5CB"));
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@ namespace {
 
 class OptionsKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         // Each case starts with no players and no application keys.
         clPreferences top;
         top.CreateKey(nullptr);
@@ -22,21 +23,26 @@ protected:
         options = std::make_unique<kovOptions>();
     }
 
-    static int64_t Stored(const char* path, const char* name, int64_t fallback = -1) {
+    static int64_t Stored(const char* path, const char* name, int64_t fallback = -1)
+    {
         clPreferences key;
         int64_t value = fallback;
-        if (key.OpenKey(path)) key.GetInt(name, &value);
+        if (key.OpenKey(path))
+            key.GetInt(name, &value);
         key.Close();
         return value;
     }
-    static std::string StoredText(const char* path, const char* name) {
+    static std::string StoredText(const char* path, const char* name)
+    {
         clPreferences key;
         char text[1024] = "(none)";
-        if (key.OpenKey(path)) key.GetString(name, text, sizeof text);
+        if (key.OpenKey(path))
+            key.GetString(name, text, sizeof text);
         key.Close();
         return text;
     }
-    static bool KeyExists(const char* path) {
+    static bool KeyExists(const char* path)
+    {
         clPreferences key;
         const bool found = key.OpenKey(path);
         key.Close();
@@ -46,7 +52,8 @@ protected:
     std::unique_ptr<kovOptions> options;
 };
 
-TEST_F(OptionsKeysTest, FirstRunWritesTheNewPlayerDefaults) {
+TEST_F(OptionsKeysTest, FirstRunWritesTheNewPlayerDefaults)
+{
     EXPECT_FALSE(options->Load()) << "no player and no one to ask";
     options->askPlayerName = [](char* buffer, size_t size) {
         strncpy(buffer, "Ann", size);
@@ -55,10 +62,15 @@ TEST_F(OptionsKeysTest, FirstRunWritesTheNewPlayerDefaults) {
     ASSERT_TRUE(options->Load());
     EXPECT_STREQ(options->player, "Ann");
     EXPECT_STREQ(clDataFile::GetFolderName(), "Larkspire");
-    struct Case { const char* key; int64_t value; };
-    const Case cases[] = {{"played", 5}, {"recent", 5}, {"timeout", 15}, {"shadecolor", 8421504},
-                          {"color", 65280}, {"background", 2}, {"virtualwidth", 720}};
-    for (const Case& c : cases) EXPECT_EQ(Stored("Players\\Ann", c.key), c.value) << c.key;
+    struct Case {
+        const char* key;
+        int64_t value;
+    };
+    const Case cases[] = {{"played", 5},           {"recent", 5},    {"timeout", 15},
+                          {"shadecolor", 8421504}, {"color", 65280}, {"background", 2},
+                          {"virtualwidth", 720}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Stored("Players\\Ann", c.key), c.value) << c.key;
     EXPECT_EQ(StoredText("Players\\Ann", "cardset"), "quorvel.cards");
     EXPECT_EQ(StoredText("Players\\Ann", "symbols"), "quorvel.cards");
     EXPECT_EQ(StoredText(nullptr, "player"), "Ann");
@@ -69,7 +81,8 @@ TEST_F(OptionsKeysTest, FirstRunWritesTheNewPlayerDefaults) {
     EXPECT_STREQ(next->player, "Ann");
 }
 
-TEST_F(OptionsKeysTest, PlayersKeepTheirOwnValues) {
+TEST_F(OptionsKeysTest, PlayersKeepTheirOwnValues)
+{
     options->SetPlayerName("Ann");
     options->climbmode = true;
     options->played = 9;
@@ -106,15 +119,16 @@ TEST_F(OptionsKeysTest, PlayersKeepTheirOwnValues) {
     EXPECT_FALSE(options->LoadPlayer());
 }
 
-TEST_F(OptionsKeysTest, DamagedValuesKeepUsableSettings) {
+TEST_F(OptionsKeysTest, DamagedValuesKeepUsableSettings)
+{
     {
         clPreferences key;
         ASSERT_TRUE(options->CreatePlayerKey(key, "Cy"));
         key.SetInt("minsize", int32_t{9});
         key.SetInt("maxsize", int32_t{-1});
-        key.SetString("played", "many");      // wrong type: the default stays
+        key.SetString("played", "many"); // wrong type: the default stays
         key.SetInt("background", int32_t{77});
-        key.SetBinary("position", "abc", 3);  // too short for a frame
+        key.SetBinary("position", "abc", 3); // too short for a frame
         key.SetString("name", std::string(200, 'x').c_str());
         key.Close();
     }
@@ -128,7 +142,8 @@ TEST_F(OptionsKeysTest, DamagedValuesKeepUsableSettings) {
     EXPECT_EQ(strlen(options->name), kovOptions::kNameSize - 1);
 }
 
-TEST_F(OptionsKeysTest, NamesWithBackslashesStayOneLevel) {
+TEST_F(OptionsKeysTest, NamesWithBackslashesStayOneLevel)
+{
     options->SetPlayerName("A\\B");
     {
         clPreferences key;
@@ -164,13 +179,14 @@ TEST_F(OptionsKeysTest, NamesWithBackslashesStayOneLevel) {
     EXPECT_FALSE(KeyExists("Players\\A%5CB"));
 }
 
-TEST_F(OptionsKeysTest, BackgroundsFollowTheGameKey) {
+TEST_F(OptionsKeysTest, BackgroundsFollowTheGameKey)
+{
     options->defaultColor = 0x111111;
     options->SetDefaultBackgroundImage("default.png");
     struct Case {
-        int64_t kind;          // current kind before loading
+        int64_t kind; // current kind before loading
         bool reset;
-        bool storedKind;       // the game key holds "background" = 1
+        bool storedKind; // the game key holds "background" = 1
         int64_t expectKind;
         int64_t expectColour;
         const char* expectImage;
@@ -184,8 +200,10 @@ TEST_F(OptionsKeysTest, BackgroundsFollowTheGameKey) {
     clPreferences key;
     ASSERT_TRUE(key.CreateKey("Players\\Ann\\Test"));
     for (const Case& c : cases) {
-        if (c.storedKind) key.SetInt("background", int32_t{1});
-        else key.DeleteValue("background");
+        if (c.storedKind)
+            key.SetInt("background", int32_t{1});
+        else
+            key.DeleteValue("background");
         options->background = c.kind;
         options->color = 0x222222;
         options->SetBackgroundImage("current.png");
@@ -206,4 +224,4 @@ TEST_F(OptionsKeysTest, BackgroundsFollowTheGameKey) {
     EXPECT_EQ(StoredText("Players\\Ann\\Fade", "image"), "(none)");
 }
 
-}  // namespace
+} // namespace

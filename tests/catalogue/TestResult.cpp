@@ -9,13 +9,15 @@
 namespace {
 
 // Tests run with TZ=UTC, so local dates are UTC dates.
-kovResult ParseLine(const std::string& line, uint32_t expected, bool* valid) {
+kovResult ParseLine(const std::string& line, uint32_t expected, bool* valid)
+{
     kovResult r;
     *valid = r.Parse(line.c_str(), expected);
     return r;
 }
 
-TEST(ResultLine, KnownLinesParseAndFormatBack) {
+TEST(ResultLine, KnownLinesParseAndFormatBack)
+{
     const char* lines[] = {
         "17,W,1250,3456,2024-03-05 14:07:09,7E6D0ED8",
         "5,L,0,600,2024-01-01 00:00:00,1E584869",
@@ -41,7 +43,8 @@ TEST(ResultLine, KnownLinesParseAndFormatBack) {
     EXPECT_DOUBLE_EQ(r.date, 1709647629.0 - 978307200.0);
 }
 
-TEST(ResultLine, ClimbLineCarriesItsLevel) {
+TEST(ResultLine, ClimbLineCarriesItsLevel)
+{
     bool valid = false;
     ParseLine("1,L,-52,59999,2023-12-31 23:59:59,1501FBD0\n", 1, &valid);
     EXPECT_TRUE(valid);
@@ -49,13 +52,18 @@ TEST(ResultLine, ClimbLineCarriesItsLevel) {
     EXPECT_FALSE(valid) << "a level out of order";
 }
 
-TEST(ResultLine, DamagedLinesAreInvalid) {
-    struct Case { const char* line; uint32_t expected; bool valid; };
+TEST(ResultLine, DamagedLinesAreInvalid)
+{
+    struct Case {
+        const char* line;
+        uint32_t expected;
+        bool valid;
+    };
     const Case cases[] = {
         {"17,W,1250,3456,2024-03-05 14:07:09,7E6D0ED8\n", 0, true},
-        {"17,w,1250,3456,2024-03-05 14:07:09,7E6D0ED8\n", 0, false},  // W's checksum
-        {"17,w,1250,3456,2024-03-05 14:07:09,135ADA1A\n", 0, true},   // lost game's
-        {"17,W,1250,3456,2024-03-05 14:07:09,7E6D0ED8", 0, false},    // cut short
+        {"17,w,1250,3456,2024-03-05 14:07:09,7E6D0ED8\n", 0, false}, // W's checksum
+        {"17,w,1250,3456,2024-03-05 14:07:09,135ADA1A\n", 0, true},  // lost game's
+        {"17,W,1250,3456,2024-03-05 14:07:09,7E6D0ED8", 0, false},   // cut short
         {"17,W,1250,3456,2024-03-05 14:07:09,7E6D0ED8\r\n", 0, false},
         {"17,W,1250,3456,2024-03-05 14:07:09,7E6D0ED9\n", 0, false},
         {"17;W,1250,3456,2024-03-05 14:07:09,7E6D0ED8\n", 0, false},
@@ -74,7 +82,8 @@ TEST(ResultLine, DamagedLinesAreInvalid) {
     EXPECT_FALSE(r.Parse(nullptr, 0));
 }
 
-TEST(ResultLine, EveryFieldIsReadEvenFromABadLine) {
+TEST(ResultLine, EveryFieldIsReadEvenFromABadLine)
+{
     bool valid = true;
     kovResult r = ParseLine("17;W,1250,3456,2024-03-05 14:07:09,7E6D0ED8\n", 0, &valid);
     EXPECT_FALSE(valid);
@@ -83,14 +92,22 @@ TEST(ResultLine, EveryFieldIsReadEvenFromABadLine) {
     EXPECT_EQ(r.time, 3456);
 }
 
-TEST(ResultLine, RoundTripOfResultsMadeNow) {
+TEST(ResultLine, RoundTripOfResultsMadeNow)
+{
     platform::SetWallClock([] { return platform::WallTime{1718000000, 987654321}; });
-    struct Case { bool won; uint32_t number; int32_t score; int32_t time; };
+    struct Case {
+        bool won;
+        uint32_t number;
+        int32_t score;
+        int32_t time;
+    };
     const Case cases[] = {{true, 30, 52, 1}, {false, 1, -2147483647, 59999}, {true, 7, 0, 60000}};
     for (const Case& c : cases) {
         kovResult r;
-        if (c.won) r.SetWon(c.number, c.score, c.time);
-        else r.SetLost(c.number, c.score, c.time);
+        if (c.won)
+            r.SetWon(c.number, c.score, c.time);
+        else
+            r.SetLost(c.number, c.score, c.time);
         char line[kovResult::kLineSize + 1];
         r.Format(line, kovResult::kLineSize);
         std::string text = std::string(line) + "\n";
@@ -102,7 +119,8 @@ TEST(ResultLine, RoundTripOfResultsMadeNow) {
     platform::SetWallClock({});
 }
 
-TEST(ResultOrder, WonThenScoreThenTime) {
+TEST(ResultOrder, WonThenScoreThenTime)
+{
     auto make = [](bool won, int32_t score, int32_t time) {
         kovResult r;
         r.won = won;
@@ -126,7 +144,8 @@ TEST(ResultOrder, WonThenScoreThenTime) {
     EXPECT_FALSE(a == b);
 }
 
-TEST(ResultText, TimesNumbersAndOrdinals) {
+TEST(ResultText, TimesNumbersAndOrdinals)
+{
     kovResult r;
     char text[32];
     r.FormatTime(text, sizeof text);
@@ -141,12 +160,16 @@ TEST(ResultText, TimesNumbersAndOrdinals) {
     r.FormatNumber(text, sizeof text);
     EXPECT_STREQ(text, "7+");
 
-    struct Case { int n; const char* text; };
-    const Case cases[] = {{0, "0th"},   {1, "1st"},    {2, "2nd"},    {3, "3rd"},
-                          {4, "4th"},   {11, "11th"},  {12, "12th"},  {13, "13th"},
-                          {21, "21st"}, {22, "22nd"},  {23, "23rd"},  {101, "101st"},
+    struct Case {
+        int n;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0th"},     {1, "1st"},     {2, "2nd"},    {3, "3rd"},
+                          {4, "4th"},     {11, "11th"},   {12, "12th"},  {13, "13th"},
+                          {21, "21st"},   {22, "22nd"},   {23, "23rd"},  {101, "101st"},
                           {111, "111th"}, {112, "112th"}, {122, "122nd"}};
-    for (const Case& c : cases) EXPECT_STREQ(FormatOrdinal(c.n), c.text);
+    for (const Case& c : cases)
+        EXPECT_STREQ(FormatOrdinal(c.n), c.text);
 }
 
-}  // namespace
+} // namespace

@@ -15,16 +15,20 @@
 
 namespace {
 
-kovResult Make(bool won, uint32_t number, int32_t score, int32_t time) {
+kovResult Make(bool won, uint32_t number, int32_t score, int32_t time)
+{
     kovResult r;
-    if (won) r.SetWon(number, score, time);
-    else r.SetLost(number, score, time);
+    if (won)
+        r.SetWon(number, score, time);
+    else
+        r.SetLost(number, score, time);
     return r;
 }
 
 // --- result sets -------------------------------------------------------------------------------
 
-TEST(ResultSet, FiguresOfOrdinaryAndClimbAveraging) {
+TEST(ResultSet, FiguresOfOrdinaryAndClimbAveraging)
+{
     for (bool climbAveraging : {false, true}) {
         kovResultSet set;
         EXPECT_TRUE(set.Add(Make(false, 1, 10, 100), climbAveraging));
@@ -46,7 +50,8 @@ TEST(ResultSet, FiguresOfOrdinaryAndClimbAveraging) {
     }
 }
 
-TEST(ResultSet, FirstLossBelowZeroAndRepeats) {
+TEST(ResultSet, FirstLossBelowZeroAndRepeats)
+{
     kovResultSet set;
     kovResult loss = Make(false, 4, -5, 100);
     EXPECT_TRUE(set.Add(loss, false));
@@ -60,9 +65,11 @@ TEST(ResultSet, FirstLossBelowZeroAndRepeats) {
     EXPECT_EQ(set.played, 1u);
 }
 
-TEST(ResultSet, RingKeepsTheNewest) {
+TEST(ResultSet, RingKeepsTheNewest)
+{
     kovResultSet set;
-    for (uint32_t i = 1; i <= kovResultSet::kRingSize + 1; ++i) set.Add(Make(i % 2 == 0, i, 1, 1), false);
+    for (uint32_t i = 1; i <= kovResultSet::kRingSize + 1; ++i)
+        set.Add(Make(i % 2 == 0, i, 1, 1), false);
     EXPECT_EQ(set.played, kovResultSet::kRingSize + 1);
     EXPECT_EQ(set.next, 1u);
     EXPECT_EQ(set.results[0].number, kovResultSet::kRingSize + 1);
@@ -73,33 +80,40 @@ TEST(ResultSet, RingKeepsTheNewest) {
 
 class StatisticsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
         platform::SetWallClock([] { return platform::WallTime{1718000000, 0}; });
         gOptions.SetPlayerName("Ann");
         gOptions.climbmode = false;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         platform::SetWallClock({});
         gOptions.climbmode = false;
     }
 
-    static std::string PlayerFile(const char* player, const char* name) {
+    static std::string PlayerFile(const char* player, const char* name)
+    {
         char path[1024];
-        EXPECT_TRUE(clDataFile::MakePath(path, sizeof path, name, kovOptions::FolderName(player).c_str()));
+        EXPECT_TRUE(
+            clDataFile::MakePath(path, sizeof path, name, kovOptions::FolderName(player).c_str()));
         return path;
     }
-    static std::string ReadFile(const std::string& path) {
+    static std::string ReadFile(const std::string& path)
+    {
         std::string text;
         if (FILE* f = fopen(path.c_str(), "rb")) {
             char buffer[4096];
             size_t n;
-            while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+            while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+                text.append(buffer, n);
             fclose(f);
         }
         return text;
     }
-    static void WriteFile(const std::string& path, const std::string& text) {
+    static void WriteFile(const std::string& path, const std::string& text)
+    {
         std::string folder = path.substr(0, path.rfind('/'));
         clDataFile::CreateFolder(folder.substr(folder.rfind('/') + 1).c_str());
         FILE* f = fopen(path.c_str(), "wb");
@@ -107,16 +121,19 @@ protected:
         fwrite(text.data(), 1, text.size(), f);
         fclose(f);
     }
-    static int64_t StoredInt(const char* player, const char* game, const char* key) {
+    static int64_t StoredInt(const char* player, const char* game, const char* key)
+    {
         clPreferences prefs;
         int64_t value = -1;
-        if (gOptions.OpenGameKey(prefs, player, game)) prefs.GetInt(key, &value);
+        if (gOptions.OpenGameKey(prefs, player, game))
+            prefs.GetInt(key, &value);
         prefs.Close();
         return value;
     }
 };
 
-TEST_F(StatisticsTest, AppendedResultsReadBackFromTheLog) {
+TEST_F(StatisticsTest, AppendedResultsReadBackFromTheLog)
+{
     auto stats = std::make_unique<kovStatistics>();
     stats->Open("klondike", "Klondike", true);
     EXPECT_EQ(stats->all.played, 0u);
@@ -148,7 +165,8 @@ TEST_F(StatisticsTest, AppendedResultsReadBackFromTheLog) {
     EXPECT_EQ(StoredInt("Ann", "Klondike", "LastTime"), 1718000000 - 978307200);
 }
 
-TEST_F(StatisticsTest, ClimbModeWritesOnlyTheClimbLogInLevelOrder) {
+TEST_F(StatisticsTest, ClimbModeWritesOnlyTheClimbLogInLevelOrder)
+{
     auto stats = std::make_unique<kovStatistics>();
     stats->Open("golf", "Golf", true);
     gOptions.climbmode = true;
@@ -173,7 +191,8 @@ TEST_F(StatisticsTest, ClimbModeWritesOnlyTheClimbLogInLevelOrder) {
     EXPECT_EQ(ReadFile(PlayerFile("Ann", "golf.quorvelc")), "");
 }
 
-TEST_F(StatisticsTest, AStoreStaysWithThePlayerItWasOpenedFor) {
+TEST_F(StatisticsTest, AStoreStaysWithThePlayerItWasOpenedFor)
+{
     auto stats = std::make_unique<kovStatistics>();
     stats->Open("spider", "Spider", true);
     gOptions.SetPlayerName("Bob");
@@ -185,7 +204,8 @@ TEST_F(StatisticsTest, AStoreStaysWithThePlayerItWasOpenedFor) {
     EXPECT_EQ(StoredInt("Bob", "Spider", "GamesPlayed"), -1);
 }
 
-TEST_F(StatisticsTest, NamesCannotLeaveTheirFolderOrSplitAKey) {
+TEST_F(StatisticsTest, NamesCannotLeaveTheirFolderOrSplitAKey)
+{
     gOptions.SetPlayerName("../A\\B");
     auto stats = std::make_unique<kovStatistics>();
     stats->Open("yukon", "Yu\\kon", true);
@@ -207,7 +227,8 @@ constexpr const char* kWon17 = "17,W,1250,3456,2024-03-05 14:07:09,7E6D0ED8\n";
 constexpr const char* kLost5 = "5,L,0,600,2024-01-01 00:00:00,1E584869\n";
 constexpr const char* kBad = "17,W,1250,3456,2024-03-05 14:07:09,7E6D0ED9\n";
 
-std::string ClimbLine(uint32_t level) {
+std::string ClimbLine(uint32_t level)
+{
     kovResult r;
     r.number = level;
     r.score = 10;
@@ -220,16 +241,18 @@ std::string ClimbLine(uint32_t level) {
     return std::string(text) + "\n";
 }
 
-TEST_F(StatisticsTest, DamagedResultLogsLoseNothing) {
+TEST_F(StatisticsTest, DamagedResultLogsLoseNothing)
+{
     struct Case {
         const char* what;
         std::string text;
-        uint32_t played;      // results counted
-        bool setAside;        // moved to "<log>.bad" with a message
+        uint32_t played; // results counted
+        bool setAside;   // moved to "<log>.bad" with a message
     };
     const Case cases[] = {
         {"header with more text", std::string("#QUORVEL V1 extra\n") + kWon17, 1, false},
-        {"bad line skipped", std::string("#QUORVEL V1\n") + kWon17 + kBad + "junk\n" + kLost5, 2, false},
+        {"bad line skipped", std::string("#QUORVEL V1\n") + kWon17 + kBad + "junk\n" + kLost5, 2,
+         false},
         {"wrong header", std::string("#QUORVEL V2\n") + kWon17, 0, true},
         {"empty", "", 0, false},
     };
@@ -237,7 +260,8 @@ TEST_F(StatisticsTest, DamagedResultLogsLoseNothing) {
         const std::string path = PlayerFile("Ann", "canfield.log");
         remove(path.c_str());
         remove((path + ".bad").c_str());
-        if (!c.text.empty() || std::string(c.what) == "empty") WriteFile(path, c.text);
+        if (!c.text.empty() || std::string(c.what) == "empty")
+            WriteFile(path, c.text);
         platform::ScopedAlertSink alerts;
         auto stats = std::make_unique<kovStatistics>();
         stats->Open("canfield", "Canfield", false);
@@ -255,7 +279,8 @@ TEST_F(StatisticsTest, DamagedResultLogsLoseNothing) {
     }
 }
 
-TEST_F(StatisticsTest, ASecondDamagedLogDoesNotReplaceTheFirst) {
+TEST_F(StatisticsTest, ASecondDamagedLogDoesNotReplaceTheFirst)
+{
     const std::string path = PlayerFile("Ann", "gaps.log");
     platform::ScopedAlertSink alerts;
     WriteFile(path, "first damaged\n");
@@ -267,7 +292,8 @@ TEST_F(StatisticsTest, ASecondDamagedLogDoesNotReplaceTheFirst) {
     EXPECT_EQ(ReadFile(path + ".bad2"), "second damaged\n");
 }
 
-TEST_F(StatisticsTest, AClimbLogOutOfOrderIsSetAsideWithTheClimbGame) {
+TEST_F(StatisticsTest, AClimbLogOutOfOrderIsSetAsideWithTheClimbGame)
+{
     WriteFile(PlayerFile("Ann", "fan.log"), std::string("#QUORVEL V1\n") + kWon17);
     const std::string climbText = "#QUORVEL V1\n" + ClimbLine(1) + ClimbLine(2) + ClimbLine(4);
     WriteFile(PlayerFile("Ann", "fan.climb"), climbText);
@@ -291,7 +317,8 @@ TEST_F(StatisticsTest, AClimbLogOutOfOrderIsSetAsideWithTheClimbGame) {
     EXPECT_EQ(stats->climb.averageTime, 100);
 }
 
-TEST_F(StatisticsTest, AppendingAfterALineCutShortKeepsTheNewResult) {
+TEST_F(StatisticsTest, AppendingAfterALineCutShortKeepsTheNewResult)
+{
     const std::string path = PlayerFile("Ann", "pyramid.log");
     const std::string cut = std::string("#QUORVEL V1\n") + kWon17 + "5,L,0,6";
     WriteFile(path, cut);
@@ -312,4 +339,4 @@ TEST_F(StatisticsTest, AppendingAfterALineCutShortKeepsTheNewResult) {
     EXPECT_EQ(stats->normal.played, 1u);
 }
 
-}  // namespace
+} // namespace

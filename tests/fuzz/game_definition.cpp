@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!document.FindElement("QUORVEL"))
         return 0;
     int games = 0;
-    for (bool more = document.FindElement("GAME"); more && games < 8; more = document.FindNextElement("GAME"), ++games) {
+    for (bool more = document.FindElement("GAME"); more && games < 8;
+         more = document.FindNextElement("GAME"), ++games) {
         kovSolitaireTemplate game;
         try {
             game.ReadDefinition(&document, 10, 6);
-        } catch (const char*) {
-        }
+        } catch (const char*) {}
         for (int32_t i = 0; i < game.pileCount; ++i) {
             game.piles[i]->Describe();
             game.piles[i]->UpdateBlockedFlags();

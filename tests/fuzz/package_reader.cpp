@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     clChunk reader;
     if (!reader.Open(path))
         return 0;
-    for (std::uint32_t tag : {PackageTag("CARD"), PackageTag("BACK"), PackageTag("TYPE"), PackageTag("VERS")}) {
+    for (std::uint32_t tag :
+         {PackageTag("CARD"), PackageTag("BACK"), PackageTag("TYPE"), PackageTag("VERS")}) {
         const int count = reader.CountChunks(tag);
         for (int i = 0; i <= count && i < 8; i++) {
             if (!reader.FindChunk(tag, i))
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             reader.Read(buffer, sizeof buffer);
             std::unique_ptr<clMemory> block(reader.ReadBlock());
             if (block && block->GetSize() > size)
-                __builtin_trap();   // a block larger than the whole file
+                __builtin_trap(); // a block larger than the whole file
         }
     }
     return 0;

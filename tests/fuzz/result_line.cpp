@@ -5,7 +5,8 @@
 
 #include "catalogue/kovResult.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const std::string line(reinterpret_cast<const char*>(data), size);
     kovResult result;
     if (result.Parse(line.c_str(), size > 0 ? data[0] % 4 : 0)) {

@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kovSaveGame copy;
     copy.moves = &again;
     Check(kovSaveGame::Load(copy, output));
-    Check(std::strcmp(copy.name, record.name) == 0 && copy.deal == record.deal && copy.tenths == record.tenths);
+    Check(std::strcmp(copy.name, record.name) == 0 && copy.deal == record.deal &&
+          copy.tenths == record.tenths);
     Check(SameList(moves, again));
     Check((copy.snapshot == nullptr) == (record.snapshot == nullptr));
     if (record.snapshot != nullptr)

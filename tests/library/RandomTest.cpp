@@ -22,7 +22,8 @@ protected:
     static void SetClockMs(uint32_t ms)
     {
         platform::SetWallClock([ms] {
-            return platform::WallTime { 1700000040 + ms / 1000, static_cast<int32_t>(ms % 1000) * 1000000 + 123 };
+            return platform::WallTime{1700000040 + ms / 1000,
+                                      static_cast<int32_t>(ms % 1000) * 1000000 + 123};
         });
     }
     static std::vector<int32_t> Draws(clRandom& r, int n, int32_t min, int32_t max)
@@ -41,11 +42,11 @@ TEST_F(RandomTest, LinearCongruentialSequences)
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
-        { 1, { 41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464 } },
-        { 0, { 38, 7719, 21238, 2437, 8855, 11797, 8365, 32285, 10450, 30612 } },
-        { 2, { 45, 29216, 24198, 17795, 29484, 19650, 14590, 26431, 10705, 18316 } },
-        { 7, { 61, 17422, 15215, 7040, 15521, 6516, 30152, 11794, 27727, 20344 } },
-        { 30, { 136, 2491, 107, 3440, 23380, 31295, 3435, 10003, 14278, 10010 } },
+        {1, {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464}},
+        {0, {38, 7719, 21238, 2437, 8855, 11797, 8365, 32285, 10450, 30612}},
+        {2, {45, 29216, 24198, 17795, 29484, 19650, 14590, 26431, 10705, 18316}},
+        {7, {61, 17422, 15215, 7040, 15521, 6516, 30152, 11794, 27727, 20344}},
+        {30, {136, 2491, 107, 3440, 23380, 31295, 3435, 10003, 14278, 10010}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
@@ -64,10 +65,10 @@ TEST_F(RandomTest, IntegerStepSequences)
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
-        { 1, { 48271, 182605794, 1291394886, 1914720637, 2078669041, 407355683 } },
-        { 7, { 337897, 1278240558, 449829614, 518142577, 1665781405, 704006134 } },
-        { -7, { 337897, 1278240558, 449829614, 518142577, 1665781405, 704006134 } },
-        { 30, { 1448130, 1183206526, 87140934, 1607044288, 83045467, 1483252255 } },
+        {1, {48271, 182605794, 1291394886, 1914720637, 2078669041, 407355683}},
+        {7, {337897, 1278240558, 449829614, 518142577, 1665781405, 704006134}},
+        {-7, {337897, 1278240558, 449829614, 518142577, 1665781405, 704006134}},
+        {30, {1448130, 1183206526, 87140934, 1607044288, 83045467, 1483252255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
@@ -79,7 +80,7 @@ TEST_F(RandomTest, IntegerStepSequences)
 
 TEST_F(RandomTest, IntegerStepMatchesStandardLibrary)
 {
-    for (int32_t seed : { 1, 2, 30, 12345, 2147483646 }) {
+    for (int32_t seed : {1, 2, 30, 12345, 2147483646}) {
         SCOPED_TRACE(seed);
         clRandom r;
         r.SetSeed(seed);
@@ -93,7 +94,7 @@ TEST_F(RandomTest, GetRandomRanges)
 {
     clRandom r;
     r.SetSeed(1);
-    EXPECT_EQ(Draws(r, 10, 0, 52), (std::vector<int32_t> { 15, 46, 2, 37, 33, 7, 13, 45, 19, 31 }));
+    EXPECT_EQ(Draws(r, 10, 0, 52), (std::vector<int32_t>{15, 46, 2, 37, 33, 7, 13, 45, 19, 31}));
 
     // An empty range takes no step; (0, 1) takes one.
     r.SetSeed(1);
@@ -123,7 +124,7 @@ TEST_F(RandomTest, RestartAndDegenerateSeeds)
     EXPECT_EQ(r.GetRandom(0, 0), 337897);
 
     // Seeds that would be fixed points of the step never stick on one value.
-    for (int32_t seed : { INT_MAX, -INT_MAX, INT_MIN }) {
+    for (int32_t seed : {INT_MAX, -INT_MAX, INT_MIN}) {
         SCOPED_TRACE(seed);
         r.SetSeed(seed);
         int32_t a = r.GetRandom(0, 0);
@@ -140,7 +141,7 @@ TEST_F(RandomTest, ClockSeedRunsMillisecondsThroughTheLinearGenerator)
         uint32_t ms;
         int32_t seed;
     };
-    for (Case c : { Case { 0, 38 }, Case { 1, 41 }, Case { 999, 3300 }, Case { 59999, 32130 } }) {
+    for (Case c : {Case{0, 38}, Case{1, 41}, Case{999, 3300}, Case{59999, 32130}}) {
         SCOPED_TRACE(c.ms);
         SetClockMs(c.ms);
         clRandom r;
@@ -179,7 +180,7 @@ TEST_F(RandomTest, LazyStartAndRestartWithoutSeedUseTheClock)
 TEST_F(RandomTest, ClockSeedOfZeroNeverSticks)
 {
     // These two clock values make a seed of 0 through the linear generator.
-    for (uint32_t ms : { 20057u, 50160u }) {
+    for (uint32_t ms : {20057u, 50160u}) {
         SCOPED_TRACE(ms);
         SetClockMs(ms);
         clRandom r;
@@ -198,8 +199,8 @@ TEST_F(RandomTest, FloatDrawRoundsAndCarries)
 {
     clRandom r;
     r.SetSeed(1);
-    const double expected[] = { 2.2477936010098986e-05, 0.08503244914348818, 0.6013510225347015,
-        0.8152071897942607 };
+    const double expected[] = {2.2477936010098986e-05, 0.08503244914348818, 0.6013510225347015,
+                               0.8152071897942607};
     for (double e : expected)
         EXPECT_EQ(r.GetFloat(), e);
 
@@ -208,7 +209,8 @@ TEST_F(RandomTest, FloatDrawRoundsAndCarries)
     std::vector<int32_t> states;
     for (int i = 0; i < 6; ++i)
         states.push_back(static_cast<int32_t>(r.GetFloat() / 4.656612875245797e-10 + 0.5));
-    EXPECT_EQ(states, (std::vector<int32_t> { 48271, 182605794, 1291391487, 1750644109, 1860272690, 194319685 }));
+    EXPECT_EQ(states, (std::vector<int32_t>{48271, 182605794, 1291391487, 1750644109, 1860272690,
+                                            194319685}));
 }
 
 TEST_F(RandomTest, FloatCarryDecidesAnExactHalf)
@@ -226,7 +228,9 @@ TEST_F(RandomTest, FloatCarryDecidesAnExactHalf)
     clRandom::SetFloatCarry(1);
     double up = odd.GetFloat();
     EXPECT_EQ(clRandom::GetFloatCarry(), 1001u);
-    EXPECT_EQ(static_cast<int64_t>(down / 4.656612875245797e-10 + 0.5) - static_cast<int64_t>(up / 4.656612875245797e-10 + 0.5), 3399);
+    EXPECT_EQ(static_cast<int64_t>(down / 4.656612875245797e-10 + 0.5) -
+                  static_cast<int64_t>(up / 4.656612875245797e-10 + 0.5),
+              3399);
 
     // Seeding leaves the carry alone.
     odd.SetSeed(5);
@@ -240,9 +244,9 @@ TEST_F(RandomTest, ShufflePatternDraws)
         double draws[4];
     };
     const Case cases[] = {
-        { 1, { 0.08503244914348818, 0.6013510225347015, 0.8152071897942607, 0.8662569759722133 } },
-        { 2, { 0.17006489828697635, 0.20270521063483563, 0.7832209713678905, 0.8595073166580439 } },
-        { 30, { 0.5509718915219288, 0.964175655024208, 0.7230420907600978, 0.9647630806848235 } },
+        {1, {0.08503244914348818, 0.6013510225347015, 0.8152071897942607, 0.8662569759722133}},
+        {2, {0.17006489828697635, 0.20270521063483563, 0.7832209713678905, 0.8595073166580439}},
+        {30, {0.5509718915219288, 0.964175655024208, 0.7230420907600978, 0.9647630806848235}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);

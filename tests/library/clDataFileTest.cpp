@@ -126,7 +126,8 @@ TEST_F(clDataFileTest, FolderGuardEntersAndRestores)
     {
         clFolder folder;
         EXPECT_TRUE(clFolder::EnterDataFolder("Ann"));
-        EXPECT_EQ(testsupport::CurrentFolder(), testsupport::RealPath(Library() + "/Larkspire/Ann"));
+        EXPECT_EQ(testsupport::CurrentFolder(),
+                  testsupport::RealPath(Library() + "/Larkspire/Ann"));
         EXPECT_TRUE(clFolder::EnterAppFolder());
         EXPECT_EQ(testsupport::CurrentFolder(), testsupport::RealPath(Library() + "/Quorvel"));
     }

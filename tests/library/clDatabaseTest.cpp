@@ -9,8 +9,7 @@
 
 namespace {
 
-class clDatabaseTest : public testsupport::DataFolderFixture
-{
+class clDatabaseTest : public testsupport::DataFolderFixture {
 protected:
     void SetUp() override
     {
@@ -67,7 +66,7 @@ TEST_F(clDatabaseTest, QueriesStepThroughRowsAndColumns)
 
 TEST_F(clDatabaseTest, ErrorsAreFalseWithAMessage)
 {
-    EXPECT_FALSE(db.Execute("CREATE TABLE t(a)"));   // not open
+    EXPECT_FALSE(db.Execute("CREATE TABLE t(a)")); // not open
     EXPECT_STREQ(db.GetError(), "Unknown SQLite error");
     ASSERT_TRUE(db.Open("t.db"));
     EXPECT_FALSE(db.Execute("CREATE TABLE"));

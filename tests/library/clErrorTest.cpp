@@ -46,8 +46,8 @@ TEST(ErrorFile, BeforeInitTheFileIsInTheWorkingDirectory)
               "TITLE\n\nUnidentified exception.\n-----\n");
     ASSERT_EQ(alerts.Alerts().size(), 1u);
     EXPECT_EQ(alerts.Alerts()[0].informative,
-              "An unidentified error has occurred in Larkspire.\n\n" + kClosingStart
-                  + testsupport::CurrentFolder() + kClosingEnd);
+              "An unidentified error has occurred in Larkspire.\n\n" + kClosingStart +
+                  testsupport::CurrentFolder() + kClosingEnd);
 }
 
 class ErrorReportTest : public testsupport::DataFolderFixture {
@@ -73,11 +73,12 @@ TEST_F(ErrorReportTest, RecordsAccumulateInTheLibraryFolder)
         EXPECT_EQ(alert.message, "An unexpected error has occurred.");
     }
     // The player is told the folder where the file really is.
-    EXPECT_EQ(alerts.Alerts()[0].informative, "An unidentified error has occurred in Larkspire.\n\n"
-                                                  + kClosingStart + Library() + kClosingEnd);
+    EXPECT_EQ(alerts.Alerts()[0].informative,
+              "An unidentified error has occurred in Larkspire.\n\n" + kClosingStart + Library() +
+                  kClosingEnd);
     EXPECT_EQ(alerts.Alerts()[1].informative, "The following error has occurred in Larkspire:\n"
-                                              "\t[unknown]\n\n"
-                                                  + kClosingStart + Library() + kClosingEnd);
+                                              "\t[unknown]\n\n" +
+                                                  kClosingStart + Library() + kClosingEnd);
 }
 
 TEST_F(ErrorReportTest, UnwritableErrorFileStillShowsTheAlert)
@@ -114,12 +115,13 @@ TEST_F(ErrorReportTest, SystemErrorReportsAndClearsThePendingError)
         std::string title;
         std::string text;
     };
-    for (const Case& c : {Case{EINVAL, nullptr, nullptr, "System Error", "Invalid argument"},
-                          Case{-50, nullptr, nullptr, "System Error", "An unknown error (-50) has occurred.\n"},
-                          Case{0, nullptr, nullptr, "System Error", "An unknown error (0) has occurred.\n"},
-                          Case{EIO, "The file could not be copied.", "Disk full", "Disk full",
-                               "The file could not be copied."},
-                          Case{0, "Copy failed.", nullptr, "System Error", "Copy failed."}}) {
+    for (const Case& c :
+         {Case{EINVAL, nullptr, nullptr, "System Error", "Invalid argument"},
+          Case{-50, nullptr, nullptr, "System Error", "An unknown error (-50) has occurred.\n"},
+          Case{0, nullptr, nullptr, "System Error", "An unknown error (0) has occurred.\n"},
+          Case{EIO, "The file could not be copied.", "Disk full", "Disk full",
+               "The file could not be copied."},
+          Case{0, "Copy failed.", nullptr, "System Error", "Copy failed."}}) {
         SCOPED_TRACE(c.code);
         alerts.Clear();
         SetSystemErrorCode(c.code);

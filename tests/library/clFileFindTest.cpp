@@ -24,14 +24,28 @@ TEST(MatchWildcard, FollowsTheSearchRules)
         const char* name;
         bool matches;
     };
-    for (Case c : {Case{"*.cards", "a.cards", true}, Case{"*.cards", ".cards", true},
-                   Case{"*.cards", "a.card", false}, Case{"a?c", "abc", true},
-                   Case{"a?c", "ab", false}, Case{"a?c", "abcd", false}, Case{"a*b", "ab", true},
-                   Case{"a*b", "axxb", true}, Case{"a*b", "axxba", false}, Case{"ab*", "abc", true},
-                   Case{"ab*", "ab", false}, Case{"?*", "a", false}, Case{"*a*", "xa", false},
-                   Case{"*a*", "xay", true}, Case{"*", ".", true}, Case{"**", "x", true},
-                   Case{"*.*", "a.b", true}, Case{"Abc", "abc", false}, Case{"abc", "abc", true},
-                   Case{"", "a", false}, Case{"*", "", false}, Case{"[a]", "a", false},
+    for (Case c : {Case{"*.cards", "a.cards", true},
+                   Case{"*.cards", ".cards", true},
+                   Case{"*.cards", "a.card", false},
+                   Case{"a?c", "abc", true},
+                   Case{"a?c", "ab", false},
+                   Case{"a?c", "abcd", false},
+                   Case{"a*b", "ab", true},
+                   Case{"a*b", "axxb", true},
+                   Case{"a*b", "axxba", false},
+                   Case{"ab*", "abc", true},
+                   Case{"ab*", "ab", false},
+                   Case{"?*", "a", false},
+                   Case{"*a*", "xa", false},
+                   Case{"*a*", "xay", true},
+                   Case{"*", ".", true},
+                   Case{"**", "x", true},
+                   Case{"*.*", "a.b", true},
+                   Case{"Abc", "abc", false},
+                   Case{"abc", "abc", true},
+                   Case{"", "a", false},
+                   Case{"*", "", false},
+                   Case{"[a]", "a", false},
                    Case{"[a]", "[a]", true}}) {
         SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
         EXPECT_EQ(Match(c.pattern, c.name), c.matches);
@@ -47,7 +61,8 @@ std::vector<std::string> Walk(const std::string& pattern, bool paths)
     clFileFind find;
     char buffer[1024];
     for (bool more = find.FindFirst(pattern.c_str()); more; more = find.FindNext()) {
-        EXPECT_TRUE(paths ? find.GetPath(buffer, sizeof buffer) : find.GetName(buffer, sizeof buffer));
+        EXPECT_TRUE(paths ? find.GetPath(buffer, sizeof buffer)
+                          : find.GetName(buffer, sizeof buffer));
         found.emplace_back(buffer);
     }
     EXPECT_FALSE(find.GetName(buffer, sizeof buffer));
@@ -93,7 +108,7 @@ TEST(FileExists, MatchesEntriesOfEveryKind)
     EXPECT_TRUE(FileExists((folder / "..").c_str()));
     EXPECT_FALSE(FileExists((folder / "missing/").c_str()));
     EXPECT_FALSE(FileExists(nullptr));
-    EXPECT_FALSE(FileExists("/"));                           // an empty folder part opens nothing
+    EXPECT_FALSE(FileExists("/")); // an empty folder part opens nothing
 
     EXPECT_EQ(CountFiles((folder / "*").c_str()), 3); // ".", ".." and the file
     EXPECT_EQ(CountFiles((folder / "*.cards").c_str()), 1);

@@ -23,13 +23,11 @@ using namespace std::chrono_literals;
 // A scripted HTTP server on 127.0.0.1 for the tests: it serves one scripted reply per
 // connection, at most as many connections as there are replies, and gives up after a few
 // seconds whatever happens.
-class LoopbackServer
-{
+class LoopbackServer {
 public:
-    struct Reply
-    {
-        std::vector<std::string> pieces;   // sent one after another
-        std::chrono::milliseconds pause{0};   // before each piece
+    struct Reply {
+        std::vector<std::string> pieces;    // sent one after another
+        std::chrono::milliseconds pause{0}; // before each piece
         bool reset = false;                 // reset the connection instead of replying
         bool silent = false;                // read the request, never answer
     };
@@ -117,7 +115,8 @@ private:
             const size_t end = request.find("\r\n\r\n");
             if (end != std::string::npos && want == std::string::npos) {
                 const size_t at = request.find("Content-Length: ");
-                want = end + 4 + (at != std::string::npos ? std::stoul(request.substr(at + 16)) : 0);
+                want =
+                    end + 4 + (at != std::string::npos ? std::stoul(request.substr(at + 16)) : 0);
             }
             if (want != std::string::npos && request.size() >= want)
                 break;
@@ -152,8 +151,7 @@ std::string Encoded(const std::string& text)
 
 TEST(clHTTPParse, UrlsSplitIntoHostPortAndPath)
 {
-    struct Case
-    {
+    struct Case {
         const char* url;
         bool ok;
         const char* host;
@@ -189,19 +187,22 @@ TEST(clHTTPParse, UrlsSplitIntoHostPortAndPath)
 
 TEST(clHTTPParse, TheBodyEndsWithTheCheckValueMostSignificantByteFirst)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         std::uint32_t check;
     };
-    for (const Case& c : std::vector<Case>{{"", 0}, {"a", 3007}, {"abc", 2986974}, {"Hello", 2157899150u},
+    for (const Case& c : std::vector<Case>{{"", 0},
+                                           {"a", 3007},
+                                           {"abc", 2986974},
+                                           {"Hello", 2157899150u},
                                            {"\xC3\xA9", 192634}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(clHTTP::CheckValue(c.text), c.check);
         const std::string body = Encoded(c.text);
         ASSERT_EQ(body.size(), std::strlen(c.text) + 5);
         const auto* tail = reinterpret_cast<const unsigned char*>(body.data()) + body.size() - 4;
-        EXPECT_EQ(std::uint32_t(tail[0]) << 24 | std::uint32_t(tail[1]) << 16 | std::uint32_t(tail[2]) << 8 | tail[3],
+        EXPECT_EQ(std::uint32_t(tail[0]) << 24 | std::uint32_t(tail[1]) << 16 |
+                      std::uint32_t(tail[2]) << 8 | tail[3],
                   c.check);
     }
     const std::string abc = Encoded("abc");
@@ -240,8 +241,7 @@ TEST(clHTTPPost, SendsTheRequestAndKeepsTheReply)
 
 TEST(clHTTPPost, RepliesAreJudgedByTheirStatus)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string reply;
         bool ok;
@@ -255,7 +255,8 @@ TEST(clHTTPPost, RepliesAreJudgedByTheirStatus)
         {"bare line feeds", "HTTP/1.0 200 OK\nX: y\n\nbody", true, 200, "body"},
         {"not HTTP", "SMTP ready\r\n\r\n", false, 0, ""},
         {"no status", "HTTP/1.0\r\n\r\n", false, 0, ""},
-        {"body shorter than declared", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nabc", false, 200, ""},
+        {"body shorter than declared", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nabc", false,
+         200, ""},
         {"headers never end", "HTTP/1.0 200 OK\r\nX: y\r\n", false, 0, ""},
     };
     for (const Case& c : cases) {

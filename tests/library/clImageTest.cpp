@@ -37,7 +37,8 @@ Bytes MakeBitmap(int w, int h, int depth, const Bytes& rows, const Bytes& palett
     PutLE(b, 26, 1, 2);
     PutLE(b, 28, static_cast<std::uint32_t>(depth), 2);
     std::copy(palette.begin(), palette.end(), b.begin() + 54);
-    std::copy(rows.begin(), rows.end(), b.begin() + 54 + static_cast<std::ptrdiff_t>(palette.size()));
+    std::copy(rows.begin(), rows.end(),
+              b.begin() + 54 + static_cast<std::ptrdiff_t>(palette.size()));
     return b;
 }
 
@@ -93,21 +94,20 @@ TEST(clImageBitmap, TwentyFourBitsKeyMagentaAndPutTheLastStoredRowOnTop)
     EXPECT_EQ(image.width, 2);
     EXPECT_EQ(image.height, 2);
     EXPECT_EQ(image.rowBytes, 8);
-    EXPECT_EQ(Pixel(image, 0, 0), (Bytes{0xFF, 0xFF, 0x00, 0x00}));   // red
-    EXPECT_EQ(Pixel(image, 1, 0), (Bytes{0xFF, 0x00, 0xFF, 0x00}));   // green
-    EXPECT_EQ(Pixel(image, 0, 1), (Bytes{0x00, 0xFF, 0x00, 0xFF}));   // magenta, transparent
-    EXPECT_EQ(Pixel(image, 1, 1), (Bytes{0xFF, 0x00, 0x00, 0xFF}));   // blue
+    EXPECT_EQ(Pixel(image, 0, 0), (Bytes{0xFF, 0xFF, 0x00, 0x00})); // red
+    EXPECT_EQ(Pixel(image, 1, 0), (Bytes{0xFF, 0x00, 0xFF, 0x00})); // green
+    EXPECT_EQ(Pixel(image, 0, 1), (Bytes{0x00, 0xFF, 0x00, 0xFF})); // magenta, transparent
+    EXPECT_EQ(Pixel(image, 1, 1), (Bytes{0xFF, 0x00, 0x00, 0xFF})); // blue
 }
 
 TEST(clImageBitmap, EveryDepthConvertsToAlphaRedGreenBlue)
 {
     Bytes palette(256 * 4, 0);
-    palette[4 * 1 + 0] = 10;   // entry 1: blue 10, green 20, red 30
+    palette[4 * 1 + 0] = 10; // entry 1: blue 10, green 20, red 30
     palette[4 * 1 + 1] = 20;
     palette[4 * 1 + 2] = 30;
-    palette[4 * 2 + 2] = 200;  // entry 2: red 200
-    struct Case
-    {
+    palette[4 * 2 + 2] = 200; // entry 2: red 200
+    struct Case {
         const char* name;
         int depth;
         int width;
@@ -117,13 +117,29 @@ TEST(clImageBitmap, EveryDepthConvertsToAlphaRedGreenBlue)
     };
     const std::vector<Case> cases = {
         {"8 bits", 8, 2, {1, 2, 0, 0}, palette, {{0xFF, 30, 20, 10}, {0xFF, 200, 0, 0}}},
-        {"4 bits", 4, 3, {0x21, 0x00, 0, 0}, Bytes(palette.begin(), palette.begin() + 64),
+        {"4 bits",
+         4,
+         3,
+         {0x21, 0x00, 0, 0},
+         Bytes(palette.begin(), palette.begin() + 64),
          {{0xFF, 200, 0, 0}, {0xFF, 30, 20, 10}, {0xFF, 0, 0, 0}}},
-        {"1 bit", 1, 3, {0xA0, 0, 0, 0}, Bytes(palette.begin(), palette.begin() + 8),
+        {"1 bit",
+         1,
+         3,
+         {0xA0, 0, 0, 0},
+         Bytes(palette.begin(), palette.begin() + 8),
          {{0xFF, 30, 20, 10}, {0xFF, 0, 0, 0}, {0xFF, 30, 20, 10}}},
-        {"16 bits", 16, 3, {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0}, {},
+        {"16 bits",
+         16,
+         3,
+         {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0},
+         {},
          {{0xFF, 0xF8, 0, 0}, {0xFF, 0, 0xF8, 0}, {0xFF, 0, 0, 0xF8}}},
-        {"32 bits keep their alpha", 32, 2, {1, 2, 3, 0x40, 4, 5, 6, 0x00}, {},
+        {"32 bits keep their alpha",
+         32,
+         2,
+         {1, 2, 3, 0x40, 4, 5, 6, 0x00},
+         {},
          {{0x40, 3, 2, 1}, {0x00, 6, 5, 4}}},
     };
     for (const Case& c : cases) {
@@ -138,13 +154,12 @@ TEST(clImageBitmap, EveryDepthConvertsToAlphaRedGreenBlue)
 TEST(clImageBitmap, SizesThatLieAreRefusedWithoutOverflow)
 {
     const Bytes good = MakeBitmap(2, 2, 24, Bytes(16, 0x55));
-    struct Case
-    {
+    struct Case {
         const char* name;
         size_t at;
         std::uint32_t value;
         int bytes;
-        size_t alsoAt = 0;   // a second field set to the same value
+        size_t alsoAt = 0; // a second field set to the same value
     };
     const std::vector<Case> cases = {
         {"huge width", 18, 0x7FFFFFFF, 4},
@@ -216,7 +231,8 @@ void WritePng(const std::string& path, int w, int h, const Bytes& argb)
     ASSERT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, argb.data(), w * 4, nullptr));
 }
 
-void WriteJpeg(const std::string& path, int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+void WriteJpeg(const std::string& path, int w, int h, std::uint8_t r, std::uint8_t g,
+               std::uint8_t b)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
@@ -317,7 +333,7 @@ TEST(clImage, FillGradientRampsTheFirstRowsToBlack)
     EXPECT_EQ(Pixel(image, 1, 1), (Bytes{0xFF, 0x7F, 0x40, 0x20}));
     EXPECT_EQ(Pixel(image, 1, 2), (Bytes{0xFF, 0, 0, 0}));
     EXPECT_EQ(Pixel(image, 1, 3), (Bytes{0xFF, 0x12, 0x34, 0x56}));
-    image.FillGradient(0xFFFFFF, 5);   // more rows than the image: nothing
+    image.FillGradient(0xFFFFFF, 5); // more rows than the image: nothing
     EXPECT_EQ(Pixel(image, 1, 3), (Bytes{0xFF, 0x12, 0x34, 0x56}));
 }
 
@@ -327,7 +343,7 @@ TEST(clImage, ColourAndAlphaOperations)
     FillArgb(image, 200, 1, 2, 3);
     image.SetColor(0x0A0B0C, 128);
     EXPECT_EQ(Pixel(image, 1, 1), (Bytes{200 * 128 / 255, 0x0A, 0x0B, 0x0C}));
-    image.SetAlphaRect(7, clFrame(1, 0, 5, 5));   // cut to the image
+    image.SetAlphaRect(7, clFrame(1, 0, 5, 5)); // cut to the image
     EXPECT_EQ(Pixel(image, 1, 0)[0], 7);
     EXPECT_EQ(Pixel(image, 0, 0)[0], 200 * 128 / 255);
     image.FillRect(0x010203, clFrame(0, 1, 1, 1));
@@ -360,7 +376,7 @@ TEST(clImage, ViewsShareTheSourcePixels)
     ASSERT_NE(copy.memory, nullptr);
     EXPECT_EQ(copy.width, 2);
     EXPECT_EQ(Pixel(copy, 1, 0), (Bytes{255, 77, 9, 9}));
-    copy.CopyFrom(&source, clFrame(2, 2, 2, 2));   // outside: unchanged
+    copy.CopyFrom(&source, clFrame(2, 2, 2, 2)); // outside: unchanged
     EXPECT_EQ(copy.width, 2);
 }
 
@@ -389,21 +405,48 @@ TEST(clImage, ThePlatformImageIsAConvertedCachedCopy)
 TEST(clImageBlit, PerPixelRules)
 {
     clImage white(1, 1), black(1, 1);
-    struct Case
-    {
+    struct Case {
         const char* name;
         void (clImage::*blit)(const clImage*, int, int, const clRect*, clRect*);
         Bytes dest, source, expected;
     };
     const std::vector<Case> cases = {
-        {"blend half", &clImage::DrawBlend, {255, 255, 255, 255}, {128, 0, 0, 0}, {255, 127, 127, 127}},
-        {"blend keeps the destination alpha", &clImage::DrawBlend, {40, 0, 0, 0}, {255, 9, 8, 7}, {40, 9, 8, 7}},
+        {"blend half",
+         &clImage::DrawBlend,
+         {255, 255, 255, 255},
+         {128, 0, 0, 0},
+         {255, 127, 127, 127}},
+        {"blend keeps the destination alpha",
+         &clImage::DrawBlend,
+         {40, 0, 0, 0},
+         {255, 9, 8, 7},
+         {40, 9, 8, 7}},
         {"blend of nothing", &clImage::DrawBlend, {1, 2, 3, 4}, {0, 99, 99, 99}, {1, 2, 3, 4}},
-        {"inverse", &clImage::DrawInverse, {255, 255, 255, 255}, {128, 0, 0, 0}, {255, 255, 255, 255}},
-        {"inverse opaque", &clImage::DrawInverse, {255, 0, 0, 0}, {255, 10, 20, 30}, {255, 245, 235, 225}},
-        {"composite onto transparent", &clImage::DrawComposite, {0, 50, 50, 50}, {0, 1, 2, 3}, {0, 1, 2, 3}},
-        {"composite half over half", &clImage::DrawComposite, {128, 255, 255, 255}, {128, 0, 0, 0}, {192, 84, 84, 84}},
-        {"composite opaque", &clImage::DrawComposite, {128, 255, 255, 255}, {255, 1, 2, 3}, {255, 1, 2, 3}},
+        {"inverse",
+         &clImage::DrawInverse,
+         {255, 255, 255, 255},
+         {128, 0, 0, 0},
+         {255, 255, 255, 255}},
+        {"inverse opaque",
+         &clImage::DrawInverse,
+         {255, 0, 0, 0},
+         {255, 10, 20, 30},
+         {255, 245, 235, 225}},
+        {"composite onto transparent",
+         &clImage::DrawComposite,
+         {0, 50, 50, 50},
+         {0, 1, 2, 3},
+         {0, 1, 2, 3}},
+        {"composite half over half",
+         &clImage::DrawComposite,
+         {128, 255, 255, 255},
+         {128, 0, 0, 0},
+         {192, 84, 84, 84}},
+        {"composite opaque",
+         &clImage::DrawComposite,
+         {128, 255, 255, 255},
+         {255, 1, 2, 3},
+         {255, 1, 2, 3}},
         {"draw copies alpha", &clImage::Draw, {255, 1, 1, 1}, {0, 5, 6, 7}, {0, 5, 6, 7}},
     };
     for (const Case& c : cases) {
@@ -438,7 +481,7 @@ TEST(clImageBlit, ClippingMovesTheSourceOriginAndLowersTheClip)
     const clRect outside(-1, 0, 10, 10);
     clRect negative(-5, -5, 100, 100);
     small.Draw(&source, 0, 0, &outside, &negative);
-    EXPECT_EQ(Pixel(small, 1, 0)[1], 10);   // source column 0 lands where it would have
+    EXPECT_EQ(Pixel(small, 1, 0)[1], 10); // source column 0 lands where it would have
     EXPECT_EQ(Pixel(small, 0, 0)[1], 0);
     EXPECT_EQ(negative, clRect(0, 0, 2, 2));
 }
@@ -453,7 +496,7 @@ TEST(clImageBlit, TileRepeatsFromTheTopLeft)
     for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {3, 0}, {0, 3}, {3, 3}})
         EXPECT_EQ(Pixel(dest, x, y)[1], 9) << x << "," << y;
     EXPECT_EQ(Pixel(dest, 4, 4)[1], 1);
-    dest.Tile(&tile, 6, 5);   // wider than the destination: nothing
+    dest.Tile(&tile, 6, 5); // wider than the destination: nothing
 }
 
 std::vector<int> StretchRow(int from, int to)
@@ -481,16 +524,15 @@ TEST(clImageBlit, StretchIsNearestNeighbour)
 
 TEST(clImageResample, OpaquePicturesStayOpaqueAndFlatAreasFlat)
 {
-    struct Case
-    {
+    struct Case {
         int fromW, fromH, toW, toH;
     };
-    const std::vector<Case> sizes = {{1, 1, 4, 4}, {2, 2, 5, 3}, {10, 10, 2, 2}, {71, 96, 150, 200},
-                                     {150, 200, 53, 72}, {3, 40, 2, 2}};
+    const std::vector<Case> sizes = {{1, 1, 4, 4},       {2, 2, 5, 3},       {10, 10, 2, 2},
+                                     {71, 96, 150, 200}, {150, 200, 53, 72}, {3, 40, 2, 2}};
     for (int filter = 0; filter <= 8; filter++) {
         for (const Case& s : sizes) {
-            SCOPED_TRACE(testing::Message() << "filter " << filter << " " << s.fromW << "x" << s.fromH << " -> "
-                                            << s.toW << "x" << s.toH);
+            SCOPED_TRACE(testing::Message() << "filter " << filter << " " << s.fromW << "x"
+                                            << s.fromH << " -> " << s.toW << "x" << s.toH);
             clImage source(s.fromW, s.fromH), dest(s.toW, s.toH);
             FillArgb(source, 255, 200, 100, 255);
             FillArgb(dest, 0, 0, 0, 0);

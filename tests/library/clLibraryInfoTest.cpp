@@ -41,7 +41,8 @@ TEST_F(clLibraryInfoTest, StartsWithTheLibraryNameAndVersion)
 TEST_F(clLibraryInfoTest, ResourceFolderCutsTwoComponents)
 {
     EXPECT_EQ(platform::ResourceFolderOf("/x/App/Contents/MacOS/exe"), "/x/App/Contents/Resources");
-    EXPECT_EQ(platform::ResourceFolderOf("/opt/larkspire/bin/larkspire"), "/opt/larkspire/Resources");
+    EXPECT_EQ(platform::ResourceFolderOf("/opt/larkspire/bin/larkspire"),
+              "/opt/larkspire/Resources");
     EXPECT_EQ(platform::ResourceFolderOf("exe"), "/Resources");
     EXPECT_EQ(platform::ResourceFolderOf("/" + std::string(1100, 'a') + "/b/c"), "");
 }

@@ -30,8 +30,7 @@ std::string Package(const std::string& chunks, std::uint32_t magic = clPackage::
     return LE32(magic) + LE32(static_cast<std::uint32_t>(chunks.size())) + chunks;
 }
 
-class clChunkTest : public testing::Test
-{
+class clChunkTest : public testing::Test {
 protected:
     std::string Write(const std::string& bytes)
     {
@@ -52,8 +51,9 @@ TEST_F(clChunkTest, TagsAreStoredWithTheirCharactersReversed)
 
 TEST_F(clChunkTest, FindsTheNthChunkOfATag)
 {
-    const std::string file = Package(Chunk("VERS", std::string("\1\0\2\0", 4)) + Chunk("CARD", LE32(1)) +
-                                     Chunk("BACK", "") + Chunk("CARD", LE32(0xFFFFFFFF)));
+    const std::string file =
+        Package(Chunk("VERS", std::string("\1\0\2\0", 4)) + Chunk("CARD", LE32(1)) +
+                Chunk("BACK", "") + Chunk("CARD", LE32(0xFFFFFFFF)));
     ASSERT_TRUE(reader.Open(Write(file).c_str()));
     EXPECT_EQ(reader.CountChunks(PackageTag("CARD")), 2);
     EXPECT_EQ(reader.CountChunks(PackageTag("BACK")), 1);
@@ -76,7 +76,7 @@ TEST_F(clChunkTest, FindsTheNthChunkOfATag)
     EXPECT_FALSE(reader.FindChunk(0, 0));
 
     ASSERT_TRUE(reader.FindChunk(PackageTag("BACK"), 0));
-    EXPECT_EQ(reader.ReadBlock(), nullptr);   // empty body
+    EXPECT_EQ(reader.ReadBlock(), nullptr); // empty body
 }
 
 TEST_F(clChunkTest, ReadBlockTakesTheRestOfTheBody)
@@ -119,7 +119,7 @@ TEST_F(clChunkTest, WhatIsNotAPackageDoesNotOpen)
 TEST_F(clChunkTest, BytesAfterTheDataEndAreIgnored)
 {
     std::string file = Package(Chunk("CARD", LE32(1)));
-    file += Chunk("CARD", LE32(2));   // outside the stated data size
+    file += Chunk("CARD", LE32(2)); // outside the stated data size
     ASSERT_TRUE(reader.Open(Write(file).c_str()));
     EXPECT_EQ(reader.CountChunks(PackageTag("CARD")), 1);
 }
@@ -128,8 +128,8 @@ TEST_F(clChunkTest, SizesThatLieCannotReadOrAllocateBeyondTheFile)
 {
     // A chunk that claims 4 GiB in a file of a few bytes, inside a package that claims more
     // data than the file holds.
-    std::string file = LE32(clPackage::kMagic) + LE32(0xFFFFFFF0) + LE32(PackageTag("CARD")) + LE32(0xFFFFFFFF) +
-                       "abcdef";
+    std::string file = LE32(clPackage::kMagic) + LE32(0xFFFFFFF0) + LE32(PackageTag("CARD")) +
+                       LE32(0xFFFFFFFF) + "abcdef";
     ASSERT_TRUE(reader.Open(Write(file).c_str()));
     ASSERT_TRUE(reader.FindChunk(PackageTag("CARD"), 0));
     EXPECT_EQ(reader.GetRemaining(), 6u);
@@ -140,7 +140,8 @@ TEST_F(clChunkTest, SizesThatLieCannotReadOrAllocateBeyondTheFile)
     EXPECT_EQ(block->GetSize(), 6u);
 
     // Reading more than a body holds fails and leaves the count alone.
-    ASSERT_TRUE(reader.Open(Write(Package(Chunk("TYPE", "\1\2") + Chunk("CARD", LE32(9)))).c_str()));
+    ASSERT_TRUE(
+        reader.Open(Write(Package(Chunk("TYPE", "\1\2") + Chunk("CARD", LE32(9)))).c_str()));
     ASSERT_TRUE(reader.FindChunk(PackageTag("TYPE"), 0));
     std::int64_t number = 0;
     EXPECT_FALSE(reader.ReadNumber(&number));

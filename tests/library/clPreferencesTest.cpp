@@ -194,10 +194,15 @@ TEST_F(clPreferencesTest, StringReadsAreBoundedAndTerminated)
     ASSERT_TRUE(preferences.CreateKey("Options"));
     preferences.SetString("short", "ab");
     preferences.SetString("long", "abcdef");
-    preferences.SetString("accented", "a\xC3\xA9" "b");
+    preferences.SetString("accented", "a\xC3\xA9"
+                                      "b");
     preferences.SetString("invalid", "a\xC3");
 
-    struct Case { const char* name; uint32_t size; const char* expected; };
+    struct Case {
+        const char* name;
+        uint32_t size;
+        const char* expected;
+    };
     for (const Case& c : {Case{"short", 6, "ab"}, Case{"long", 4, "abc"}, Case{"long", 1, ""},
                           Case{"accented", 3, "a"}, Case{"accented", 4, "a\xC3\xA9"}}) {
         char buffer[8];
@@ -206,7 +211,7 @@ TEST_F(clPreferencesTest, StringReadsAreBoundedAndTerminated)
         EXPECT_STREQ(buffer, c.expected) << c.name << " " << c.size;
         for (uint32_t i = static_cast<uint32_t>(std::strlen(c.expected)); i < c.size; ++i)
             EXPECT_EQ(buffer[i], 0) << c.name << " " << i; // the rest zero-filled
-        EXPECT_EQ(buffer[c.size], 'x'); // nothing written past the buffer
+        EXPECT_EQ(buffer[c.size], 'x');                    // nothing written past the buffer
     }
     char untouched[4] = "old";
     preferences.GetString("invalid", untouched, sizeof untouched); // never stored
@@ -278,7 +283,8 @@ TEST_F(clPreferencesTest, TwoOpenKeysOfOneSectionKeepBothChanges)
     bob.Close();
     again.Close();
     EXPECT_EQ(Persisted("Players"),
-              json::parse(R"({"Ann": {"x": 1, "y": 2, "Klondike": {"Deal": 3}}, "Bob": {"name": "Bob"}})"));
+              json::parse(
+                  R"({"Ann": {"x": 1, "y": 2, "Klondike": {"Deal": 3}}, "Bob": {"name": "Bob"}})"));
 }
 
 TEST_F(clPreferencesTest, OnlyCloseAfterCreateKeyWritesBack)
@@ -298,7 +304,7 @@ TEST_F(clPreferencesTest, OnlyCloseAfterCreateKeyWritesBack)
     int32_t x = 0;
     reader.GetInt("x", &x);
     EXPECT_EQ(x, 3);
-    reader.Close();        // writes nothing back, but synchronises
+    reader.Close(); // writes nothing back, but synchronises
     EXPECT_EQ(Persisted("Options"), json::parse(R"({"x": 2})"));
     EXPECT_EQ(Top("Pending"), 1);
 }

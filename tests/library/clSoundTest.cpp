@@ -9,8 +9,7 @@
 
 namespace {
 
-class clSoundTest : public testing::Test
-{
+class clSoundTest : public testing::Test {
 protected:
     clSoundTest()
     {
@@ -119,7 +118,8 @@ TEST_F(clSoundTest, PlaySoundUsesAFreshSharedSound)
 TEST(clSoundBackend, TheDefaultBackendIsSilentWithoutAudio)
 {
     // The test environment sets LARKSPIRE_AUDIO=none.
-    std::unique_ptr<platform::SoundVoice> voice = platform::GetSoundBackend().Load("/proc/self/exe");
+    std::unique_ptr<platform::SoundVoice> voice =
+        platform::GetSoundBackend().Load("/proc/self/exe");
     EXPECT_EQ(voice, nullptr);
     // Without an application object the system backend stays silent too.
     std::unique_ptr<platform::SoundBackend> system = platform::CreateSystemSoundBackend();

@@ -28,14 +28,14 @@ std::string Compressed(const std::string& content)
 std::string Uncompressed(const std::string& bytes, uint32_t* attempts = nullptr)
 {
     uint32_t size = 0;
-    void* block = UncompressBlock(bytes.data(), static_cast<uint32_t>(bytes.size()), &size, attempts);
+    void* block =
+        UncompressBlock(bytes.data(), static_cast<uint32_t>(bytes.size()), &size, attempts);
     if (!block)
         return "(failed)";
     std::string content(static_cast<const char*>(block), size);
     FreeBlock(block);
     return content;
 }
-
 
 } // namespace
 
@@ -61,7 +61,11 @@ TEST(clBlockCompress, BlocksRoundTripAndRefuseEmptyInput)
 
 TEST(clBlockCompress, OutputBuffersDoubleFromOneUpToSixtyFourMebibytes)
 {
-    struct Case { uint32_t size; uint32_t attempts; bool fits; };
+    struct Case {
+        uint32_t size;
+        uint32_t attempts;
+        bool fits;
+    };
     const Case cases[] = {
         {1u << 20, 1, true},
         {(3u << 20) / 2, 2, true},   // 1.5 MiB: the second buffer

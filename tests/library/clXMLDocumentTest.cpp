@@ -35,8 +35,8 @@ TEST(clXMLDocument, BuiltDocumentIsWrittenAsCrlfLines)
     document.ParentElement();
     document.AddElement("GROUP");
     document.SetAttribute("name", "B & C");
-    EXPECT_EQ(Text(document),
-              "<QUORVEL version=\"1.1\">\r\n<GROUP name=\"A\" />\r\n<GROUP name=\"B &amp; C\" />\r\n</QUORVEL>\r\n");
+    EXPECT_EQ(Text(document), "<QUORVEL version=\"1.1\">\r\n<GROUP name=\"A\" />\r\n<GROUP "
+                              "name=\"B &amp; C\" />\r\n</QUORVEL>\r\n");
 }
 
 TEST(clXMLDocument, CursorNavigationFollowsNamesAndOrder)
@@ -47,7 +47,7 @@ TEST(clXMLDocument, CursorNavigationFollowsNamesAndOrder)
     EXPECT_EQ(document.CountElements("A"), 3u);
     EXPECT_EQ(document.CountElements(nullptr), 6u); // comment and text count too
     EXPECT_FALSE(document.FindElement("Z"));
-    EXPECT_STREQ(document.GetName(), "R");          // a failed find leaves the cursor
+    EXPECT_STREQ(document.GetName(), "R"); // a failed find leaves the cursor
 
     ASSERT_TRUE(document.FindElement("A"));
     EXPECT_STREQ(document.GetAttribute("n"), "1");
@@ -73,20 +73,20 @@ TEST(clXMLDocument, EditsAtTheCursor)
 {
     clXMLDocument document;
     document.AddElement("R");
-    document.OpenElement("A");          // created
+    document.OpenElement("A"); // created
     document.SetAttribute("k", 1);
     document.ParentElement();
-    document.OpenElement("A");          // found, not created again
+    document.OpenElement("A"); // found, not created again
     EXPECT_STREQ(document.GetAttribute("k"), "1");
     document.ParentElement();
-    document.AddElement(nullptr);       // nothing
+    document.AddElement(nullptr); // nothing
     EXPECT_STREQ(document.GetName(), "R");
     document.AddElement("B");
     document.ParentElement();
     document.AddElement("C");
-    document.DeleteElement();           // back to the parent
+    document.DeleteElement(); // back to the parent
     EXPECT_STREQ(document.GetName(), "R");
-    document.RemoveElement("A");        // cursor stays
+    document.RemoveElement("A"); // cursor stays
     EXPECT_STREQ(document.GetName(), "R");
     EXPECT_EQ(Text(document), "<R>\r\n<B />\r\n</R>\r\n");
 }
@@ -142,21 +142,28 @@ TEST(clXMLDocument, TypedReadersFollowTheirRules)
                         "hex='0x1F' oct='010' eight='08' minus='-1' dec='0x10' real='2.5'/>");
     document.FindElement("E");
 
-    struct BoolCase { const char* name; bool before; bool expected; };
-    for (const BoolCase& c : {BoolCase{"yes", false, true}, BoolCase{"one", false, true},
-                              BoolCase{"no", true, false}, BoolCase{"false", true, false},
-                              BoolCase{"zero", true, false}, BoolCase{"empty", false, true},
-                              BoolCase{"missing", true, true}, BoolCase{"missing", false, false},
-                              BoolCase{"bare", true, true}}) {
+    struct BoolCase {
+        const char* name;
+        bool before;
+        bool expected;
+    };
+    for (const BoolCase& c :
+         {BoolCase{"yes", false, true}, BoolCase{"one", false, true}, BoolCase{"no", true, false},
+          BoolCase{"false", true, false}, BoolCase{"zero", true, false},
+          BoolCase{"empty", false, true}, BoolCase{"missing", true, true},
+          BoolCase{"missing", false, false}, BoolCase{"bare", true, true}}) {
         bool value = c.before;
         document.GetAttribute(c.name, &value);
         EXPECT_EQ(value, c.expected) << c.name;
     }
 
-    struct UnsignedCase { const char* name; uint32_t expected; };
-    for (const UnsignedCase& c : {UnsignedCase{"hex", 31}, UnsignedCase{"oct", 8}, UnsignedCase{"eight", 0},
-                                  UnsignedCase{"minus", 0xFFFFFFFFu}, UnsignedCase{"missing", 77},
-                                  UnsignedCase{"bare", 77}}) {
+    struct UnsignedCase {
+        const char* name;
+        uint32_t expected;
+    };
+    for (const UnsignedCase& c : {UnsignedCase{"hex", 31}, UnsignedCase{"oct", 8},
+                                  UnsignedCase{"eight", 0}, UnsignedCase{"minus", 0xFFFFFFFFu},
+                                  UnsignedCase{"missing", 77}, UnsignedCase{"bare", 77}}) {
         uint32_t value = 77;
         document.GetAttribute(c.name, &value);
         EXPECT_EQ(value, c.expected) << c.name;
@@ -275,9 +282,8 @@ TEST(clXMLDocument, CopyingANodeIntoItselfCopiesItOnce)
     document.ResetCursor();
     document.FindElement("A");
     document.CopyChildren(document); // A's children under A
-    EXPECT_EQ(Text(document),
-              "<A>\r\n<B>\r\n<C />\r\n<B>\r\n<C />\r\n</B>\r\n</B>\r\n"
-              "<B>\r\n<C />\r\n<B>\r\n<C />\r\n</B>\r\n</B>\r\n</A>\r\n");
+    EXPECT_EQ(Text(document), "<A>\r\n<B>\r\n<C />\r\n<B>\r\n<C />\r\n</B>\r\n</B>\r\n"
+                              "<B>\r\n<C />\r\n<B>\r\n<C />\r\n</B>\r\n</B>\r\n</A>\r\n");
 }
 
 TEST(clXMLDocument, DeeplyNestedTreesAreWrittenCopiedAndFreedWithoutRecursion)
@@ -291,7 +297,8 @@ TEST(clXMLDocument, DeeplyNestedTreesAreWrittenCopiedAndFreedWithoutRecursion)
     ParseText(*document, text);
     std::string written;
     ASSERT_TRUE(document->WriteText(written));
-    EXPECT_EQ(written.size(), static_cast<size_t>(kDepth) * 11 - 4); // "<a>\r\n" ... "<a />\r\n" ... "</a>\r\n"
+    EXPECT_EQ(written.size(),
+              static_cast<size_t>(kDepth) * 11 - 4); // "<a>\r\n" ... "<a />\r\n" ... "</a>\r\n"
     clXMLDocument copy;
     copy.CopyChildren(*document);
     document.reset();

@@ -39,9 +39,13 @@ std::string FirstValue(const std::string& text)
 
 TEST(clXMLText, ParsedTextIsWrittenBackInTheSystemsForm)
 {
-    struct Case { const char* input; const char* written; };
+    struct Case {
+        const char* input;
+        const char* written;
+    };
     const Case cases[] = {
-        {"<a x='1' y z=\"  p   q \">t1<b/>t2</a>", "<a x=\"1\" y z=\"p q\">\r\nt1<b />\r\nt2</a>\r\n"},
+        {"<a x='1' y z=\"  p   q \">t1<b/>t2</a>",
+         "<a x=\"1\" y z=\"p q\">\r\nt1<b />\r\nt2</a>\r\n"},
         {"<A>hello</A>", "<A>hello</A>\r\n"},
         {"<A>&amp;lt;</A>", "<A>&amp;lt;</A>\r\n"},
         {"<A>&#65;</A>", "<A>&amp;#65;</A>\r\n"},
@@ -106,7 +110,10 @@ TEST(clXMLText, TextBetweenChildrenIsCollectedIntoTheValue)
 
 TEST(clXMLText, EntitiesAreDecodedInOnePassAfterTheWhiteSpaceIsFolded)
 {
-    struct Case { const char* input; const char* value; };
+    struct Case {
+        const char* input;
+        const char* value;
+    };
     const Case cases[] = {
         {"<A>&amp;lt;</A>", "&lt;"},
         {"<A>a &nbsp; b</A>", "a   b"},
@@ -124,7 +131,11 @@ TEST(clXMLText, EntitiesAreDecodedInOnePassAfterTheWhiteSpaceIsFolded)
 TEST(clXMLText, ValuesWithoutWhiteSpaceRunsSurviveASaveAndALoad)
 {
     const std::string values[] = {
-        "a&b<c>d'e\"f", "&amp;", "&lt;&gt;", "plain", "x&nbsp;y",
+        "a&b<c>d'e\"f",
+        "&amp;",
+        "&lt;&gt;",
+        "plain",
+        "x&nbsp;y",
         "\xC3\xA0 \xC5\xA0 \xD0\xA0 \xE4\xA0\x80", // characters whose UTF-8 holds a 0xA0 byte
     };
     for (const std::string& value : values) {
@@ -140,11 +151,19 @@ TEST(clXMLText, ValuesWithoutWhiteSpaceRunsSurviveASaveAndALoad)
 
 TEST(clXMLText, NoBreakSpacesAreWrittenAsEntitiesAndReadBackAsBlanks)
 {
-    struct Case { const char* value; const char* written; const char* reread; };
+    struct Case {
+        const char* value;
+        const char* written;
+        const char* reread;
+    };
     const Case cases[] = {
-        {"a\xA0" "b", "a&nbsp;b", "a b"},              // a stray 0xA0 byte
-        {"a\xC2\xA0" "b", "a&nbsp;b", "a b"},          // U+00A0
-        {"\xC3\xA0", "\xC3\xA0", "\xC3\xA0"},          // a 0xA0 that continues a character
+        {"a\xA0"
+         "b",
+         "a&nbsp;b", "a b"}, // a stray 0xA0 byte
+        {"a\xC2\xA0"
+         "b",
+         "a&nbsp;b", "a b"},                  // U+00A0
+        {"\xC3\xA0", "\xC3\xA0", "\xC3\xA0"}, // a 0xA0 that continues a character
         {"\xE0\xA0\x80", "\xE0\xA0\x80", "\xE0\xA0\x80"},
         {"\xC3\xA0\xA0", "\xC3\xA0&nbsp;", "\xC3\xA0 "}, // ... followed by a stray one
         {"\xED\xA0\x80", "\xED&nbsp;\x80", "\xED \x80"}, // no valid character (a surrogate)
@@ -185,8 +204,9 @@ TEST(clXMLText, WriterFormsForEveryNodeKind)
     element->SetName("E");
     element->SetValue("v");
     element->CreateNode(clXMLNode::kElement)->SetName("F"); // value and one child: one line
-    EXPECT_EQ(Text(document), "<?p?><?q a&lt;b?><!--<&>--><![CDATA[&lt;&amp;&gt;]]><![INCLUDE[&apos;]]>"
-                              "<!DOCTYPE D <id>><!X <y>>t&amp;<E><F />\r\n</E>\r\n");
+    EXPECT_EQ(Text(document),
+              "<?p?><?q a&lt;b?><!--<&>--><![CDATA[&lt;&amp;&gt;]]><![INCLUDE[&apos;]]>"
+              "<!DOCTYPE D <id>><!X <y>>t&amp;<E><F />\r\n</E>\r\n");
 }
 
 class clXMLFileTest : public ::testing::Test {
@@ -207,8 +227,8 @@ TEST_F(clXMLFileTest, LoadReadsTheFileAndSaveReplacesIt)
     clXMLNode* kept = document.GetCursor();
     ASSERT_TRUE(document.Save(path.c_str()));
     EXPECT_EQ(document.GetCursor(), kept);
-    EXPECT_EQ(folder.Read("groups.xml"),
-              "<QUORVEL version=\"1.1\">\r\n<GROUP name=\"A\" />\r\n<GROUP name=\"B\" />\r\n</QUORVEL>\r\n");
+    EXPECT_EQ(folder.Read("groups.xml"), "<QUORVEL version=\"1.1\">\r\n<GROUP name=\"A\" "
+                                         "/>\r\n<GROUP name=\"B\" />\r\n</QUORVEL>\r\n");
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

@@ -26,9 +26,9 @@ TEST(LayerRendererTest, SublayersArePaintedInDepthOrderWithTheirOpacity)
     Layer table;
     table.SetFrame(0, 0, 60, 20);
     Layer red, green, blue, white;
-    Sprite(red, 0, 0, 20, 20, kRed, 0.5);     // on top of green although added first
+    Sprite(red, 0, 0, 20, 20, kRed, 0.5); // on top of green although added first
     Sprite(green, 10, 0, 20, 20, kGreen, 0.2);
-    Sprite(blue, 30, 0, 10, 10, kBlue, 0.2);  // equal depth to green: sublayer order
+    Sprite(blue, 30, 0, 10, 10, kBlue, 0.2); // equal depth to green: sublayer order
     Sprite(white, 40, 10, 10, 10, 0xFFFFFFFF, 0.0);
     white.SetOpacity(0.5);
     for (Layer* l : {&red, &green, &blue, &white})
@@ -42,7 +42,7 @@ TEST(LayerRendererTest, SublayersArePaintedInDepthOrderWithTheirOpacity)
         int x, y;
         QRgb expected;
     } probes[] = {
-        {5, 5, kRed},   {15, 5, kRed},    {25, 5, kGreen},  {32, 5, kBlue},  {37, 5, kGreen},
+        {5, 5, kRed},    {15, 5, kRed},        {25, 5, kGreen},  {32, 5, kBlue},   {37, 5, kGreen},
         {42, 5, kGreen}, {45, 15, 0xFF7F7F7F}, {55, 15, kBlack}, {32, 15, kBlack},
     };
     for (const Probe& p : probes) {

@@ -21,7 +21,8 @@ protected:
     void TearDown() override { MainQueue::Discard(); }
 
     // A move of the position from (0, 0) to (30, 0), beginning at 10 for 0.16 s.
-    static Animation Move(FillMode fill, std::vector<std::string>* stops = nullptr, std::string name = "")
+    static Animation Move(FillMode fill, std::vector<std::string>* stops = nullptr,
+                          std::string name = "")
     {
         Animation a = Animation::Basic(LayerProperty::Position, AnimationValue::Point({0, 0}),
                                        AnimationValue::Point({30, 0}));
@@ -29,7 +30,9 @@ protected:
         a.duration = 0.16;
         a.fill = fill;
         if (stops)
-            a.onStop = [stops, name](bool finished) { stops->push_back(name + (finished ? ":done" : ":cut")); };
+            a.onStop = [stops, name](bool finished) {
+                stops->push_back(name + (finished ? ":done" : ":cut"));
+            };
         return a;
     }
 };
@@ -41,10 +44,11 @@ TEST_F(LayerTest, FillModesDecideWhatShowsOutsideTheActiveTime)
         double t;
         double expectedX; // the model place is x = 99
     } cases[] = {
-        {FillMode::Removed, 9.9, 99},    {FillMode::Backwards, 9.9, 0}, {FillMode::Forwards, 9.9, 99},
-        {FillMode::Both, 9.9, 0},        {FillMode::Removed, 10.08, 15}, {FillMode::Backwards, 10.08, 15},
-        {FillMode::Removed, 10.2, 99},   {FillMode::Backwards, 10.2, 99}, {FillMode::Forwards, 10.2, 30},
-        {FillMode::Both, 10.2, 30},
+        {FillMode::Removed, 9.9, 99},   {FillMode::Backwards, 9.9, 0},
+        {FillMode::Forwards, 9.9, 99},  {FillMode::Both, 9.9, 0},
+        {FillMode::Removed, 10.08, 15}, {FillMode::Backwards, 10.08, 15},
+        {FillMode::Removed, 10.2, 99},  {FillMode::Backwards, 10.2, 99},
+        {FillMode::Forwards, 10.2, 30}, {FillMode::Both, 10.2, 30},
     };
     for (const Case& c : cases) {
         Layer layer;
@@ -104,9 +108,9 @@ TEST_F(LayerTest, PacedKeyFramesMoveAtConstantSpeed)
 {
     Layer layer;
     // 30 pixels right, then 10 down: three quarters of the time go to the first leg.
-    Animation a = Animation::PacedKeyframes(LayerProperty::Position,
-                                            {AnimationValue::Point({0, 0}), AnimationValue::Point({30, 0}),
-                                             AnimationValue::Point({30, 10})});
+    Animation a = Animation::PacedKeyframes(
+        LayerProperty::Position, {AnimationValue::Point({0, 0}), AnimationValue::Point({30, 0}),
+                                  AnimationValue::Point({30, 10})});
     a.beginTime = 0.0;
     a.duration = 1.0;
     layer.AddAnimation("path", a);

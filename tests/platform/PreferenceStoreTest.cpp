@@ -70,7 +70,8 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty)
         "{\"Players\": {\"Ann\": ", // cut short
         "[1, 2, 3]",                // not an object
         "",                         // empty
-        std::string(PreferenceStore::kMaxDepth + 1, '[') + std::string(PreferenceStore::kMaxDepth + 1, ']'),
+        std::string(PreferenceStore::kMaxDepth + 1, '[') +
+            std::string(PreferenceStore::kMaxDepth + 1, ']'),
     };
     for (const std::string& text : damaged) {
         folder.Write("Larkspire/preferences.json", text);

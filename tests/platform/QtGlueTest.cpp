@@ -41,8 +41,9 @@ TEST(QtGlueTest, AHiddenViewStillEndsAnimationsAndTheirStopsRunOnTheEventLoop)
 
     bool stopped = false;
     bool finishedFlag = false;
-    platform::Animation move = platform::Animation::Basic(
-        platform::LayerProperty::Opacity, platform::AnimationValue::Scalar(0), platform::AnimationValue::Scalar(1));
+    platform::Animation move = platform::Animation::Basic(platform::LayerProperty::Opacity,
+                                                          platform::AnimationValue::Scalar(0),
+                                                          platform::AnimationValue::Scalar(1));
     move.beginTime = 1.0;
     move.duration = 0.5;
     move.onStop = [&](bool finished) {

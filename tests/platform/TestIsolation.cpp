@@ -10,7 +10,7 @@ std::string Env(const char* name)
     const char* value = std::getenv(name);
     return value ? value : "";
 }
-}
+} // namespace
 
 TEST(TestIsolation, HomeAndXdgFoldersAreTemporaryAndExist)
 {

@@ -54,10 +54,12 @@ void BuildPlayMenus(QMainWindow& window)
 {
     QMenuBar* bar = window.menuBar();
     AddMenu(bar, "Larkspire", {"About Larkspire"});
-    AddMenu(bar, "Game", {"New", "Select...", "Restart", "Next", "Previous", nullptr, "Open...",
-                          "Save As...", nullptr, "Include in Favorites", "Statistics"});
-    AddMenu(bar, "Edit", {"Undo", "Redo", nullptr, "Snapshot", "Back to Snapshot", nullptr,
-                          "Hint", "AutoMove", "Pause"});
+    AddMenu(bar, "Game",
+            {"New", "Select...", "Restart", "Next", "Previous", nullptr, "Open...", "Save As...",
+             nullptr, "Include in Favorites", "Statistics"});
+    AddMenu(bar, "Edit",
+            {"Undo", "Redo", nullptr, "Snapshot", "Back to Snapshot", nullptr, "Hint", "AutoMove",
+             "Pause"});
     QMenu* options = AddMenu(bar, "Preferences", {"AutoPlay", "Game Saving", "Climb Mode"});
     QMenu* sizes = options->addMenu(QStringLiteral("Card Size"));
     for (const char* size : {"Automatic", "Huge", "Large", "Medium", "Small", "Tiny", "Custom..."})
@@ -117,7 +119,8 @@ void GameHarness::LoadRecord(const std::string& body)
 {
     definitionText = "<QUORVEL><GAME name=\"Test Patience\" base=\"testpatience\" code=\"7\">" +
                      body + "</GAME></QUORVEL>";
-    ASSERT_TRUE(document.Parse(definitionText.data(), static_cast<uint32_t>(definitionText.size())));
+    ASSERT_TRUE(
+        document.Parse(definitionText.data(), static_cast<uint32_t>(definitionText.size())));
     document.ResetCursor();
     ASSERT_TRUE(document.FindElement("QUORVEL"));
     ASSERT_TRUE(document.FindElement("GAME"));

@@ -124,7 +124,8 @@ std::string RulesGame::Table() const
     for (int32_t i = 0; i < pileCount; ++i) {
         for (uint32_t n = 0; n < piles[i]->GetCount(); ++n) {
             const kovCard* card = piles[i]->CardAt(n);
-            text += std::to_string(card->id) + (card->faceDown ? "d" : "u") + (card->blocked ? "b " : " ");
+            text += std::to_string(card->id) + (card->faceDown ? "d" : "u") +
+                    (card->blocked ? "b " : " ");
         }
         text += "| ";
     }

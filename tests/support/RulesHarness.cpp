@@ -49,7 +49,8 @@ std::vector<std::string> RulesHarness::PlayRandomMoves(RulesGame& game, int n, u
             kovPile* from = game.PileAt(RulesGame::kTableau, static_cast<int32_t>(pile));
             if (from->GetCount() < 2)
                 continue;
-            move.MakeCardOperation(static_cast<uint32_t>(from->CardAt(0u)->serial), kovMove::kToTop);
+            move.MakeCardOperation(static_cast<uint32_t>(from->CardAt(0u)->serial),
+                                   kovMove::kToTop);
         } else {
             const uint32_t fromKind = kinds[next(2)];
             const uint32_t fromPile = next(fromKind == RulesGame::kTableau ? 4 : 2);
@@ -88,6 +89,9 @@ kovPile* RulesTable::Pile(uint32_t kind, uint32_t index) const
     return game->PileAt(kind, static_cast<int32_t>(index));
 }
 
-uint32_t RulesTable::Count(uint32_t kind, uint32_t index) const { return Pile(kind, index)->GetCount(); }
+uint32_t RulesTable::Count(uint32_t kind, uint32_t index) const
+{
+    return Pile(kind, index)->GetCount();
+}
 
 } // namespace testsupport

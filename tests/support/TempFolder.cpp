@@ -13,10 +13,7 @@ namespace testsupport {
 
 namespace {
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
 } // namespace
 
@@ -29,10 +26,7 @@ TempFolder::TempFolder()
     path = pattern;
 }
 
-TempFolder::~TempFolder()
-{
-    nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
+TempFolder::~TempFolder() { nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
 
 void TempFolder::Write(const std::string& name, const std::string& bytes) const
 {

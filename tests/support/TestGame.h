@@ -20,7 +20,7 @@ extern const char* const kTestDefinition;
 
 class TestGame : public kovSolitaireTemplate {
 public:
-    static constexpr uint32_t kStock = 1;  // location kinds of the piles
+    static constexpr uint32_t kStock = 1; // location kinds of the piles
     static constexpr uint32_t kTableau = 3;
     static constexpr uint32_t kWinningCount = 5;
 

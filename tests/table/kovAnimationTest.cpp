@@ -18,15 +18,9 @@ using platform::MainQueue;
 
 namespace {
 
-std::pair<double, double> XY(platform::PointF p)
-{
-    return {p.x, p.y};
-}
+std::pair<double, double> XY(platform::PointF p) { return {p.x, p.y}; }
 
-std::pair<double, double> WH(platform::SizeF s)
-{
-    return {s.width, s.height};
-}
+std::pair<double, double> WH(platform::SizeF s) { return {s.width, s.height}; }
 
 class TimelineTest : public ::testing::Test {
 protected:

@@ -25,7 +25,10 @@ protected:
         platform::MainQueue::Discard();
         gTableLayer = nullptr;
     }
-    QRgb PixelAt(double t, int x, int y) { return platform::LayerRenderer::RenderToImage(table, t, QSize(40, 20)).pixel(x, y); }
+    QRgb PixelAt(double t, int x, int y)
+    {
+        return platform::LayerRenderer::RenderToImage(table, t, QSize(40, 20)).pixel(x, y);
+    }
 
     static void Paint(clImage& image, std::uint32_t colour, std::uint8_t alpha)
     {

@@ -17,8 +17,9 @@ TEST(FormatTimeTest, WritesMinutesSecondsAndTenthsWithinTheBuffer)
         std::size_t size;
         const char* expected;
     } cases[] = {
-        {0, 32, "00:00.0"},    {600, 32, "01:00.0"},   {6000, 32, "10:00.0"}, {59999, 32, "99:59.9"},
-        {3456, 32, "05:45.6"}, {60000, 32, "100:00.0"}, {3456, 6, "05:45"},    {3456, 1, ""},
+        {0, 32, "00:00.0"},     {600, 32, "01:00.0"},  {6000, 32, "10:00.0"},
+        {59999, 32, "99:59.9"}, {3456, 32, "05:45.6"}, {60000, 32, "100:00.0"},
+        {3456, 6, "05:45"},     {3456, 1, ""},
     };
     for (const Case& c : cases) {
         char buffer[32];
@@ -37,7 +38,8 @@ protected:
     void SetUp() override
     {
         platform::TimerService::Install(&timers);
-        kovTimer::SetDisplay([this] { return showTimer; }, [this](const char* text) { shown.push_back(text); });
+        kovTimer::SetDisplay([this] { return showTimer; },
+                             [this](const char* text) { shown.push_back(text); });
     }
     void TearDown() override
     {
@@ -161,7 +163,8 @@ TEST_F(ClockTest, CloseAndDestructionStopTheTickButKeepTheCount)
 TEST_F(ClockTest, InitializeFailsWhenNoTimerCanBeMade)
 {
     struct Refusing final : platform::TimerService {
-        std::unique_ptr<platform::RepeatingTimer> StartRepeating(double, std::function<void()>) override
+        std::unique_ptr<platform::RepeatingTimer> StartRepeating(double,
+                                                                 std::function<void()>) override
         {
             return nullptr;
         }

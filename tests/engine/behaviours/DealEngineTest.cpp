@@ -33,7 +33,8 @@ void ExpectWholePack(DealtGame& game, int expected)
     int total = 0;
     auto add = [&](const kovPile* pile) {
         for (uint32_t i = 0; i < pile->GetCount(); ++i) {
-            EXPECT_TRUE(seen.insert(pile->CardAt(i)).second) << DealtGame::Name(pile->CardAt(i)) << " twice";
+            EXPECT_TRUE(seen.insert(pile->CardAt(i)).second)
+                << DealtGame::Name(pile->CardAt(i)) << " twice";
             ++total;
         }
     };
@@ -59,17 +60,17 @@ TEST(DealEngine, EveryFaceCodeDealsItsPatternAndTheWholePack)
         const char* face;
         const char* pattern; // fourteen cards, bottom first
     } cases[] = {
-        {"", "UUUUUUUUUUUUUU"},        {"up", "UUUUUUUUUUUUUU"},      {"down", "DDDDDDDDDDDDDD"},
-        {"top", "DDDDDDDDDDDDDU"},     {"even", "UDUDUDUDUDUDUD"},    {"odd", "DUDUDUDUDUDUDU"},
-        {"one", "DUUUUUUUUUUUUU"},     {"two", "DDUUUUUUUUUUUU"},     {"three", "DDDUUUUUUUUUUU"},
-        {"four", "DDDDUUUUUUUUUU"},    {"five", "DDDDDUUUUUUUUU"},    {"six", "DDDDDDUUUUUUUU"},
-        {"seven", "DDDDDDDUUUUUUU"},   {"eight", "DDDDDDDDUUUUUU"},   {"nine", "DDDDDDDDDUUUUU"},
-        {"ten", "DDDDDDDDDDUUUU"},     {"eleven", "DDDDDDDDDDDUUU"},  {"twelve", "DDDDDDDDDDDDUU"},
+        {"", "UUUUUUUUUUUUUU"},        {"up", "UUUUUUUUUUUUUU"},       {"down", "DDDDDDDDDDDDDD"},
+        {"top", "DDDDDDDDDDDDDU"},     {"even", "UDUDUDUDUDUDUD"},     {"odd", "DUDUDUDUDUDUDU"},
+        {"one", "DUUUUUUUUUUUUU"},     {"two", "DDUUUUUUUUUUUU"},      {"three", "DDDUUUUUUUUUUU"},
+        {"four", "DDDDUUUUUUUUUU"},    {"five", "DDDDDUUUUUUUUU"},     {"six", "DDDDDDUUUUUUUU"},
+        {"seven", "DDDDDDDUUUUUUU"},   {"eight", "DDDDDDDDUUUUUU"},    {"nine", "DDDDDDDDDUUUUU"},
+        {"ten", "DDDDDDDDDDUUUU"},     {"eleven", "DDDDDDDDDDDUUU"},   {"twelve", "DDDDDDDDDDDDUU"},
         {"topdown", "UUUUUUUUUUUUUD"}, {"sideways", "UUUUUUUUUUUUUU"},
     };
     for (const auto& c : cases) {
-        DealtGame game(std::string("<LAYOUT><STOCK/><TABLEAU count='3'><START count='14' face='") + c.face +
-                       "'/></TABLEAU></LAYOUT>");
+        DealtGame game(std::string("<LAYOUT><STOCK/><TABLEAU count='3'><START count='14' face='") +
+                       c.face + "'/></TABLEAU></LAYOUT>");
         game.Deal(12);
         for (int32_t p = 0; p < 3; ++p)
             EXPECT_EQ(Faces(game.stores[p]), c.pattern) << c.face << " pile " << p;
@@ -92,8 +93,9 @@ TEST(DealEngine, CountsLeftToTheDeal)
     EXPECT_EQ(Counts(seven), "8,8,8,7,7,7,7");
 
     // The stock keeps what the piles with counts leave, whatever else the layout holds.
-    DealtGame stock("<LAYOUT><STOCK/><RESERVE><START count='3'/></RESERVE><TABLEAU count='4'><START count='5'/>"
-                    "</TABLEAU><WASTE><START count='1'/></WASTE></LAYOUT>");
+    DealtGame stock(
+        "<LAYOUT><STOCK/><RESERVE><START count='3'/></RESERVE><TABLEAU count='4'><START count='5'/>"
+        "</TABLEAU><WASTE><START count='1'/></WASTE></LAYOUT>");
     stock.Deal(1);
     EXPECT_EQ(stock.stocks[0]->startCount, 28u);
     EXPECT_EQ(stock.stocks[0]->GetCount(), 28u);
@@ -102,7 +104,8 @@ TEST(DealEngine, CountsLeftToTheDeal)
     EXPECT_EQ(Counts(stock), "5,5,5,5");
 
     // A foundation with a start card and a count of one keeps only its start card.
-    DealtGame start("<LAYOUT><FOUNDATION><START rank='ace' count='1'/></FOUNDATION><TABLEAU count='3'/></LAYOUT>");
+    DealtGame start("<LAYOUT><FOUNDATION><START rank='ace' count='1'/></FOUNDATION><TABLEAU "
+                    "count='3'/></LAYOUT>");
     start.Deal(1);
     ASSERT_EQ(start.foundations[0]->GetCount(), 1u);
     EXPECT_EQ(start.foundations[0]->TopCard()->GetRank(), 1);
@@ -149,7 +152,8 @@ TEST(DealEngine, DealersOrder)
             for (char k : std::string(c.piles[p]))
                 if (k != ' ')
                     expected += (expected.empty() ? "" : " ") + names[k - '0'];
-            EXPECT_EQ(DealtGame::Cards(game.stores[p], false), expected) << "dealer " << (&c - cases) << ", pile " << p;
+            EXPECT_EQ(DealtGame::Cards(game.stores[p], false), expected)
+                << "dealer " << (&c - cases) << ", pile " << p;
         }
         // An empty range deals nothing.
         kovPile* again = game.PrepareDeal();
@@ -160,8 +164,9 @@ TEST(DealEngine, DealersOrder)
 
 TEST(DealEngine, BasesTakenFromTheDeal)
 {
-    DealtGame game("<LAYOUT><FOUNDATION count='2'><START count='1'/></FOUNDATION><FOUNDATION count='2'/>"
-                   "<TABLEAU count='2'/></LAYOUT>");
+    DealtGame game(
+        "<LAYOUT><FOUNDATION count='2'><START count='1'/></FOUNDATION><FOUNDATION count='2'/>"
+        "<TABLEAU count='2'/></LAYOUT>");
     for (int k = 0; k < 2; ++k)
         game.foundations[k]->baseRank = 0;
     for (int k = 2; k < 4; ++k)
@@ -185,7 +190,8 @@ TEST(DealEngine, BasesTakenFromTheDeal)
     }
 
     // Before any dealt foundation there is no base to copy: the pile keeps waiting.
-    DealtGame early("<LAYOUT><FOUNDATION/><FOUNDATION><START count='1'/></FOUNDATION><TABLEAU count='2'/></LAYOUT>");
+    DealtGame early("<LAYOUT><FOUNDATION/><FOUNDATION><START count='1'/></FOUNDATION><TABLEAU "
+                    "count='2'/></LAYOUT>");
     early.foundations[0]->baseRank = 18;
     early.Deal(1);
     EXPECT_EQ(early.foundations[0]->baseRank, 18u);
@@ -202,8 +208,10 @@ kovPile* PrepareStackedDeal(DealtGame& game, const std::string& cards)
     gOptions.deal = 4;
     game.Shuffle();
     for (size_t i = 0, k = 0; i + 1 < cards.size(); i += 3, ++k)
-        game.Deck()->GetCard(static_cast<int32_t>(k))
-            ->Set(static_cast<int32_t>(kRanks.find(cards[i]) + 1), static_cast<int32_t>(kSuits.find(cards[i + 1]) + 1));
+        game.Deck()
+            ->GetCard(static_cast<int32_t>(k))
+            ->Set(static_cast<int32_t>(kRanks.find(cards[i]) + 1),
+                  static_cast<int32_t>(kSuits.find(cards[i + 1]) + 1));
     return game.PrepareDeal();
 }
 
@@ -214,7 +222,8 @@ TEST(DealEngine, BaseCardsGoUpAfterEveryRound)
     // Aces go up to the empty foundations in order, each tableau that gave one is refilled at
     // once, and a foundation takes only its base card: the two of hearts stays in play, and
     // the ace of clubs too once no foundation is empty.
-    DealtGame game("<LAYOUT><FOUNDATION count='2'/><TABLEAU count='3'><START count='2'/></TABLEAU></LAYOUT>");
+    DealtGame game(
+        "<LAYOUT><FOUNDATION count='2'/><TABLEAU count='3'><START count='2'/></TABLEAU></LAYOUT>");
     game.DealRoundBase(PrepareStackedDeal(game, "5C AH AS 2H 7D AC 9S 3D"), 0, 5);
     game.FinishDeal();
     EXPECT_EQ(DealtGame::Cards(game.foundations[0]), "AH");
@@ -226,10 +235,12 @@ TEST(DealEngine, BaseCardsGoUpAfterEveryRound)
     EXPECT_FALSE(game.WasDealShort());
 
     // Face-down cards are not in play and stay where they were dealt.
-    DealtGame down("<LAYOUT><FOUNDATION/><TABLEAU count='2'><START count='2' face='down'/></TABLEAU></LAYOUT>");
+    DealtGame down("<LAYOUT><FOUNDATION/><TABLEAU count='2'><START count='2' "
+                   "face='down'/></TABLEAU></LAYOUT>");
     down.DealRoundBase(PrepareStackedDeal(down, "AH AS"), 0, 3);
     EXPECT_TRUE(down.foundations[0]->IsEmpty());
-    EXPECT_EQ(DealtGame::Cards(down.stores[0], false), "AH " + DealtGame::Name(down.Deck()->GetCard(2), false));
+    EXPECT_EQ(DealtGame::Cards(down.stores[0], false),
+              "AH " + DealtGame::Name(down.Deck()->GetCard(2), false));
 }
 
 TEST(DealEngine, BaseMethodTakesTheBaseFromThePackEveryDeal)
@@ -321,7 +332,8 @@ TEST(DealEngine, DefinitionsAskingForTooManyCardsEndAndAreReportedOnce)
 
 TEST(DealEngine, AnimatedDealLaysTheSameTable)
 {
-    const char* const body = "<LAYOUT><STOCK/><TABLEAU count='7'><START type='increasing' face='top'/></TABLEAU></LAYOUT>";
+    const char* const body = "<LAYOUT><STOCK/><TABLEAU count='7'><START type='increasing' "
+                             "face='top'/></TABLEAU></LAYOUT>";
     std::string tables[2];
     for (const bool animated : {false, true}) {
         gOptions.dealanimation = animated;

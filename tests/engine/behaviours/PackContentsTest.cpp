@@ -40,10 +40,10 @@ TEST(PackContents, EveryCardTypeBuildsItsPackAndDealsItWhole)
     struct Case {
         const char* type;
         int decks;
-        int packSize;          // cards the pack is made of
-        int inPlay;            // cards the card type keeps
-        std::set<int> ranks;   // ranks in play
-        std::set<int> suits;   // suits in play
+        int packSize;        // cards the pack is made of
+        int inPlay;          // cards the card type keeps
+        std::set<int> ranks; // ranks in play
+        std::set<int> suits; // suits in play
     };
     const std::set<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     const Case cases[] = {
@@ -62,10 +62,12 @@ TEST(PackContents, EveryCardTypeBuildsItsPackAndDealsItWhole)
     };
     for (const Case& c : cases) {
         for (const char* shuffle : {"", "freecell"}) {
-            const std::string name = std::string(c.type) + " x" + std::to_string(c.decks) + " " + shuffle;
+            const std::string name =
+                std::string(c.type) + " x" + std::to_string(c.decks) + " " + shuffle;
             // Automatic tableau counts share out the cards the type keeps.
-            DealtGame game(std::string("<CARDS type='") + c.type + "' decks='" + std::to_string(c.decks) +
-                           "' shuffle='" + shuffle + "'/><LAYOUT><TABLEAU count='8'/></LAYOUT>");
+            DealtGame game(std::string("<CARDS type='") + c.type + "' decks='" +
+                           std::to_string(c.decks) + "' shuffle='" + shuffle +
+                           "'/><LAYOUT><TABLEAU count='8'/></LAYOUT>");
             ASSERT_FALSE(game.refused) << name;
             EXPECT_EQ(game.cardCount, static_cast<uint32_t>(c.packSize)) << name;
             EXPECT_EQ(game.Deck()->GetCount(), c.packSize) << name;
@@ -93,7 +95,8 @@ TEST(PackContents, EveryCardTypeBuildsItsPackAndDealsItWhole)
             for (const auto& [rank, count] : byRank)
                 EXPECT_EQ(count, perRankAndDeck) << name << " rank " << rank.first;
             for (int32_t p = 0; p < 8; ++p) {
-                const uint32_t expected = static_cast<uint32_t>(c.inPlay / 8 + (p < c.inPlay % 8 ? 1 : 0));
+                const uint32_t expected =
+                    static_cast<uint32_t>(c.inPlay / 8 + (p < c.inPlay % 8 ? 1 : 0));
                 EXPECT_EQ(game.stores[p]->GetCount(), expected) << name << " pile " << p;
             }
         }
@@ -105,7 +108,8 @@ TEST(PackContents, TwoSuitsKeepColoursOnlyInNumberedDeals)
     for (const bool numbered : {true, false}) {
         const std::string shuffle = numbered ? " shuffle='freecell'" : "";
         DealtGame plain("<CARDS" + shuffle + "/><LAYOUT><TABLEAU count='4'/></LAYOUT>");
-        DealtGame two("<CARDS type='twosuits'" + shuffle + "/><LAYOUT><TABLEAU count='4'/></LAYOUT>");
+        DealtGame two("<CARDS type='twosuits'" + shuffle +
+                      "/><LAYOUT><TABLEAU count='4'/></LAYOUT>");
         clRandom::SetFloatCarry(0);
         plain.Deal(9);
         clRandom::SetFloatCarry(0);
@@ -115,8 +119,11 @@ TEST(PackContents, TwoSuitsKeepColoursOnlyInNumberedDeals)
             const kovCard* after = two.Deck()->GetCard(i);
             EXPECT_EQ(after->GetRank(), before->GetRank());
             const int suit = before->GetSuit();
-            const int expected = suit >= 3 ? suit : numbered ? (suit == 1 ? 4 : 3) : (suit == 1 ? 3 : 4);
-            EXPECT_EQ(after->GetSuit(), expected) << DealtGame::Name(before) << (numbered ? " numbered" : " random");
+            const int expected = suit >= 3  ? suit
+                                 : numbered ? (suit == 1 ? 4 : 3)
+                                            : (suit == 1 ? 3 : 4);
+            EXPECT_EQ(after->GetSuit(), expected)
+                << DealtGame::Name(before) << (numbered ? " numbered" : " random");
             EXPECT_EQ(after->GetColour() == before->GetColour(), numbered || suit >= 3);
         }
     }
@@ -125,8 +132,9 @@ TEST(PackContents, TwoSuitsKeepColoursOnlyInNumberedDeals)
 TEST(PackContents, StartCards)
 {
     // Two decks: the first ace found, then another ace for "same".
-    DealtGame same("<CARDS decks='2'/><LAYOUT><FOUNDATION><START rank='ace' count='1'/></FOUNDATION>"
-                   "<FOUNDATION><START rank='same' count='1'/></FOUNDATION><TABLEAU count='4'/></LAYOUT>");
+    DealtGame same(
+        "<CARDS decks='2'/><LAYOUT><FOUNDATION><START rank='ace' count='1'/></FOUNDATION>"
+        "<FOUNDATION><START rank='same' count='1'/></FOUNDATION><TABLEAU count='4'/></LAYOUT>");
     same.Deal(6);
     ASSERT_EQ(same.foundations[0]->GetCount(), 1u);
     ASSERT_EQ(same.foundations[1]->GetCount(), 1u);
@@ -143,8 +151,9 @@ TEST(PackContents, StartCards)
               102u);
 
     // "matchall" places the whole deal count of start cards.
-    DealtGame matchAll("<DEAL method='matchall'/><LAYOUT><FOUNDATION><START rank='ace' count='2'/></FOUNDATION>"
-                       "<TABLEAU count='5'/></LAYOUT>");
+    DealtGame matchAll(
+        "<DEAL method='matchall'/><LAYOUT><FOUNDATION><START rank='ace' count='2'/></FOUNDATION>"
+        "<TABLEAU count='5'/></LAYOUT>");
     matchAll.Deal(2);
     EXPECT_EQ(DealtGame::Cards(matchAll.foundations[0]).size(), 5u);
     EXPECT_EQ(matchAll.foundations[0]->CardAt(0u)->GetRank(), 1);
@@ -152,8 +161,9 @@ TEST(PackContents, StartCards)
 
     // A start suit without a rank takes a card of that suit; a card the type dropped is not
     // placed and the pile is dealt ordinary cards only.
-    DealtGame suited("<CARDS type='nokings'/><LAYOUT><RESERVE><START suit='hearts' count='1'/></RESERVE>"
-                     "<RESERVE><START rank='king' count='1'/></RESERVE><TABLEAU count='4'/></LAYOUT>");
+    DealtGame suited(
+        "<CARDS type='nokings'/><LAYOUT><RESERVE><START suit='hearts' count='1'/></RESERVE>"
+        "<RESERVE><START rank='king' count='1'/></RESERVE><TABLEAU count='4'/></LAYOUT>");
     suited.Deal(3);
     ASSERT_EQ(suited.reserves[0]->GetCount(), 1u);
     EXPECT_EQ(suited.reserves[0]->TopCard()->GetSuit(), 3);
@@ -164,7 +174,8 @@ TEST(PackContents, StartCards)
 
 TEST(PackContents, YearBases)
 {
-    DealtGame game("<DEAL method='annodomini'/><LAYOUT><FOUNDATION count='4'/><TABLEAU count='4'/></LAYOUT>");
+    DealtGame game(
+        "<DEAL method='annodomini'/><LAYOUT><FOUNDATION count='4'/><TABLEAU count='4'/></LAYOUT>");
     game.Deal(1);
     const struct {
         int year;
@@ -177,7 +188,8 @@ TEST(PackContents, YearBases)
             EXPECT_EQ(game.foundations[k]->marker, y.bases[k] + 2) << y.year;
         }
     }
-    DealtGame three("<DEAL method='annodomini'/><LAYOUT><FOUNDATION count='3'/><TABLEAU count='4'/></LAYOUT>");
+    DealtGame three(
+        "<DEAL method='annodomini'/><LAYOUT><FOUNDATION count='3'/><TABLEAU count='4'/></LAYOUT>");
     three.Deal(1);
     three.SetYearBases(2026);
     for (int k = 0; k < 3; ++k)

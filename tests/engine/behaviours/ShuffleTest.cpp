@@ -19,8 +19,9 @@ using testsupport::DealtGame;
 
 namespace {
 
-const char* const kFreeCell = "<CARDS shuffle='freecell'/>"
-                              "<LAYOUT><FOUNDATION count='4'/><RESERVE count='4'/><TABLEAU count='8'/></LAYOUT>";
+const char* const kFreeCell =
+    "<CARDS shuffle='freecell'/>"
+    "<LAYOUT><FOUNDATION count='4'/><RESERVE count='4'/><TABLEAU count='8'/></LAYOUT>";
 
 // The classic numbered deal written from its usual description: a 15-bit linear congruential
 // generator picks the next card out of those left, the last card taking the gap.
@@ -28,7 +29,8 @@ std::vector<std::string> ClassicDeal(uint32_t seed)
 {
     std::vector<int> cards(52);
     for (int i = 0; i < 52; ++i)
-        cards[i] = i; // ace of clubs, ace of diamonds, ace of hearts, ace of spades, two of clubs...
+        cards[i] =
+            i; // ace of clubs, ace of diamonds, ace of hearts, ace of spades, two of clubs...
     std::vector<std::string> dealt;
     uint32_t state = seed;
     for (int left = 52; left > 0; --left) {
@@ -74,8 +76,12 @@ TEST(NumberedShuffle, DealOneIsThePublishedLayout)
     DealtGame game(kFreeCell);
     game.Deal(1);
     const std::vector<std::string> expected = {
-        "JD 2D 9H JC 5D 7H 7C 5H", "KD KC 9S 5S AD QC KH 3H", "2S KS 9D QD JS AS AH 3C",
-        "4C 5C TS QH 4H AC 4D 7S", "3S TD 4S TH 8H 2C JH 7D", "6D 8S 8D QS 6C 3D 8C TC",
+        "JD 2D 9H JC 5D 7H 7C 5H",
+        "KD KC 9S 5S AD QC KH 3H",
+        "2S KS 9D QD JS AS AH 3C",
+        "4C 5C TS QH 4H AC 4D 7S",
+        "3S TD 4S TH 8H 2C JH 7D",
+        "6D 8S 8D QS 6C 3D 8C TC",
         "6S 9C 2H 6H",
     };
     EXPECT_EQ(Rows(game), expected);
@@ -93,7 +99,8 @@ TEST(NumberedShuffle, DealsMatchTheClassicAlgorithm)
             std::string expected;
             for (size_t k = static_cast<size_t>(p); k < classic.size(); k += 8)
                 expected += (expected.empty() ? "" : " ") + classic[k];
-            EXPECT_EQ(DealtGame::Cards(game.stores[p]), expected) << "deal " << number << ", pile " << p;
+            EXPECT_EQ(DealtGame::Cards(game.stores[p]), expected)
+                << "deal " << number << ", pile " << p;
             EXPECT_EQ(game.stores[p]->GetCount(), p < 4 ? 7u : 6u);
         }
     }
@@ -144,7 +151,8 @@ TEST(NumberedShuffle, SeveralDecksHoldEveryCardOfEveryDeckOnce)
 
 TEST(NumberedShuffle, ThreeSuitPackStaysWithinItsSuits)
 {
-    DealtGame game("<CARDS shuffle='freecell' type='chinese' decks='2'/><LAYOUT><TABLEAU count='6'/></LAYOUT>");
+    DealtGame game("<CARDS shuffle='freecell' type='chinese' decks='2'/><LAYOUT><TABLEAU "
+                   "count='6'/></LAYOUT>");
     game.Deal(5);
     ASSERT_EQ(game.Deck()->GetCount(), 78);
     std::map<std::tuple<int, int, int>, int> seen;
@@ -160,21 +168,26 @@ TEST(RandomShuffle, GoldenPacks)
 {
     const char* const plain = "<LAYOUT><TABLEAU count='4'/></LAYOUT>";
     EXPECT_EQ(PackOfRandomDeal(plain, 1),
-              "QS KC 4C JS 5C JD 7D 2D 8D 5D KH JH 4S QH 8C 6D 3S 8H 9H 8S 9D AD JC TH AS 4H 3D 7H 4D QD TC 6H TD "
+              "QS KC 4C JS 5C JD 7D 2D 8D 5D KH JH 4S QH 8C 6D 3S 8H 9H 8S 9D AD JC TH AS 4H 3D 7H "
+              "4D QD TC 6H TD "
               "3C 7C 9S KS AC 2C KD AH QC 5H 2H 2S 6S TS 7S 3H 5S 9C 6C");
     EXPECT_EQ(PackOfRandomDeal(plain, 2),
-              "KC 7D 2D QS 5H TC 4S QC 9S 5D 7S 3H QH 9H 7H 9D TD 8D KS 2S 6C TS AS 3D 2C AH 4C 4D 8S AD 6S 7C TH "
+              "KC 7D 2D QS 5H TC 4S QC 9S 5D 7S 3H QH 9H 7H 9D TD 8D KS 2S 6C TS AS 3D 2C AH 4C 4D "
+              "8S AD 6S 7C TH "
               "6D 6H JH 8H 4H 8C 9C JD AC 3C 2H JC KH JS QD 5S KD 3S 5C");
     const std::string noSwap = "<DEAL swap='no'/><LAYOUT><TABLEAU count='4'/></LAYOUT>";
     EXPECT_EQ(PackOfRandomDeal(noSwap, 1),
-              "6C 9C 5S 3H 7S TS 6S 2S 2H 5H QC AH KD 2C AC KS 9S 7C 3C TD 6H TC QD 4D 7H 3D 4H AS TH JC AD 9D 8S "
+              "6C 9C 5S 3H 7S TS 6S 2S 2H 5H QC AH KD 2C AC KS 9S 7C 3C TD 6H TC QD 4D 7H 3D 4H AS "
+              "TH JC AD 9D 8S "
               "9H 8H 3S 6D 8C QH 4S JH KH 5D 8D 2D 7D JD 5C JS 4C KC QS");
     // The unshuffled deal: creation order, reversed by the swap.
     EXPECT_EQ(PackOfRandomDeal(plain, 2147483647),
-              "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S AS KH QH JH TH 9H 8H 7H 6H 5H 4H 3H 2H AH KD QD JD TD 9D 8D 7D "
+              "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S AS KH QH JH TH 9H 8H 7H 6H 5H 4H 3H 2H AH KD QD "
+              "JD TD 9D 8D 7D "
               "6D 5D 4D 3D 2D AD KC QC JC TC 9C 8C 7C 6C 5C 4C 3C 2C AC");
     EXPECT_EQ(PackOfRandomDeal(noSwap, 2147483647),
-              "AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC QC KC AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD QD KD AH 2H 3H 4H 5H 6H 7H "
+              "AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC QC KC AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD QD KD AH 2H "
+              "3H 4H 5H 6H 7H "
               "8H 9H TH JH QH KH AS 2S 3S 4S 5S 6S 7S 8S 9S TS JS QS KS");
     // The same number always gives the same pack.
     EXPECT_EQ(PackOfRandomDeal(plain, 17), PackOfRandomDeal(plain, 17));
@@ -182,8 +195,9 @@ TEST(RandomShuffle, GoldenPacks)
 
 TEST(RandomShuffle, KlondikeStyleDefaultDeal)
 {
-    DealtGame game("<LAYOUT><STOCK/><FOUNDATION count='4'/>"
-                   "<TABLEAU count='7'><START type='increasing' face='top'/></TABLEAU><WASTE/></LAYOUT>");
+    DealtGame game(
+        "<LAYOUT><STOCK/><FOUNDATION count='4'/>"
+        "<TABLEAU count='7'><START type='increasing' face='top'/></TABLEAU><WASTE/></LAYOUT>");
     clRandom::SetFloatCarry(0);
     game.Deal(1);
     const char* const expected[] = {

@@ -91,7 +91,7 @@ TEST_F(GameLifecycle, StoredDealsAreFoldedAndDamagedOnesAreNoDeal)
 {
     const struct {
         int64_t stored;
-        int64_t played;  // 0: a new random deal
+        int64_t played; // 0: a new random deal
     } cases[] = {{45, 15}, {30, 30}, {31, 1}, {-5, 0}, {0, 0}};
     for (const auto& c : cases) {
         StoreDeal(c.stored);
@@ -308,7 +308,7 @@ TEST_F(GameLifecycle, ForeignOrDamagedSavedGameLeavesTheGameInProgress)
     EXPECT_STREQ(gInterface.GetLaunchPath(), "other.quorvel");
 
     // A damaged file of this game: refused.
-    game->Close();  // writes the good autosave
+    game->Close(); // writes the good autosave
     ASSERT_TRUE(AutosaveExists());
     const std::string autosave = PlayerFile("testpatience.quorvel");
     std::filesystem::copy_file(autosave, PlayerFile("damaged.quorvel"));

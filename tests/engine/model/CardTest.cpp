@@ -9,7 +9,7 @@ TEST(CardTest, IdentityRankSuitColour)
     struct Case {
         int32_t rank, suit, id, colour;
     };
-    for (Case c : { Case { 1, 4, 39, 1 }, Case { 13, 3, 38, 2 }, Case { 1, 1, 0, 1 }, Case { 7, 2, 19, 2 } }) {
+    for (Case c : {Case{1, 4, 39, 1}, Case{13, 3, 38, 2}, Case{1, 1, 0, 1}, Case{7, 2, 19, 2}}) {
         SCOPED_TRACE(c.id);
         kovCard card;
         card.Set(c.rank, c.suit);
@@ -24,7 +24,7 @@ TEST(CardTest, SettersIgnoreOutOfRangeAndJokers)
 {
     kovCard card;
     card.Set(5, 2);
-    for (auto [rank, suit] : { std::pair { 14, 1 }, { 0, 1 }, { 5, 0 }, { 5, 5 } })
+    for (auto [rank, suit] : {std::pair{14, 1}, {0, 1}, {5, 0}, {5, 5}})
         card.Set(rank, suit);
     EXPECT_EQ(card.id, 17);
 

@@ -21,12 +21,14 @@ void ExpectEveryCardOnce(const kovDeck& deck, int32_t perDeck)
         EXPECT_TRUE(deck.Owns(card));
         EXPECT_TRUE(seen.insert(card).second) << "position " << i;
         EXPECT_EQ(card->serial, i);
-        faces.insert({ card->deck, card->id });
+        faces.insert({card->deck, card->id});
     }
     for (int32_t d = 0; d < deck.GetDecks(); ++d)
         for (int32_t rank = 1; rank <= 13; ++rank)
-            for (int32_t suit : perDeck == 39 ? std::vector<int32_t> { 2, 3, 4 } : std::vector<int32_t> { 1, 2, 3, 4 })
-                EXPECT_EQ(faces.count({ d, (suit - 1) * 13 + rank - 1 }), 1u) << d << " " << rank << " " << suit;
+            for (int32_t suit :
+                 perDeck == 39 ? std::vector<int32_t>{2, 3, 4} : std::vector<int32_t>{1, 2, 3, 4})
+                EXPECT_EQ(faces.count({d, (suit - 1) * 13 + rank - 1}), 1u)
+                    << d << " " << rank << " " << suit;
     EXPECT_EQ(static_cast<int32_t>(faces.size()), deck.GetDecks() * perDeck + deck.GetJokers());
 }
 
@@ -35,7 +37,7 @@ TEST(DeckTest, CreationOrderAndJokers)
     kovDeck deck;
     ASSERT_TRUE(deck.Create(2, 3));
     EXPECT_EQ(deck.GetCount(), 107);
-    const int32_t firstIds[] = { 0, 1, 12, 13, 26, 39, 51 };
+    const int32_t firstIds[] = {0, 1, 12, 13, 26, 39, 51};
     for (int32_t id : firstIds)
         EXPECT_EQ(deck.GetCard(id)->id, id);
     for (int32_t i = 0; i < 104; ++i) {
@@ -62,7 +64,8 @@ TEST(DeckTest, RefusedSizesChangeNothing)
 {
     kovDeck deck;
     ASSERT_TRUE(deck.Create(1, 0));
-    for (auto [decks, jokers] : { std::pair { 0, 0 }, { -1, 0 }, { 1, -1 }, { 5, 0 }, { 4, 9 }, { 2147483647, 0 } }) {
+    for (auto [decks, jokers] :
+         {std::pair{0, 0}, {-1, 0}, {1, -1}, {5, 0}, {4, 9}, {2147483647, 0}}) {
         SCOPED_TRACE(decks);
         EXPECT_FALSE(deck.Create(decks, jokers));
         EXPECT_EQ(deck.GetCount(), 52);
@@ -86,7 +89,7 @@ TEST(DeckTest, RefusedSizesChangeNothing)
 TEST(DeckTest, EveryCardOnceThroughRefillReorderAndShuffle)
 {
     for (int32_t decks = 1; decks <= 4; ++decks) {
-        for (bool threeSuits : { false, true }) {
+        for (bool threeSuits : {false, true}) {
             SCOPED_TRACE(testing::Message() << decks << (threeSuits ? " three suits" : ""));
             kovDeck deck;
             ASSERT_TRUE(threeSuits ? deck.Create39(decks, 2) : deck.Create(decks, 2));
@@ -117,9 +120,10 @@ TEST(DeckTest, ShuffleFromSeedOneAndItsDrawCount)
     ASSERT_TRUE(deck.Create(1, 0));
     gRandom.SetSeed(1);
     deck.Shuffle();
-    const int32_t expected[52] = { 8, 22, 2, 32, 38, 50, 46, 49, 12, 34, 19, 17, 16, 21, 6, 25, 14, 28, 48,
-        7, 11, 47, 42, 41, 35, 26, 43, 33, 10, 40, 23, 4, 24, 13, 29, 44, 0, 3, 30, 27, 20, 37, 45, 31, 5, 51,
-        9, 1, 18, 36, 39, 15 };
+    const int32_t expected[52] = {8,  22, 2,  32, 38, 50, 46, 49, 12, 34, 19, 17, 16,
+                                  21, 6,  25, 14, 28, 48, 7,  11, 47, 42, 41, 35, 26,
+                                  43, 33, 10, 40, 23, 4,  24, 13, 29, 44, 0,  3,  30,
+                                  27, 20, 37, 45, 31, 5,  51, 9,  1,  18, 36, 39, 15};
     for (int32_t i = 0; i < 52; ++i)
         EXPECT_EQ(deck.GetCard(i)->layerIndex, expected[i]) << i;
 

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 struct Finding {
     kovDefinitionIssue issue;
     std::string where;
@@ -101,7 +100,10 @@ TEST(DefinitionReader, GoalCardsAndDeal)
     Definition emptyDeal("<DEAL/>");
     EXPECT_EQ(emptyDeal.game.swap, 1);
     EXPECT_EQ(emptyDeal.game.dealMethod, 0u);
-    const struct { const char* swap; int expected; } swaps[] = {{"no", 0}, {"0", 0}, {"yes", 1}, {"", 1}};
+    const struct {
+        const char* swap;
+        int expected;
+    } swaps[] = {{"no", 0}, {"0", 0}, {"yes", 1}, {"", 1}};
     for (const auto& s : swaps) {
         Definition deal(std::string("<DEAL swap='") + s.swap + "' method='Yukon'/>");
         EXPECT_EQ(deal.game.swap, s.expected) << s.swap;
@@ -129,22 +131,29 @@ TEST(DefinitionReader, RulesChildren)
 
 TEST(DefinitionReader, StockActionsSetTheRedealLimit)
 {
-    const struct { const char* stock; int32_t limit; uint32_t marker; } cases[] = {
+    const struct {
+        const char* stock;
+        int32_t limit;
+        uint32_t marker;
+    } cases[] = {
         {"<STOCK empty='refreshstock'/>", -1, 1},
         {"<STOCK empty='refreshstock' limit='2'/>", 2, 1},
         {"<STOCK quick='dealstocktowaste'/>", 0, 0},
     };
     for (const auto& c : cases) {
-        Definition d(std::string("<LAYOUT><STOCK/></LAYOUT><RULES><ACTION>") + c.stock + "</ACTION></RULES>");
+        Definition d(std::string("<LAYOUT><STOCK/></LAYOUT><RULES><ACTION>") + c.stock +
+                     "</ACTION></RULES>");
         ASSERT_EQ(d.game.stockCount, 1);
         EXPECT_EQ(d.game.stocks[0]->redealLimit, c.limit) << c.stock;
         EXPECT_EQ(d.game.stocks[0]->marker, c.marker) << c.stock;
     }
-    Definition quick("<LAYOUT><STOCK/></LAYOUT><RULES><ACTION><STOCK quick='dealstocktowaste' cards='3'/></ACTION></RULES>");
+    Definition quick("<LAYOUT><STOCK/></LAYOUT><RULES><ACTION><STOCK quick='dealstocktowaste' "
+                     "cards='3'/></ACTION></RULES>");
     EXPECT_EQ(quick.game.stocks[0]->action, 13u);
     EXPECT_EQ(quick.game.stockDealCount, 3u);
 
-    Definition symbol("<LAYOUT><SYMBOL count='2'/></LAYOUT><RULES><ACTION><SYMBOL action='redealtableau'/></ACTION></RULES>");
+    Definition symbol("<LAYOUT><SYMBOL count='2'/></LAYOUT><RULES><ACTION><SYMBOL "
+                      "action='redealtableau'/></ACTION></RULES>");
     EXPECT_EQ(symbol.game.symbolAction, 1u);
     EXPECT_EQ(symbol.game.symbols[1]->redealLimit, -1);
 }
@@ -163,7 +172,8 @@ TEST(DefinitionReader, AQuickCodeStaysOnThePilesWhenALaterOneIsUnknown)
 
 TEST(DefinitionReader, PilesAreNumberedWithinTheirKindInCreationOrder)
 {
-    Definition d("<LAYOUT><TABLEAU count='2'/><FOUNDATION count='4'/><TABLEAU/><!-- a note --><WASTE/></LAYOUT>");
+    Definition d("<LAYOUT><TABLEAU count='2'/><FOUNDATION count='4'/><TABLEAU/><!-- a note "
+                 "--><WASTE/></LAYOUT>");
     ASSERT_EQ(d.thrown, nullptr);
     EXPECT_EQ(d.game.pileCount, 8);
     EXPECT_EQ(d.game.storeCount, 3);
@@ -178,7 +188,11 @@ TEST(DefinitionReader, PilesAreNumberedWithinTheirKindInCreationOrder)
 
 TEST(DefinitionReader, StartCounts)
 {
-    const struct { const char* start; int n; std::vector<uint32_t> counts; } cases[] = {
+    const struct {
+        const char* start;
+        int n;
+        std::vector<uint32_t> counts;
+    } cases[] = {
         {"<START type='increasing'/>", 7, {1, 2, 3, 4, 5, 6, 7}},
         {"<START type='decreasing'/>", 7, {7, 6, 5, 4, 3, 2, 1}},
         {"<START type='increasing' count='3'/>", 7, {3, 4, 5, 6, 7, 8, 9}},
@@ -189,7 +203,8 @@ TEST(DefinitionReader, StartCounts)
         {"<START type='decreasing' count='2'/>", 5, {2, 1, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        Definition d("<LAYOUT><TABLEAU count='" + std::to_string(c.n) + "'>" + c.start + "</TABLEAU></LAYOUT>");
+        Definition d("<LAYOUT><TABLEAU count='" + std::to_string(c.n) + "'>" + c.start +
+                     "</TABLEAU></LAYOUT>");
         std::vector<uint32_t> counts;
         for (int32_t i = 0; i < d.game.storeCount; ++i)
             counts.push_back(d.game.stores[i]->startCount);
@@ -199,8 +214,9 @@ TEST(DefinitionReader, StartCounts)
     EXPECT_EQ(plain.Pile(0)->startRank, 0u);
     EXPECT_EQ(plain.Pile(0)->startSuit, 0u);
     EXPECT_EQ(plain.Pile(0)->startFace, 0u);
-    Definition faces("<LAYOUT><TABLEAU count='2'><START face='up' rank='10' suit='hearts'/></TABLEAU>"
-                     "<RESERVE><START face='sideways'/></RESERVE></LAYOUT>");
+    Definition faces(
+        "<LAYOUT><TABLEAU count='2'><START face='up' rank='10' suit='hearts'/></TABLEAU>"
+        "<RESERVE><START face='sideways'/></RESERVE></LAYOUT>");
     EXPECT_EQ(faces.Pile(0)->startFace, 1u);
     EXPECT_EQ(faces.Pile(1)->startRank, 10u);
     EXPECT_EQ(faces.Pile(1)->startSuit, 4u);
@@ -209,8 +225,10 @@ TEST(DefinitionReader, StartCounts)
 
 TEST(DefinitionReader, PileElement)
 {
-    Definition king("<LAYOUT><TABLEAU><PILE base='king'/></TABLEAU><TABLEAU><PILE base='king' symbol='none'/></TABLEAU>"
-                    "<TABLEAU><PILE terminus='any' size='0'/></TABLEAU><TABLEAU><PILE base='none' face='top' suit='black'/></TABLEAU>"
+    Definition king("<LAYOUT><TABLEAU><PILE base='king'/></TABLEAU><TABLEAU><PILE base='king' "
+                    "symbol='none'/></TABLEAU>"
+                    "<TABLEAU><PILE terminus='any' size='0'/></TABLEAU><TABLEAU><PILE base='none' "
+                    "face='top' suit='black'/></TABLEAU>"
                     "<TABLEAU><PILE symbol='queen' size='13'/></TABLEAU></LAYOUT>");
     EXPECT_EQ(king.Pile(0)->baseRank, 13u);
     EXPECT_EQ(king.Pile(0)->marker, 15u);
@@ -227,9 +245,11 @@ TEST(DefinitionReader, PileElement)
 
 TEST(DefinitionReader, BuildAndMoveRules)
 {
-    Definition d("<LAYOUT><TABLEAU><BUILD type='downalternating' sequence='down' step='2' max='3' min='1'/>"
-                 "<MOVE type='upinsuit'/></TABLEAU>"
-                 "<TABLEAU><BUILD type='downalternating' step='2'/><BUILD pattern='insuit'/></TABLEAU></LAYOUT>");
+    Definition d(
+        "<LAYOUT><TABLEAU><BUILD type='downalternating' sequence='down' step='2' max='3' min='1'/>"
+        "<MOVE type='upinsuit'/></TABLEAU>"
+        "<TABLEAU><BUILD type='downalternating' step='2'/><BUILD "
+        "pattern='insuit'/></TABLEAU></LAYOUT>");
     const kovPileRule& build = d.Pile(0)->build;
     EXPECT_EQ(build.sequence, 3u);
     EXPECT_EQ(build.pattern, 2u);
@@ -270,7 +290,8 @@ TEST(DefinitionReader, PileSetFilters)
 
 TEST(DefinitionReader, Positions)
 {
-    Definition right("<LAYOUT><TABLEAU count='4'><POSITION type='right' x='10' gap='4'/></TABLEAU></LAYOUT>");
+    Definition right(
+        "<LAYOUT><TABLEAU count='4'><POSITION type='right' x='10' gap='4'/></TABLEAU></LAYOUT>");
     const double xs[] = {6, 7, 8, 9};
     const int32_t offsets[] = {-12, -8, -4, 0};
     for (int32_t i = 0; i < 4; ++i) {
@@ -281,7 +302,8 @@ TEST(DefinitionReader, Positions)
         EXPECT_EQ(xo, offsets[i]);
     }
     // A centred row is centred on x exactly; its pixel gaps halve as integers.
-    Definition center("<LAYOUT><TABLEAU count='3'><POSITION type='center' x='5' y='1' gap='3'/></TABLEAU></LAYOUT>");
+    Definition center("<LAYOUT><TABLEAU count='3'><POSITION type='center' x='5' y='1' "
+                      "gap='3'/></TABLEAU></LAYOUT>");
     double x = 0, y = 0;
     int32_t xo = 0, yo = 0;
     center.Pile(0)->GetPosition(x, y, xo, yo);
@@ -291,7 +313,8 @@ TEST(DefinitionReader, Positions)
     EXPECT_DOUBLE_EQ(x, 5.5);
     EXPECT_EQ(xo, 3);
 
-    Definition across("<LAYOUT><RESERVE count='3'><POSITION type='down' x='1' y='0.5' space='0.5' rotated='odd'/></RESERVE></LAYOUT>");
+    Definition across("<LAYOUT><RESERVE count='3'><POSITION type='down' x='1' y='0.5' space='0.5' "
+                      "rotated='odd'/></RESERVE></LAYOUT>");
     across.Pile(2)->GetPosition(x, y, xo, yo);
     EXPECT_DOUBLE_EQ(y, 3.5);
     EXPECT_EQ(across.Pile(0)->rotated, 1);
@@ -301,7 +324,8 @@ TEST(DefinitionReader, Positions)
 
 TEST(DefinitionReader, SpreadRangeIsLimitedToTheLayout)
 {
-    Definition d("<LAYOUT><TABLEAU count='2'><POSITION type='across' x='1' y='1.5'/><SPREAD type='tableau'/></TABLEAU>"
+    Definition d("<LAYOUT><TABLEAU count='2'><POSITION type='across' x='1' y='1.5'/><SPREAD "
+                 "type='tableau'/></TABLEAU>"
                  "<WASTE><POSITION x='7' y='0'/><SPREAD type='fan' range='5'/></WASTE></LAYOUT>");
     EXPECT_DOUBLE_EQ(d.Pile(0)->spreadY, 0.2);
     EXPECT_EQ(d.Pile(0)->shield, 1u);
@@ -318,7 +342,8 @@ TEST(DefinitionReader, Shortcuts)
     for (int32_t i = 0; i < 12; ++i)
         EXPECT_EQ(numbers.Pile(i)->shortcutKey, static_cast<uint32_t>(keys[i])) << i;
 
-    Definition single("<LAYOUT><RESERVE><SHORTCUT key='Q'/></RESERVE><RESERVE count='2'><SHORTCUT key='R'/></RESERVE></LAYOUT>");
+    Definition single("<LAYOUT><RESERVE><SHORTCUT key='Q'/></RESERVE><RESERVE count='2'><SHORTCUT "
+                      "key='R'/></RESERVE></LAYOUT>");
     EXPECT_EQ(single.Pile(0)->shortcutKey, static_cast<uint32_t>('Q'));
     EXPECT_EQ(single.Pile(1)->shortcutKey, 0u);
     EXPECT_EQ(single.Pile(2)->shortcutKey, 0u);
@@ -326,18 +351,21 @@ TEST(DefinitionReader, Shortcuts)
     Definition noKey("<LAYOUT><RESERVE><SHORTCUT/></RESERVE></LAYOUT>");
     EXPECT_EQ(noKey.Pile(0)->shortcutKey, 0u);
 
-    Definition custom("<LAYOUT><RESERVE count='3'><SHORTCUT type='custom' keys='XY'/></RESERVE></LAYOUT>");
+    Definition custom(
+        "<LAYOUT><RESERVE count='3'><SHORTCUT type='custom' keys='XY'/></RESERVE></LAYOUT>");
     EXPECT_EQ(custom.Pile(1)->shortcutKey, static_cast<uint32_t>('Y'));
     EXPECT_EQ(custom.Pile(2)->shortcutKey, 0u);
 
-    Definition grid("<LAYOUT><RESERVE count='3'><SHORTCUT type='grid' columns='2' rows='3' persistent='yes'/></RESERVE></LAYOUT>");
+    Definition grid("<LAYOUT><RESERVE count='3'><SHORTCUT type='grid' columns='2' rows='3' "
+                    "persistent='yes'/></RESERVE></LAYOUT>");
     EXPECT_EQ(grid.Pile(0)->shortcutKey, static_cast<uint32_t>('A'));
     EXPECT_EQ(grid.Pile(0)->secondKey, static_cast<uint32_t>('1'));
     EXPECT_EQ(grid.Pile(2)->shortcutKey, static_cast<uint32_t>('A'));
     EXPECT_EQ(grid.Pile(2)->secondKey, static_cast<uint32_t>('2'));
 
     // A one-pile grid element ends the grid at its pile.
-    Definition ending("<LAYOUT><RESERVE count='3'/><RESERVE><SHORTCUT type='grid'/></RESERVE></LAYOUT>");
+    Definition ending(
+        "<LAYOUT><RESERVE count='3'/><RESERVE><SHORTCUT type='grid'/></RESERVE></LAYOUT>");
     EXPECT_EQ(ending.Pile(0)->shortcutKey, static_cast<uint32_t>('A'));
     EXPECT_EQ(ending.Pile(3)->shortcutKey, static_cast<uint32_t>('B'));
     EXPECT_EQ(ending.Pile(3)->secondKey, static_cast<uint32_t>('2'));
@@ -345,7 +373,8 @@ TEST(DefinitionReader, Shortcuts)
 
 TEST(DefinitionReader, HintTexts)
 {
-    Definition d("<LAYOUT><TABLEAU count='2'><HINT space='Kings only'/><HINT card='Anything goes'/></TABLEAU></LAYOUT>");
+    Definition d("<LAYOUT><TABLEAU count='2'><HINT space='Kings only'/><HINT card='Anything "
+                 "goes'/></TABLEAU></LAYOUT>");
     EXPECT_STREQ(d.Pile(1)->spaceText, "Kings only");
     EXPECT_STREQ(d.Pile(1)->cardText, "Anything goes");
 }
@@ -354,7 +383,10 @@ TEST(DefinitionReader, HintTexts)
 
 TEST(DefinitionReader, UnplayableDefinitionsAreRefusedWithAReason)
 {
-    const struct { const char* what; const char* body; } cases[] = {
+    const struct {
+        const char* what;
+        const char* body;
+    } cases[] = {
         {"five stocks", "<LAYOUT><STOCK count='5'/></LAYOUT>"},
         {"stocks over two elements", "<LAYOUT><STOCK count='3'/><STOCK count='2'/></LAYOUT>"},
         {"109 tableau piles", "<LAYOUT><TABLEAU count='109'/></LAYOUT>"},
@@ -386,7 +418,7 @@ TEST(DefinitionReader, ARecordThatIsNotAGameElementIsRefused)
     ASSERT_TRUE(document.Parse(text.data(), static_cast<uint32_t>(text.size())));
     document.ResetCursor();
     ASSERT_TRUE(document.FindElement("QUORVEL"));
-    ASSERT_TRUE(document.FirstChild());  // the comment
+    ASSERT_TRUE(document.FirstChild()); // the comment
     kovSolitaireTemplate game;
     EXPECT_THROW(game.ReadDefinition(&document, 10, 6), const char*);
     EXPECT_NE(game.definitionError[0], 0);
@@ -400,7 +432,8 @@ TEST(DefinitionReader, ARecordThatIsNotAGameElementIsRefused)
 
 TEST(DefinitionReader, CommentsAndTextWhereElementsAreExpectedAreSkipped)
 {
-    Definition d("<!-- c --><LAYOUT>text<!-- c --><TABLEAU><!-- c -->more<PILE size='13'/></TABLEAU></LAYOUT>"
+    Definition d("<!-- c --><LAYOUT>text<!-- c --><TABLEAU><!-- c -->more<PILE "
+                 "size='13'/></TABLEAU></LAYOUT>"
                  "<RULES><!-- c --><ACTION><!-- c --><TABLEAU quick='match13'/></ACTION></RULES>");
     ASSERT_EQ(d.thrown, nullptr);
     EXPECT_EQ(d.Pile(0)->GetCapacity(), 13u);
@@ -420,18 +453,19 @@ TEST(DefinitionReader, TheReportNamesWhatTheReaderSkipsOrFallsBackOn)
     EXPECT_EQ(d.Pile(0)->GetCapacity(), 12u);
     bool named = false;
     for (const Finding& f : d.report.findings)
-        named = named || (f.where == "GAME/LAYOUT/WASTE" && f.text.find("PILES") != std::string::npos);
+        named =
+            named || (f.where == "GAME/LAYOUT/WASTE" && f.text.find("PILES") != std::string::npos);
     EXPECT_TRUE(named);
 }
-}  // namespace
+} // namespace
 
-namespace
-{
+namespace {
 TEST(DefinitionReader, ReadTemplateReadsTheGameRecordAndTellsThePlayerWhyItRefuses)
 {
-    const std::string text = "<QUORVEL><GAME name='Good'><LAYOUT width='4' height='3'><TABLEAU>"
-                             "<SPREAD type='tableau'/></TABLEAU></LAYOUT></GAME>"
-                             "<GAME name='Bad'><LAYOUT><STOCK count='9'/></LAYOUT></GAME></QUORVEL>";
+    const std::string text =
+        "<QUORVEL><GAME name='Good'><LAYOUT width='4' height='3'><TABLEAU>"
+        "<SPREAD type='tableau'/></TABLEAU></LAYOUT></GAME>"
+        "<GAME name='Bad'><LAYOUT><STOCK count='9'/></LAYOUT></GAME></QUORVEL>";
     clXMLDocument document;
     ASSERT_TRUE(document.Parse(text.data(), static_cast<uint32_t>(text.size())));
     document.ResetCursor();
@@ -455,4 +489,4 @@ TEST(DefinitionReader, ReadTemplateReadsTheGameRecordAndTellsThePlayerWhyItRefus
     EXPECT_EQ(platform::DefaultAlertSink().Alerts()[0].informative, refused.definitionError);
     EXPECT_NE(std::string(refused.definitionError).find("stock"), std::string::npos);
 }
-}  // namespace
+} // namespace

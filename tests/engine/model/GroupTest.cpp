@@ -87,7 +87,7 @@ TEST_F(GroupTest, AddingAndReading)
     ASSERT_TRUE(group.AddCard(Card(1, 1), &index));
     EXPECT_EQ(index, 0u);
     EXPECT_EQ(Card(1, 1)->rotated, 1);
-    Fill(group, { { 2, 1 }, { 3, 1 } });
+    Fill(group, {{2, 1}, {3, 1}});
     EXPECT_TRUE(group.IsFull());
     index = 99;
     EXPECT_FALSE(group.AddCard(Card(4, 1), &index));
@@ -121,8 +121,8 @@ TEST_F(GroupTest, AddingAndReading)
 TEST_F(GroupTest, MovingNeverLosesACard)
 {
     kovGroup source(10u), target(4u);
-    Fill(source, { { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 5, 1 } });
-    Fill(target, { { 1, 2 } });
+    Fill(source, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}});
+    Fill(target, {{1, 2}});
 
     // Four cards do not fit into three free places: nothing moves.
     EXPECT_FALSE(source.MoveCardsTo(&target, 1));
@@ -136,8 +136,9 @@ TEST_F(GroupTest, MovingNeverLosesACard)
 
     target.SetRotated(1);
     EXPECT_TRUE(source.MoveCardsTo(&target, 2));
-    EXPECT_EQ(Contents(source), (std::vector<kovCard*> { Card(1, 1), Card(2, 1) }));
-    EXPECT_EQ(Contents(target), (std::vector<kovCard*> { Card(1, 2), Card(3, 1), Card(4, 1), Card(5, 1) }));
+    EXPECT_EQ(Contents(source), (std::vector<kovCard*>{Card(1, 1), Card(2, 1)}));
+    EXPECT_EQ(Contents(target),
+              (std::vector<kovCard*>{Card(1, 2), Card(3, 1), Card(4, 1), Card(5, 1)}));
     EXPECT_EQ(Card(4, 1)->rotated, 1);
     EXPECT_EQ(source.CardAt(2), nullptr);
 
@@ -169,7 +170,8 @@ TEST_F(GroupTest, MovingNeverLosesACard)
     kovGroup all(10u);
     EXPECT_TRUE(target.MoveCardsTo(&all, 0));
     EXPECT_TRUE(target.IsEmpty());
-    EXPECT_EQ(Contents(all), (std::vector<kovCard*> { Card(1, 2), Card(3, 1), Card(4, 1), Card(5, 1) }));
+    EXPECT_EQ(Contents(all),
+              (std::vector<kovCard*>{Card(1, 2), Card(3, 1), Card(4, 1), Card(5, 1)}));
 }
 
 TEST_F(GroupTest, ShuffleUsesOneDrawPerCard)
@@ -197,14 +199,14 @@ TEST_F(GroupTest, ShuffleUsesOneDrawPerCard)
 TEST_F(GroupTest, BuildTests)
 {
     kovGroup kingOfHearts(5u);
-    Fill(kingOfHearts, { { 13, 3 } });
+    Fill(kingOfHearts, {{13, 3}});
     EXPECT_TRUE(kingOfHearts.CanBuildUpInSuit(Card(1, 3), 0));
     EXPECT_FALSE(kingOfHearts.CanBuildUpInSuit(Card(1, 3), 13));
     EXPECT_FALSE(kingOfHearts.CanBuildUpInSuit(Card(1, 2), 0));
     EXPECT_FALSE(kingOfHearts.CanBuildUpInSuit(Card(1, 3), 14));
 
     kovGroup sevenOfClubs(5u);
-    Fill(sevenOfClubs, { { 7, 1 } });
+    Fill(sevenOfClubs, {{7, 1}});
     struct Case {
         const char* name;
         bool (kovGroup::*test)(const kovCard*, int32_t) const;
@@ -212,19 +214,19 @@ TEST_F(GroupTest, BuildTests)
         bool expected;
     };
     const Case cases[] = {
-        { "up in suit", &kovGroup::CanBuildUpInSuit, 8, 1, true },
-        { "up in suit, other suit", &kovGroup::CanBuildUpInSuit, 8, 4, false },
-        { "down in suit", &kovGroup::CanBuildDownInSuit, 6, 1, true },
-        { "down in suit, wrong rank", &kovGroup::CanBuildDownInSuit, 8, 1, false },
-        { "up alternating", &kovGroup::CanBuildUpAlternating, 8, 3, true },
-        { "up alternating, same colour", &kovGroup::CanBuildUpAlternating, 8, 4, false },
-        { "down alternating", &kovGroup::CanBuildDownAlternating, 6, 2, true },
-        { "down alternating, same colour", &kovGroup::CanBuildDownAlternating, 6, 4, false },
-        { "up any suit", &kovGroup::CanBuildUpAnySuit, 8, 2, true },
-        { "down any suit", &kovGroup::CanBuildDownAnySuit, 6, 4, true },
-        { "down any suit, wrong rank", &kovGroup::CanBuildDownAnySuit, 5, 4, false },
-        { "up in colour", &kovGroup::CanBuildUpInColour, 8, 4, true },
-        { "up in colour, other colour", &kovGroup::CanBuildUpInColour, 8, 3, false },
+        {"up in suit", &kovGroup::CanBuildUpInSuit, 8, 1, true},
+        {"up in suit, other suit", &kovGroup::CanBuildUpInSuit, 8, 4, false},
+        {"down in suit", &kovGroup::CanBuildDownInSuit, 6, 1, true},
+        {"down in suit, wrong rank", &kovGroup::CanBuildDownInSuit, 8, 1, false},
+        {"up alternating", &kovGroup::CanBuildUpAlternating, 8, 3, true},
+        {"up alternating, same colour", &kovGroup::CanBuildUpAlternating, 8, 4, false},
+        {"down alternating", &kovGroup::CanBuildDownAlternating, 6, 2, true},
+        {"down alternating, same colour", &kovGroup::CanBuildDownAlternating, 6, 4, false},
+        {"up any suit", &kovGroup::CanBuildUpAnySuit, 8, 2, true},
+        {"down any suit", &kovGroup::CanBuildDownAnySuit, 6, 4, true},
+        {"down any suit, wrong rank", &kovGroup::CanBuildDownAnySuit, 5, 4, false},
+        {"up in colour", &kovGroup::CanBuildUpInColour, 8, 4, true},
+        {"up in colour, other colour", &kovGroup::CanBuildUpInColour, 8, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +237,7 @@ TEST_F(GroupTest, BuildTests)
         EXPECT_FALSE((sevenOfClubs.*c.test)(nullptr, 0));
     }
     kovGroup aceOfSpades(5u);
-    Fill(aceOfSpades, { { 1, 4 } });
+    Fill(aceOfSpades, {{1, 4}});
     EXPECT_TRUE(aceOfSpades.CanBuildDownAnySuit(Card(13, 2), 0));
     kovGroup empty(5u);
     EXPECT_FALSE(empty.CanBuildUpAnySuit(Card(1, 1), 0));
@@ -244,9 +246,9 @@ TEST_F(GroupTest, BuildTests)
 TEST_F(GroupTest, RunTests)
 {
     kovGroup twoAce(5u), aceKing(5u), kingAce(5u);
-    Fill(twoAce, { { 2, 3 }, { 1, 3 } });
-    Fill(aceKing, { { 1, 3 }, { 13, 3 } });
-    Fill(kingAce, { { 13, 2 }, { 1, 2 } });
+    Fill(twoAce, {{2, 3}, {1, 3}});
+    Fill(aceKing, {{1, 3}, {13, 3}});
+    Fill(kingAce, {{13, 2}, {1, 2}});
     EXPECT_TRUE(twoAce.IsRunDownInSuit(0, 15));
     EXPECT_FALSE(aceKing.IsRunDownInSuit(0, 15));
     EXPECT_TRUE(aceKing.IsRunDownInSuit(0, 0));
@@ -256,7 +258,7 @@ TEST_F(GroupTest, RunTests)
 
     kovGroup pile(10u);
     // Anything, then 9 of hearts, 8 of clubs, 7 of diamonds, 6 of spades.
-    Fill(pile, { { 2, 2 }, { 9, 3 }, { 8, 1 }, { 7, 2 }, { 6, 4 } });
+    Fill(pile, {{2, 2}, {9, 3}, {8, 1}, {7, 2}, {6, 4}});
     EXPECT_TRUE(pile.IsRunDownAltColour(1, 0));
     EXPECT_TRUE(pile.IsRunDownAnySuit(1, 0));
     EXPECT_FALSE(pile.IsRunDownAltColour(0, 0));
@@ -268,7 +270,7 @@ TEST_F(GroupTest, RunTests)
     EXPECT_FALSE(pile.IsRunDownAltColour(1, 14));
 
     kovGroup up(10u);
-    Fill(up, { { 12, 1 }, { 13, 2 }, { 1, 4 }, { 2, 3 } });
+    Fill(up, {{12, 1}, {13, 2}, {1, 4}, {2, 3}});
     EXPECT_TRUE(up.IsRunUpAlternating(0, 0));
     EXPECT_FALSE(up.IsRunUpAlternating(0, 13));
     EXPECT_TRUE(up.IsRunUpAnySuit(0, 0));
@@ -281,7 +283,7 @@ TEST_F(GroupTest, Shortcuts)
     grid.SetGridShortcut('A', '1', 0);
     EXPECT_TRUE(grid.MatchesShortcut('1', 'A'));
     EXPECT_FALSE(grid.MatchesShortcut('A', '1'));
-    Fill(grid, { { 3, 3 } });
+    Fill(grid, {{3, 3}});
     EXPECT_TRUE(grid.MatchesShortcut('1', 'A'));
     Card(3, 3)->blocked = 1;
     EXPECT_FALSE(grid.MatchesShortcut('1', 'A'));
@@ -312,7 +314,7 @@ TEST_F(GroupTest, DrawingKeepsShownFlagsInStep)
     kovGraphics view;
     view.deck = &deck;
     kovGroup pile(5u);
-    Fill(pile, { { 1, 1 }, { 2, 1 }, { 3, 1 } });
+    Fill(pile, {{1, 1}, {2, 1}, {3, 1}});
     pile.Draw(&view);
     for (kovCard* card : Contents(pile))
         EXPECT_EQ(card->shown, 1);

@@ -5,12 +5,10 @@
 #include <set>
 #include <string>
 
-namespace
-{
+namespace {
 // The behaviours switch on these numbers, so each numbered table must be exactly its
 // documented range: codes 1..count, one word each (the action table has two gaps).
-struct NumberedTable
-{
+struct NumberedTable {
     const kovKeywordTable* table;
     size_t rows;
     int32_t lastCode;
@@ -25,15 +23,13 @@ TEST(KeywordTable, NumberedTablesCoverTheirRangeWithoutDuplicates)
         {&kovKeywordTable::FindType, 4, 4},     {&kovKeywordTable::Legality, 46, 46},
         {&kovKeywordTable::Kludge, 7, 7},
     };
-    for (const NumberedTable& t : tables)
-    {
+    for (const NumberedTable& t : tables) {
         SCOPED_TRACE(t.table->Name());
         EXPECT_EQ(t.table->Count(), t.rows);
         EXPECT_EQ(t.table->Fallback(), 0);
         std::set<int32_t> codes;
         std::set<std::string> words;
-        for (size_t i = 0; i < t.table->Count(); ++i)
-        {
+        for (size_t i = 0; i < t.table->Count(); ++i) {
             codes.insert(t.table->At(i).code);
             words.insert(t.table->At(i).word);
         }
@@ -44,8 +40,7 @@ TEST(KeywordTable, NumberedTablesCoverTheirRangeWithoutDuplicates)
     }
     EXPECT_EQ(kovKeywordTable::Action.Lookup("movecardtotop"), 22);
     EXPECT_EQ(kovKeywordTable::Action.Lookup("refreshstock"), 9);
-    for (size_t i = 0; i < kovKeywordTable::Action.Count(); ++i)
-    {
+    for (size_t i = 0; i < kovKeywordTable::Action.Count(); ++i) {
         EXPECT_NE(kovKeywordTable::Action.At(i).code, 8);
         EXPECT_NE(kovKeywordTable::Action.At(i).code, 21);
     }
@@ -79,10 +74,14 @@ TEST(KeywordTable, OneWordMeansDifferentCodesInDifferentTables)
 
 TEST(KeywordTable, RanksHaveNumeralsOnlyForTwoToTen)
 {
-    const struct { const char* word; int32_t code; } cases[] = {
-        {"10", 10}, {"1", 0}, {"Ace", 1}, {"deuce", 2}, {"2", 2}, {"9", 9}, {"11", 0}, {"12", 0},
-        {"13", 0}, {"king", 13}, {"any", 14}, {"aceking", 15}, {"same", 16}, {"dynamic", 17},
-        {"foundation", 18}, {"none", 0},
+    const struct {
+        const char* word;
+        int32_t code;
+    } cases[] = {
+        {"10", 10},   {"1", 0},        {"Ace", 1},         {"deuce", 2},
+        {"2", 2},     {"9", 9},        {"11", 0},          {"12", 0},
+        {"13", 0},    {"king", 13},    {"any", 14},        {"aceking", 15},
+        {"same", 16}, {"dynamic", 17}, {"foundation", 18}, {"none", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kovKeywordTable::Rank.Lookup(c.word), c.code) << c.word;
@@ -110,4 +109,4 @@ TEST(KeywordTable, FallbacksOfTheLayoutTables)
     EXPECT_EQ(kovKeywordTable::Sequence.Lookup("downorsame"), 7);
     EXPECT_EQ(kovKeywordTable::Pattern.Lookup("differing"), 4);
 }
-}  // namespace
+} // namespace

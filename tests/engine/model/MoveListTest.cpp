@@ -14,7 +14,8 @@ kovMove Action(uint32_t code)
 kovMove CardsMove(uint32_t card)
 {
     kovMove move;
-    move.MakeCardsMove(card, kovLocation(kovLocation::kStore, 0, 1), kovLocation(kovLocation::kStore, 1, 2));
+    move.MakeCardsMove(card, kovLocation(kovLocation::kStore, 0, 1),
+                       kovLocation(kovLocation::kStore, 1, 2));
     return move;
 }
 

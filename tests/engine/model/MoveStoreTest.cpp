@@ -29,7 +29,8 @@ protected:
     }
     bool ReadWords(const Words& words, kovMove& move)
     {
-        folder.Write("in", std::string(reinterpret_cast<const char*>(words.data()), words.size() * 4));
+        folder.Write("in",
+                     std::string(reinterpret_cast<const char*>(words.data()), words.size() * 4));
         clFile file;
         EXPECT_TRUE(file.Open((folder / "in").c_str()));
         return move.Read(file);
@@ -59,10 +60,10 @@ TEST_F(MoveStoreTest, WordLayoutsRoundTrip)
     set.MakeCardSet(16, serials);
     op.MakeCardOperation(9, kovMove::kTurnDown);
     action.MakeAction(33);
-    kovMove parts[2] = { cards, action };
+    kovMove parts[2] = {cards, action};
     compound.MakeCompound(2, parts);
 
-    Words setWords = { 4, 16 };
+    Words setWords = {4, 16};
     for (uint32_t s : serials)
         setWords.push_back(s);
     struct Case {
@@ -71,13 +72,13 @@ TEST_F(MoveStoreTest, WordLayoutsRoundTrip)
         Words words;
     };
     const Case cases[] = {
-        { "cards", cards, { 1, 40, 3, 3, 7, 2, 1, 12 } },
-        { "redeal", redeal, { 2, 2, 1, 12, 3, 3, 7 } },
-        { "pair", pair, { 3, 5, 6 } },
-        { "set", set, setWords },
-        { "operation", op, { 5, 9, 4 } },
-        { "action", action, { 6, 33 } },
-        { "compound", compound, { 7, 2, 1, 40, 3, 3, 7, 2, 1, 12, 6, 33 } },
+        {"cards", cards, {1, 40, 3, 3, 7, 2, 1, 12}},
+        {"redeal", redeal, {2, 2, 1, 12, 3, 3, 7}},
+        {"pair", pair, {3, 5, 6}},
+        {"set", set, setWords},
+        {"operation", op, {5, 9, 4}},
+        {"action", action, {6, 33}},
+        {"compound", compound, {7, 2, 1, 40, 3, 3, 7, 2, 1, 12, 6, 33}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,11 +98,11 @@ TEST_F(MoveStoreTest, EmptyLocationsAndUnknownKindsAreNotWritten)
     bool ok = true;
     kovMove cards;
     cards.MakeCardsMove(1, kovLocation(kovLocation::kStore, 0, 0), kovLocation());
-    EXPECT_EQ(WriteWords(cards, ok), (Words { 1, 1, 3, 0, 0, 0 }));
+    EXPECT_EQ(WriteWords(cards, ok), (Words{1, 1, 3, 0, 0, 0}));
     EXPECT_FALSE(ok);
 
     kovMove none;
-    EXPECT_EQ(WriteWords(none, ok), Words {});
+    EXPECT_EQ(WriteWords(none, ok), Words{});
     EXPECT_FALSE(ok);
     none.kind = 8;
     WriteWords(none, ok);
@@ -123,20 +124,20 @@ TEST_F(MoveStoreTest, ReadingRefusesBadRecords)
         Words words;
     };
     const Case cases[] = {
-        { "empty file", {} },
-        { "kind 0", { 0 } },
-        { "kind 8", { 8, 1, 2 } },
-        { "short action", { 6 } },
-        { "empty source", { 1, 5, 0, 3, 0, 0 } },
-        { "location kind 7", { 1, 5, 7, 0, 0, 3, 0, 0 } },
-        { "short location", { 2, 3, 0, 0, 3 } },
-        { "set of 17", { 4, 17, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 } },
-        { "set of 0", { 4, 0 } },
-        { "short set", { 4, 3, 1, 2 } },
-        { "compound of 65", { 7, 65 } },
-        { "compound of 0", { 7, 0 } },
-        { "bad sub-move", { 7, 2, 6, 1, 9, 9 } },
-        { "nested without end", deep },
+        {"empty file", {}},
+        {"kind 0", {0}},
+        {"kind 8", {8, 1, 2}},
+        {"short action", {6}},
+        {"empty source", {1, 5, 0, 3, 0, 0}},
+        {"location kind 7", {1, 5, 7, 0, 0, 3, 0, 0}},
+        {"short location", {2, 3, 0, 0, 3}},
+        {"set of 17", {4, 17, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+        {"set of 0", {4, 0}},
+        {"short set", {4, 3, 1, 2}},
+        {"compound of 65", {7, 65}},
+        {"compound of 0", {7, 0}},
+        {"bad sub-move", {7, 2, 6, 1, 9, 9}},
+        {"nested without end", deep},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,17 +150,17 @@ TEST_F(MoveStoreTest, ReadingRefusesBadRecords)
 TEST_F(MoveStoreTest, ReadingAcceptsACompoundOfOneAndModestNesting)
 {
     kovMove move;
-    ASSERT_TRUE(ReadWords({ 7, 1, 6, 9 }, move));
+    ASSERT_TRUE(ReadWords({7, 1, 6, 9}, move));
     EXPECT_EQ(move.kind, kovMove::kCompound);
     EXPECT_EQ(move.count, 1u);
     EXPECT_EQ(move.subMoves[0], Action(9));
 
     Words nested;
     for (int i = 0; i < kovMove::kMaxStoredNesting; ++i)
-        nested.insert(nested.end(), { 7, 1 });
-    nested.insert(nested.end(), { 6, 2 });
+        nested.insert(nested.end(), {7, 1});
+    nested.insert(nested.end(), {6, 2});
     EXPECT_TRUE(ReadWords(nested, move));
-    nested.insert(nested.begin(), { 7, 1 });
+    nested.insert(nested.begin(), {7, 1});
     EXPECT_FALSE(ReadWords(nested, move));
 }
 

@@ -52,7 +52,8 @@ TEST(LocationTest, KindAccessors)
 kovMove CardsMove(uint32_t card, uint32_t toIndex)
 {
     kovMove move;
-    move.MakeCardsMove(card, kovLocation(kovLocation::kStore, 1, 4), kovLocation(kovLocation::kFoundation, 0, toIndex));
+    move.MakeCardsMove(card, kovLocation(kovLocation::kStore, 1, 4),
+                       kovLocation(kovLocation::kFoundation, 0, toIndex));
     return move;
 }
 
@@ -77,7 +78,7 @@ TEST(MoveTest, NewMoveAndMakers)
     EXPECT_EQ(move.value1, 3u);
     EXPECT_EQ(move.value2, 9u);
 
-    uint32_t serials[17] = { 1, 2, 3 };
+    uint32_t serials[17] = {1, 2, 3};
     move.MakeCardSet(0, serials);
     move.MakeCardSet(17, serials);
     move.MakeCardSet(3, nullptr);
@@ -114,7 +115,7 @@ TEST(MoveTest, AccessorsNeedTheirKind)
     EXPECT_EQ(a, 12u);
     EXPECT_EQ(b, kovMove::kToBottom);
 
-    uint32_t serials[4] = { 10, 11, 12, 13 };
+    uint32_t serials[4] = {10, 11, 12, 13};
     move.MakeCardSet(4, serials);
     uint32_t out[16] = {};
     uint32_t n = 3;
@@ -127,7 +128,7 @@ TEST(MoveTest, AccessorsNeedTheirKind)
     EXPECT_EQ(n, 4u);
     EXPECT_EQ(out[3], 13u);
 
-    kovMove parts[3] = { Action(1), Action(2), Action(3) };
+    kovMove parts[3] = {Action(1), Action(2), Action(3)};
     move.MakeCompound(3, parts);
     kovMove got[3];
     EXPECT_EQ(move.GetCompound(1, got), 0u);
@@ -146,8 +147,10 @@ TEST(MoveTest, Equality)
 
     // Every redeal equals every other.
     kovMove redeal1, redeal2;
-    redeal1.MakeLocationPair(kovLocation(kovLocation::kStock, 0, 0), kovLocation(kovLocation::kWaste, 0, 0));
-    redeal2.MakeLocationPair(kovLocation(kovLocation::kWaste, 1, 3), kovLocation(kovLocation::kStock, 0, 0));
+    redeal1.MakeLocationPair(kovLocation(kovLocation::kStock, 0, 0),
+                             kovLocation(kovLocation::kWaste, 0, 0));
+    redeal2.MakeLocationPair(kovLocation(kovLocation::kWaste, 1, 3),
+                             kovLocation(kovLocation::kStock, 0, 0));
     EXPECT_EQ(redeal1, redeal2);
 
     // Actions compare their code only.
@@ -166,16 +169,20 @@ TEST(MoveTest, Equality)
     EXPECT_EQ(op1, op2);
     EXPECT_NE(pair1, op1); // kinds differ
 
-    uint32_t s1[3] = { 1, 2, 3 }, s2[3] = { 1, 2, 4 };
+    uint32_t s1[3] = {1, 2, 3}, s2[3] = {1, 2, 4};
     kovMove set1, set2, set3;
     set1.MakeCardSet(3, s1);
     set2.MakeCardSet(3, s2);
     set3.MakeCardSet(2, s2);
     EXPECT_NE(set1, set2);
-    EXPECT_EQ(set3, ([&] { kovMove m; m.MakeCardSet(2, s1); return m; }()));
+    EXPECT_EQ(set3, ([&] {
+                  kovMove m;
+                  m.MakeCardSet(2, s1);
+                  return m;
+              }()));
 
-    kovMove partsA[2] = { CardsMove(1, 0), Action(2) };
-    kovMove partsB[2] = { CardsMove(1, 0), Action(3) };
+    kovMove partsA[2] = {CardsMove(1, 0), Action(2)};
+    kovMove partsB[2] = {CardsMove(1, 0), Action(3)};
     kovMove c1, c2, c3;
     c1.MakeCompound(2, partsA);
     c2.MakeCompound(2, partsA);
@@ -190,10 +197,10 @@ TEST(MoveTest, Equality)
 
 TEST(MoveTest, CopiesAreDeep)
 {
-    kovMove inner[2] = { CardsMove(1, 0), Action(2) };
+    kovMove inner[2] = {CardsMove(1, 0), Action(2)};
     kovMove nested;
     nested.MakeCompound(2, inner);
-    kovMove outer[2] = { nested, Action(3) };
+    kovMove outer[2] = {nested, Action(3)};
 
     auto* original = new kovMove;
     original->MakeCompound(2, outer);

@@ -59,7 +59,7 @@ TEST(PileFilterTest, ClearAndReset)
     kovPileFilter filter;
     filter.Clear();
     for (uint32_t kind = kovLocation::kStock; kind <= kovLocation::kWaste; ++kind)
-        for (uint32_t p : { 0u, 1u, 50u })
+        for (uint32_t p : {0u, 1u, 50u})
             EXPECT_FALSE(Matches(filter, kind, p));
     filter.SetWaste(0, 1, 1);
     EXPECT_TRUE(Matches(filter, kovLocation::kWaste, 0));

@@ -8,8 +8,7 @@
 #include <deque>
 #include <string>
 
-namespace
-{
+namespace {
 constexpr int32_t kClubs = 1, kDiamonds = 2, kHearts = 3, kSpades = 4;
 
 // Cards made for one test; piles only point at them.
@@ -25,7 +24,8 @@ public:
         return card;
     }
     // Puts cards of the given ranks (all of one suit) on the pile.
-    void Fill(kovPile& pile, std::initializer_list<int32_t> ranks, int32_t suit = kSpades, bool faceDown = false)
+    void Fill(kovPile& pile, std::initializer_list<int32_t> ranks, int32_t suit = kSpades,
+              bool faceDown = false)
     {
         for (int32_t rank : ranks)
             pile.AddCard(Make(rank, suit, faceDown));
@@ -47,7 +47,8 @@ TEST(Pile, KindDefaults)
     kovSymbol symbol;
     const struct {
         kovPile* pile;
-        uint32_t kind, capacity, give, receive, marker, key, base, terminus, moveSeq, moveMax, buildSeq, buildMax, action;
+        uint32_t kind, capacity, give, receive, marker, key, base, terminus, moveSeq, moveMax,
+            buildSeq, buildMax, action;
         uint8_t persistent;
     } rows[] = {
         {&stock, 1, 216, 1, 0, 0, '\t', 0, 0, 0, 0, 0, 0, 0, 0},
@@ -109,14 +110,16 @@ TEST(Pile, TopLocations)
 
 TEST(Pile, FaceCodesApplyToTheWholePile)
 {
-    struct Case { uint32_t face; std::string down; uint8_t topBlocked; };
+    struct Case {
+        uint32_t face;
+        std::string down;
+        uint8_t topBlocked;
+    };
     const Case cases[] = {
-        {3, "11110", 0},   // only the top card face up, even over face-up cards
-        {18, "00001", 1},  // top card face down and blocked
-        {6, "10000", 0},   // "one": only the bottom card face down
-        {4, "01010", 0},
-        {5, "10101", 0},
-        {0, "00000", 0},   // unchanged
+        {3, "11110", 0},  // only the top card face up, even over face-up cards
+        {18, "00001", 1}, // top card face down and blocked
+        {6, "10000", 0},  // "one": only the bottom card face down
+        {4, "01010", 0},  {5, "10101", 0}, {0, "00000", 0}, // unchanged
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
@@ -210,7 +213,10 @@ TEST(Pile, LayoutNeedsAPlacedBase)
 
 TEST(Pile, SqueezedSpreads)
 {
-    const struct { int cards; double step; } cases[] = {{20, 0.1}, {100, 0.02}};
+    const struct {
+        int cards;
+        double step;
+    } cases[] = {{20, 0.1}, {100, 0.02}};
     for (const auto& c : cases) {
         Cards cards;
         kovStore store;
@@ -232,7 +238,7 @@ TEST(Pile, SqueezedSpreads)
 TEST(Pile, TerminusStopsABuild)
 {
     Cards cards;
-    kovFoundation top;  // up in suit, terminus King
+    kovFoundation top; // up in suit, terminus King
     top.build.max = 0;
     top.AddCard(cards.Make(13, kHearts));
     EXPECT_FALSE(top.CanBuildOnTop(cards.Make(1, kHearts)));
@@ -349,7 +355,7 @@ TEST(Pile, PickUpAndDropLimits)
 TEST(Pile, AWholeSuitOnly)
 {
     Cards cards;
-    kovFoundation pile;  // takes only a whole suit, King down to Ace
+    kovFoundation pile; // takes only a whole suit, King down to Ace
     pile.build = {3, 1, 1, 0, 13};
     pile.baseRank = 13;
     pile.terminus = 1;
@@ -372,7 +378,9 @@ TEST(PileDescription, ComposedTexts)
     cards.Fill(store, {9});
     EXPECT_STREQ(store.Describe(), " Tableau: Build down in suit - move card group (down in suit)");
     store.terminus = 0;
-    EXPECT_STREQ(store.Describe(), " Tableau: Build down in suit, wrapping Ace to King - move card group (down in suit)");
+    EXPECT_STREQ(
+        store.Describe(),
+        " Tableau: Build down in suit, wrapping Ace to King - move card group (down in suit)");
 
     kovFoundation foundation;
     EXPECT_STREQ(foundation.Describe(), " Foundation: Ace in empty pile ");
@@ -443,10 +451,9 @@ TEST(PileDescription, AHintReplacesTheWholeDescription)
     EXPECT_STREQ(store.cardText, "Build anything");
     EXPECT_STREQ(store.spaceText, "Queens only");
 }
-}  // namespace
+} // namespace
 
-namespace
-{
+namespace {
 TEST(Pile, TakeCardSearchesDeckByDeckFromTheBottom)
 {
     Cards cards;
@@ -483,4 +490,4 @@ TEST(Pile, PickCardTakesTheCardFromThePack)
     EXPECT_EQ(card->faceDown, 1);
     EXPECT_EQ(card->blocked, 0);
 }
-}  // namespace
+} // namespace

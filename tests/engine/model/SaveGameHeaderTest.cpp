@@ -10,8 +10,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 std::string Word(uint32_t value)
 {
     std::string bytes(4, '\0');
@@ -27,8 +26,7 @@ std::string Header(const std::string& magic, uint32_t version, const std::string
     return magic + Word(version) + field + Word(7) + Word(1234) + Word(0) + Word(0);
 }
 
-class SaveGameHeader : public testsupport::DataFolderFixture {
-};
+class SaveGameHeader : public testsupport::DataFolderFixture {};
 
 TEST_F(SaveGameHeader, ReadsTheNameOfAWellFormedFile)
 {
@@ -48,7 +46,10 @@ TEST_F(SaveGameHeader, RefusesDamagedOrForeignHeaders)
 {
     std::string unterminated = Header("LOSX", 1, "");
     std::memset(&unterminated[8], 'A', 64);
-    const struct { const char* what; std::string bytes; } cases[] = {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
         {"other byte order", Header("XSOL", 1, "Test Game")},
         {"version 2", Header("LOSX", 2, "Test Game")},
         {"shorter than 88 bytes", Header("LOSX", 1, "Test Game").substr(0, 87)},
@@ -86,4 +87,4 @@ TEST_F(SaveGameHeader, ABareNameLiesInThePlayersFolder)
     EXPECT_STREQ(name, "Klondike");
     gOptions.player[0] = 0;
 }
-}  // namespace
+} // namespace

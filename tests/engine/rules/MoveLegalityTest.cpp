@@ -26,12 +26,15 @@ protected:
     {
         return static_cast<uint32_t>(Pile(kind, pile)->CardAt(index)->serial);
     }
-    kovMove Cards(uint32_t fromKind, uint32_t fromPile, uint32_t index, uint32_t toKind, uint32_t toPile, uint32_t toIndex)
+    kovMove Cards(uint32_t fromKind, uint32_t fromPile, uint32_t index, uint32_t toKind,
+                  uint32_t toPile, uint32_t toIndex)
     {
         kovMove move;
         const kovPile* from = Pile(fromKind, fromPile);
-        const uint32_t serial = from != nullptr && index < from->GetCount() ? SerialAt(fromKind, fromPile, index) : 0;
-        move.MakeCardsMove(serial, kovLocation(fromKind, fromPile, index), kovLocation(toKind, toPile, toIndex));
+        const uint32_t serial =
+            from != nullptr && index < from->GetCount() ? SerialAt(fromKind, fromPile, index) : 0;
+        move.MakeCardsMove(serial, kovLocation(fromKind, fromPile, index),
+                           kovLocation(toKind, toPile, toIndex));
         return move;
     }
     kovMove Operation(uint32_t serial, uint32_t op)
@@ -97,7 +100,8 @@ TEST_F(MoveLegality, AppliedMovesAreTestedAndDoneMovesAreNot)
 {
     // The four of clubs onto an empty foundation: refused by the test, carried out untested.
     game->Arrange(kTableau, 0, {0, 1, 2, 3});
-    kovMove move = Cards(kTableau, 0, Pile(kTableau, 0)->GetCount() - 1, kFoundation, 0, 0); // the 4 of clubs
+    kovMove move =
+        Cards(kTableau, 0, Pile(kTableau, 0)->GetCount() - 1, kFoundation, 0, 0); // the 4 of clubs
     const std::string table = game->Table();
     EXPECT_FALSE(game->ApplyMove(move));
     EXPECT_EQ(game->Table(), table);
@@ -108,7 +112,8 @@ TEST_F(MoveLegality, AppliedMovesAreTestedAndDoneMovesAreNot)
 
 TEST_F(MoveLegality, CompoundsAreJudgedByTheirFirstPartAndAppliedUpToTheFirstThatFails)
 {
-    kovMove parts[2] = {Cards(kTableau, 0, 3, kTableau, 1, 4), Cards(kTableau, 2, 3, kTableau, 2, 4)};
+    kovMove parts[2] = {Cards(kTableau, 0, 3, kTableau, 1, 4),
+                        Cards(kTableau, 2, 3, kTableau, 2, 4)};
     kovMove compound;
     compound.MakeCompound(2, parts);
     EXPECT_TRUE(game->IsMoveLegal(compound));
@@ -183,7 +188,8 @@ TEST_F(MoveLegality, CardsGoToTheTopAndBottomOfTheirPile)
     game->DoMove(top, false);
     EXPECT_EQ(Pile(kReserve, 0)->TopCard()->id, 21);
     EXPECT_EQ(Pile(kReserve, 0)->CardAt(n - 2)->id, 23);
-    kovMove bottom = Operation(static_cast<uint32_t>(game->CardWithId(22)->serial), kovMove::kToBottom);
+    kovMove bottom =
+        Operation(static_cast<uint32_t>(game->CardWithId(22)->serial), kovMove::kToBottom);
     game->DoMove(bottom, false);
     EXPECT_EQ(Pile(kReserve, 0)->CardAt(0u)->id, 22);
     EXPECT_EQ(Pile(kReserve, 0)->GetCount(), n);
@@ -195,8 +201,7 @@ TEST_F(MoveLegality, AutomaticPlaySendsCardsToTheFoundationsButNeverFromThem)
     game->Arrange(kReserve, 0, {39});
     game->Arrange(kReserve, 1, {40});
     game->Arrange(kTableau, 3, {26});
-    while (game->AutoPlay(false)) {
-    }
+    while (game->AutoPlay(false)) {}
     int onFoundations = 0;
     for (uint32_t i = 0; i < 4; ++i)
         onFoundations += static_cast<int>(Pile(kFoundation, i)->GetCount());
@@ -206,7 +211,8 @@ TEST_F(MoveLegality, AutomaticPlaySendsCardsToTheFoundationsButNeverFromThem)
     // A card on a foundation is never moved to another.
     const kovPile* foundation = Pile(kFoundation, 0);
     kovLocation location(kFoundation, 0, foundation->GetCount() - 1);
-    EXPECT_FALSE(game->TryMoveToFoundation(static_cast<uint32_t>(foundation->TopCard()->serial), location));
+    EXPECT_FALSE(
+        game->TryMoveToFoundation(static_cast<uint32_t>(foundation->TopCard()->serial), location));
 }
 
 } // namespace

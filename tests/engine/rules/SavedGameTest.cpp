@@ -32,12 +32,14 @@ Bytes ReadBytes(const std::string& path)
 void WriteBytes(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 uint32_t WordAt(const Bytes& bytes, size_t offset)
 {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+           static_cast<uint32_t>(bytes[offset + 3]) << 24;
 }
 
 void PutWord(Bytes& bytes, size_t offset, uint32_t value)
@@ -187,8 +189,8 @@ TEST_F(SavedGame, SnapshotSectionGivesItsTrueLengthAndOlderFilesStillLoad)
     const size_t end = bytes.size();
     size_t snapshotAt = 0;
     for (size_t offset = 88; offset + 12 <= end; offset += 4) {
-        if (WordAt(bytes, offset) == 2 && WordAt(bytes, offset + 4) == 4 && WordAt(bytes, offset + 8) == 7 &&
-            WordAt(bytes, offset + 12) == 1) {
+        if (WordAt(bytes, offset) == 2 && WordAt(bytes, offset + 4) == 4 &&
+            WordAt(bytes, offset + 8) == 7 && WordAt(bytes, offset + 12) == 1) {
             snapshotAt = offset + 12;
             break;
         }
@@ -251,7 +253,8 @@ TEST_F(SavedGame, DamagedFilesAreRefusedAndTheGameInProgressIsKept)
     // A file whose undone last move no longer applies: Redo would run it untested.
     game->Undo();
     kovMove* last = game->GetMoves()->Redo();
-    last->MakeCardsMove(last->value1, kovLocation(RulesGame::kTableau, 0, 70), kovLocation(RulesGame::kTableau, 1, 0));
+    last->MakeCardsMove(last->value1, kovLocation(RulesGame::kTableau, 0, 70),
+                        kovLocation(RulesGame::kTableau, 1, 0));
     game->GetMoves()->SetCursor(5);
     game->WriteGameFile("tail.quorvel");
 
@@ -272,7 +275,8 @@ TEST_F(SavedGame, DamagedFilesAreRefusedAndTheGameInProgressIsKept)
     with("deal -1", 72, 0xFFFFFFFFu);
     with("more moves than the file holds", 80, 7);
     cases.push_back({"short header", Bytes(good.begin(), good.begin() + 40)});
-    cases.push_back({"cut inside a move", Bytes(good.begin(), good.begin() + 88 + moveBytes * 3 + 5)});
+    cases.push_back(
+        {"cut inside a move", Bytes(good.begin(), good.begin() + 88 + moveBytes * 3 + 5)});
     cases.push_back({"damaged undone move", ReadBytes(SavePath("tail.quorvel"))});
 
     // A game in progress elsewhere in the deal.
