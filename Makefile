@@ -6,9 +6,11 @@ FUZZ_SECONDS ?= 20
 SHELL       := /bin/bash
 
 # The package sets to install (scripts/install-deps.sh): building and running need only "run";
-# the tests and fuzz targets add "test", the benchmarks "bench".
+# the tests and fuzz targets add "test", the benchmarks "bench" (the test build compiles the
+# benchmarks too).
 DEPS_SET ?= run
-build-test fuzz: DEPS_SET := test
+build-test: DEPS_SET := test bench
+fuzz: DEPS_SET := test
 bench: DEPS_SET := bench
 
 deps:
