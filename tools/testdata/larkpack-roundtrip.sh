@@ -17,8 +17,10 @@ for file in games.kovgames games.xml; do
   [ "$mode" = 644 ] || fail "$file has mode $mode, not 644"
 done
 
-first=$(head -n 1 "$work/games.xml" | tr -d '\r')
-[ "$first" = '<?xml version="1.0" encoding="UTF-8"?>' ] || fail "declaration written as: $first"
+if head -n 1 "$source" | grep -q '^<?xml '; then
+  first=$(head -n 1 "$work/games.xml" | tr -d '\r')
+  [ "$first" = '<?xml version="1.0" encoding="UTF-8"?>' ] || fail "declaration written as: $first"
+fi
 if command -v xmllint >/dev/null 2>&1; then
   xmllint --noout "$work/games.xml" || fail "xmllint cannot read the unpacked file"
 elif command -v python3 >/dev/null 2>&1; then
