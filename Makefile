@@ -5,8 +5,16 @@ JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 SHELL       := /bin/bash
 
+# The package sets to install (scripts/install-deps.sh): building and running need only "run";
+# the tests and fuzz targets add "test", the benchmarks "bench" (the test build compiles the
+# benchmarks too).
+DEPS_SET ?= run
+build-test: DEPS_SET := test bench
+fuzz: DEPS_SET := test
+bench: DEPS_SET := bench
+
 deps:
-	@bash scripts/install-deps.sh || { echo "make: could not install the build dependencies" >&2; exit 1; }
+	@bash scripts/install-deps.sh $(DEPS_SET) || { echo "make: could not install the build dependencies" >&2; exit 1; }
 
 build-release: deps
 	@echo "==> configuring Release build in build/release"
@@ -16,6 +24,8 @@ build-release: deps
 	@cmake --build build/release -j $(JOBS) || { echo "make: the Release build failed" >&2; exit 1; }
 
 run: build-release
+	@if [ -z "$$QT_QPA_PLATFORM" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make: no display to show Larkspire on (DISPLAY and WAYLAND_DISPLAY are unset); run it on a virtual X display: xvfb-run make run (package xvfb)" >&2; exit 1; fi
 	@echo "==> starting build/release/bin/larkspire"
 	@build/release/bin/larkspire
 

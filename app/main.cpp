@@ -2,11 +2,22 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/qt/QtAlertSink.h"
 
 int main(int argc, char** argv)
 {
+    // Without a display Qt can only abort; say what to do instead (QT_QPA_PLATFORM chooses
+    // another platform, such as offscreen).
+    auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        std::fputs("larkspire: no display (DISPLAY and WAYLAND_DISPLAY are unset); run it on a "
+                   "virtual X display: xvfb-run larkspire\n",
+                   stderr);
+        return 1;
+    }
     // Alerts show as message boxes while the application exists and are logged otherwise.
     platform::InstallQtAlertSink();
     QApplication application(argc, argv);

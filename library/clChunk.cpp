@@ -1,5 +1,7 @@
 #include "library/clChunk.h"
 
+#include <cstring>
+
 #include "library/clCoreString.h"
 #include "library/clMemory.h"
 #include "library/clPackage.h"
@@ -27,7 +29,11 @@ bool clChunk::Open(const char* path)
 
 bool clChunk::Open(const clCoreString& path)
 {
+    // A path cut to the buffer would name some other file: one that does not fit is refused.
     char buffer[1024];
+    const char* text = path.Get();
+    if (!text || std::strlen(text) >= sizeof buffer)
+        return false;
     path.GetString(buffer, sizeof buffer);
     return buffer[0] != 0 && Open(buffer);
 }

@@ -17,6 +17,7 @@ public:
 
     // Opens the package; false for a null path, a file that cannot be opened or no package.
     bool Open(const char* path);
+    // The same for a platform string; false for a path too long for a 1024-byte path buffer.
     bool Open(const clCoreString& path);
     void Close();
 

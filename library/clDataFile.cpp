@@ -42,6 +42,18 @@ bool MakeFolder(const std::string& path)
     return IsFolder(path) || mkdir(path.c_str(), 0777) == 0;
 }
 
+// No subfolder: null, empty, or "." (the data folder itself).
+bool IsDataFolderItself(const char* subfolder)
+{
+    return !subfolder || !*subfolder || std::strcmp(subfolder, ".") == 0;
+}
+
+// A subfolder that stays in the data folder: none, ".", or one plain folder name.
+bool IsSafeSubfolder(const char* subfolder)
+{
+    return IsDataFolderItself(subfolder) || clDataFile::IsSafeName(subfolder);
+}
+
 } // namespace
 
 bool clDataFile::IsSafeName(const char* name)
@@ -139,20 +151,20 @@ bool clDataFile::GetPath(char* buffer, std::uint64_t size, const char* subfolder
     if (!buffer || size == 0)
         return false;
     buffer[0] = 0;
-    if (subfolder && *subfolder && !IsSafeName(subfolder))
+    if (!IsSafeSubfolder(subfolder))
         return false;
     std::string library = platform::LibraryFolder();
     if (library.empty())
         return false;
     std::string path = DataFolder();
-    if (subfolder && *subfolder)
+    if (!IsDataFolderItself(subfolder))
         path += std::string("/") + subfolder;
     return CopyWhole(buffer, size, path);
 }
 
 bool clDataFile::CreateFolder(const char* subfolder)
 {
-    if (subfolder && *subfolder && !IsSafeName(subfolder))
+    if (!IsSafeSubfolder(subfolder))
         return false;
     std::string library = platform::LibraryFolder();
     if (library.empty() || !platform::MakeFolders(library))
@@ -160,7 +172,7 @@ bool clDataFile::CreateFolder(const char* subfolder)
     std::string folder = DataFolder();
     if (!MakeFolder(folder))
         return false;
-    return !subfolder || !*subfolder || MakeFolder(folder + "/" + subfolder);
+    return IsDataFolderItself(subfolder) || MakeFolder(folder + "/" + subfolder);
 }
 
 std::string clDataFile::GetFolderURL()

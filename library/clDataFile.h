@@ -3,9 +3,9 @@
 // subfolder of it (one per player).
 //
 // Names that come from players or games cannot leave that folder: a subfolder must be one
-// plain folder name (no "/", not "." or ".."), a bare file name must not be "." or "..", and a
-// name with a "/" is taken as a path of its own only when it is absolute. A path that does not
-// fit its buffer is refused rather than cut.
+// plain folder name (no "/", not ".."), or "." or empty for the data folder itself; a bare file
+// name must not be "." or "..", and a name with a "/" is taken as a path of its own only when
+// it is absolute. A path that does not fit its buffer is refused rather than cut.
 #pragma once
 
 #include <cstdint>

@@ -37,7 +37,9 @@ bool clDatabase::Execute(const char* sql)
 {
     if (sql == nullptr || database == nullptr)
         return false;
-    // A text may hold several statements; each must run to its end.
+    // A text may hold several statements; each must run to its end. A text with none (empty,
+    // white space or comments only) has done nothing and is not a success.
+    bool ran = false;
     const char* rest = sql;
     while (rest != nullptr && *rest != 0) {
         sqlite3_stmt* step = nullptr;
@@ -51,12 +53,13 @@ bool clDatabase::Execute(const char* sql)
             sqlite3_finalize(step);
             if (result != SQLITE_DONE)
                 return false;
+            ran = true;
         }
         if (tail == rest)
             break;
         rest = tail;
     }
-    return true;
+    return ran;
 }
 
 bool clDatabase::Query(const char* sql)

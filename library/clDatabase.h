@@ -17,8 +17,8 @@ public:
     // Opens an existing file for reading only.
     bool OpenReadOnly(const char* name);
 
-    // Runs every statement of the text; true when each ran to completion. The current query
-    // is not touched.
+    // Runs every statement of the text; true when there was at least one and each ran to
+    // completion (an empty or comment-only text is false). The current query is not touched.
     bool Execute(const char* sql);
     // Makes the text the current query and steps to its first row; true when a row is ready.
     bool Query(const char* sql);

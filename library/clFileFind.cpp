@@ -134,10 +134,8 @@ bool clFileFind::GetName(char* buffer, std::uint64_t size) const
 {
     if (!open || next == 0 || next > entries.size() || !buffer || size == 0)
         return false;
-    const std::string& name = entries[next - 1];
-    if (name.size() >= size)
-        return false;
-    clString::Copy(buffer, size, name.c_str());
+    // A name longer than the buffer is cut there, never inside a character.
+    clString::Copy(buffer, size, entries[next - 1].c_str());
     return true;
 }
 

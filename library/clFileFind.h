@@ -20,9 +20,11 @@ public:
 
     bool FindFirst(const char* path);
     bool FindNext();
-    // Both copies are false when there is no current entry or the text does not fit.
+    // The current entry's name, cut to the buffer at a character boundary; false when there is
+    // no current entry.
     bool GetName(char* buffer, std::uint64_t size) const;
-    // "folder/name", or the bare name when the folder is "." or empty.
+    // "folder/name", or the bare name when the folder is "." or empty; false when there is no
+    // current entry or the path does not fit (a cut path would name some other file).
     bool GetPath(char* buffer, std::uint64_t size) const;
 
 private:

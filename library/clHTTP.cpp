@@ -223,9 +223,9 @@ bool clHTTP::ParseURL(const char* url, std::string& host, std::string& path, int
         end++;
 
     host = upper.substr(start, end - start);
-    path = std::string(url + end);
-    if (path.empty())
-        path = "/";
+    // The path keeps the URL's own spelling; an empty one is "/".
+    const char* rest = url + end;
+    path = *rest ? rest : "/";
 
     const size_t colon = host.find(':');
     if (colon != std::string::npos) {

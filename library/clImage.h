@@ -91,7 +91,8 @@ public:
     void Stretch(const clImage* source, int toWidth, int toHeight);
     // Filtered two-pass rescale into the top-left width x height area. Filters: 1 box,
     // 2 triangle, 3 quadratic, 4 cubic B-spline, 5 Hermite, 6 Lanczos-3, 7 Mitchell-Netravali;
-    // any other number is Lanczos-3.
+    // any other number is Lanczos-3. Throws "clImage::CreateImage" when the temporary image of
+    // the new width and the source's height cannot be made; this image is then unchanged.
     void Resample(const clImage* source, int toWidth, int toHeight, int filter);
 
     // Row converters of the bitmap reader: rows padded to 4 bytes in, rows of width 32-bit

@@ -382,10 +382,11 @@ void clImage::Resample(const clImage* source, int toWidth, int toHeight, int fil
         filter = 6;
 
     // Horizontal pass into a temporary image of the new width and the source's height, then the
-    // vertical pass into this image. A temporary that cannot be had leaves this image alone.
+    // vertical pass into this image. A temporary that cannot be had is reported to the caller,
+    // with this image left alone.
     clImage temporary;
     if (!temporary.CreateImage(toWidth, source->height))
-        return;
+        throw "clImage::CreateImage";
     const Contributors columns = MakeContributors(source->width, toWidth, filter);
     ResamplePass(source->pixels, 4, source->rowBytes, temporary.pixels, 4, temporary.rowBytes,
                  source->height, columns);

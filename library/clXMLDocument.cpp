@@ -8,6 +8,7 @@
 #include "library/clXMLWriter.h"
 #include "platform/AtomicFile.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -295,6 +296,14 @@ bool clXMLDocument::WriteText(std::string& text) const
     return true;
 }
 
+namespace {
+// The errors of writing to a file that was created, as against failing to create it.
+bool WriteFailed(int error)
+{
+    return error == EFBIG || error == ENOSPC || error == EDQUOT || error == EIO;
+}
+} // namespace
+
 bool clXMLDocument::Save(const char* path)
 {
     if (!path)
@@ -302,10 +311,15 @@ bool clXMLDocument::Save(const char* path)
     clXMLNode* kept = cursor;
     cursor = &root;
     std::string text;
-    if (!WriteText(text) || !platform::ReplaceFile(path, text.data(), text.size()))
-        return false;
-    cursor = kept;
-    return true;
+    if (WriteText(text) && platform::ReplaceFile(path, text.data(), text.size())) {
+        cursor = kept;
+        return true;
+    }
+    // Only a write that failed after the file was made leaves the cursor on the root; a file
+    // that could not be made at all (or text that could not be built) changes nothing.
+    if (!WriteFailed(errno))
+        cursor = kept;
+    return false;
 }
 
 bool clXMLDocument::Write(clFile& file)

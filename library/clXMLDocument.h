@@ -68,7 +68,8 @@ public:
     // Takes a copy of text as the source text and parses it (the text need not be terminated).
     bool Parse(const char* text, uint32_t length);
     // Replaces the file atomically with the document's text (permissions 0600). On success the
-    // cursor stays where it was; on a failed write it is left on the root.
+    // cursor stays where it was; on a failed write it is left on the root. When the file
+    // cannot be made at all the cursor stays where it was too.
     bool Save(const char* path);
     bool Write(clFile& file);
     // The document's text as Save writes it.

@@ -1,6 +1,7 @@
 #include "platform/Alert.h"
 
 #include "platform/Log.h"
+#include "platform/ModalDepth.h"
 
 namespace platform {
 
@@ -46,6 +47,9 @@ AlertSink* SetAlertSink(AlertSink* sink)
 int RunAlert(AlertStyle style, const std::string& message, const std::string& informative)
 {
     AlertSink* sink = gSink ? gSink : &DefaultAlertSink();
+    // An alert is a modal run like any dialog: what stands still behind dialogs (the game
+    // clock) stands still behind it too.
+    ModalRunScope modal;
     return sink->Run(Alert{style, message, informative});
 }
 

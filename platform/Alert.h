@@ -42,7 +42,7 @@ private:
     int response = kAlertFirstButton;
 };
 
-// Runs the alert through the installed sink.
+// Runs the alert through the installed sink, counted as a modal run while it is open.
 int RunAlert(AlertStyle style, const std::string& message, const std::string& informative);
 // Installs a sink (null: the headless default) and returns the one it replaces.
 AlertSink* SetAlertSink(AlertSink* sink);

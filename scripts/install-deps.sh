@@ -1,19 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing. Quiet when all are present.
+# Installs the Debian packages of the named sets, when any is missing. Quiet when all are
+# present. Sets: run (build and run the program; the default), test (GoogleTest and clang for
+# the tests and fuzz targets), bench (Google Benchmark). The test and bench sets include run.
+#   scripts/install-deps.sh [set...]
 set -euo pipefail
 
-packages=(
+run_packages=(
   qt6-base-dev qt6-tools-dev qt6-multimedia-dev qt6-svg-dev libqt6opengl6-dev
   libxkbcommon-dev libgl-dev zlib1g-dev libsqlite3-dev libpng-dev libjpeg62-turbo-dev
-  nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core cmake ninja-build g++
-  clang libclang-rt-dev
+  nlohmann-json3-dev fonts-dejavu-core cmake ninja-build g++
 )
+test_packages=(libgtest-dev clang libclang-rt-dev)
+bench_packages=(libbenchmark-dev)
 
+[ $# -eq 0 ] && set -- run
+packages=("${run_packages[@]}")
+for set_name in "$@"; do
+  case "$set_name" in
+    run) ;;
+    test) packages+=("${test_packages[@]}") ;;
+    bench) packages+=("${bench_packages[@]}") ;;
+    *)
+      echo "larkspire: unknown package set '$set_name' (known: run, test, bench)" >&2
+      exit 2
+      ;;
+  esac
+done
+
+# One query for every package: dpkg-query lists those it knows (and complains about the
+# others on stderr); whatever is not listed as installed is missing.
+declare -A installed=()
+while read -r name status; do
+  [[ "$status" == ?i* ]] && installed["$name"]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -57,13 +57,36 @@ TEST_F(clDataFileTest, NamesCannotLeaveTheDataFolder)
     };
     for (Case c : {Case{"../escape", "Ann"}, Case{"AC/DC.quorvel", "Ann"}, Case{"..", "Ann"},
                    Case{".", "Ann"}, Case{"x", ".."}, Case{"x", "../.."}, Case{"x", "a/b"},
-                   Case{"x", "."}}) {
+                   Case{"x", "./."}}) {
         SCOPED_TRACE(std::string(c.name) + " in " + c.subfolder);
         EXPECT_EQ(MadePath(c.name, c.subfolder), "<refused>");
         clDataFile file;
         EXPECT_FALSE(file.Create(c.name, c.subfolder));
     }
     EXPECT_FALSE(PathExists(Library() + "/escape"));
+}
+
+TEST_F(clDataFileTest, TheSubfolderDotIsTheDataFolderItself)
+{
+    ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
+    std::string data = Library() + "/Larkspire";
+    EXPECT_EQ(MadePath("x", "."), data + "/x");
+    char buffer[1024];
+    ASSERT_TRUE(clDataFile::GetPath(buffer, sizeof buffer, "."));
+    EXPECT_EQ(std::string(buffer), data);
+    clDataFile file;
+    ASSERT_TRUE(file.Create("list.txt", "."));
+    file.Close();
+    EXPECT_TRUE(PathExists(data + "/list.txt"));
+    EXPECT_TRUE(clDataFile::Exists("list.txt", "."));
+    std::string start = testsupport::CurrentFolder();
+    {
+        clFolder folder;
+        EXPECT_TRUE(clFolder::EnterDataFolder("."));
+        EXPECT_EQ(testsupport::CurrentFolder(), testsupport::RealPath(data));
+    }
+    EXPECT_EQ(testsupport::CurrentFolder(), start);
+    EXPECT_FALSE(clDataFile::SetFolder(".")); // the data folder's own name is a real name
 }
 
 TEST_F(clDataFileTest, PathTooLongIsRefusedNotResolvedElsewhere)

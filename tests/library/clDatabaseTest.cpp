@@ -75,6 +75,10 @@ TEST_F(clDatabaseTest, ErrorsAreFalseWithAMessage)
     EXPECT_EQ(db.GetColumnCount(), 0);
     EXPECT_FALSE(db.Execute(nullptr));
     EXPECT_FALSE(db.Query(nullptr));
+    // A text without a statement has done nothing.
+    for (const char* empty : {"", "   \n", "-- a comment", "/* a comment */ ;", ";"})
+        EXPECT_FALSE(db.Execute(empty)) << '"' << empty << '"';
+    EXPECT_TRUE(db.Execute("CREATE TABLE t(a); -- and a comment"));
 }
 
 TEST_F(clDatabaseTest, ReadOnlyOpensOnlyWhatExistsAndWritesNothing)

@@ -86,15 +86,32 @@ TEST(clFileFind, WalksTheMatchingEntriesInNameOrder)
     EXPECT_EQ(Walk("c.*", true), (std::vector<std::string>{"c.dat"}));
 }
 
-TEST(clFileFind, RefusesCopiesThatDoNotFit)
+TEST(clFileFind, CutsANameToTheBufferButRefusesAPathThatDoesNotFit)
 {
     TempFolder folder;
     folder.Write("longer-name", "x");
+    folder.Write("\xC3\xA9t\xC3\xA9.cards", "x"); // "été.cards"
     clFileFind find;
     ASSERT_TRUE(find.FindFirst((folder / "long*").c_str()));
     char small[5];
-    EXPECT_FALSE(find.GetName(small, sizeof small));
+    EXPECT_TRUE(find.GetName(small, sizeof small));
+    EXPECT_STREQ(small, "long");
     EXPECT_FALSE(find.GetPath(small, sizeof small));
+
+    // A cut never splits a character: 4 bytes hold "é" and "t", not half of the second "é".
+    ASSERT_TRUE(find.FindFirst((folder / "*t*.cards").c_str()));
+    char buffer[64];
+    struct Case {
+        std::uint64_t size;
+        const char* expected;
+    };
+    for (Case c : {Case{64, "\xC3\xA9t\xC3\xA9.cards"}, Case{5, "\xC3\xA9t"},
+                   Case{6, "\xC3\xA9t\xC3\xA9"}, Case{2, ""}}) {
+        EXPECT_TRUE(find.GetName(buffer, c.size)) << c.size;
+        EXPECT_STREQ(buffer, c.expected) << c.size;
+    }
+    EXPECT_FALSE(find.GetName(nullptr, 8));
+    EXPECT_FALSE(find.GetName(buffer, 0));
     EXPECT_FALSE(find.FindFirst(nullptr));
 }
 

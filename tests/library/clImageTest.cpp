@@ -587,4 +587,20 @@ TEST(clImageResample, UnknownFiltersAreLanczosAndTinySizesDoNothing)
     EXPECT_EQ(Pixel(untouched, 0, 0), (Bytes{1, 2, 3, 4}));
 }
 
+TEST(clImageResample, ATemporaryImageThatCannotBeMadeIsReported)
+{
+    // Both images are small, but the temporary (new width x source height) is too large.
+    clImage tall(2, clImage::kMaxSide), wide(clImage::kMaxSide, 2);
+    FillArgb(tall, 255, 9, 9, 9);
+    FillArgb(wide, 1, 2, 3, 4);
+    try {
+        wide.Resample(&tall, clImage::kMaxSide, 2, 6);
+        ADD_FAILURE() << "no failure reported";
+    } catch (const char* step) {
+        EXPECT_STREQ(step, "clImage::CreateImage");
+    }
+    EXPECT_EQ(Pixel(wide, 0, 0), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(Pixel(wide, clImage::kMaxSide - 1, 1), (Bytes{1, 2, 3, 4}));
+}
+
 } // namespace

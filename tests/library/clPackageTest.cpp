@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/TempFolder.h"
 #include "library/clChunk.h"
+#include "library/clCoreString.h"
 #include "library/clMemory.h"
 #include "library/clPackage.h"
 
@@ -114,6 +117,27 @@ TEST_F(clChunkTest, WhatIsNotAPackageDoesNotOpen)
     std::int64_t number = 5;
     EXPECT_FALSE(reader.ReadNumber(&number));
     EXPECT_EQ(number, 5);
+}
+
+TEST_F(clChunkTest, APlatformPathTooLongForItsBufferIsRefusedNotCut)
+{
+    // A package whose path is exactly 1023 bytes long, the most a 1024-byte buffer holds.
+    std::string path = folder.Path();
+    while (path.size() + 201 < 1000) {
+        path += "/" + std::string(200, 'd');
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    }
+    path += "/" + std::string(1022 - path.size(), 'p');
+    ASSERT_EQ(path.size(), 1023u);
+    std::ofstream(path, std::ios::binary) << Package(Chunk("CARD", LE32(1)));
+
+    EXPECT_TRUE(reader.Open(clCoreString(path.c_str())));
+    EXPECT_EQ(reader.CountChunks(PackageTag("CARD")), 1);
+    // One byte more, and the cut path would be that package.
+    clChunk other;
+    EXPECT_FALSE(other.Open(clCoreString((path + "x").c_str())));
+    EXPECT_EQ(other.GetPackage(), nullptr);
+    EXPECT_FALSE(other.Open(clCoreString()));
 }
 
 TEST_F(clChunkTest, BytesAfterTheDataEndAreIgnored)

@@ -273,7 +273,17 @@ TEST_F(clXMLFileTest, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(folder.Read("groups.xml"), "<OLD/>");
     clFileFind find;
     EXPECT_FALSE(find.FindFirst((folder / "groups.xml.*").c_str()));
+}
+
+TEST_F(clXMLFileTest, ASaveThatCannotMakeItsFileLeavesTheCursorWhereItWas)
+{
+    clXMLDocument document;
+    document.AddElement("QUORVEL");
+    document.AddElement("GROUP");
+    clXMLNode* kept = document.GetCursor();
     EXPECT_FALSE(document.Save((folder / "missing/groups.xml").c_str()));
+    EXPECT_EQ(document.GetCursor(), kept);
+    EXPECT_STREQ(document.GetName(), "GROUP");
 }
 
 TEST_F(clXMLFileTest, WriteGoesToAnOpenFile)

@@ -6,6 +6,7 @@
 
 #include "library/clError.h"
 #include "platform/Alert.h"
+#include "platform/ModalDepth.h"
 #include "platform/qt/QtAlertSink.h"
 
 namespace {
@@ -35,18 +36,22 @@ TEST(QtAlertSink, ShowsAModalMessageBoxInTheApplication)
         platform::AlertSink* previous = platform::SetAlertSink(&sink);
         QString shownText, shownInformative;
         QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        int depthWhileShown = 0;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             shownText = box->text();
             shownInformative = box->informativeText();
             shownIcon = box->icon();
+            depthWhileShown = platform::ModalDepth::Get();
             box->accept();
         });
         EXPECT_EQ(AlertMessage("Title \xC3\xA9", "Text"), platform::kAlertFirstButton);
         EXPECT_EQ(shownText, QString::fromUtf8("Title \xC3\xA9"));
         EXPECT_EQ(shownInformative, "Text");
         EXPECT_EQ(shownIcon, QMessageBox::Warning);
+        EXPECT_EQ(depthWhileShown, 1); // a modal run: the game clock stands still behind it
+        EXPECT_EQ(platform::ModalDepth::Get(), 0);
         platform::SetAlertSink(previous);
     }
     EXPECT_TRUE(platform::DefaultAlertSink().Alerts().empty());

@@ -1,4 +1,6 @@
 // The game clock: its format, its tick, pause and resume, and its standstill in a modal run.
+#include "library/clError.h"
+#include "platform/Alert.h"
 #include "platform/ModalDepth.h"
 #include "platform/TimerService.h"
 #include "table/kovTimer.h"
@@ -135,6 +137,36 @@ TEST_F(ClockTest, StandsStillWhileAModalRunIsOpen)
     }
     Ticks(1);
     EXPECT_EQ(clock.tenths, 3);
+}
+
+// The timer keeps firing while an alert waits for the player; the count must not move.
+class TickingAlertSink : public platform::AlertSink {
+public:
+    explicit TickingAlertSink(platform::ManualTimerService& timers) : timers(timers) {}
+    int Run(const platform::Alert&) override
+    {
+        timers.Advance(0.5);
+        return platform::kAlertFirstButton;
+    }
+
+private:
+    platform::ManualTimerService& timers;
+};
+
+TEST_F(ClockTest, StandsStillBehindErrorAndWarningAlerts)
+{
+    kovTimer clock;
+    ASSERT_TRUE(clock.Initialize());
+    clock.Start();
+    TickingAlertSink sink(timers);
+    platform::AlertSink* previous = platform::SetAlertSink(&sink);
+    ErrorMessage("could not read the file");
+    AlertMessage("Warning", "the card set is damaged");
+    platform::SetAlertSink(previous);
+    EXPECT_EQ(clock.tenths, 0);
+    EXPECT_EQ(platform::ModalDepth::Get(), 0);
+    Ticks(1);
+    EXPECT_EQ(clock.tenths, 1);
 }
 
 TEST_F(ClockTest, CloseAndDestructionStopTheTickButKeepTheCount)
