@@ -3,7 +3,9 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -133,6 +135,36 @@ TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsSetAsideNotWrittenOver)
     }
     EXPECT_EQ(folder.Read("Larkspire/preferences.json.bad"), kept);
     EXPECT_EQ(*PreferenceStore(path).CopyValue("Players"), 2);
+}
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadForNowIsNeverWrittenOver)
+{
+    const std::string kept = "{\"Players\": 1}";
+    folder.Write("Larkspire/preferences.json", kept);
+    PreferenceStore store(path);
+    {
+        // Every descriptor in use: opening the file fails with "too many open files".
+        struct rlimit saved {};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        struct rlimit few = saved;
+        few.rlim_cur = 64;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+        std::vector<int> taken;
+        for (int descriptor; (descriptor = dup(0)) >= 0;)
+            taken.push_back(descriptor);
+        EXPECT_EQ(store.CopyValue("Players"), std::nullopt);
+        json value = 2;
+        store.SetValue("Players", &value);
+        EXPECT_FALSE(store.Synchronize());
+        for (int descriptor : taken)
+            close(descriptor);
+        setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    EXPECT_FALSE(store.Synchronize()); // still not read
+    EXPECT_EQ(folder.Read("Larkspire/preferences.json"), kept);
+    EXPECT_FALSE(testsupport::PathExists(path + ".bad"));
+    store.Reload();
+    EXPECT_EQ(store.CopyValue("Players"), json(1));
 }
 
 TEST_F(PreferenceStoreTest, SynchronizeWritesOnlyChangesAndLeavesNoTemporaryFile)
