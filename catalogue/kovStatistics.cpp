@@ -3,25 +3,89 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "catalogue/kovOptions.h"
 #include "library/clDataFile.h"
 #include "library/clError.h"
 #include "library/clPreferences.h"
 #include "library/clString.h"
+#include "platform/AtomicFile.h"
 
 namespace {
+
+void Ignore(int) {}
 
 int32_t Wrap(int64_t v)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
 
-bool Exists(const std::string& path)
+bool WriteAll(int descriptor, const char* data, size_t size)
 {
+    while (size > 0) {
+        const ssize_t written = write(descriptor, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Appends one result line to a log, as one write: a missing or empty log gets its header
+// first, and a last line cut short (a crash while writing) is ended so that the new line does
+// not run into it. The line is on the disk when this returns true. On failure (errno set)
+// the log is cut back to what it held, so that a part of the line never reaches it: in a climb
+// log one bad line would make the whole record unreadable.
+bool AppendLine(const std::string& path, const char* line)
+{
+    struct stat before {};
+    const bool existed = stat(path.c_str(), &before) == 0;
+    const int descriptor = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
     struct stat info {};
-    return stat(path.c_str(), &info) == 0;
+    bool done = fstat(descriptor, &info) == 0;
+    const off_t size = done ? info.st_size : 0;
+    std::string text;
+    if (done && size == 0) {
+        text = std::string(kovResult::kLogHeader) + "\n";
+    } else if (done) {
+        char last = 0;
+        done = pread(descriptor, &last, 1, size - 1) == 1;
+        if (last != '\n')
+            text = "\n";
+    }
+    text += line;
+    text += '\n';
+    done = done && WriteAll(descriptor, text.data(), text.size()) && fsync(descriptor) == 0;
+    int saved = errno;
+    if (!done && fstat(descriptor, &info) == 0 && info.st_size > size &&
+        info.st_size <= size + static_cast<off_t>(text.size()))
+        Ignore(ftruncate(descriptor, size));
+    if (close(descriptor) != 0 && done) {
+        done = false;
+        saved = errno;
+    }
+    if (done && !existed) {
+        // The new log's name must reach the disk as well as its line.
+        const std::string folder = path.substr(0, path.rfind('/'));
+        const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderDescriptor >= 0) {
+            fsync(folderDescriptor);
+            close(folderDescriptor);
+        }
+    }
+    errno = saved;
+    return done;
 }
 
 } // namespace
@@ -210,15 +274,9 @@ void kovStatistics::SetAside(const char* fileName, const char* what)
     std::string path;
     if (!FilePath(fileName, &path))
         return;
-    std::string aside;
-    for (int n = 1; n <= 1000; ++n) {
-        aside = path + ".bad" + (n == 1 ? std::string() : std::to_string(n));
-        if (!Exists(aside))
-            break;
-        aside.clear();
-    }
+    const std::string aside = platform::SetFileAside(path);
     char message[2048];
-    if (!aside.empty() && rename(path.c_str(), aside.c_str()) == 0) {
+    if (!aside.empty()) {
         clString::Format(message, sizeof message,
                          "The %s of %s for player %s is damaged and cannot be read. It was "
                          "kept as \"%s\", and a new one is started.",
@@ -271,49 +329,43 @@ bool kovStatistics::AppendResult(const char* base, kovResult result)
 {
     if (base == nullptr || result.number == 0)
         return false;
-    char fileName[kPathSize];
-    if (gOptions.climbmode) {
-        result.climb = true;
-        if (result.number != climb.played + 1)
-            return false;
-        if (!all.Add(result, false))
-            return false;
-        climb.Add(result, true);
-        clString::Format(fileName, sizeof fileName, "%s.climb", base);
-    } else {
-        result.climb = false;
-        if (!all.Add(result, false))
-            return false;
-        normal.Add(result, false);
-        clString::Format(fileName, sizeof fileName, "%s.log", base);
-    }
+    const bool climbMode = gOptions.climbmode;
+    result.climb = climbMode;
+    if (result == all.last)
+        return false; // the same end of the same game again
+    if (climbMode && result.number != climb.played + 1)
+        return false;
 
+    // The log is the lasting record, and the figures are rebuilt from it at every open: a
+    // result counts only once its line is on the disk, so that the figures, the stored totals
+    // and the log always agree.
+    char fileName[kPathSize];
+    clString::Format(fileName, sizeof fileName, climbMode ? "%s.climb" : "%s.log", base);
     std::string path;
+    bool written = false;
+    int error = EINVAL;
     if (FilePath(fileName, &path)) {
         clDataFile::CreateFolder(kovOptions::FolderName(BoundPlayer()).c_str());
-        // A missing or empty file gets its header first; a last line cut short (a crash
-        // while writing) is ended, so that the new line does not run into it.
-        bool header = true;
-        bool lineEnd = false;
-        if (FILE* existing = fopen(path.c_str(), "rb")) {
-            if (fseek(existing, 0, SEEK_END) == 0 && ftell(existing) > 0) {
-                header = false;
-                if (fseek(existing, -1, SEEK_END) == 0)
-                    lineEnd = fgetc(existing) != '\n';
-            }
-            fclose(existing);
-        }
-        if (FILE* file = fopen(path.c_str(), "ab")) {
-            char line[kovResult::kLineSize];
-            result.Format(line, sizeof line);
-            if (header)
-                fprintf(file, "%s\n", kovResult::kLogHeader);
-            if (lineEnd)
-                fputc('\n', file);
-            fprintf(file, "%s\n", line);
-            fclose(file);
-        }
+        char line[kovResult::kLineSize];
+        result.Format(line, sizeof line);
+        written = AppendLine(path, line);
+        error = errno;
     }
+    if (!written) {
+        char message[2048];
+        clString::Format(message, sizeof message,
+                         "The result of this game of %s could not be added to the %s of player "
+                         "%s (\"%s\": %s). It is not counted in the statistics.",
+                         name, climbMode ? "climb record" : "result log", BoundPlayer(),
+                         path.empty() ? fileName : path.c_str(), strerror(error));
+        ErrorMessage(message);
+        return false;
+    }
+    all.Add(result, false);
+    if (climbMode)
+        climb.Add(result, true);
+    else
+        normal.Add(result, false);
     StoreTotals(false, true);
     return true;
 }

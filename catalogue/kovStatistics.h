@@ -52,10 +52,11 @@ public:
     // Reads the game's logs from the current player's folder and binds the store to that
     // player. Nothing for a null base name. The game name defaults to the base name.
     void Open(const char* base, const char* gameName, bool markPlayedNow);
-    // Appends a finished game to the log of the mode (climb mode: the climb log) and stores
-    // the totals. Nothing for a null base, a result without a number or a repeat of the last
-    // result; a climb result out of level order is not written (it would make the whole
-    // climb log unreadable). False when nothing was recorded.
+    // Appends a finished game to the log of the mode (climb mode: the climb log), synced to
+    // the disk, then counts it and stores the totals. Nothing for a null base, a result
+    // without a number or a repeat of the last result; a climb result out of level order is
+    // not written (it would make the whole climb log unreadable). A line that cannot be
+    // written is not counted either, and the player is told. False when nothing was recorded.
     bool AppendResult(const char* base, kovResult result);
     // Writes the per-game totals into the game's preferences key.
     void StoreTotals(bool useCurrentTime, bool writeLastTime);

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -143,6 +143,34 @@ PreferenceValue ToFile(const PreferenceValue& value)
     return object;
 }
 
+// The whole file, at most kMaxFileSize bytes; false with errno set.
+bool ReadWhole(const std::string& path, std::string* text)
+{
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    text->clear();
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 || text->size() + static_cast<size_t>(count) > kMaxFileSize) {
+            if (count >= 0)
+                errno = EFBIG;
+            const int saved = errno;
+            close(descriptor);
+            errno = saved;
+            return false;
+        }
+        if (count == 0)
+            break;
+        text->append(buffer, static_cast<size_t>(count));
+    }
+    close(descriptor);
+    return true;
+}
+
 } // namespace
 
 PreferenceStore& PreferenceStore::Application()
@@ -162,21 +190,25 @@ PreferenceStore::PreferenceStore(std::string filePath, bool followsEnvironment)
 void PreferenceStore::Reload()
 {
     loaded = false;
+    unread = false;
     changed = false;
     values = PreferenceValue::object();
 }
 
 void PreferenceStore::SetAside(const char* reason)
 {
-    std::string aside = path + ".bad";
-    if (std::rename(path.c_str(), aside.c_str()) == 0)
+    std::string aside = SetFileAside(path);
+    if (!aside.empty()) {
         Log("The preferences file %s is damaged (%s); it was kept as %s and the preferences start "
             "again from their defaults.",
             path.c_str(), reason, aside.c_str());
-    else
-        Log("The preferences file %s is damaged (%s) and could not be set aside (%s); the "
-            "preferences start again from their defaults.",
-            path.c_str(), reason, std::strerror(errno));
+        return;
+    }
+    // Left where it is, the file would be written over at the next save.
+    unread = true;
+    Log("The preferences file %s is damaged (%s) and could not be set aside (%s); the "
+        "preferences start from their defaults and are not saved.",
+        path.c_str(), reason, std::strerror(errno));
 }
 
 void PreferenceStore::EnsureLoaded()
@@ -185,6 +217,7 @@ void PreferenceStore::EnsureLoaded()
         return;
     loaded = true;
     changed = false;
+    unread = false;
     values = PreferenceValue::object();
     if (followEnvironment) {
         std::string folder = ConfigFolder();
@@ -194,21 +227,35 @@ void PreferenceStore::EnsureLoaded()
         return;
 
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            unread = true;
+            Log("The preferences file %s cannot be reached (%s); the preferences start from "
+                "their defaults and are not saved.",
+                path.c_str(), std::strerror(errno));
+        }
         return; // no file yet
+    }
     if (!S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize) {
         SetAside("not a file of a sensible size");
         return;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (!file) {
-        Log("The preferences file %s cannot be read; the preferences start from their defaults.",
-            path.c_str());
+    std::string text;
+    if (!ReadWhole(path, &text)) {
+        if (errno == ENOENT)
+            return; // gone since
+        // A passing shortage is no reason to give up the file: it is read again next time,
+        // and nothing is saved over it until then.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == EAGAIN) {
+            unread = true;
+            Log("The preferences file %s cannot be read now (%s); the preferences start from "
+                "their defaults and are not saved.",
+                path.c_str(), std::strerror(errno));
+            return;
+        }
+        SetAside((std::string("unreadable: ") + std::strerror(errno)).c_str());
         return;
     }
-    std::string text = contents.str();
     if (NestingDepth(text) > kMaxDepth) {
         SetAside("nested too deeply");
         return;
@@ -246,6 +293,8 @@ bool PreferenceStore::Synchronize()
     EnsureLoaded();
     if (!changed || path.empty())
         return true;
+    if (unread)
+        return false; // the file on the disk holds what could not be read: keep it
     std::string::size_type slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash)))
         return false;

@@ -26,7 +26,8 @@ public:
     // Sets a top-level value, or removes it for null; written by the next Synchronize.
     void SetValue(const std::string& name, const PreferenceValue* value);
     // Writes the file when something changed since it was read or last written. True when the
-    // file is up to date afterwards.
+    // file is up to date afterwards. A file that exists but could not be read, nor be set
+    // aside, is never written over: the changes then stay in memory and the result is false.
     bool Synchronize();
     // Forgets the values held in memory (unwritten changes too); the next access reads the
     // file again, for the application's store from the path the environment gives then.
@@ -46,6 +47,7 @@ private:
     bool followEnvironment;
     bool loaded = false;
     bool changed = false;
+    bool unread = false; // the file on the disk could not be read and is still there
     PreferenceValue values;
 };
 

@@ -5,7 +5,7 @@
 #include "library/clDataFile.h"
 #include "library/clString.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "library/clFile.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 uint32_t WordAt(const unsigned char* bytes, uint32_t offset)
@@ -127,11 +128,14 @@ bool kovSaveGame::Save(kovSaveGame& record, const char* path)
         return false;
     if (std::strchr(path, '/') == nullptr)
         clDataFile::CreateFolder(folder.c_str());
-    // The file is written beside its place and moved there once complete, so that a failure
-    // part-way leaves the previous file as it was.
-    std::string temporary = std::string(target) + ".part";
+    // The file is written to a temporary file of its own beside its place and moved there
+    // once complete and on the disk, so that a failure part-way leaves the previous file as
+    // it was, and two saves of the same game at once each publish a whole file.
+    platform::FileReplacement replacement;
+    if (!replacement.Begin(target))
+        return false;
     clFile file;
-    if (!file.Create(temporary.c_str()))
+    if (!file.Create(replacement.TemporaryPath().c_str()))
         return false;
     unsigned char header[kHeaderSize] = {};
     PutWord(header, 0, kMagic);
@@ -165,14 +169,18 @@ bool kovSaveGame::Save(kovSaveGame& record, const char* path)
     }
     if (written && record.block != nullptr && record.blockSize > 0)
         written = file.Write(record.block, record.blockSize);
-    if (written)
-        written = ::fsync(file.GetDescriptor()) == 0;
+    const uint64_t size = written ? file.Tell() : 0;
     file.Close();
-    if (!written || std::rename(temporary.c_str(), target) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    // Whatever the file class kept back until its close must have reached the file too.
+    struct stat info {};
+    written = written && fstat(replacement.Descriptor(), &info) == 0 &&
+              static_cast<uint64_t>(info.st_size) == size;
+    return written && replacement.Commit();
+}
+
+bool kovSaveGame::Save(kovSaveGame& record, const clCoreString& path)
+{
+    return Save(record, path.Get());
 }
 
 bool kovSaveGame::ReadSnapshot(kovSaveGame& record, clFile& file)
@@ -262,4 +270,9 @@ bool kovSaveGame::Load(kovSaveGame& record, const char* path)
     }
     file.Close();
     return true;
+}
+
+bool kovSaveGame::Load(kovSaveGame& record, const clCoreString& path)
+{
+    return Load(record, path.Get());
 }

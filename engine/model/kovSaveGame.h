@@ -38,11 +38,14 @@ public:
 
     // Writes the record: header, the history's moves (undone ones included), the cursor and
     // snapshot sections, the trailing block. The file is replaced only once it is complete.
+    // The platform-string forms take the path's UTF-8 text; one that holds none fails.
     static bool Save(kovSaveGame& record, const char* path);
+    static bool Save(kovSaveGame& record, const clCoreString& path);
     // Reads a saved game into the record's history (and a snapshot list of its own when the
     // file holds one). False for a missing history, an unreadable file or a damaged header or
     // move list; the history is left empty then.
     static bool Load(kovSaveGame& record, const char* path);
+    static bool Load(kovSaveGame& record, const clCoreString& path);
 
     char name[kNameSize];
     uint32_t deal;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -337,6 +339,93 @@ TEST_F(StatisticsTest, AppendingAfterALineCutShortKeepsTheNewResult)
     EXPECT_TRUE(stats->AppendResult("pyramid", Make(true, 9, 1, 1)));
     stats->Open("pyramid", "Pyramid", false);
     EXPECT_EQ(stats->normal.played, 1u);
+}
+
+// Writes beyond the given size fail (EFBIG) while the guard lives: a full disk, as root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        struct rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+
+private:
+    struct rlimit saved {};
+    void (*oldHandler)(int) = nullptr;
+};
+
+TEST_F(StatisticsTest, AResultThatCannotBeWrittenIsNotCountedAndThePlayerIsTold)
+{
+    struct Case {
+        const char* what;
+        bool climbMode;
+        bool folderIsAFile; // else the disk is full part-way through the line
+    };
+    const Case cases[] = {
+        {"no folder", false, true},
+        {"no folder, climb", true, true},
+        {"disk full", false, false},
+        {"disk full, climb", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gOptions.SetPlayerName(c.folderIsAFile ? "Cy" : "Ann");
+        gOptions.climbmode = c.climbMode;
+        const std::string log =
+            PlayerFile(gOptions.player, c.climbMode ? "golf.climb" : "golf.log");
+        const std::string folder = log.substr(0, log.rfind('/'));
+        remove(log.c_str());
+        remove(folder.c_str());
+        std::string before;
+        if (c.folderIsAFile) {
+            FILE* file = fopen(folder.c_str(), "wb"); // where the player's folder should be
+            ASSERT_NE(file, nullptr);
+            fclose(file);
+        } else {
+            before = "#QUORVEL V1\n" + ClimbLine(1);
+            WriteFile(log, before);
+        }
+        auto stats = std::make_unique<kovStatistics>();
+        stats->Open("golf", "Golf", false);
+        const uint32_t played = stats->all.played;
+        const kovResult result = Make(true, stats->climb.played + 1, 5, 10);
+        const int64_t stored =
+            StoredInt(gOptions.player, "Golf", c.climbMode ? "ClimbGames" : "GamesPlayed");
+
+        platform::ScopedAlertSink alerts;
+        bool appended;
+        {
+            FileSizeLimit limit(c.folderIsAFile ? RLIM_INFINITY : before.size() + 10);
+            appended = stats->AppendResult("golf", result);
+        }
+        EXPECT_FALSE(appended);
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        EXPECT_NE(alerts.Alerts()[0].informative.find("Golf"), std::string::npos);
+        EXPECT_EQ(stats->all.played, played);
+        EXPECT_EQ(StoredInt(gOptions.player, "Golf", c.climbMode ? "ClimbGames" : "GamesPlayed"),
+                  stored);
+        // The log holds what it held: no part of the line, which would spoil a climb record.
+        EXPECT_EQ(ReadFile(log), before);
+        alerts.Clear();
+        stats->Open("golf", "Golf", false);
+        EXPECT_EQ(stats->all.played, played);
+        EXPECT_TRUE(alerts.Alerts().empty());
+
+        // Once the obstacle is gone the same result is recorded.
+        remove(folder.c_str());
+        EXPECT_TRUE(stats->AppendResult("golf", result));
+        EXPECT_EQ(stats->all.played, played + 1);
+        remove(log.c_str());
+    }
 }
 
 } // namespace

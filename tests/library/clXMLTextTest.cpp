@@ -231,7 +231,9 @@ TEST_F(clXMLFileTest, LoadReadsTheFileAndSaveReplacesIt)
                                          "/>\r\n<GROUP name=\"B\" />\r\n</QUORVEL>\r\n");
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask); // the mode of the file it replaced
     clFileFind find;
     EXPECT_FALSE(find.FindFirst((folder / "groups.xml.*").c_str())); // no temporary file left
 }

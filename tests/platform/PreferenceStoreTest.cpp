@@ -1,7 +1,14 @@
 // The typed preferences domain and its JSON file.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "library/clFileFind.h"
 #include "platform/Folders.h"
@@ -19,6 +26,30 @@ protected:
 
     testsupport::TempFolder folder;
     std::string path = folder / "Larkspire/preferences.json";
+};
+
+// Makes the process subject to file permissions even when it runs as root (as the tests do in
+// CI), by dropping the capabilities that bypass them; an ordinary user has none to drop.
+class WithoutFilePermissionOverride {
+public:
+    WithoutFilePermissionOverride()
+    {
+        if (syscall(SYS_capget, &header, saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped = syscall(SYS_capset, &header, reduced) == 0;
+    }
+    ~WithoutFilePermissionOverride()
+    {
+        if (dropped)
+            syscall(SYS_capset, &header, saved);
+    }
+
+private:
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2] = {};
+    bool dropped = false;
 };
 
 } // namespace
@@ -73,17 +104,67 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty)
         std::string(PreferenceStore::kMaxDepth + 1, '[') +
             std::string(PreferenceStore::kMaxDepth + 1, ']'),
     };
-    for (const std::string& text : damaged) {
+    // Each damaged file is kept beside the ones before it.
+    const char* aside[] = {".bad", ".bad2", ".bad3", ".bad4"};
+    for (size_t i = 0; i < std::size(damaged); ++i) {
+        const std::string& text = damaged[i];
         folder.Write("Larkspire/preferences.json", text);
         PreferenceStore store(path);
         EXPECT_EQ(store.CopyValue("Players"), std::nullopt);
-        EXPECT_EQ(folder.Read("Larkspire/preferences.json.bad"), text);
+        EXPECT_EQ(folder.Read(std::string("Larkspire/preferences.json") + aside[i]), text);
         EXPECT_FALSE(testsupport::PathExists(path));
         json value = 1;
         store.SetValue("Players", &value);
         ASSERT_TRUE(store.Synchronize());
         EXPECT_EQ(*PreferenceStore(path).CopyValue("Players"), 1);
     }
+}
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsSetAsideNotWrittenOver)
+{
+    const std::string kept = "{\"Players\": {\"Ann\": {\"x\": 1}}}";
+    folder.Write("Larkspire/preferences.json", kept);
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    {
+        WithoutFilePermissionOverride asUser;
+        PreferenceStore store(path);
+        EXPECT_EQ(store.CopyValue("Players"), std::nullopt);
+        json value = 2;
+        store.SetValue("Players", &value);
+        EXPECT_TRUE(store.Synchronize());
+    }
+    EXPECT_EQ(folder.Read("Larkspire/preferences.json.bad"), kept);
+    EXPECT_EQ(*PreferenceStore(path).CopyValue("Players"), 2);
+}
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadForNowIsNeverWrittenOver)
+{
+    const std::string kept = "{\"Players\": 1}";
+    folder.Write("Larkspire/preferences.json", kept);
+    PreferenceStore store(path);
+    {
+        // Every descriptor in use: opening the file fails with "too many open files".
+        struct rlimit saved {};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        struct rlimit few = saved;
+        few.rlim_cur = 64;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+        std::vector<int> taken;
+        for (int descriptor; (descriptor = dup(0)) >= 0;)
+            taken.push_back(descriptor);
+        EXPECT_EQ(store.CopyValue("Players"), std::nullopt);
+        json value = 2;
+        store.SetValue("Players", &value);
+        EXPECT_FALSE(store.Synchronize());
+        for (int descriptor : taken)
+            close(descriptor);
+        setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    EXPECT_FALSE(store.Synchronize()); // still not read
+    EXPECT_EQ(folder.Read("Larkspire/preferences.json"), kept);
+    EXPECT_FALSE(testsupport::PathExists(path + ".bad"));
+    store.Reload();
+    EXPECT_EQ(store.CopyValue("Players"), json(1));
 }
 
 TEST_F(PreferenceStoreTest, SynchronizeWritesOnlyChangesAndLeavesNoTemporaryFile)

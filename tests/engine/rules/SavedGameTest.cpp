@@ -1,9 +1,13 @@
 // Saved games: written from a game played by the pointer, read back, verified by replay and
 // replayed to the same table; the file's sections; damaged and foreign files; atomic saves.
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +18,7 @@
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 #include "engine/model/kovSaveGame.h"
+#include "library/clCoreString.h"
 #include "support/RulesHarness.h"
 #include "table/kovTimer.h"
 
@@ -99,6 +104,19 @@ protected:
     }
 
     std::string SavePath(const char* name) const { return PlayerFile(name); }
+
+    // The names of the files in a file's folder that begin with its name.
+    static std::vector<std::string> FilesBeside(const std::string& path)
+    {
+        const std::filesystem::path file(path);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(file.filename().string(), 0) == 0)
+                names.push_back(name);
+        }
+        return names;
+    }
 };
 
 TEST_F(SavedGame, GamePlayedByThePointerIsSavedReloadedVerifiedAndReplayedToTheSameTable)
@@ -345,28 +363,110 @@ TEST_F(SavedGame, SavesReplaceTheFileOnlyWhenComplete)
     game->WriteGameFile("kept.quorvel");
     const std::string path = SavePath("kept.quorvel");
     const Bytes before = ReadBytes(path);
-    ASSERT_FALSE(std::filesystem::exists(path + ".part"));
+    ASSERT_FALSE(before.empty());
 
-    // The temporary file cannot be made: the save fails and the old file stays whole.
-    std::filesystem::create_directory(path + ".part");
+    // The disk fills part-way through the header: the save fails and the old file stays whole.
     PlayRandomMoves(*game, 3, 42);
     kovSaveGame record;
     record.SetName("Test Patience");
     record.deal = 3;
     record.moves = game->GetMoves();
-    EXPECT_FALSE(kovSaveGame::Save(record, "kept.quorvel"));
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 40;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = kovSaveGame::Save(record, "kept.quorvel");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
     record.moves = nullptr;
+    EXPECT_FALSE(written);
     EXPECT_EQ(ReadBytes(path), before);
-    std::filesystem::remove(path + ".part");
+    EXPECT_EQ(FilesBeside(path), std::vector<std::string>{"kept.quorvel"});
 
     // The autosave goes the same way.
     gOptions.autosave = true;
     CloseCurrent();
     EXPECT_TRUE(std::filesystem::exists(SavePath("testpatience.quorvel")));
-    EXPECT_FALSE(std::filesystem::exists(SavePath("testpatience.quorvel") + ".part"));
     RulesGame* resumed = Start();
     ASSERT_NE(resumed, nullptr);
     EXPECT_EQ(resumed->GetMoves()->GetCount(), 6u);
+    EXPECT_EQ(FilesBeside(SavePath("testpatience.quorvel")),
+              std::vector<std::string>{"testpatience.quorvel"});
+}
+
+// Two saves of the same game at once (two copies of the program closing together): the file
+// is always one of the two, whole.
+TEST_F(SavedGame, SavesAtTheSameTimeEachPublishAWholeFile)
+{
+    kovMoveList longer, shorter;
+    kovMove move;
+    for (uint32_t i = 0; i < 2000; ++i) {
+        move.MakeCardOperation(i % 52, kovMove::kToTop);
+        longer.Add(move);
+    }
+    for (uint32_t i = 0; i < 3; ++i) {
+        move.MakeCardOperation(i, kovMove::kTurnUp);
+        shorter.Add(move);
+    }
+    kovSaveGame first, second;
+    first.SetName("Test Patience");
+    first.deal = 3;
+    first.moves = &longer;
+    second.SetName("Test Patience");
+    second.deal = 4;
+    second.moves = &shorter;
+    ASSERT_TRUE(kovSaveGame::Save(first, "first.quorvel"));
+    ASSERT_TRUE(kovSaveGame::Save(second, "second.quorvel"));
+    const Bytes firstBytes = ReadBytes(SavePath("first.quorvel"));
+    const Bytes secondBytes = ReadBytes(SavePath("second.quorvel"));
+
+    const std::string path = SavePath("both.quorvel");
+    for (int round = 0; round < 40; ++round) {
+        std::atomic<int> ready{0};
+        auto save = [&ready](kovSaveGame* record) {
+            ++ready;
+            while (ready < 2) {}
+            return kovSaveGame::Save(*record, "both.quorvel");
+        };
+        bool savedFirst = false, savedSecond = false;
+        std::thread other([&] { savedSecond = save(&second); });
+        savedFirst = save(&first);
+        other.join();
+        ASSERT_TRUE(savedFirst && savedSecond);
+        const Bytes bytes = ReadBytes(path);
+        ASSERT_TRUE(bytes == firstBytes || bytes == secondBytes) << "round " << round;
+    }
+    EXPECT_EQ(FilesBeside(path), std::vector<std::string>{"both.quorvel"});
+    first.moves = nullptr;
+    second.moves = nullptr;
+}
+
+TEST_F(SavedGame, PlatformStringPathsSaveAndLoad)
+{
+    kovMoveList moves, loaded;
+    kovMove move;
+    move.MakeCardOperation(7, kovMove::kToTop);
+    moves.Add(move);
+    kovSaveGame record;
+    record.SetName("Test Patience");
+    record.deal = 12;
+    record.moves = &moves;
+    ASSERT_TRUE(kovSaveGame::Save(record, clCoreString("caf\xC3\xA9.quorvel")));
+    EXPECT_TRUE(std::filesystem::exists(SavePath("caf\xC3\xA9.quorvel")));
+    EXPECT_FALSE(kovSaveGame::Save(record, clCoreString()));
+
+    kovSaveGame reader;
+    reader.moves = &loaded;
+    ASSERT_TRUE(kovSaveGame::Load(reader, clCoreString("caf\xC3\xA9.quorvel")));
+    EXPECT_STREQ(reader.GetName(), "Test Patience");
+    EXPECT_EQ(reader.deal, 12u);
+    EXPECT_EQ(loaded.GetCount(), 1u);
+    EXPECT_FALSE(kovSaveGame::Load(reader, clCoreString()));
+    EXPECT_FALSE(kovSaveGame::Load(reader, clCoreString("missing.quorvel")));
+    record.moves = nullptr;
+    reader.moves = nullptr;
 }
 
 } // namespace
