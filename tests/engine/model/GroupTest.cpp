@@ -53,7 +53,7 @@ TEST_F(GroupTest, ConstructionAndEmptiness)
     EXPECT_EQ(none.TopCard(), nullptr);
     EXPECT_EQ(none.TopCardId(), 54);
     EXPECT_EQ(none.BottomCardId(), 54);
-    EXPECT_EQ(none.marker, kovGroup::kMarkerNothing);
+    EXPECT_EQ(none.marker, kovMarkerNothing);
     EXPECT_FALSE(none.AddCard(Card(1, 1)));
     uint32_t index = 7;
     EXPECT_FALSE(none.NextFreeIndex(index));
@@ -341,7 +341,7 @@ TEST_F(GroupTest, DrawingKeepsShownFlagsInStep)
     pile.DrawTopAt(&view, 0xFF0000, 200);
     pile.DrawHighlight(&view);
     kovGroup empty(3u);
-    empty.marker = kovGroup::kMarkerNone;
+    empty.marker = kovMarkerNone;
     empty.Draw(&view);
     empty.DrawTopAt(&view, 0, 128);
     gOptions.keyboard = false;

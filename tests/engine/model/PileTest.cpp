@@ -2,6 +2,7 @@
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovPile.h"
+#include "support/CardNames.h"
 
 #include <gtest/gtest.h>
 
