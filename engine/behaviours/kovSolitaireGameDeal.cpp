@@ -336,11 +336,12 @@ void kovSolitaireGame::DealRoundGrow(kovPile* pack, int32_t first, int32_t count
             stuck[i - first] = true;
         }
         if (!dealt) {
-            // Skip the levels at which no pile that can still take a card is served.
+            // Skip the levels at which no pile that can still take a card is served. A pile
+            // passed over at the first level for its start card still needs every level below.
             uint32_t next = 0;
             for (int32_t i = first; i < end; ++i)
-                if (piles[i] != pack && !stuck[i - first] && piles[i]->startCount < level)
-                    next = std::max(next, piles[i]->startCount);
+                if (piles[i] != pack && !stuck[i - first])
+                    next = std::max(next, std::min(piles[i]->startCount, level - 1));
             if (next == 0)
                 return;
             level = next + 1;

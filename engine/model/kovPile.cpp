@@ -208,9 +208,9 @@ bool kovPile::CompressSpread()
     }
     const uint32_t keep = std::min(shield, up);
     const double big = std::max(spreadX, spreadY);
-    // Shielded cards wider than the range leave no room: squeeze the rest to nothing rather
-    // than walk backwards.
-    const double room = std::max(0.0, range - keep * big);
+    // When the shielded cards alone reach past the range the room is negative, and the cards
+    // after them step back over the shielded ones, so that the pile ends inside its range.
+    const double room = range - keep * big;
     const uint32_t rest = (up - keep) + down;
     double downStep = rest != 0 ? room / rest : big;
     double upStep = downStep;

@@ -96,10 +96,12 @@ bool kovPile::FollowsInSequence(uint32_t sequence, const kovCard* card, uint32_t
 
 bool kovPile::UsesShortcutTests() const
 {
-    // The group's one-step tests know no stop rank above 13 (bar the in-suit runs); a pile
-    // whose sequences end at both the Ace and the King goes through the general walk, which
-    // does, instead of refusing every card.
-    return terminus <= kovRankKing;
+    // A pile whose sequences end at both the Ace and the King goes through the general walk,
+    // which knows that terminus, instead of through the group's one-step tests, which would
+    // refuse every card. Any other terminus above the King ("same", "dynamic", "foundation")
+    // is no rank at all: the one-step tests refuse every card for it, and the pile takes and
+    // gives nothing by those rules.
+    return terminus != kovRankAceKing;
 }
 
 bool kovPile::MatchesPattern(uint32_t pattern, const kovCard* card, uint32_t& suit,

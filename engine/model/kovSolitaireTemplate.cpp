@@ -577,6 +577,11 @@ void kovSolitaireTemplate::SetPile(clXMLDocument* document, int32_t count, int32
     int32_t suit = 0, terminus = 0, faceCode = 0;
     bool hasSuit = Keyword(document, "suit", kovKeywordTable::Suit, suit);
     bool hasTerminus = Keyword(document, "terminus", kovKeywordTable::Rank, terminus);
+    if (hasTerminus && terminus > static_cast<int32_t>(kovRankAny) &&
+        terminus != static_cast<int32_t>(kovRankAceKing))
+        Note(kovDefinitionIssue::Blocking,
+             "terminus=\"%s\" is no rank: the pile's step-one builds and runs refuse every card",
+             Text(document, "terminus"));
     bool hasFace = Keyword(document, "face", kovKeywordTable::PileFace, faceCode);
     int32_t symbol = 0;
     bool hasSymbol = false;

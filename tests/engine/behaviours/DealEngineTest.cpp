@@ -164,6 +164,23 @@ TEST(DealEngine, DealersOrder)
     }
 }
 
+TEST(DealEngine, GrowingDealGivesAStartPileEveryLowerLevel)
+{
+    // The start pile is passed over at the top level only; the level below deals nothing to
+    // the short pile, and must not be skipped for the start pile's sake.
+    DealtGame game("<LAYOUT><TABLEAU><START rank='ace' count='3'/></TABLEAU>"
+                   "<TABLEAU><START count='1'/></TABLEAU></LAYOUT>");
+    gOptions.deal = 4;
+    game.Shuffle();
+    kovPile* pack = game.PrepareDeal();
+    game.DealRoundGrow(pack, 0, 2);
+    game.FinishDeal();
+    EXPECT_EQ(game.stores[0]->GetCount(), 3u) << DealtGame::Cards(game.stores[0]);
+    EXPECT_TRUE(game.stores[0]->BottomCard()->IsAce());
+    EXPECT_EQ(game.stores[1]->GetCount(), 1u);
+    EXPECT_FALSE(game.WasDealShort());
+}
+
 TEST(DealEngine, BasesTakenFromTheDeal)
 {
     DealtGame game(
