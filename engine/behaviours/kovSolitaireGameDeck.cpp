@@ -95,7 +95,8 @@ bool kovSolitaireGame::ShuffleNumbered()
     // the pack listed deck by deck, each deck rank by rank with the suits in turn. For one
     // 52-card deck this is the well-known deal; with more decks every card of every deck is
     // dealt exactly once, and a three-suit pack never reaches a suit it does not hold.
-    static const int32_t kThreeSuitOrder[3] = {3, 4, 2};
+    static const int32_t kThreeSuitOrder[3] = {kovCard::kHearts, kovCard::kSpades,
+                                               kovCard::kDiamonds};
     const int32_t suitsPerRank = deck->IsThreeSuits() ? 3 : 4;
     const int32_t perDeck = suitsPerRank * 13;
     int32_t n = deck->GetDecks() * perDeck;

@@ -164,7 +164,7 @@ const char* kovPile::DescribeBuild() const
         return gBuildPhrase;
     }
     const char* name = baseRank >= 1 && baseRank <= kovRankKing ? kRankNames[baseRank - 1] : "card";
-    if (build.min == 13)
+    if (build.min == 13) // a whole suit of cards
         clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "%s (entire suit) in empty pile",
                          name);
     else if (build.min >= 2)
