@@ -33,7 +33,8 @@ public:
     void FadeInCardCopy(kovCard* card);
     // Draws a shown card tinted with colour (0xRRGGBB) at level (0..255) and fades it in.
     void HighlightCard(kovCard* card, uint32_t colour, uint32_t level);
-    // Symbol n of the symbol set at the record's place (a pile's base record), below the cards.
+    // Symbol n of the symbol set (a kovMarker below kovMarkerNone: the deal marks, the outline
+    // and the ranks) at the record's place (a pile's base record), below the cards.
     void ShowSymbol(uint32_t n, const kovCard* card, bool alternate);
     void ShowSymbolTinted(uint32_t n, const kovCard* card, uint32_t colour, uint32_t level,
                           bool alternate);

@@ -25,6 +25,7 @@ const char* IssueName(kovDefinitionIssue issue)
         case kovDefinitionIssue::NotANumber: return "not a number";
         case kovDefinitionIssue::Adjusted: return "adjusted";
         case kovDefinitionIssue::Refused: return "refused";
+        case kovDefinitionIssue::Blocking: return "blocks play";
     }
     return "finding";
 }

@@ -8,6 +8,7 @@
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
+#include "engine/model/kovRuleCodes.h"
 #include "library/clError.h"
 #include "library/ui/clWindow.h"
 #include "table/kovAudio.h"
@@ -20,14 +21,25 @@ namespace {
 
 constexpr uint32_t kMethodBase = 5;
 constexpr uint32_t kMethodAnnoDomini = 18;
-constexpr uint32_t kBaseFromFoundations = 17;
-constexpr uint32_t kBaseFromFirstFoundation = 18;
 
-uint32_t RankAbove(uint32_t rank) { return rank >= 13 ? 1 : rank + 1; }
+uint32_t RankAbove(uint32_t rank) { return static_cast<uint32_t>(kovCard::StepRank(rank, 1)); }
 
-uint32_t RankBelow(uint32_t rank) { return rank <= 1 ? 13 : rank - 1; }
+uint32_t RankBelow(uint32_t rank) { return static_cast<uint32_t>(kovCard::StepRank(rank, -1)); }
 
-bool HasStartCard(const kovPile* pile) { return pile->startRank != 0 || pile->startSuit != 0; }
+bool IsUpward(uint32_t sequence)
+{
+    return sequence == kovSequenceUp || sequence == kovSequenceUpOrSame;
+}
+
+bool IsDownward(uint32_t sequence)
+{
+    return sequence == kovSequenceDown || sequence == kovSequenceDownOrSame;
+}
+
+bool HasStartCard(const kovPile* pile)
+{
+    return pile->startRank != kovRankNone || pile->startSuit != kovSuitAny;
+}
 
 // A deal count that would be negative is dealt as 0.
 uint32_t Remainder(int64_t cards, uint64_t taken)
@@ -43,15 +55,15 @@ uint32_t Remainder(int64_t cards, uint64_t taken)
 bool kovSolitaireGame::IsDealtFaceUp(uint32_t faceCode, uint32_t n, uint32_t target)
 {
     switch (faceCode) {
-        case 2: return false;
-        case 3: return n + 1 == target;
-        case 4: return n % 2 == 0;
-        case 5: return n % 2 == 1;
-        case 18: return n + 1 != target;
+        case kovFaceDown: return false;
+        case kovFaceTop: return n + 1 == target;
+        case kovFaceEven: return n % 2 == 0;
+        case kovFaceOdd: return n % 2 == 1;
+        case kovFaceTopDown: return n + 1 != target;
         default:
             // "one" .. "twelve": the first code - 5 cards face down.
-            if (faceCode >= 6 && faceCode <= 17)
-                return n > faceCode - 6;
+            if (faceCode >= kovFaceOneDown && faceCode <= kovFaceTwelveDown)
+                return n > faceCode - kovFaceOneDown;
             return true;
     }
 }
@@ -81,19 +93,19 @@ void kovSolitaireGame::DealBase()
     // when no foundation has a deal count (so PrepareDeal leaves them alone).
     for (int32_t i = 0; i < foundationCount; ++i)
         if (foundations[i]->marks[0]) {
-            foundations[i]->baseRank = 0;
-            foundations[i]->marker = kovGroup::kMarkerNothing;
+            foundations[i]->baseRank = kovRankNone;
+            foundations[i]->marker = kovMarkerNothing;
         }
     bool noBases = true;
     for (int32_t i = 0; i < foundationCount; ++i)
-        noBases = noBases && foundations[i]->baseRank == 0;
+        noBases = noBases && foundations[i]->baseRank == kovRankNone;
     const kovCard* top = pack->TopCard();
     if (noBases && top != nullptr) {
         const uint32_t base = static_cast<uint32_t>(top->GetRank());
         for (int32_t i = 0; i < foundationCount; ++i) {
             kovPile* pile = foundations[i];
             pile->baseRank = base;
-            pile->marker = base + 2;
+            pile->marker = kovMarkerOfRank(base);
             pile->marks[0] = 1;
             pile->Draw(graphics);
         }
@@ -182,18 +194,18 @@ kovPile* kovSolitaireGame::PrepareDeal()
         for (int32_t i = 0; i < foundationCount; ++i) {
             kovPile* pile = foundations[i];
             if (pile->marks[0]) {
-                pile->baseRank = 0;
-                pile->marker = kovGroup::kMarkerNothing;
+                pile->baseRank = kovRankNone;
+                pile->marker = kovMarkerNothing;
             } else if (pile->marks[1]) {
-                pile->baseRank = kBaseFromFirstFoundation;
-                pile->marker = kovGroup::kMarkerBlank;
+                pile->baseRank = kovRankFoundation;
+                pile->marker = kovMarkerBlank;
             }
         }
     if (T > 0)
         for (int32_t i = 0; i < storeCount; ++i)
             if (stores[i]->marks[0]) {
-                stores[i]->baseRank = kBaseFromFoundations;
-                stores[i]->marker = kovGroup::kMarkerNothing;
+                stores[i]->baseRank = kovRankDynamic;
+                stores[i]->marker = kovMarkerNothing;
             }
 
     kovPile* pack = stockCount > 0 ? static_cast<kovPile*>(stocks[0]) : &scratchPile;
@@ -324,11 +336,12 @@ void kovSolitaireGame::DealRoundGrow(kovPile* pack, int32_t first, int32_t count
             stuck[i - first] = true;
         }
         if (!dealt) {
-            // Skip the levels at which no pile that can still take a card is served.
+            // Skip the levels at which no pile that can still take a card is served. A pile
+            // passed over at the first level for its start card still needs every level below.
             uint32_t next = 0;
             for (int32_t i = first; i < end; ++i)
-                if (piles[i] != pack && !stuck[i - first] && piles[i]->startCount < level)
-                    next = std::max(next, piles[i]->startCount);
+                if (piles[i] != pack && !stuck[i - first])
+                    next = std::max(next, std::min(piles[i]->startCount, level - 1));
             if (next == 0)
                 return;
             level = next + 1;
@@ -368,21 +381,20 @@ void kovSolitaireGame::FinishDeal()
         uint32_t previous = 1;
         for (int32_t i = 0; i < foundationCount; ++i) {
             kovPile* pile = foundations[i];
-            if (pile->baseRank != 0)
+            if (pile->baseRank != kovRankNone)
                 continue;
             const uint32_t base =
                 pile->IsEmpty() ? previous : static_cast<uint32_t>(pile->BottomCard()->GetRank());
             previous = base;
             pile->baseRank = base;
             const uint32_t sequence = pile->build.sequence;
-            if (sequence != 1) {
+            if (sequence != kovSequenceAny) {
                 if (pile->build.step < 2)
-                    pile->terminus =
-                        (sequence == 3 || sequence == 7) ? RankAbove(base) : RankBelow(base);
+                    pile->terminus = IsDownward(sequence) ? RankAbove(base) : RankBelow(base);
                 else
-                    pile->terminus = 0;
+                    pile->terminus = kovRankNone;
             }
-            pile->marker = base + 2;
+            pile->marker = kovMarkerOfRank(base);
             pile->marks[0] = 1;
             pile->Draw(graphics);
         }
@@ -390,23 +402,29 @@ void kovSolitaireGame::FinishDeal()
         const kovPile* lead = foundations[0];
         for (int32_t i = 0; foundationCount > 0 && i < storeCount; ++i) {
             kovPile* pile = stores[i];
-            if (pile->baseRank != kBaseFromFoundations)
+            if (pile->baseRank != kovRankDynamic)
                 continue;
-            int32_t b = static_cast<int32_t>(lead->baseRank);
-            const uint32_t leadSequence = lead->build.sequence;
-            switch (pile->build.sequence) {
-                case 2:
-                case 6: b += 1; break;
-                case 3:
-                case 7: b -= 1; break;
-                default: b += (leadSequence == 3 || leadSequence == 7) ? 1 : -1; break;
+            const uint32_t sequence = pile->build.sequence;
+            int32_t step = IsDownward(lead->build.sequence) ? 1 : -1;
+            if (IsUpward(sequence))
+                step = 1;
+            else if (IsDownward(sequence))
+                step = -1;
+            uint32_t b = 0;
+            if (lead->baseRank >= 1 && lead->baseRank <= kovRankKing) {
+                b = static_cast<uint32_t>(kovCard::StepRank(lead->baseRank, step));
+            } else {
+                // A lead base that is no rank yet: past the King gives the Ace, below the Ace
+                // the King.
+                const int64_t next = static_cast<int64_t>(lead->baseRank) + step;
+                b = kovRankKing;
+                if (next > kovRankKing)
+                    b = 1;
+                else if (next >= 1)
+                    b = static_cast<uint32_t>(next);
             }
-            if (b < 1)
-                b = 13;
-            else if (b > 13)
-                b = 1;
-            pile->baseRank = static_cast<uint32_t>(b);
-            pile->marker = static_cast<uint32_t>(b) + 2;
+            pile->baseRank = b;
+            pile->marker = kovMarkerOfRank(b);
             pile->marks[0] = 1;
             pile->Draw(graphics);
         }
@@ -425,18 +443,18 @@ void kovSolitaireGame::FinishDeal()
                 }
                 continue;
             }
-            if (!pile->IsEmpty() || pile->baseRank != kBaseFromFirstFoundation)
+            if (!pile->IsEmpty() || pile->baseRank != kovRankFoundation)
                 continue;
             const uint32_t sequence = pile->build.sequence;
             uint32_t base = r0;
             if (sequence != s0) {
-                if (sequence == 2 || sequence == 6)
+                if (IsUpward(sequence))
                     base = RankAbove(r0);
-                else if (sequence == 3 || sequence == 7)
+                else if (IsDownward(sequence))
                     base = RankBelow(r0);
             }
             pile->baseRank = base;
-            pile->marker = base + 2;
+            pile->marker = kovMarkerOfRank(base);
             pile->Draw(graphics);
             pile->marks[1] = 1;
         }

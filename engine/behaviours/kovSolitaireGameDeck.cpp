@@ -49,7 +49,7 @@ void kovSolitaireGame::ApplyCardType()
     if (oneSuit) {
         for (int32_t i = 0; i < deck->GetCount(); ++i)
             if (kovCard* card = deck->GetCard(i))
-                card->SetSuit(4);
+                card->SetSuit(kovCard::kSpades);
     } else if (twoSuits) {
         MakeTwoSuits();
     }
@@ -61,15 +61,15 @@ void kovSolitaireGame::MakeTwoSuits()
         return;
     // The numbered deals keep each card's colour; the others fold clubs into hearts and
     // diamonds into spades.
-    const int32_t fromClubs = numberedShuffle ? 4 : 3;
-    const int32_t fromDiamonds = numberedShuffle ? 3 : 4;
+    const int32_t fromClubs = numberedShuffle ? kovCard::kSpades : kovCard::kHearts;
+    const int32_t fromDiamonds = numberedShuffle ? kovCard::kHearts : kovCard::kSpades;
     for (int32_t i = 0; i < deck->GetCount(); ++i) {
         kovCard* card = deck->GetCard(i);
         if (card == nullptr)
             continue;
-        if (card->GetSuit() == 1)
+        if (card->GetSuit() == kovCard::kClubs)
             card->SetSuit(fromClubs);
-        else if (card->GetSuit() == 2)
+        else if (card->GetSuit() == kovCard::kDiamonds)
             card->SetSuit(fromDiamonds);
     }
 }
@@ -95,7 +95,8 @@ bool kovSolitaireGame::ShuffleNumbered()
     // the pack listed deck by deck, each deck rank by rank with the suits in turn. For one
     // 52-card deck this is the well-known deal; with more decks every card of every deck is
     // dealt exactly once, and a three-suit pack never reaches a suit it does not hold.
-    static const int32_t kThreeSuitOrder[3] = {3, 4, 2};
+    static const int32_t kThreeSuitOrder[3] = {kovCard::kHearts, kovCard::kSpades,
+                                               kovCard::kDiamonds};
     const int32_t suitsPerRank = deck->IsThreeSuits() ? 3 : 4;
     const int32_t perDeck = suitsPerRank * 13;
     int32_t n = deck->GetDecks() * perDeck;

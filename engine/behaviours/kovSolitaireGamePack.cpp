@@ -5,6 +5,7 @@
 
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
+#include "engine/model/kovRuleCodes.h"
 #include "library/ui/clWindow.h"
 #include "table/kovGraphics.h"
 
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kRankAny = 14;
-constexpr uint32_t kRankSame = 16;
 constexpr uint32_t kMethodMatchAll = 6;
 
 } // namespace
@@ -42,7 +41,7 @@ void kovSolitaireGame::FillPack(kovPile* pack)
     // The whole pack passes through the pack pile at every deal; whatever an earlier deal
     // left on it goes first, so that no card lies there twice.
     pack->Clear();
-    const bool faceUp = pack->startFace == 1;
+    const bool faceUp = pack->startFace == kovFaceUp;
     for (int32_t i = deck->GetCount() - 1; i >= 0; --i) {
         kovCard* card = deck->GetCard(i);
         if (card == nullptr)
@@ -56,7 +55,7 @@ void kovSolitaireGame::FillPack(kovPile* pack)
         graphics->HidePile(pack);
 
     auto dropRank = [pack](uint32_t rank) {
-        while (pack->TakeCard(rank, 0, false) != nullptr) {}
+        while (pack->TakeCard(rank, kovSuitAny, false) != nullptr) {}
     };
     if (piquet || euchre || amazons)
         for (uint32_t rank = 2; rank <= 6; ++rank)
@@ -70,15 +69,15 @@ void kovSolitaireGame::FillPack(kovPile* pack)
     if (noQueens)
         dropRank(12);
 
-    uint32_t lastRank = kRankAny;
+    uint32_t lastRank = kovRankAny;
     for (int32_t p = 0; p < pileCount; ++p) {
         kovPile* pile = piles[p];
-        if (pile == nullptr || (pile->startRank == 0 && pile->startSuit == 0))
+        if (pile == nullptr || (pile->startRank == kovRankNone && pile->startSuit == kovSuitAny))
             continue;
-        uint32_t rank = pile->startRank == kRankSame ? lastRank : pile->startRank;
+        uint32_t rank = pile->startRank == kovRankSame ? lastRank : pile->startRank;
         // A start suit without a rank asks for any card of that suit.
-        if (rank == 0)
-            rank = kRankAny;
+        if (rank == kovRankNone)
+            rank = kovRankAny;
         uint32_t wanted = 1;
         if (dealMethod == kMethodMatchAll) {
             wanted = pile->startCount;
@@ -129,7 +128,7 @@ void kovSolitaireGame::SetYearBases(int32_t year)
         const int32_t digit = digits[k] == 0 ? 10 : digits[k];
         kovPile* pile = foundations[k];
         pile->baseRank = static_cast<uint32_t>(digit + 1);
-        pile->marker = static_cast<uint32_t>(digit + 3);
+        pile->marker = kovMarkerOfRank(pile->baseRank);
     }
     for (int32_t k = 0; k < 4; ++k)
         foundations[k]->Draw(graphics);

@@ -47,6 +47,12 @@ void kovCard::SetRank(int32_t rank)
         id = rank - 1 + (id / 13) * 13;
 }
 
+int32_t kovCard::StepRank(int64_t rank, int64_t step)
+{
+    const int64_t place = ((rank - 1 + step % 13) % 13 + 13) % 13;
+    return static_cast<int32_t>(place + 1);
+}
+
 int32_t kovCard::GetRank() const { return IsJoker() ? 0 : id % 13 + 1; }
 
 int32_t kovCard::GetSuit() const { return IsJoker() ? 0 : id / 13 + 1; }

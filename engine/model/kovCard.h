@@ -10,8 +10,13 @@ public:
     static constexpr int32_t kFirstJoker = 52;
     static constexpr int32_t kSecondJoker = 53;
     static constexpr int32_t kNoCard = 54;
-    // Ranks 1 (ace) .. 13 (king); suits 1 clubs, 2 diamonds, 3 hearts, 4 spades.
-    // Colours 1 black, 2 red.
+    // Ranks 1 (ace) .. 13 (king).
+    static constexpr int32_t kClubs = 1;
+    static constexpr int32_t kDiamonds = 2;
+    static constexpr int32_t kHearts = 3;
+    static constexpr int32_t kSpades = 4;
+    static constexpr int32_t kBlack = 1;
+    static constexpr int32_t kRed = 2;
 
     kovCard();
     ~kovCard();
@@ -35,6 +40,11 @@ public:
     bool IsKing() const;
     bool IsSpotCard() const;
     bool IsFace() const;
+
+    // The rank `step` places above the rank (below it for a negative step), counting round
+    // from the King to the Ace going up and from the Ace to the King going down. A rank outside
+    // 1..13 counts by its place modulo 13, so a joker's 0 steps as the King does.
+    static int32_t StepRank(int64_t rank, int64_t step);
 
     // Stores the place; ignored entirely when x or y is negative.
     void SetPosition(double x, double y, int32_t xOffset, int32_t yOffset);

@@ -72,8 +72,9 @@ void kovDeck::InitCards()
 {
     if (!cards || decks < 1)
         return;
-    static const int32_t kFullSuits[4] = {1, 2, 3, 4};
-    static const int32_t kThreeSuits[3] = {3, 4, 2};
+    static const int32_t kFullSuits[4] = {kovCard::kClubs, kovCard::kDiamonds, kovCard::kHearts,
+                                          kovCard::kSpades};
+    static const int32_t kThreeSuits[3] = {kovCard::kHearts, kovCard::kSpades, kovCard::kDiamonds};
     const int32_t* suits = threeSuits ? kThreeSuits : kFullSuits;
     int32_t suitCount = threeSuits ? 3 : 4;
     int32_t i = 0;

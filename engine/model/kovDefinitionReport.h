@@ -14,6 +14,7 @@ enum class kovDefinitionIssue : int32_t {
     NotANumber,     // a number attribute whose text is not a number (it reads 0)
     Adjusted,       // a value the reader had to bring into range (negative opening counts)
     Refused,        // the definition cannot be played (too many piles, bad size, no GAME...)
+    Blocking,       // a value the reader keeps that makes a pile refuse every card by a rule
 };
 
 class kovDefinitionReport {

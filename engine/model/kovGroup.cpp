@@ -8,16 +8,12 @@
 #include <utility>
 
 namespace {
-
-int32_t NextUp(int32_t rank) { return rank == 13 ? 1 : rank + 1; }
-
-int32_t NextDown(int32_t rank) { return rank == 1 ? 13 : rank - 1; }
-
+constexpr int32_t kKing = kovRankKing;
 } // namespace
 
 kovGroup::kovGroup()
-    : marker(kMarkerNothing), shortcutKey(0), secondKey(0), persistent(0), rotated(0), capacity(0),
-      count(0)
+    : marker(kovMarkerNothing), shortcutKey(0), secondKey(0), persistent(0), rotated(0),
+      capacity(0), count(0)
 {}
 
 kovGroup::kovGroup(uint32_t newCapacity) : kovGroup()
@@ -276,10 +272,10 @@ void kovGroup::DrawMarker(kovGraphics* view)
 {
     if (!view)
         return;
-    if (marker < kMarkerNone)
+    if (marker < kovMarkerNone)
         view->ShowSymbol(marker, &base, false);
-    else if (marker == kMarkerHalfOutline || gOptions.outlineAllPiles)
-        view->ShowSymbolTinted(kMarkerBlank, &base, 0, 128, false);
+    else if (marker == kovMarkerHalfOutline || gOptions.outlineAllPiles)
+        view->ShowSymbolTinted(kovMarkerBlank, &base, 0, 128, false);
 }
 
 void kovGroup::Draw(kovGraphics* view)
@@ -348,10 +344,10 @@ void kovGroup::DrawTopAt(kovGraphics* view, uint32_t colour, uint32_t level)
         view->HighlightCard(top, colour, level);
         return;
     }
-    if (marker < kMarkerNone)
+    if (marker < kovMarkerNone)
         view->ShowSymbolTinted(marker, &base, colour, level, false);
-    else if (marker == kMarkerHalfOutline || gOptions.outlineAllPiles)
-        view->ShowSymbolTinted(kMarkerBlank, &base, colour, level, false);
+    else if (marker == kovMarkerHalfOutline || gOptions.outlineAllPiles)
+        view->ShowSymbolTinted(kovMarkerBlank, &base, colour, level, false);
 }
 
 void kovGroup::DrawHighlight(kovGraphics* view)
@@ -366,7 +362,7 @@ void kovGroup::DrawHighlight(kovGraphics* view)
 
 bool kovGroup::CanBuild(const kovCard* card, int32_t stopRank, bool up, Suit rule) const
 {
-    if (stopRank < 0 || stopRank > 13 || !card || !cards || capacity == 0 || count == 0)
+    if (stopRank < 0 || stopRank > kKing || !card || !cards || capacity == 0 || count == 0)
         return false;
     const kovCard* top = cards[count - 1];
     if (!top || top->GetRank() == stopRank)
@@ -386,7 +382,7 @@ bool kovGroup::CanBuild(const kovCard* card, int32_t stopRank, bool up, Suit rul
             break;
         case Suit::Any: break;
     }
-    return card->GetRank() == (up ? NextUp(top->GetRank()) : NextDown(top->GetRank()));
+    return card->GetRank() == kovCard::StepRank(top->GetRank(), up ? 1 : -1);
 }
 
 bool kovGroup::CanBuildUpInSuit(const kovCard* card, int32_t stopRank) const
@@ -422,9 +418,9 @@ bool kovGroup::IsRun(int32_t start, int32_t stopRank, bool up, Suit rule) const
 {
     if (!cards || start < 0 || static_cast<uint32_t>(start) >= count)
         return false;
-    if (stopRank == 15 && rule == Suit::Same)
-        stopRank = up ? 13 : 1;
-    if (stopRank < 0 || stopRank > 13)
+    if (stopRank == static_cast<int32_t>(kovRankAceKing) && rule == Suit::Same)
+        stopRank = up ? kKing : 1;
+    if (stopRank < 0 || stopRank > kKing)
         return false;
     const kovCard* first = cards[start];
     if (!first)
@@ -438,7 +434,7 @@ bool kovGroup::IsRun(int32_t start, int32_t stopRank, bool up, Suit rule) const
             return false;
         if (rule == Suit::Alternating && card->GetColour() == previous->GetColour())
             return false;
-        int32_t next = up ? NextUp(previous->GetRank()) : NextDown(previous->GetRank());
+        const int32_t next = kovCard::StepRank(previous->GetRank(), up ? 1 : -1);
         if (card->GetRank() != next)
             return false;
         previous = card;
@@ -475,13 +471,13 @@ namespace {
 bool FitsSuitRule(const kovCard* card, uint32_t suitRule)
 {
     switch (suitRule) {
-        case 0: return true;
-        case 1: return card->GetColour() == 2;
-        case 2: return card->GetColour() == 1;
-        case 3: return card->GetSuit() == 4;
-        case 4: return card->GetSuit() == 3;
-        case 5: return card->GetSuit() == 2;
-        case 6: return card->GetSuit() == 1;
+        case kovSuitAny: return true;
+        case kovSuitRed: return card->GetColour() == kovCard::kRed;
+        case kovSuitBlack: return card->GetColour() == kovCard::kBlack;
+        case kovSuitSpades: return card->GetSuit() == kovCard::kSpades;
+        case kovSuitHearts: return card->GetSuit() == kovCard::kHearts;
+        case kovSuitDiamonds: return card->GetSuit() == kovCard::kDiamonds;
+        case kovSuitClubs: return card->GetSuit() == kovCard::kClubs;
         default: return false;
     }
 }
@@ -489,10 +485,10 @@ bool FitsSuitRule(const kovCard* card, uint32_t suitRule)
 
 kovCard* kovGroup::TakeCard(uint32_t rank, uint32_t suitRule, bool anyDeck)
 {
-    if (rank < 1 || rank > 14 || !cards || count == 0)
+    if (rank < 1 || rank > kovRankAny || !cards || count == 0)
         return nullptr;
     uint32_t found = count;
-    if (rank == 14 && suitRule == 0) {
+    if (rank == kovRankAny && suitRule == kovSuitAny) {
         found = 0;
     } else {
         for (int32_t deck = 0; deck < 4 && found == count; ++deck) {
@@ -500,7 +496,7 @@ kovCard* kovGroup::TakeCard(uint32_t rank, uint32_t suitRule, bool anyDeck)
                 const kovCard* card = cards[i];
                 if (card == nullptr || !FitsSuitRule(card, suitRule))
                     continue;
-                if (rank != 14 && static_cast<uint32_t>(card->GetRank()) != rank)
+                if (rank != kovRankAny && static_cast<uint32_t>(card->GetRank()) != rank)
                     continue;
                 if (!anyDeck && card->deck != deck)
                     continue;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/model/kovCard.h"
+#include "engine/model/kovRuleCodes.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,12 +16,6 @@ class kovGroup {
 public:
     // Piles take their capacity from the game definition; this is the usual one.
     static constexpr uint32_t kDefaultCapacity = 216;
-    // Markers: below 16 a symbol image (0 no-deal, 1 redeal, 2 blank outline, 3..15 the ranks
-    // Ace..King as rank + 2); 16 none; 17 outline at half strength; 18 nothing.
-    static constexpr uint32_t kMarkerBlank = 2;
-    static constexpr uint32_t kMarkerNone = 16;
-    static constexpr uint32_t kMarkerHalfOutline = 17;
-    static constexpr uint32_t kMarkerNothing = 18;
 
     kovGroup();
     // Throws "kovGroup::kovGroup" for capacity 0, "kovGroup::Initialize" when out of memory.
@@ -112,7 +107,7 @@ public:
     bool IsRunDownAnySuit(int32_t start, int32_t stopRank) const;
 
     kovCard base;         // the group's place; its shown flag is the placed flag
-    uint32_t marker;      // what is drawn while the group is empty
+    uint32_t marker;      // what is drawn while the group is empty (kovMarker)
     uint32_t shortcutKey; // 0 none
     uint32_t secondKey;   // 0 for a one-key shortcut
     uint8_t persistent;   // the shortcut and its mark also count while the group is empty

@@ -315,34 +315,73 @@ const kovKeyword kKludge[] = {
 
 // There is deliberately no numeral for the Ace, Jack, Queen or King.
 const kovKeyword kRank[] = {
-    {"ace", 1, 0},   {"deuce", 2, 0},    {"two", 2, 0},         {"2", 2, 0},    {"three", 3, 0},
-    {"3", 3, 0},     {"four", 4, 0},     {"4", 4, 0},           {"five", 5, 0}, {"5", 5, 0},
-    {"six", 6, 0},   {"6", 6, 0},        {"seven", 7, 0},       {"7", 7, 0},    {"eight", 8, 0},
-    {"8", 8, 0},     {"nine", 9, 0},     {"9", 9, 0},           {"ten", 10, 0}, {"10", 10, 0},
-    {"jack", 11, 0}, {"queen", 12, 0},   {"king", 13, 0},       {"any", 14, 0}, {"aceking", 15, 0},
-    {"same", 16, 0}, {"dynamic", 17, 0}, {"foundation", 18, 0},
+    {"ace", 1, 0},
+    {"deuce", 2, 0},
+    {"two", 2, 0},
+    {"2", 2, 0},
+    {"three", 3, 0},
+    {"3", 3, 0},
+    {"four", 4, 0},
+    {"4", 4, 0},
+    {"five", 5, 0},
+    {"5", 5, 0},
+    {"six", 6, 0},
+    {"6", 6, 0},
+    {"seven", 7, 0},
+    {"7", 7, 0},
+    {"eight", 8, 0},
+    {"8", 8, 0},
+    {"nine", 9, 0},
+    {"9", 9, 0},
+    {"ten", 10, 0},
+    {"10", 10, 0},
+    {"jack", 11, 0},
+    {"queen", 12, 0},
+    {"king", kovRankKing, 0},
+    {"any", kovRankAny, 0},
+    {"aceking", kovRankAceKing, 0},
+    {"same", kovRankSame, 0},
+    {"dynamic", kovRankDynamic, 0},
+    {"foundation", kovRankFoundation, 0},
 };
 
 const kovKeyword kSuit[] = {
-    {"red", 1, 0},    {"black", 2, 0},    {"spades", 3, 0},
-    {"hearts", 4, 0}, {"diamonds", 5, 0}, {"clubs", 6, 0},
+    {"red", kovSuitRed, 0},       {"black", kovSuitBlack, 0},       {"spades", kovSuitSpades, 0},
+    {"hearts", kovSuitHearts, 0}, {"diamonds", kovSuitDiamonds, 0}, {"clubs", kovSuitClubs, 0},
 };
 
 const kovKeyword kPileFace[] = {
-    {"up", 1, 0},
-    {"down", 2, 0},
-    {"top", 3, 0},
+    {"up", kovFaceUp, 0},
+    {"down", kovFaceDown, 0},
+    {"top", kovFaceTop, 0},
 };
 
 const kovKeyword kSymbol[] = {
-    {"nodeal", 0, 0}, {"redeal", 1, 0}, {"blank", 2, 0}, {"none", 16, 0}, {"nomove", 17, 0},
+    {"nodeal", kovMarkerNoDeal, 0},      {"redeal", kovMarkerRedeal, 0},
+    {"blank", kovMarkerBlank, 0},        {"none", kovMarkerNone, 0},
+    {"nomove", kovMarkerHalfOutline, 0},
 };
 
 const kovKeyword kStartFace[] = {
-    {"up", 1, 0},      {"down", 2, 0},    {"top", 3, 0},      {"even", 4, 0},  {"odd", 5, 0},
-    {"one", 6, 0},     {"two", 7, 0},     {"three", 8, 0},    {"four", 9, 0},  {"five", 10, 0},
-    {"six", 11, 0},    {"seven", 12, 0},  {"eight", 13, 0},   {"nine", 14, 0}, {"ten", 15, 0},
-    {"eleven", 16, 0}, {"twelve", 17, 0}, {"topdown", 18, 0},
+    {"up", kovFaceUp, 0},
+    {"down", kovFaceDown, 0},
+    {"top", kovFaceTop, 0},
+    {"even", kovFaceEven, 0},
+    {"odd", kovFaceOdd, 0},
+    // "one" .. "twelve" cards face down
+    {"one", kovFaceOneDown, 0},
+    {"two", kovFaceOneDown + 1, 0},
+    {"three", kovFaceOneDown + 2, 0},
+    {"four", kovFaceOneDown + 3, 0},
+    {"five", kovFaceOneDown + 4, 0},
+    {"six", kovFaceOneDown + 5, 0},
+    {"seven", kovFaceOneDown + 6, 0},
+    {"eight", kovFaceOneDown + 7, 0},
+    {"nine", kovFaceOneDown + 8, 0},
+    {"ten", kovFaceOneDown + 9, 0},
+    {"eleven", kovFaceOneDown + 10, 0},
+    {"twelve", kovFaceTwelveDown, 0},
+    {"topdown", kovFaceTopDown, 0},
 };
 
 const kovKeyword kStartType[] = {
@@ -352,20 +391,30 @@ const kovKeyword kStartType[] = {
 };
 
 const kovKeyword kRuleType[] = {
-    {"any", 1, 0},        {"upinsequence", 2, 0},  {"downinsequence", 3, 0},  {"upinsuit", 2, 1},
-    {"downinsuit", 3, 1}, {"upalternating", 2, 2}, {"downalternating", 3, 2},
+    {"any", kovSequenceAny, kovPatternNone},
+    {"upinsequence", kovSequenceUp, kovPatternNone},
+    {"downinsequence", kovSequenceDown, kovPatternNone},
+    {"upinsuit", kovSequenceUp, kovPatternInSuit},
+    {"downinsuit", kovSequenceDown, kovPatternInSuit},
+    {"upalternating", kovSequenceUp, kovPatternAlternating},
+    {"downalternating", kovSequenceDown, kovPatternAlternating},
 };
 
 const kovKeyword kSequence[] = {
-    {"any", 1, 0},      {"up", 2, 0},       {"down", 3, 0},       {"same", 4, 0},
-    {"upordown", 5, 0}, {"uporsame", 6, 0}, {"downorsame", 7, 0},
+    {"any", kovSequenceAny, 0},
+    {"up", kovSequenceUp, 0},
+    {"down", kovSequenceDown, 0},
+    {"same", kovSequenceSame, 0},
+    {"upordown", kovSequenceUpOrDown, 0},
+    {"uporsame", kovSequenceUpOrSame, 0},
+    {"downorsame", kovSequenceDownOrSame, 0},
 };
 
 const kovKeyword kPattern[] = {
-    {"insuit", 1, 0},
-    {"alternating", 2, 0},
-    {"incolor", 3, 0},
-    {"differing", 4, 0},
+    {"insuit", kovPatternInSuit, 0},
+    {"alternating", kovPatternAlternating, 0},
+    {"incolor", kovPatternInColour, 0},
+    {"differing", kovPatternDiffering, 0},
 };
 
 const kovKeyword kPositionType[] = {
@@ -411,9 +460,9 @@ KOV_TABLE(Legality, "legality", kLegality, 0);
 KOV_TABLE(Kludge, "kludge", kKludge, 0);
 KOV_TABLE(Rank, "rank", kRank, 0);
 KOV_TABLE(Suit, "suit", kSuit, 0);
-KOV_TABLE(PileFace, "pile face", kPileFace, 0);
-KOV_TABLE(Symbol, "symbol", kSymbol, 16);
-KOV_TABLE(StartFace, "start face", kStartFace, 1);
+KOV_TABLE(PileFace, "pile face", kPileFace, kovFaceAsTheyAre);
+KOV_TABLE(Symbol, "symbol", kSymbol, kovMarkerNone);
+KOV_TABLE(StartFace, "start face", kStartFace, kovFaceUp);
 KOV_TABLE(StartType, "start type", kStartType, kovStartConstant);
 KOV_TABLE(RuleType, "rule type", kRuleType, 0);
 KOV_TABLE(Sequence, "sequence", kSequence, 0);

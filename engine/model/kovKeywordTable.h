@@ -6,6 +6,8 @@
 // (saved games and the behaviours depend on them), gaps included. The same tables drive the
 // definition reader and the definition checker, so the two cannot disagree about a word.
 
+#include "engine/model/kovRuleCodes.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -86,42 +88,3 @@ enum kovCardTypeFlag : int32_t {
     kovCardNoQueens = 1 << 6,
     kovCardAmazons = 1 << 7,
 };
-
-// Codes of the layout keyword tables that have no numbering of their own.
-enum kovStartType : int32_t {
-    kovStartConstant = 0,
-    kovStartIncreasing = 1,
-    kovStartDecreasing = 2,
-    kovStartUpDown = 3
-};
-enum kovPositionType : int32_t {
-    kovPositionAbsolute = 0,
-    kovPositionLeft = 1,
-    kovPositionCenter = 2,
-    kovPositionRight = 3,
-    kovPositionAcross = 4,
-    kovPositionDown = 5
-};
-enum kovRotatedType : int32_t {
-    kovRotatedNone = 0,
-    kovRotatedAll = 1,
-    kovRotatedOdd = 2,
-    kovRotatedEven = 3
-};
-enum kovSpreadType : int32_t {
-    kovSpreadNone = 0,
-    kovSpreadTableau = 1,
-    kovSpreadFan = 2,
-    kovSpreadLeft = 3,
-    kovSpreadRight = 4,
-    kovSpreadUp = 5,
-    kovSpreadDown = 6
-};
-enum kovShortcutType : int32_t {
-    kovShortcutSingle = 0,
-    kovShortcutNumbers = 1,
-    kovShortcutLetters = 2,
-    kovShortcutCustom = 3,
-    kovShortcutGrid = 4
-};
-enum kovPileSetValue : int32_t { kovPileSetFalse = 0, kovPileSetTrue = 1 };

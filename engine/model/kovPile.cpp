@@ -9,11 +9,7 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t kNoAction = 87; // "forcemove" counts as no action of the pile
-constexpr uint32_t kMarkerNoDeal = 0;
-constexpr uint32_t kMarkerRedeal = 1;
-constexpr uint32_t kMarkerBlank = 2;
-constexpr uint32_t kMarkerNone = 16;
+constexpr uint32_t kNoAction = 87;     // "forcemove" counts as no action of the pile
 constexpr double kMinimumStep = 0.025; // the least a squeezed card may show of itself
 
 char* CopyText(const char* text)
@@ -49,46 +45,46 @@ void kovPile::InitializeKind(uint32_t capacity, uint8_t give, uint8_t receive, u
 
 kovStock::kovStock()
 {
-    InitializeKind(216, 1, 0, kMarkerNoDeal);
+    InitializeKind(216, 1, 0, kovMarkerNoDeal);
     SetShortcut('\t', false);
 }
 
 kovFoundation::kovFoundation()
 {
-    InitializeKind(13, 1, 1, 3);
+    InitializeKind(13, 1, 1, kovMarkerAce);
     baseRank = 1;
-    terminus = 13;
-    move = {1, 0, 1, 1, 0};
-    build = {2, 1, 1, 1, 0};
+    terminus = kovRankKing;
+    move = {kovSequenceAny, kovPatternNone, 1, 1, 0};
+    build = {kovSequenceUp, kovPatternInSuit, 1, 1, 0};
 }
 
 kovStore::kovStore()
 {
-    InitializeKind(216, 1, 1, kMarkerBlank);
-    baseRank = 14;
+    InitializeKind(216, 1, 1, kovMarkerBlank);
+    baseRank = kovRankAny;
     terminus = 1;
-    move = {3, 1, 1, 0, 0};
-    build = {3, 1, 1, 0, 0};
+    move = {kovSequenceDown, kovPatternInSuit, 1, 0, 0};
+    build = {kovSequenceDown, kovPatternInSuit, 1, 0, 0};
 }
 
 kovReserve::kovReserve()
 {
-    InitializeKind(216, 1, 1, kMarkerBlank);
-    baseRank = 14;
-    move = {1, 0, 1, 0, 0};
-    build = {1, 0, 1, 0, 0};
+    InitializeKind(216, 1, 1, kovMarkerBlank);
+    baseRank = kovRankAny;
+    move = {kovSequenceAny, kovPatternNone, 1, 0, 0};
+    build = {kovSequenceAny, kovPatternNone, 1, 0, 0};
 }
 
 kovWaste::kovWaste()
 {
-    InitializeKind(216, 1, 1, kMarkerBlank);
+    InitializeKind(216, 1, 1, kovMarkerBlank);
     SetShortcut('W', false);
-    move = {1, 0, 1, 1, 0};
+    move = {kovSequenceAny, kovPatternNone, 1, 1, 0};
 }
 
 kovSymbol::kovSymbol()
 {
-    InitializeKind(1, 0, 0, kMarkerRedeal);
+    InitializeKind(1, 0, 0, kovMarkerRedeal);
     SetShortcut('\t', true);
     action = 1;
 }
@@ -212,9 +208,9 @@ bool kovPile::CompressSpread()
     }
     const uint32_t keep = std::min(shield, up);
     const double big = std::max(spreadX, spreadY);
-    // Shielded cards wider than the range leave no room: squeeze the rest to nothing rather
-    // than walk backwards.
-    const double room = std::max(0.0, range - keep * big);
+    // When the shielded cards alone reach past the range the room is negative, and the cards
+    // after them step back over the shielded ones, so that the pile ends inside its range.
+    const double room = range - keep * big;
     const uint32_t rest = (up - keep) + down;
     double downStep = rest != 0 ? room / rest : big;
     double upStep = downStep;
@@ -285,25 +281,25 @@ void kovPile::ApplyFaceCode()
         if (card == nullptr)
             continue;
         switch (face) {
-            case 1: card->faceDown = 0; break;
-            case 2: card->faceDown = 1; break;
-            case 3: card->faceDown = 1; break;
-            case 4: card->faceDown = (i % 2 == 0) ? 0 : 1; break;
-            case 5: card->faceDown = (i % 2 == 0) ? 1 : 0; break;
-            case 18: card->faceDown = 0; break;
+            case kovFaceUp: card->faceDown = 0; break;
+            case kovFaceDown: card->faceDown = 1; break;
+            case kovFaceTop: card->faceDown = 1; break;
+            case kovFaceEven: card->faceDown = (i % 2 == 0) ? 0 : 1; break;
+            case kovFaceOdd: card->faceDown = (i % 2 == 0) ? 1 : 0; break;
+            case kovFaceTopDown: card->faceDown = 0; break;
             default:
-                if (face >= 6 && face <= 17)
-                    card->faceDown = i < face - 5 ? 1 : 0;
+                if (face >= kovFaceOneDown && face <= kovFaceTwelveDown)
+                    card->faceDown = i < face - kovFaceOdd ? 1 : 0;
                 break;
         }
     }
     kovCard* top = cards[n - 1];
     if (top == nullptr)
         return;
-    if (face == 3) {
+    if (face == kovFaceTop) {
         top->faceDown = 0;
         top->blocked = 0;
-    } else if (face == 18) {
+    } else if (face == kovFaceTopDown) {
         top->faceDown = 1;
     }
 }
@@ -316,7 +312,7 @@ void kovPile::DealFrom(kovGroup* source)
     Layout();
     ApplyFaceCode();
     UpdateBlockedFlags();
-    if (face == 18 && count > 0 && cards[count - 1] != nullptr)
+    if (face == kovFaceTopDown && count > 0 && cards[count - 1] != nullptr)
         cards[count - 1]->blocked = 1;
 }
 
@@ -347,8 +343,8 @@ void kovPile::SetRedealLimit(int32_t limit)
 {
     redealLimit = limit;
     redealsUsed = 0;
-    if (marker != kMarkerNone) {
-        marker = limit != 0 ? kMarkerRedeal : kMarkerNoDeal;
+    if (marker != kovMarkerNone) {
+        marker = limit != 0 ? kovMarkerRedeal : kovMarkerNoDeal;
         persistent = limit != 0 ? 1 : 0;
     }
 }
@@ -356,8 +352,8 @@ void kovPile::SetRedealLimit(int32_t limit)
 void kovPile::ResetRedeals()
 {
     redealsUsed = 0;
-    if (marker != kMarkerNone) {
-        marker = redealLimit != 0 ? kMarkerRedeal : kMarkerNoDeal;
+    if (marker != kovMarkerNone) {
+        marker = redealLimit != 0 ? kovMarkerRedeal : kovMarkerNoDeal;
         persistent = redealLimit != 0 ? 1 : 0;
     }
 }
@@ -368,8 +364,8 @@ int32_t kovPile::CountRedeal()
         return redealLimit;
     ++redealsUsed;
     // A pile that shows no marker keeps showing none when its redeals run out.
-    if (redealsUsed >= static_cast<uint32_t>(redealLimit) && marker != kMarkerNone) {
-        marker = kMarkerNoDeal;
+    if (redealsUsed >= static_cast<uint32_t>(redealLimit) && marker != kovMarkerNone) {
+        marker = kovMarkerNoDeal;
         persistent = 0;
     }
     return redealLimit;

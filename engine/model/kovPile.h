@@ -7,6 +7,7 @@
 
 #include "engine/model/kovGroup.h"
 #include "engine/model/kovPileFilter.h"
+#include "engine/model/kovRuleCodes.h"
 
 #include <cstdint>
 
@@ -17,12 +18,9 @@ class kovGraphics;
 class kovLocation;
 
 // A move or build rule: which runs may be picked up, or what may be dropped.
-// Sequence codes: 0 none, 1 any, 2 up, 3 down, 4 same, 5 up or down, 6 same or up,
-// 7 same or down. Pattern codes: 0 none, 1 in suit, 2 alternating colours, 3 in colour,
-// 4 differing suits.
 struct kovPileRule {
-    uint32_t sequence = 0;
-    uint32_t pattern = 0;
+    uint32_t sequence = kovSequenceNone; // kovSequence
+    uint32_t pattern = kovPatternNone;   // kovPattern
     uint32_t step = 1;
     uint32_t max = 0;
     uint32_t min = 0;
@@ -115,17 +113,17 @@ public:
     int32_t spreadPixelsY = 0;
     double spreadRange = 0;
     uint32_t shield = 0;
-    uint32_t face = 0;
-    uint32_t baseRank = 0;
-    uint32_t terminus = 0;
+    uint32_t face = kovFaceAsTheyAre; // kovFace, applied whenever cards arrive
+    uint32_t baseRank = kovRankNone;  // a rank, or a kovRankCode
+    uint32_t terminus = kovRankNone;  // nothing follows this rank; kovRankAceKing: both ends
     uint8_t marks[2] = {0, 0};
     uint32_t startCount = 0;
     uint32_t startRank = 0;
     uint32_t startSuit = 0;
-    uint32_t startFace = 0;
+    uint32_t startFace = 0; // kovFace of the opening deal
     kovPileRule move;
     kovPileRule build;
-    uint32_t emptySuit = 0;
+    uint32_t emptySuit = kovSuitAny; // kovSuitRule
     int32_t redealLimit = 0;
     uint32_t redealsUsed = 0;
     char* cardText = nullptr;

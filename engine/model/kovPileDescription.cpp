@@ -56,16 +56,16 @@ const char* kovPile::KindName(uint32_t kind)
 
 const char* kovPile::RankName(uint32_t rank)
 {
-    if (rank == 0)
+    if (rank == kovRankNone)
         return "No card";
-    if (rank == 14)
+    if (rank == kovRankAny)
         return "Any card";
-    return rank <= 13 ? kRankNames[rank - 1] : "card";
+    return rank <= kovRankKing ? kRankNames[rank - 1] : "card";
 }
 
 const char* kovPile::DescribePattern(const kovPileRule& rule)
 {
-    return rule.pattern <= 4 ? kPatternPhrases[rule.pattern] : "";
+    return rule.pattern <= kovPatternDiffering ? kPatternPhrases[rule.pattern] : "";
 }
 
 const char* kovPile::DescribeSequence(const kovPileRule& rule, bool buildRule)
@@ -77,19 +77,19 @@ const char* kovPile::DescribeSequence(const kovPileRule& rule, bool buildRule)
     char* const out = gSequencePhrase;
     const uint64_t size = sizeof(gSequencePhrase);
     const int step = static_cast<int>(rule.step);
-    if (rule.sequence > 7)
+    if (rule.sequence > kovSequenceDownOrSame)
         out[0] = 0;
-    else if (rule.sequence == 1 && !buildRule)
+    else if (rule.sequence == kovSequenceAny && !buildRule)
         out[0] = 0;
-    else if (rule.step == 1 || rule.sequence <= 1 || rule.sequence == 4)
+    else if (rule.step == 1 || rule.sequence <= kovSequenceAny || rule.sequence == kovSequenceSame)
         clString::Copy(out, size, kOne[rule.sequence]);
-    else if (rule.sequence == 2)
+    else if (rule.sequence == kovSequenceUp)
         clString::Format(out, size, "up by %d ", step);
-    else if (rule.sequence == 3)
+    else if (rule.sequence == kovSequenceDown)
         clString::Format(out, size, "down by %d ", step);
-    else if (rule.sequence == 5)
+    else if (rule.sequence == kovSequenceUpOrDown)
         clString::Format(out, size, "up or down by %d ", step);
-    else if (rule.sequence == 6)
+    else if (rule.sequence == kovSequenceUpOrSame)
         clString::Format(out, size, "same rank or up by %d ", step);
     else
         clString::Format(out, size, "same rank or down by %d ", step);
@@ -99,11 +99,14 @@ const char* kovPile::DescribeSequence(const kovPileRule& rule, bool buildRule)
 const char* kovPile::DescribeWrap(const kovPileRule& rule) const
 {
     switch (rule.sequence) {
-        case 2:
-        case 6: return terminus == 13 && rule.step == 1 ? nullptr : "wrapping King to Ace";
-        case 3:
-        case 7: return terminus == 1 && rule.step == 1 ? nullptr : "wrapping Ace to King";
-        case 5: return terminus == 15 ? nullptr : "wrapping between Ace and King";
+        case kovSequenceUp:
+        case kovSequenceUpOrSame:
+            return terminus == kovRankKing && rule.step == 1 ? nullptr : "wrapping King to Ace";
+        case kovSequenceDown:
+        case kovSequenceDownOrSame:
+            return terminus == 1 && rule.step == 1 ? nullptr : "wrapping Ace to King";
+        case kovSequenceUpOrDown:
+            return terminus == kovRankAceKing ? nullptr : "wrapping between Ace and King";
         default: return nullptr;
     }
 }
@@ -124,7 +127,7 @@ const char* kovPile::DescribeBuild() const
         const char* wrap = DescribeWrap(build);
         if (capacity == 1)
             clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building");
-        else if (build.sequence == 0)
+        else if (build.sequence == kovSequenceNone)
             clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), sequence);
         else if (wrap != nullptr)
             clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "Build %s%s, %s", sequence,
@@ -141,27 +144,27 @@ const char* kovPile::DescribeBuild() const
     if (spaceText != nullptr)
         return spaceText;
     switch (baseRank) {
-        case 0:
+        case kovRankNone:
             clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building in empty pile");
             return gBuildPhrase;
-        case 14:
+        case kovRankAny:
             clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "Any card in empty pile");
             return gBuildPhrase;
-        case 15:
+        case kovRankAceKing:
             clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "Ace or King in empty pile");
             return gBuildPhrase;
-        case 17:
+        case kovRankDynamic:
             clString::Copy(gBuildPhrase, sizeof(gBuildPhrase),
                            "No building until foundation card selected");
             return gBuildPhrase;
         default: break;
     }
-    if (emptySuit == 7) {
+    if (emptySuit == kovSuitNothing) {
         clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building in empty pile");
         return gBuildPhrase;
     }
-    const char* name = baseRank >= 1 && baseRank <= 13 ? kRankNames[baseRank - 1] : "card";
-    if (build.min == 13)
+    const char* name = baseRank >= 1 && baseRank <= kovRankKing ? kRankNames[baseRank - 1] : "card";
+    if (build.min == 13) // a whole suit of cards
         clString::Format(gBuildPhrase, sizeof(gBuildPhrase), "%s (entire suit) in empty pile",
                          name);
     else if (build.min >= 2)
@@ -177,22 +180,22 @@ const char* kovPile::DescribeMove() const
     gMovePhrase[0] = 0;
     if (locked || count == 0 || cardText != nullptr)
         return gMovePhrase;
-    if (move.sequence == 0) {
+    if (move.sequence == kovSequenceNone) {
         for (const PairingLine& line : kPairingLines)
             if (line.action == action)
                 clString::Copy(gMovePhrase, sizeof(gMovePhrase), line.text);
         return gMovePhrase;
     }
-    if (move.sequence == 3 && action == kMatchElevens && move.max == 1) {
+    if (move.sequence == kovSequenceDown && action == kMatchElevens && move.max == 1) {
         clString::Copy(gMovePhrase, sizeof(gMovePhrase), kElevensSingles);
         return gMovePhrase;
     }
-    const bool elevens = move.sequence == 3 && action == kMatchElevens;
+    const bool elevens = move.sequence == kovSequenceDown && action == kMatchElevens;
     if (!elevens && move.max == 1) {
         clString::Copy(gMovePhrase, sizeof(gMovePhrase), "- move single cards only");
         return gMovePhrase;
     }
-    if (!elevens && move.sequence == 1 && move.pattern == 0) {
+    if (!elevens && move.sequence == kovSequenceAny && move.pattern == kovPatternNone) {
         clString::Copy(gMovePhrase, sizeof(gMovePhrase),
                        capacity == 1 ? "- move any card" : "- move any group of cards");
         return gMovePhrase;

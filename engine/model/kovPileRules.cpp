@@ -4,21 +4,20 @@
 
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
+#include "engine/model/kovRuleCodes.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace {
-constexpr uint32_t kAceKing = 15;
-
 uint32_t NextUp(uint32_t rank, uint32_t step)
 {
-    if (rank == 0)
-        return step % 13 == 0 ? 13 : step % 13;
-    return static_cast<uint32_t>((static_cast<uint64_t>(rank) + step - 1) % 13 + 1);
+    return static_cast<uint32_t>(kovCard::StepRank(rank, step));
 }
 
 uint32_t NextDown(uint32_t rank, uint32_t step)
 {
-    int64_t next = static_cast<int64_t>(rank) - static_cast<int64_t>(step % 13);
-    return static_cast<uint32_t>(next <= 0 ? next + 13 : next);
+    return static_cast<uint32_t>(kovCard::StepRank(rank, -static_cast<int64_t>(step)));
 }
 
 // The pattern between a first card (suit, colour) and the previous card, and the next card.
@@ -26,10 +25,11 @@ bool PatternHolds(uint32_t pattern, const kovCard* card, uint32_t firstSuit, uin
                   uint32_t previousSuit, uint32_t previousColour)
 {
     switch (pattern) {
-        case 1: return static_cast<uint32_t>(card->GetSuit()) == firstSuit;
-        case 2: return static_cast<uint32_t>(card->GetColour()) != previousColour;
-        case 3: return static_cast<uint32_t>(card->GetColour()) == firstColour;
-        case 4: return static_cast<uint32_t>(card->GetSuit()) != previousSuit;
+        case kovPatternInSuit: return static_cast<uint32_t>(card->GetSuit()) == firstSuit;
+        case kovPatternAlternating:
+            return static_cast<uint32_t>(card->GetColour()) != previousColour;
+        case kovPatternInColour: return static_cast<uint32_t>(card->GetColour()) == firstColour;
+        case kovPatternDiffering: return static_cast<uint32_t>(card->GetSuit()) != previousSuit;
         default: return true;
     }
 }
@@ -42,31 +42,31 @@ bool kovPile::FollowsInSequence(uint32_t sequence, const kovCard* card, uint32_t
         return false;
     if (rank == terminus)
         return false;
-    if (terminus == kAceKing) {
+    if (terminus == kovRankAceKing) {
         // Both ends stop a sequence: after an Ace it can only go up, after a King only down.
         if (rank == 1)
-            sequence = 2;
-        else if (rank == 13)
-            sequence = 3;
+            sequence = kovSequenceUp;
+        else if (rank == kovRankKing)
+            sequence = kovSequenceDown;
     }
-    if (sequence > 7 || sequence == 1)
+    if (sequence > kovSequenceDownOrSame || sequence == kovSequenceAny)
         return true;
-    if (sequence == 0)
+    if (sequence == kovSequenceNone)
         return false;
     const uint32_t wanted = static_cast<uint32_t>(card->GetRank());
     const uint32_t current = rank;
     bool follows = false;
     switch (sequence) {
-        case 2:
+        case kovSequenceUp:
             rank = NextUp(current, step);
             follows = wanted == rank;
             break;
-        case 3:
+        case kovSequenceDown:
             rank = NextDown(current, step);
             follows = wanted == rank;
             break;
-        case 4: follows = wanted == current; break;
-        case 5:
+        case kovSequenceSame: follows = wanted == current; break;
+        case kovSequenceUpOrDown:
             rank = NextUp(current, step);
             follows = wanted == rank;
             if (!follows) {
@@ -74,14 +74,14 @@ bool kovPile::FollowsInSequence(uint32_t sequence, const kovCard* card, uint32_t
                 follows = wanted == rank;
             }
             break;
-        case 6:
+        case kovSequenceUpOrSame:
             follows = wanted == current;
             if (!follows) {
                 rank = NextUp(current, step);
                 follows = wanted == rank;
             }
             break;
-        case 7:
+        case kovSequenceDownOrSame:
             follows = wanted == current;
             if (!follows) {
                 rank = NextDown(current, step);
@@ -96,10 +96,12 @@ bool kovPile::FollowsInSequence(uint32_t sequence, const kovCard* card, uint32_t
 
 bool kovPile::UsesShortcutTests() const
 {
-    // The group's one-step tests know no stop rank above 13 (bar the in-suit runs); a pile
-    // whose sequences end at both the Ace and the King goes through the general walk, which
-    // does, instead of refusing every card.
-    return terminus <= 13;
+    // A pile whose sequences end at both the Ace and the King goes through the general walk,
+    // which knows that terminus, instead of through the group's one-step tests, which would
+    // refuse every card. Any other terminus above the King ("same", "dynamic", "foundation")
+    // is no rank at all: the one-step tests refuse every card for it, and the pile takes and
+    // gives nothing by those rules.
+    return terminus != kovRankAceKing;
 }
 
 bool kovPile::MatchesPattern(uint32_t pattern, const kovCard* card, uint32_t& suit,
@@ -108,9 +110,9 @@ bool kovPile::MatchesPattern(uint32_t pattern, const kovCard* card, uint32_t& su
     if (card == nullptr)
         return false;
     bool holds = PatternHolds(pattern, card, suit, colour, suit, colour);
-    if (pattern == 4)
+    if (pattern == kovPatternDiffering)
         suit = static_cast<uint32_t>(card->GetSuit());
-    else if (pattern == 2)
+    else if (pattern == kovPatternAlternating)
         colour = static_cast<uint32_t>(card->GetColour());
     return holds;
 }
@@ -144,17 +146,18 @@ int RunShortcut(const kovGroup& group, uint32_t from, const kovPileRule& rule, u
     if (rule.step != 1)
         return -1;
     const int32_t index = static_cast<int32_t>(from);
-    if (rule.sequence == 2) {
+    const int32_t stopRank = static_cast<int32_t>(std::min<uint32_t>(stop, INT32_MAX));
+    if (rule.sequence == kovSequenceUp) {
         switch (rule.pattern) {
-            case 2: return group.IsRunUpAlternating(index, stop);
-            case 1: return group.IsRunUpInSuit(index, stop);
-            case 0: return group.IsRunUpAnySuit(index, stop);
+            case kovPatternAlternating: return group.IsRunUpAlternating(index, stopRank);
+            case kovPatternInSuit: return group.IsRunUpInSuit(index, stopRank);
+            case kovPatternNone: return group.IsRunUpAnySuit(index, stopRank);
         }
-    } else if (rule.sequence == 3) {
+    } else if (rule.sequence == kovSequenceDown) {
         switch (rule.pattern) {
-            case 2: return group.IsRunDownAltColour(index, stop);
-            case 1: return group.IsRunDownInSuit(index, stop);
-            case 0: return group.IsRunDownAnySuit(index, stop);
+            case kovPatternAlternating: return group.IsRunDownAltColour(index, stopRank);
+            case kovPatternInSuit: return group.IsRunDownInSuit(index, stopRank);
+            case kovPatternNone: return group.IsRunDownAnySuit(index, stopRank);
         }
     }
     return -1;
@@ -168,9 +171,9 @@ bool kovPile::IsMovableRun(uint32_t index) const
     for (uint32_t i = index; i < count; ++i)
         if (cards[i] == nullptr || cards[i]->faceDown)
             return false;
-    if (move.sequence == 0)
+    if (move.sequence == kovSequenceNone)
         return false;
-    if (move.sequence == 1 && move.pattern == 0)
+    if (move.sequence == kovSequenceAny && move.pattern == kovPatternNone)
         return true;
     if (UsesShortcutTests()) {
         int shortcut = RunShortcut(*this, index, move, terminus);
@@ -222,23 +225,24 @@ bool kovPile::CanBuildOnTop(const kovCard* card) const
         return false;
     const kovCard* top = TopCard();
     if (top != nullptr) {
-        if (build.sequence == 0)
+        if (build.sequence == kovSequenceNone)
             return false;
-        if (build.sequence == 1 && build.pattern == 0)
+        if (build.sequence == kovSequenceAny && build.pattern == kovPatternNone)
             return true;
         if (build.step == 1 && UsesShortcutTests()) {
-            if (build.sequence == 2) {
+            const int32_t stop = static_cast<int32_t>(std::min<uint32_t>(terminus, INT32_MAX));
+            if (build.sequence == kovSequenceUp) {
                 switch (build.pattern) {
-                    case 0: return CanBuildUpAnySuit(card, terminus);
-                    case 1: return CanBuildUpInSuit(card, terminus);
-                    case 2: return CanBuildUpAlternating(card, terminus);
-                    case 3: return CanBuildUpInColour(card, terminus);
+                    case kovPatternNone: return CanBuildUpAnySuit(card, stop);
+                    case kovPatternInSuit: return CanBuildUpInSuit(card, stop);
+                    case kovPatternAlternating: return CanBuildUpAlternating(card, stop);
+                    case kovPatternInColour: return CanBuildUpInColour(card, stop);
                 }
-            } else if (build.sequence == 3) {
+            } else if (build.sequence == kovSequenceDown) {
                 switch (build.pattern) {
-                    case 2: return CanBuildDownAlternating(card, terminus);
-                    case 1: return CanBuildDownInSuit(card, terminus);
-                    case 0: return CanBuildDownAnySuit(card, terminus);
+                    case kovPatternAlternating: return CanBuildDownAlternating(card, stop);
+                    case kovPatternInSuit: return CanBuildDownInSuit(card, stop);
+                    case kovPatternNone: return CanBuildDownAnySuit(card, stop);
                 }
             }
         }
@@ -253,36 +257,36 @@ bool kovPile::CanBuildOnTop(const kovCard* card) const
     const int32_t suit = card->GetSuit();
     const int32_t colour = card->GetColour();
     switch (emptySuit) {
-        case 1:
-            if (colour != 2)
+        case kovSuitRed:
+            if (colour != kovCard::kRed)
                 return false;
             break;
-        case 2:
-            if (colour != 1)
+        case kovSuitBlack:
+            if (colour != kovCard::kBlack)
                 return false;
             break;
-        case 3:
-            if (suit != 4)
+        case kovSuitSpades:
+            if (suit != kovCard::kSpades)
                 return false;
             break;
-        case 4:
-            if (suit != 3)
+        case kovSuitHearts:
+            if (suit != kovCard::kHearts)
                 return false;
             break;
-        case 5:
-            if (suit != 2)
+        case kovSuitDiamonds:
+            if (suit != kovCard::kDiamonds)
                 return false;
             break;
-        case 6:
-            if (suit != 1)
+        case kovSuitClubs:
+            if (suit != kovCard::kClubs)
                 return false;
             break;
-        case 7: return false;
+        case kovSuitNothing: return false;
         default: break;
     }
-    if (baseRank == 14)
+    if (baseRank == kovRankAny)
         return true;
-    if (baseRank == 15)
+    if (baseRank == kovRankAceKing)
         return card->IsAce() || card->IsKing();
     return static_cast<uint32_t>(card->GetRank()) == baseRank;
 }
@@ -291,9 +295,9 @@ bool kovPile::IsBuildSequence(const kovGroup* group) const
 {
     if (group == nullptr || group->GetCount() == 0)
         return false;
-    if (build.sequence == 0)
+    if (build.sequence == kovSequenceNone)
         return false;
-    if (build.sequence == 1 && build.pattern == 0)
+    if (build.sequence == kovSequenceAny && build.pattern == kovPatternNone)
         return true;
     if (UsesShortcutTests()) {
         int shortcut = RunShortcut(*group, 0, build, terminus);

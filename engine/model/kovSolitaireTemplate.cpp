@@ -32,11 +32,6 @@ bool OnlyBlanksFrom(const char* p)
         ++p;
     return *p == 0;
 }
-
-// Marker (empty-pile symbol) codes.
-constexpr uint32_t kMarkerBlank = 2;
-constexpr uint32_t kMarkerNone = 16;
-constexpr uint32_t kMarkerNothing = 18;
 } // namespace
 
 kovSolitaireTemplate::kovSolitaireTemplate(kovGameInfo* info) : kovSolitaireRules(info) {}
@@ -582,6 +577,11 @@ void kovSolitaireTemplate::SetPile(clXMLDocument* document, int32_t count, int32
     int32_t suit = 0, terminus = 0, faceCode = 0;
     bool hasSuit = Keyword(document, "suit", kovKeywordTable::Suit, suit);
     bool hasTerminus = Keyword(document, "terminus", kovKeywordTable::Rank, terminus);
+    if (hasTerminus && terminus > static_cast<int32_t>(kovRankAny) &&
+        terminus != static_cast<int32_t>(kovRankAceKing))
+        Note(kovDefinitionIssue::Blocking,
+             "terminus=\"%s\" is no rank: the pile's step-one builds and runs refuse every card",
+             Text(document, "terminus"));
     bool hasFace = Keyword(document, "face", kovKeywordTable::PileFace, faceCode);
     int32_t symbol = 0;
     bool hasSymbol = false;
@@ -591,11 +591,11 @@ void kovSolitaireTemplate::SetPile(clXMLDocument* document, int32_t count, int32
         if (!kovKeywordTable::Symbol.Find(symbolText, symbol)) {
             int32_t rank = 0;
             if (kovKeywordTable::Rank.Find(symbolText, rank))
-                symbol = rank + 2;
+                symbol = static_cast<int32_t>(kovMarkerOfRank(static_cast<uint32_t>(rank)));
             else
                 Note(kovDefinitionIssue::UnknownKeyword,
                      "symbol=\"%s\" is neither a symbol nor a rank keyword (falls back to %u)",
-                     symbolText, kMarkerNone);
+                     symbolText, kovMarkerNone);
         }
     }
 
@@ -605,17 +605,17 @@ void kovSolitaireTemplate::SetPile(clXMLDocument* document, int32_t count, int32
             throw "kovSolitaireTemplate::SetPile";
         if (hasBase) {
             pile->baseRank = static_cast<uint32_t>(base);
-            if (base == 0)
-                pile->marker = kMarkerNothing;
-            else if (base == 14 || base == 15 || base == 17)
-                pile->marker = kMarkerBlank;
+            if (base == kovRankNone)
+                pile->marker = kovMarkerNothing;
+            else if (base == kovRankAny || base == kovRankAceKing || base == kovRankDynamic)
+                pile->marker = kovMarkerBlank;
             else
-                pile->marker = static_cast<uint32_t>(base) + 2;
+                pile->marker = kovMarkerOfRank(static_cast<uint32_t>(base));
         }
         if (hasSuit)
             pile->emptySuit = static_cast<uint32_t>(suit);
         if (hasTerminus)
-            pile->terminus = terminus == 14 ? 0 : static_cast<uint32_t>(terminus);
+            pile->terminus = terminus == kovRankAny ? kovRankNone : static_cast<uint32_t>(terminus);
         if (hasFace)
             pile->face = static_cast<uint32_t>(faceCode);
         if (hasSymbol)
@@ -676,7 +676,7 @@ void kovSolitaireTemplate::ReadRule(clXMLDocument* document, kovPileRule kovPile
             Note(kovDefinitionIssue::SilentZero,
                  "type=\"%s\" is not a build or move type (nothing may follow)", typeText);
     }
-    int32_t sequence = 0, pattern = 0;
+    int32_t sequence = kovSequenceNone, pattern = kovPatternNone;
     bool hasSequence = Keyword(document, "sequence", kovKeywordTable::Sequence, sequence);
     bool hasPattern = Keyword(document, "pattern", kovKeywordTable::Pattern, pattern);
     int32_t step = 1, max = 0, min = 0;

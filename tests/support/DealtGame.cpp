@@ -1,5 +1,7 @@
 #include "DealtGame.h"
 
+#include "CardNames.h"
+
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 
@@ -38,16 +40,7 @@ void DealtGame::Deal(int64_t number)
 
 std::string DealtGame::Name(const kovCard* card, bool showFace)
 {
-    if (card == nullptr)
-        return "--";
-    static const char kRanks[] = "?A23456789TJQK";
-    static const char kSuits[] = "?CDHS";
-    const int32_t rank = card->GetRank();
-    const int32_t suit = card->GetSuit();
-    std::string name;
-    name += rank >= 1 && rank <= 13 ? kRanks[rank] : '?';
-    name += suit >= 1 && suit <= 4 ? kSuits[suit] : '?';
-    return showFace && card->faceDown ? "[" + name + "]" : name;
+    return showFace ? CardText(card, false) : CardName(card);
 }
 
 std::string DealtGame::Cards(const kovGroup* group, bool showFace)

@@ -1,5 +1,10 @@
 #include "support/RulesGame.h"
 
+#include "support/CardNames.h"
+
+#include <algorithm>
+#include <vector>
+
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMove.h"
@@ -90,11 +95,20 @@ kovCard* RulesGame::CardWithId(int32_t id) const
     return nullptr;
 }
 
-void RulesGame::Arrange(uint32_t kind, uint32_t pile, std::initializer_list<int32_t> ids)
+void RulesGame::Arrange(uint32_t kind, uint32_t pile, std::string_view names)
 {
     kovPile* target = PileAt(kind, static_cast<int32_t>(pile));
+    std::vector<int32_t> ids;
+    for (size_t at = 0; at < names.size();) {
+        const size_t end = std::min(names.find(' ', at), names.size());
+        if (end > at)
+            ids.push_back(CardId(names.substr(at, end - at)));
+        at = end + 1;
+    }
     for (int32_t id : ids) {
         kovCard* card = CardWithId(id);
+        if (card == nullptr)
+            continue;
         for (int32_t i = 0; i < pileCount; ++i) {
             kovPile* holder = piles[i];
             for (uint32_t n = 0; n < holder->GetCount(); ++n) {
@@ -118,19 +132,7 @@ void RulesGame::Arrange(uint32_t kind, uint32_t pile, std::initializer_list<int3
         piles[i]->Draw(graphics);
 }
 
-std::string RulesGame::Table() const
-{
-    std::string text;
-    for (int32_t i = 0; i < pileCount; ++i) {
-        for (uint32_t n = 0; n < piles[i]->GetCount(); ++n) {
-            const kovCard* card = piles[i]->CardAt(n);
-            text += std::to_string(card->id) + (card->faceDown ? "d" : "u") +
-                    (card->blocked ? "b " : " ");
-        }
-        text += "| ";
-    }
-    return text;
-}
+std::string RulesGame::Table() const { return TableText(*this); }
 
 uint32_t RulesGame::CardsOnTable() const
 {

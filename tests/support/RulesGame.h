@@ -4,8 +4,8 @@
 // layer. The hooks that a real game fills with its actions only count their calls here.
 #pragma once
 
-#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "library/clPoint.h"
 #include "support/TestGame.h"
@@ -45,10 +45,11 @@ public:
     clPoint PointOfCard(uint32_t kind, uint32_t pile, uint32_t index) const;
     clPoint PointOfBase(uint32_t kind, uint32_t pile) const;
     kovCard* CardWithId(int32_t id) const;
-    // Puts the cards (by identity, face up, from wherever they lie) on the pile in this order;
-    // for tests of single positions that are never replayed.
-    void Arrange(uint32_t kind, uint32_t pile, std::initializer_list<int32_t> ids);
-    // The table as text: every pile's cards with their face and blocked flags.
+    // Puts the named cards ("AC 2C 3C", face up, from wherever they lie) on the pile in this
+    // order; for tests of single positions that are never replayed.
+    void Arrange(uint32_t kind, uint32_t pile, std::string_view names);
+    // The table in card names (TableText): every pile's cards with their face and blocked
+    // flags.
     std::string Table() const;
     // Number of cards on the table; a move never changes it.
     uint32_t CardsOnTable() const;

@@ -1,5 +1,7 @@
 #include "support/TestGame.h"
 
+#include "support/CardNames.h"
+
 #include <string>
 #include <utility>
 
@@ -117,17 +119,6 @@ void TestGame::Play(uint32_t fromKind, uint32_t fromPile, uint32_t toKind, uint3
     PlayMove(&move, false);
 }
 
-std::string TestGame::Fingerprint() const
-{
-    std::string text;
-    for (int32_t i = 0; i < pileCount; ++i) {
-        for (uint32_t n = 0; n < piles[i]->GetCount(); ++n) {
-            const kovCard* card = piles[i]->CardAt(n);
-            text += std::to_string(card->id) + (card->faceDown ? "d " : "u ");
-        }
-        text += "| ";
-    }
-    return text;
-}
+std::string TestGame::Fingerprint() const { return TableText(*this, false); }
 
 } // namespace testsupport

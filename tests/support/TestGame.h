@@ -41,7 +41,7 @@ public:
     void Play(uint32_t fromKind, uint32_t fromPile, uint32_t toKind, uint32_t toPile);
 
     kovGroup* Pile(uint32_t kind, uint32_t index) const;
-    // The table as text: each pile's card identities and faces, for comparing tables.
+    // The table in card names (TableText) with the cards' faces, for comparing tables.
     std::string Fingerprint() const;
 
 private:

@@ -1,6 +1,7 @@
 // The deal engine: counts left to the deal, the face codes, the dealers, the derived bases and
 // definitions that ask for more cards than the pack holds.
 
+#include "support/CardNames.h"
 #include "support/DealtGame.h"
 
 #include "catalogue/kovOptions.h"
@@ -14,6 +15,7 @@
 #include <string>
 
 using testsupport::DealtGame;
+using testsupport::TableText;
 
 namespace {
 
@@ -162,6 +164,23 @@ TEST(DealEngine, DealersOrder)
     }
 }
 
+TEST(DealEngine, GrowingDealGivesAStartPileEveryLowerLevel)
+{
+    // The start pile is passed over at the top level only; the level below deals nothing to
+    // the short pile, and must not be skipped for the start pile's sake.
+    DealtGame game("<LAYOUT><TABLEAU><START rank='ace' count='3'/></TABLEAU>"
+                   "<TABLEAU><START count='1'/></TABLEAU></LAYOUT>");
+    gOptions.deal = 4;
+    game.Shuffle();
+    kovPile* pack = game.PrepareDeal();
+    game.DealRoundGrow(pack, 0, 2);
+    game.FinishDeal();
+    EXPECT_EQ(game.stores[0]->GetCount(), 3u) << DealtGame::Cards(game.stores[0]);
+    EXPECT_TRUE(game.stores[0]->BottomCard()->IsAce());
+    EXPECT_EQ(game.stores[1]->GetCount(), 1u);
+    EXPECT_FALSE(game.WasDealShort());
+}
+
 TEST(DealEngine, BasesTakenFromTheDeal)
 {
     DealtGame game(
@@ -275,12 +294,7 @@ TEST(DealEngine, BaseMethodTakesTheBaseFromThePackEveryDeal)
     for (int k = 0; k < 4; ++k)
         fresh.foundations[k]->baseRank = 0;
     fresh.Deal(3);
-    std::string table[2];
-    for (int32_t p = 0; p < game.pileCount; ++p) {
-        table[0] += DealtGame::Cards(game.piles[p]) + "/";
-        table[1] += DealtGame::Cards(fresh.piles[p]) + "/";
-    }
-    EXPECT_EQ(table[0], table[1]);
+    EXPECT_EQ(TableText(game), TableText(fresh));
 
     // A base given by the layout is kept.
     DealtGame given(body);
@@ -339,8 +353,7 @@ TEST(DealEngine, AnimatedDealLaysTheSameTable)
         gOptions.dealanimation = animated;
         DealtGame game(body);
         game.Deal(5);
-        for (int32_t p = 0; p < game.pileCount; ++p)
-            tables[animated] += DealtGame::Cards(game.piles[p]) + "/";
+        tables[animated] = TableText(game);
     }
     gOptions.dealanimation = false;
     EXPECT_EQ(tables[1], tables[0]);

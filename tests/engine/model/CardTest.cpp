@@ -106,6 +106,27 @@ TEST(CardTest, PositionAndNearness)
     EXPECT_FALSE(card.IsAt(nullptr));
 }
 
+TEST(CardTest, RanksStepRoundTheKing)
+{
+    const struct {
+        int64_t rank, step;
+        int32_t next;
+    } cases[] = {
+        {5, 1, 6},
+        {13, 1, 1},
+        {1, -1, 13},
+        {12, 2, 1}, // Queen up by two is the Ace
+        {2, -3, 12},
+        {7, 13, 7},
+        {7, -26, 7},
+        {13, -1, 12},
+        {0, 1, 1},             // a joker steps as the King
+        {3, 4294967295LL, 11}, // a step read from a file: 4294967295 = 13 * 330382099 + 8
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kovCard::StepRank(c.rank, c.step), c.next) << c.rank << " by " << c.step;
+}
+
 TEST(CardTest, ResetClearsEverything)
 {
     kovCard card;

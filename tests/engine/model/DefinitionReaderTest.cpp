@@ -243,6 +243,22 @@ TEST(DefinitionReader, PileElement)
     EXPECT_EQ(king.Pile(4)->GetCapacity(), 13u);
 }
 
+TEST(DefinitionReader, ATerminusThatIsNoRankIsKeptAndReported)
+{
+    // Such a pile refuses every step-one build and run; the checker says so for each element.
+    Definition d("<LAYOUT><TABLEAU><PILE terminus='same'/></TABLEAU><TABLEAU><PILE "
+                 "terminus='Dynamic'/></TABLEAU><TABLEAU><PILE terminus='foundation'/></TABLEAU>"
+                 "<TABLEAU><PILE terminus='aceking'/></TABLEAU><TABLEAU><PILE "
+                 "terminus='king'/></TABLEAU></LAYOUT>");
+    const uint32_t kept[] = {16, 17, 18, 15, 13};
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(d.Pile(i)->terminus, kept[i]) << i;
+    ASSERT_EQ(d.report.Count(kovDefinitionIssue::Blocking), 3u);
+    EXPECT_EQ(d.report.findings.size(), 3u);
+    EXPECT_EQ(d.report.findings[1].where, "GAME/LAYOUT/TABLEAU/PILE");
+    EXPECT_NE(d.report.findings[1].text.find("terminus=\"Dynamic\""), std::string::npos);
+}
+
 TEST(DefinitionReader, BuildAndMoveRules)
 {
     Definition d(

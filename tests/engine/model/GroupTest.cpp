@@ -2,25 +2,31 @@
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovGroup.h"
 #include "library/clRandom.h"
+#include "support/CardNames.h"
 #include "table/kovGraphics.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-// A pack of one deck; Card(rank, suit) finds that card of it.
+using testsupport::PileText;
+
+// A pack of one deck; Card("7C") finds that card of it.
 class GroupTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(deck.Create(1, 0)); }
-    kovCard* Card(int32_t rank, int32_t suit) { return deck.GetCard((suit - 1) * 13 + rank - 1); }
-    void Fill(kovGroup& group, std::initializer_list<std::pair<int32_t, int32_t>> ranksAndSuits)
+    // The named card of the pack ("7C"); the pack lies in identity order.
+    kovCard* Card(std::string_view name) { return deck.GetCard(testsupport::CardId(name)); }
+    // Puts the named cards ("2C 3C") on the group from the bottom up.
+    void Fill(kovGroup& group, std::string_view names)
     {
-        for (auto [rank, suit] : ranksAndSuits)
-            ASSERT_TRUE(group.AddCard(Card(rank, suit)));
+        for (size_t at = 0; at < names.size(); at += 3)
+            ASSERT_TRUE(group.AddCard(Card(names.substr(at, 2))));
     }
     static std::vector<kovCard*> Contents(const kovGroup& group)
     {
@@ -53,8 +59,8 @@ TEST_F(GroupTest, ConstructionAndEmptiness)
     EXPECT_EQ(none.TopCard(), nullptr);
     EXPECT_EQ(none.TopCardId(), 54);
     EXPECT_EQ(none.BottomCardId(), 54);
-    EXPECT_EQ(none.marker, kovGroup::kMarkerNothing);
-    EXPECT_FALSE(none.AddCard(Card(1, 1)));
+    EXPECT_EQ(none.marker, kovMarkerNothing);
+    EXPECT_FALSE(none.AddCard(Card("AC")));
     uint32_t index = 7;
     EXPECT_FALSE(none.NextFreeIndex(index));
     EXPECT_FALSE(none.Initialize(0));
@@ -69,7 +75,7 @@ TEST_F(GroupTest, ConstructionAndEmptiness)
     EXPECT_TRUE(group.IsNextFreeIndex(0));
     EXPECT_FALSE(group.IsNextFreeIndex(1));
 
-    kovCard* card = Card(5, 2);
+    kovCard* card = Card("5D");
     card->rotated = 1;
     kovGroup single(card);
     EXPECT_EQ(single.GetCount(), 1u);
@@ -84,27 +90,27 @@ TEST_F(GroupTest, AddingAndReading)
     kovGroup group(3u);
     group.SetRotated(1);
     uint32_t index = 99;
-    ASSERT_TRUE(group.AddCard(Card(1, 1), &index));
+    ASSERT_TRUE(group.AddCard(Card("AC"), &index));
     EXPECT_EQ(index, 0u);
-    EXPECT_EQ(Card(1, 1)->rotated, 1);
-    Fill(group, {{2, 1}, {3, 1}});
+    EXPECT_EQ(Card("AC")->rotated, 1);
+    Fill(group, "2C 3C");
     EXPECT_TRUE(group.IsFull());
     index = 99;
-    EXPECT_FALSE(group.AddCard(Card(4, 1), &index));
+    EXPECT_FALSE(group.AddCard(Card("4C"), &index));
     EXPECT_EQ(index, 99u);
     EXPECT_FALSE(group.AddCard(nullptr));
     EXPECT_EQ(group.TopIndex(), 2u);
-    EXPECT_EQ(group.BottomCard(), Card(1, 1));
+    EXPECT_EQ(group.BottomCard(), Card("AC"));
     EXPECT_EQ(group.CardAt(-1), nullptr);
     EXPECT_EQ(group.CardAt(3u), nullptr);
-    EXPECT_EQ(group.CardAt(2), Card(3, 1));
+    EXPECT_EQ(group.CardAt(2), Card("3C"));
 
     group.SetRotated(0);
-    EXPECT_EQ(Card(3, 1)->rotated, 0);
+    EXPECT_EQ(Card("3C")->rotated, 0);
 
-    Card(2, 1)->blocked = 1;
+    Card("2C")->blocked = 1;
     group.RemoveTop();
-    EXPECT_EQ(Card(2, 1)->blocked, 0);
+    EXPECT_EQ(Card("2C")->blocked, 0);
     EXPECT_EQ(group.GetCount(), 2u);
     EXPECT_EQ(group.CardAt(2), nullptr);
 
@@ -121,14 +127,14 @@ TEST_F(GroupTest, AddingAndReading)
 TEST_F(GroupTest, MovingNeverLosesACard)
 {
     kovGroup source(10u), target(4u);
-    Fill(source, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}});
-    Fill(target, {{1, 2}});
+    Fill(source, "AC 2C 3C 4C 5C");
+    Fill(target, "AD");
 
     // Four cards do not fit into three free places: nothing moves.
     EXPECT_FALSE(source.MoveCardsTo(&target, 1));
     EXPECT_EQ(source.GetCount(), 5u);
     EXPECT_EQ(target.GetCount(), 1u);
-    EXPECT_EQ(source.CardAt(4), Card(5, 1));
+    EXPECT_EQ(source.CardAt(4), Card("5C"));
 
     EXPECT_FALSE(source.MoveCardsTo(&target, 5)); // from at the count
     EXPECT_FALSE(source.MoveCardsTo(nullptr, 0));
@@ -136,16 +142,15 @@ TEST_F(GroupTest, MovingNeverLosesACard)
 
     target.SetRotated(1);
     EXPECT_TRUE(source.MoveCardsTo(&target, 2));
-    EXPECT_EQ(Contents(source), (std::vector<kovCard*>{Card(1, 1), Card(2, 1)}));
-    EXPECT_EQ(Contents(target),
-              (std::vector<kovCard*>{Card(1, 2), Card(3, 1), Card(4, 1), Card(5, 1)}));
-    EXPECT_EQ(Card(4, 1)->rotated, 1);
+    EXPECT_EQ(PileText(&source), "AC 2C");
+    EXPECT_EQ(PileText(&target), "AD 3C 4C 5C");
+    EXPECT_EQ(Card("4C")->rotated, 1);
     EXPECT_EQ(source.CardAt(2), nullptr);
 
     // A full destination refuses the top card; the card stays where it was, flags unchanged.
     EXPECT_FALSE(source.MoveTopCardTo(&target, false));
-    EXPECT_EQ(source.TopCard(), Card(2, 1));
-    EXPECT_EQ(Card(2, 1)->faceDown, 0);
+    EXPECT_EQ(source.TopCard(), Card("2C"));
+    EXPECT_EQ(Card("2C")->faceDown, 0);
     kovGroup noArray;
     EXPECT_FALSE(source.MoveTopCardTo(&noArray, true));
     EXPECT_FALSE(source.MoveCardsTo(&noArray, 0));
@@ -153,11 +158,11 @@ TEST_F(GroupTest, MovingNeverLosesACard)
 
     kovGroup down(5u);
     EXPECT_TRUE(source.MoveTopCardTo(&down, false));
-    EXPECT_EQ(Card(2, 1)->faceDown, 1);
-    EXPECT_EQ(Card(2, 1)->blocked, 1);
+    EXPECT_EQ(Card("2C")->faceDown, 1);
+    EXPECT_EQ(Card("2C")->blocked, 1);
     EXPECT_TRUE(down.MoveTopCardTo(&source, true));
-    EXPECT_EQ(Card(2, 1)->faceDown, 0);
-    EXPECT_EQ(Card(2, 1)->blocked, 0);
+    EXPECT_EQ(Card("2C")->faceDown, 0);
+    EXPECT_EQ(Card("2C")->blocked, 0);
 
     // Copying leaves the source as it is, with the same all-or-nothing rule.
     kovGroup copy(2u);
@@ -170,8 +175,7 @@ TEST_F(GroupTest, MovingNeverLosesACard)
     kovGroup all(10u);
     EXPECT_TRUE(target.MoveCardsTo(&all, 0));
     EXPECT_TRUE(target.IsEmpty());
-    EXPECT_EQ(Contents(all),
-              (std::vector<kovCard*>{Card(1, 2), Card(3, 1), Card(4, 1), Card(5, 1)}));
+    EXPECT_EQ(PileText(&all), "AD 3C 4C 5C");
 }
 
 TEST_F(GroupTest, ShuffleUsesOneDrawPerCard)
@@ -199,56 +203,56 @@ TEST_F(GroupTest, ShuffleUsesOneDrawPerCard)
 TEST_F(GroupTest, BuildTests)
 {
     kovGroup kingOfHearts(5u);
-    Fill(kingOfHearts, {{13, 3}});
-    EXPECT_TRUE(kingOfHearts.CanBuildUpInSuit(Card(1, 3), 0));
-    EXPECT_FALSE(kingOfHearts.CanBuildUpInSuit(Card(1, 3), 13));
-    EXPECT_FALSE(kingOfHearts.CanBuildUpInSuit(Card(1, 2), 0));
-    EXPECT_FALSE(kingOfHearts.CanBuildUpInSuit(Card(1, 3), 14));
+    Fill(kingOfHearts, "KH");
+    EXPECT_TRUE(kingOfHearts.CanBuildUpInSuit(Card("AH"), 0));
+    EXPECT_FALSE(kingOfHearts.CanBuildUpInSuit(Card("AH"), 13));
+    EXPECT_FALSE(kingOfHearts.CanBuildUpInSuit(Card("AD"), 0));
+    EXPECT_FALSE(kingOfHearts.CanBuildUpInSuit(Card("AH"), 14));
 
     kovGroup sevenOfClubs(5u);
-    Fill(sevenOfClubs, {{7, 1}});
+    Fill(sevenOfClubs, "7C");
     struct Case {
         const char* name;
         bool (kovGroup::*test)(const kovCard*, int32_t) const;
-        int32_t rank, suit;
+        const char* card;
         bool expected;
     };
     const Case cases[] = {
-        {"up in suit", &kovGroup::CanBuildUpInSuit, 8, 1, true},
-        {"up in suit, other suit", &kovGroup::CanBuildUpInSuit, 8, 4, false},
-        {"down in suit", &kovGroup::CanBuildDownInSuit, 6, 1, true},
-        {"down in suit, wrong rank", &kovGroup::CanBuildDownInSuit, 8, 1, false},
-        {"up alternating", &kovGroup::CanBuildUpAlternating, 8, 3, true},
-        {"up alternating, same colour", &kovGroup::CanBuildUpAlternating, 8, 4, false},
-        {"down alternating", &kovGroup::CanBuildDownAlternating, 6, 2, true},
-        {"down alternating, same colour", &kovGroup::CanBuildDownAlternating, 6, 4, false},
-        {"up any suit", &kovGroup::CanBuildUpAnySuit, 8, 2, true},
-        {"down any suit", &kovGroup::CanBuildDownAnySuit, 6, 4, true},
-        {"down any suit, wrong rank", &kovGroup::CanBuildDownAnySuit, 5, 4, false},
-        {"up in colour", &kovGroup::CanBuildUpInColour, 8, 4, true},
-        {"up in colour, other colour", &kovGroup::CanBuildUpInColour, 8, 3, false},
+        {"up in suit", &kovGroup::CanBuildUpInSuit, "8C", true},
+        {"up in suit, other suit", &kovGroup::CanBuildUpInSuit, "8S", false},
+        {"down in suit", &kovGroup::CanBuildDownInSuit, "6C", true},
+        {"down in suit, wrong rank", &kovGroup::CanBuildDownInSuit, "8C", false},
+        {"up alternating", &kovGroup::CanBuildUpAlternating, "8H", true},
+        {"up alternating, same colour", &kovGroup::CanBuildUpAlternating, "8S", false},
+        {"down alternating", &kovGroup::CanBuildDownAlternating, "6D", true},
+        {"down alternating, same colour", &kovGroup::CanBuildDownAlternating, "6S", false},
+        {"up any suit", &kovGroup::CanBuildUpAnySuit, "8D", true},
+        {"down any suit", &kovGroup::CanBuildDownAnySuit, "6S", true},
+        {"down any suit, wrong rank", &kovGroup::CanBuildDownAnySuit, "5S", false},
+        {"up in colour", &kovGroup::CanBuildUpInColour, "8S", true},
+        {"up in colour, other colour", &kovGroup::CanBuildUpInColour, "8H", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ((sevenOfClubs.*c.test)(Card(c.rank, c.suit), 0), c.expected);
+        EXPECT_EQ((sevenOfClubs.*c.test)(Card(c.card), 0), c.expected);
         // Nothing goes on the stop rank; a stop rank above 13 refuses everything.
-        EXPECT_FALSE((sevenOfClubs.*c.test)(Card(c.rank, c.suit), 7));
-        EXPECT_FALSE((sevenOfClubs.*c.test)(Card(c.rank, c.suit), 15));
+        EXPECT_FALSE((sevenOfClubs.*c.test)(Card(c.card), 7));
+        EXPECT_FALSE((sevenOfClubs.*c.test)(Card(c.card), 15));
         EXPECT_FALSE((sevenOfClubs.*c.test)(nullptr, 0));
     }
     kovGroup aceOfSpades(5u);
-    Fill(aceOfSpades, {{1, 4}});
-    EXPECT_TRUE(aceOfSpades.CanBuildDownAnySuit(Card(13, 2), 0));
+    Fill(aceOfSpades, "AS");
+    EXPECT_TRUE(aceOfSpades.CanBuildDownAnySuit(Card("KD"), 0));
     kovGroup empty(5u);
-    EXPECT_FALSE(empty.CanBuildUpAnySuit(Card(1, 1), 0));
+    EXPECT_FALSE(empty.CanBuildUpAnySuit(Card("AC"), 0));
 }
 
 TEST_F(GroupTest, RunTests)
 {
     kovGroup twoAce(5u), aceKing(5u), kingAce(5u);
-    Fill(twoAce, {{2, 3}, {1, 3}});
-    Fill(aceKing, {{1, 3}, {13, 3}});
-    Fill(kingAce, {{13, 2}, {1, 2}});
+    Fill(twoAce, "2H AH");
+    Fill(aceKing, "AH KH");
+    Fill(kingAce, "KD AD");
     EXPECT_TRUE(twoAce.IsRunDownInSuit(0, 15));
     EXPECT_FALSE(aceKing.IsRunDownInSuit(0, 15));
     EXPECT_TRUE(aceKing.IsRunDownInSuit(0, 0));
@@ -258,7 +262,7 @@ TEST_F(GroupTest, RunTests)
 
     kovGroup pile(10u);
     // Anything, then 9 of hearts, 8 of clubs, 7 of diamonds, 6 of spades.
-    Fill(pile, {{2, 2}, {9, 3}, {8, 1}, {7, 2}, {6, 4}});
+    Fill(pile, "2D 9H 8C 7D 6S");
     EXPECT_TRUE(pile.IsRunDownAltColour(1, 0));
     EXPECT_TRUE(pile.IsRunDownAnySuit(1, 0));
     EXPECT_FALSE(pile.IsRunDownAltColour(0, 0));
@@ -270,7 +274,7 @@ TEST_F(GroupTest, RunTests)
     EXPECT_FALSE(pile.IsRunDownAltColour(1, 14));
 
     kovGroup up(10u);
-    Fill(up, {{12, 1}, {13, 2}, {1, 4}, {2, 3}});
+    Fill(up, "QC KD AS 2H");
     EXPECT_TRUE(up.IsRunUpAlternating(0, 0));
     EXPECT_FALSE(up.IsRunUpAlternating(0, 13));
     EXPECT_TRUE(up.IsRunUpAnySuit(0, 0));
@@ -283,9 +287,9 @@ TEST_F(GroupTest, Shortcuts)
     grid.SetGridShortcut('A', '1', 0);
     EXPECT_TRUE(grid.MatchesShortcut('1', 'A'));
     EXPECT_FALSE(grid.MatchesShortcut('A', '1'));
-    Fill(grid, {{3, 3}});
+    Fill(grid, "3H");
     EXPECT_TRUE(grid.MatchesShortcut('1', 'A'));
-    Card(3, 3)->blocked = 1;
+    Card("3H")->blocked = 1;
     EXPECT_FALSE(grid.MatchesShortcut('1', 'A'));
 
     kovGroup single(5u);
@@ -314,7 +318,7 @@ TEST_F(GroupTest, DrawingKeepsShownFlagsInStep)
     kovGraphics view;
     view.deck = &deck;
     kovGroup pile(5u);
-    Fill(pile, {{1, 1}, {2, 1}, {3, 1}});
+    Fill(pile, "AC 2C 3C");
     pile.Draw(&view);
     for (kovCard* card : Contents(pile))
         EXPECT_EQ(card->shown, 1);
@@ -322,13 +326,13 @@ TEST_F(GroupTest, DrawingKeepsShownFlagsInStep)
     for (kovCard* card : Contents(pile))
         EXPECT_EQ(card->shown, 0);
     pile.ShowAll(&view);
-    EXPECT_EQ(Card(2, 1)->shown, 1);
+    EXPECT_EQ(Card("2C")->shown, 1);
 
     // Hidden as jokers: every card is shown, and the jokers alternate 52, 53, 52.
     int32_t first = kovGraphics::NextJokerId();
     pile.HideAll(&view);
     EXPECT_EQ(kovGraphics::NextJokerId(), first == 52 ? 53 : 52); // three cards, three flips
-    Card(3, 1)->faceDown = 1;
+    Card("3C")->faceDown = 1;
     pile.HideAll(&view); // a face-down card shows its back and takes no joker: two flips
     EXPECT_EQ(kovGraphics::NextJokerId(), first == 52 ? 53 : 52);
 
@@ -341,12 +345,12 @@ TEST_F(GroupTest, DrawingKeepsShownFlagsInStep)
     pile.DrawTopAt(&view, 0xFF0000, 200);
     pile.DrawHighlight(&view);
     kovGroup empty(3u);
-    empty.marker = kovGroup::kMarkerNone;
+    empty.marker = kovMarkerNone;
     empty.Draw(&view);
     empty.DrawTopAt(&view, 0, 128);
     gOptions.keyboard = false;
     gOptions.outlineAllPiles = false;
-    EXPECT_EQ(Card(1, 1)->shown, 1);
+    EXPECT_EQ(Card("AC")->shown, 1);
 }
 
 } // namespace

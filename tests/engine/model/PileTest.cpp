@@ -2,6 +2,7 @@
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovPile.h"
+#include "support/CardNames.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,23 @@ TEST(Pile, SqueezedSpreads)
     }
 }
 
+TEST(Pile, ShieldedCardsLongerThanTheRangeLeaveTheRestOverlappingThem)
+{
+    // Three shielded cards a unit apart in a range of two: the two cards after them step back
+    // half a unit each, so that the last one ends inside the range.
+    testsupport::CardBox cards;
+    kovStore store;
+    store.SetPosition(0, 0, 1, 1);
+    store.spreadY = 1.0;
+    store.spreadRange = 2.0;
+    store.shield = 3;
+    cards.Put(store, "9S 8H 7S 6H 5S");
+    store.Layout();
+    const double expected[] = {1, 2, 3, 4, 3.5};
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(store.CardAt(i)->y, expected[i]) << testsupport::CardName(store.CardAt(i));
+}
+
 // --- pick-up and drop rules -----------------------------------------------------------------
 
 TEST(Pile, TerminusStopsABuild)
@@ -271,6 +289,38 @@ TEST(Pile, AceKingTerminus)
     EXPECT_TRUE(store.CanPickUp(0));
     store.AddCard(cards.Make(1, kHearts));
     EXPECT_FALSE(store.CanBuildOnTop(cards.Make(13, kSpades)));
+}
+
+TEST(Pile, ATerminusThatIsNoRankRefusesWhatTheStepOneTestsJudge)
+{
+    // "same", "dynamic" and "foundation" as a terminus stop every step-one build and run;
+    // rules that the general walk judges still apply.
+    for (const uint32_t terminus : {16u, 17u, 18u}) {
+        SCOPED_TRACE(terminus);
+        testsupport::CardBox cards;
+        kovStore store; // down in suit, moving runs down in suit
+        store.terminus = terminus;
+        cards.Put(store, "8H");
+        EXPECT_FALSE(store.CanBuildOnTop(cards.Make("7H")));
+        store.build = {kovSequenceDown, kovPatternAlternating, 1, 0, 0};
+        EXPECT_FALSE(store.CanBuildOnTop(cards.Make("7S")));
+        store.build = {kovSequenceUp, kovPatternInColour, 1, 0, 0};
+        EXPECT_FALSE(store.CanBuildOnTop(cards.Make("9D")));
+
+        cards.Put(store, "7H");
+        EXPECT_FALSE(store.CanPickUp(0));
+        EXPECT_FALSE(store.CanPickUp(1)); // even one card: the run test refuses the terminus
+        kovGroup run(216u);
+        cards.Put(run, "6H 5H");
+        store.build = {kovSequenceDown, kovPatternInSuit, 1, 0, 0};
+        EXPECT_FALSE(store.IsBuildSequence(&run));
+
+        // A step of two, and a rule with no step-one test, take the general walk.
+        store.build = {kovSequenceDown, kovPatternInSuit, 2, 0, 0};
+        EXPECT_TRUE(store.CanBuildOnTop(cards.Make("5H")));
+        store.build = {kovSequenceSame, kovPatternNone, 1, 0, 0};
+        EXPECT_TRUE(store.CanBuildOnTop(cards.Make("7C")));
+    }
 }
 
 TEST(Pile, StepsWrapAroundTheKing)

@@ -33,7 +33,7 @@ protected:
     }
 
     // Two Aces under the top card of a reserve: free once that card moves.
-    void BuryAces() { game->Arrange(kReserve, 0, {0, 13, 5}); }
+    void BuryAces() { game->Arrange(kReserve, 0, "AC AD 6C"); }
 };
 
 TEST_F(GameCommands, PlayerMoveIsFollowedByOneEntryPerAutomaticMove)

@@ -9,8 +9,12 @@
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
+#include "support/CardNames.h"
 #include "support/RulesHarness.h"
 
+using testsupport::CardId;
+using testsupport::CardText;
+using testsupport::PileText;
 using testsupport::RulesGame;
 
 namespace {
@@ -99,7 +103,7 @@ TEST_F(MoveLegality, RecordsAreJudgedByTheirKind)
 TEST_F(MoveLegality, AppliedMovesAreTestedAndDoneMovesAreNot)
 {
     // The four of clubs onto an empty foundation: refused by the test, carried out untested.
-    game->Arrange(kTableau, 0, {0, 1, 2, 3});
+    game->Arrange(kTableau, 0, "AC 2C 3C 4C");
     kovMove move =
         Cards(kTableau, 0, Pile(kTableau, 0)->GetCount() - 1, kFoundation, 0, 0); // the 4 of clubs
     const std::string table = game->Table();
@@ -138,7 +142,7 @@ TEST_F(MoveLegality, CompoundsAreJudgedByTheirFirstPartAndAppliedUpToTheFirstTha
 TEST_F(MoveLegality, NothingIsDroppedOnAPileThatCannotTakeIt)
 {
     // A full foundation: every club from the Ace to the King.
-    game->Arrange(kFoundation, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    game->Arrange(kFoundation, 0, "AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC QC KC");
     ASSERT_TRUE(Pile(kFoundation, 0)->IsFull());
     kovMove move = Cards(kTableau, 1, Pile(kTableau, 1)->GetCount() - 1, kFoundation, 0, 13);
     const std::string table = game->Table();
@@ -182,25 +186,25 @@ TEST_F(MoveLegality, FaceTurnsAreUndoneDirectlyAndOtherKindsByReplaying)
 
 TEST_F(MoveLegality, CardsGoToTheTopAndBottomOfTheirPile)
 {
-    game->Arrange(kReserve, 0, {20, 21, 22, 23});
-    const uint32_t n = Pile(kReserve, 0)->GetCount();
-    kovMove top = Operation(static_cast<uint32_t>(game->CardWithId(21)->serial), kovMove::kToTop);
+    game->Arrange(kReserve, 0, "8D 9D TD JD");
+    const std::string dealt = CardText(Pile(kReserve, 0)->CardAt(0u)); // the reserve's own card
+    auto serial = [&](const char* name) {
+        return static_cast<uint32_t>(game->CardWithId(CardId(name))->serial);
+    };
+    kovMove top = Operation(serial("9D"), kovMove::kToTop);
     game->DoMove(top, false);
-    EXPECT_EQ(Pile(kReserve, 0)->TopCard()->id, 21);
-    EXPECT_EQ(Pile(kReserve, 0)->CardAt(n - 2)->id, 23);
-    kovMove bottom =
-        Operation(static_cast<uint32_t>(game->CardWithId(22)->serial), kovMove::kToBottom);
+    EXPECT_EQ(PileText(Pile(kReserve, 0)), dealt + " 8D TD JD 9D");
+    kovMove bottom = Operation(serial("TD"), kovMove::kToBottom);
     game->DoMove(bottom, false);
-    EXPECT_EQ(Pile(kReserve, 0)->CardAt(0u)->id, 22);
-    EXPECT_EQ(Pile(kReserve, 0)->GetCount(), n);
+    EXPECT_EQ(PileText(Pile(kReserve, 0)), "TD " + dealt + " 8D JD 9D");
 }
 
 TEST_F(MoveLegality, AutomaticPlaySendsCardsToTheFoundationsButNeverFromThem)
 {
     // Ace and two of spades on the reserves, the Ace of hearts on a tableau pile.
-    game->Arrange(kReserve, 0, {39});
-    game->Arrange(kReserve, 1, {40});
-    game->Arrange(kTableau, 3, {26});
+    game->Arrange(kReserve, 0, "AS");
+    game->Arrange(kReserve, 1, "2S");
+    game->Arrange(kTableau, 3, "AH");
     while (game->AutoPlay(false)) {}
     int onFoundations = 0;
     for (uint32_t i = 0; i < 4; ++i)

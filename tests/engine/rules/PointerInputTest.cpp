@@ -99,8 +99,8 @@ TEST_F(PointerInput, RightPressAndControlPressSendTheCardWhereItGoes)
 {
     // The search tries the foundations first, then the tableau from its rotating start; the
     // reserve card goes to the first tableau pile.
-    game->Arrange(kReserve, 0, {13 + 4}); // five of diamonds: no foundation takes it
-    game->Arrange(kReserve, 1, {13 + 6}); // nor the seven of diamonds
+    game->Arrange(kReserve, 0, "5D"); // no foundation takes it
+    game->Arrange(kReserve, 1, "7D"); // nor this
     const uint32_t before = Count(kTableau, 0);
     game->OnRightMouseDown(game->PointOfCard(kReserve, 0, Count(kReserve, 0) - 1));
     EXPECT_EQ(History(), 1u);
@@ -116,7 +116,7 @@ TEST_F(PointerInput, RightPressAndControlPressSendTheCardWhereItGoes)
     EXPECT_EQ(Count(kTableau, 0), before + 2);
 
     // An Ace goes to a foundation.
-    game->Arrange(kReserve, 0, {26}); // Ace of hearts
+    game->Arrange(kReserve, 0, "AH");
     game->OnRightMouseDown(game->PointOfCard(kReserve, 0, Count(kReserve, 0) - 1));
     EXPECT_EQ(Count(kFoundation, 0), 1u);
 }
