@@ -226,6 +226,11 @@ bool kovPile::CompressSpread()
     if (!base.shown)
         return false;
 
+    // A squeezed step can be negative (see room above); it applies only along an axis the pile
+    // spreads on, so a pile spread downwards never drifts sideways.
+    auto advance = [](double spread, double step) {
+        return spread == 0 ? 0.0 : std::min(spread, step);
+    };
     double x = base.x, y = base.y;
     int32_t xOffset = base.xOffset, yOffset = base.yOffset;
     uint32_t keptSoFar = 0;
@@ -238,15 +243,15 @@ bool kovPile::CompressSpread()
         xOffset += spreadPixelsX;
         yOffset += spreadPixelsY;
         if (card->faceDown) {
-            x += std::min(spreadX, downStep);
-            y += std::min(spreadY, downStep);
+            x += advance(spreadX, downStep);
+            y += advance(spreadY, downStep);
         } else if (keptSoFar < keep) {
             ++keptSoFar;
             x += spreadX;
             y += spreadY;
         } else {
-            x += std::min(spreadX, upStep);
-            y += std::min(spreadY, upStep);
+            x += advance(spreadX, upStep);
+            y += advance(spreadY, upStep);
         }
     }
     return true;

@@ -247,8 +247,12 @@ TEST(Pile, ShieldedCardsLongerThanTheRangeLeaveTheRestOverlappingThem)
     cards.Put(store, "9S 8H 7S 6H 5S");
     store.Layout();
     const double expected[] = {1, 2, 3, 4, 3.5};
-    for (uint32_t i = 0; i < 5; ++i)
+    for (uint32_t i = 0; i < 5; ++i) {
         EXPECT_DOUBLE_EQ(store.CardAt(i)->y, expected[i]) << testsupport::CardName(store.CardAt(i));
+        // The step back is along the spread only: the pile does not drift sideways.
+        EXPECT_DOUBLE_EQ(store.CardAt(i)->x, store.CardAt(0)->x)
+            << testsupport::CardName(store.CardAt(i));
+    }
 }
 
 // --- pick-up and drop rules -----------------------------------------------------------------
