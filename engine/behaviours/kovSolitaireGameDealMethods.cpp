@@ -775,7 +775,11 @@ void kovSolitaireGame::DealDoubleFives()
     } else {
         ReportUnfitDeal();
     }
-    DealByRuns(source, &kovSolitaireGame::DealRound);
+    // The stock holds its deck already: only the other piles are dealt from the reserve.
+    ForEachRun([&](int32_t first, int32_t count) {
+        if (source == pack || piles[first]->GetKind() != kovLocation::kStock)
+            DealRound(source, first, count);
+    });
     FinishDeal();
 }
 
