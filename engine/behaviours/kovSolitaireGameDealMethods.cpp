@@ -696,19 +696,28 @@ void kovSolitaireGame::DealCitadel()
         return;
     }
     kovPile* pack = PrepareDeal();
-    // Round the tableaux; after every card each tableau may send its top card up.
+    // Round the tableaux; after every card each tableau may send its top card up. A tableau
+    // whose top card and foundations are as they were at its last try is not tried again.
+    std::vector<const kovCard*> triedTop(size_t(storeCount), nullptr);
+    std::vector<uint32_t> triedAt(size_t(storeCount), 0);
+    uint32_t foundationMoves = 1;
     for (int32_t i = 0, idle = 0; !pack->IsEmpty() && idle < storeCount; ++i) {
         if (DealCard(pack, stores[i % storeCount], true))
             idle = 0;
         else
             ++idle;
         for (int32_t t = 0; t < storeCount; ++t) {
-            if (stores[t]->IsEmpty())
+            const kovCard* top = stores[t]->TopCard();
+            if (top == nullptr ||
+                (triedTop[size_t(t)] == top && triedAt[size_t(t)] == foundationMoves))
                 continue;
+            triedTop[size_t(t)] = top;
+            triedAt[size_t(t)] = foundationMoves;
             for (int32_t f = 0; f < foundationCount; ++f)
                 if (CanGiveTop(stores[t], foundations[f]) &&
                     DealCard(stores[t], foundations[f], true)) {
                     stores[t]->UpdateBlockedFlags();
+                    ++foundationMoves;
                     break;
                 }
         }
