@@ -6,6 +6,7 @@
 
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
+#include "engine/model/kovMove.h"
 #include "engine/model/kovPile.h"
 
 #include <gtest/gtest.h>
@@ -370,4 +371,23 @@ TEST(UpdateRules, LayoutsSmallerThanTheRuleExpects)
             EXPECT_EQ(testsupport::CheckWholePack(game), "") << rule << " " << layout;
         }
     }
+}
+
+TEST(UpdateRules, FollowEveryMoveAndUndo)
+{
+    // A card to a free reserve lowers the freecell limits at once; undoing the move raises
+    // them again.
+    Ruled game("freecell", "<TABLEAU count='2'><MOVE type='any'/></TABLEAU><RESERVE count='2'/>");
+    game.Lay("T0=9C 8H; T1=5D");
+    EXPECT_EQ(game.T(0)->move.max, 3u);
+    kovMove move;
+    move.MakeCardsMove(static_cast<uint32_t>(game.T(1)->TopCard()->serial),
+                       kovLocation(kovLocation::kStore, 1, 0),
+                       kovLocation(kovLocation::kReserve, 0, 0));
+    ASSERT_TRUE(game.ApplyMove(move));
+    EXPECT_EQ(game.T(0)->move.max, 4u); // one space, one free reserve
+    ASSERT_TRUE(game.T(1)->IsEmpty());
+    game.UndoMove(move);
+    EXPECT_EQ(game.T(1)->GetCount(), 1u);
+    EXPECT_EQ(game.T(0)->move.max, 3u);
 }
