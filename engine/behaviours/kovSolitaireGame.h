@@ -59,7 +59,11 @@ public:
     // The foundation bases of the "annodomini" deal for a year.
     void SetYearBases(int32_t year);
     void ResetDeal();
-    kovPile* PrepareDeal();
+    // Options of PrepareDeal: the stocks are dealt their START counts like other piles and the
+    // pack waits on the scratch pile; bases derived by the last deal are left as they are.
+    static constexpr uint32_t kPackOnScratch = 1;
+    static constexpr uint32_t kKeepDerivedBases = 2;
+    kovPile* PrepareDeal(uint32_t options = 0);
     void DealRound(kovPile* pack, int32_t first, int32_t count);
     void DealRoundReverse(kovPile* pack, int32_t first, int32_t count);
     void DealRoundGrow(kovPile* pack, int32_t first, int32_t count);
@@ -73,6 +77,128 @@ public:
     // Whether the deal face code turns the card face up; n is the pile's count before the
     // card arrives, target its deal count.
     static bool IsDealtFaceUp(uint32_t faceCode, uint32_t n, uint32_t target);
+
+    // --- the deal methods (one per DEAL method keyword) ---------------------------------------
+    void DealDownFirst();
+    void DealAutoBase();
+    void DealAutoFill();
+    void DealAutoRow();
+    void DealAutoRowFill();
+    void DealDummy();
+    void DealSplitDeck();
+    void DealYukon();
+    void DealNestor();
+    void DealAlliance();
+    void DealArchway();
+    void DealBakersDozen();
+    void DealBrisbane();
+    void DealCitadel();
+    void DealCloverleaf();
+    void DealDoubleFives();
+    void DealDoubleOrQuits();
+    void DealExit();
+    void DealFiveAndDiamond();
+    void DealFloradora();
+    void DealFrog();
+    void DealIntelligence();
+    void DealInterregnum();
+    void DealKings();
+    void DealMarriage();
+    void DealMicrobe();
+    void DealNationale();
+    void DealNeedle();
+    void DealNumeration();
+    void DealOpenPeek();
+    void DealPrimeMinister();
+    void DealPrinceSerg();
+    void DealRightAndLeft();
+    void DealRittenhouse();
+    void DealSamara();
+    void DealSeniorWrangler();
+    void DealSpeculation();
+    void DealSuitYourself();
+    void DealSuspenseful();
+    void DealThatcher();
+    void DealThirteenPacks();
+
+    // Shared dealers over the piles first .. first + count - 1 of the all-piles list.
+    void DealRoundDownFirst(kovPile* pack, int32_t first, int32_t count, bool levelUp);
+    void DealRoundAutoBase(kovPile* pack, int32_t first, int32_t count, bool emptyOnly);
+    void DealRoundAutoFill(kovPile* pack, int32_t first, int32_t count);
+    void DealRoundAutoRow(kovPile* pack, int32_t first, int32_t count);
+    void DealRoundAutoRowFill(kovPile* pack, int32_t first, int32_t count);
+    void DealRoundNoPairs(kovPile* pack, int32_t first, int32_t count);
+    bool DealRoundOnce(kovPile* pack, int32_t first, int32_t count);
+    void DealRoundLimited(kovPile* pack, int32_t first, int32_t count, uint32_t limit);
+    // The blocked flags of the first stock, keyboard play back, the marks cleared: the end of
+    // a deal that derives no bases.
+    void FinishDealShort();
+
+    // --- win test, score and status text ------------------------------------------------------
+    bool IsGameWon() override;
+    int32_t GetScore() override;
+    void UpdateStatusText() override;
+    void MeasureStatusText() override;
+    // The texts of the stock-and-waste pane and of the redeal pane; empty when the pane keeps
+    // its earlier text. The redeal text goes to pane 2 when the first text is empty.
+    void StatusTexts(char* stockWaste, char* redeals, uint32_t size) const;
+    int32_t CountStockCards() const;
+    int32_t CountWasteCards() const;
+
+    bool IsWonFoundations();
+    bool IsWonDiscard();
+    bool IsWonWaste();
+    bool IsWonAcesUp();
+    bool IsWonGaps();
+    bool IsWonEmpty();
+    bool IsWonEmptyStock();
+    bool IsWonEmptyStockWaste();
+    bool IsWonDownInSuit();
+    bool IsWonDownAlternating();
+    bool IsWonSameRank();
+    bool IsWonSorted();
+    bool IsWonTableau();
+    bool IsWonUpInSuit();
+    bool IsWonUpInSequence();
+    bool IsWonPuzzle();
+    bool IsWonBlockTen();
+    bool IsWonKingsInTheCorners();
+    bool IsWonKingsway();
+    bool IsWonMarriage();
+    bool IsWonMaze();
+    bool IsWonOctave();
+    bool IsWonQueens();
+    bool IsWonSpacesAndAces();
+    bool IsWonFoundationsOnly();
+    bool IsWonAllFoundations();
+
+    int32_t ScoreFoundations();
+    int32_t ScoreDiscard();
+    int32_t ScoreEmptyStock();
+    int32_t ScoreGaps();
+    int32_t ScoreWaste();
+    int32_t ScoreGolf();
+    int32_t ScoreKingTut();
+    int32_t ScoreSpider();
+    int32_t ScoreDownInSuit();
+    int32_t ScoreDownAlternating();
+    int32_t ScoreSameRank();
+    int32_t ScoreSorted();
+    int32_t ScoreTableau();
+    int32_t ScoreUpInSuit();
+    int32_t ScoreForwards();
+    int32_t ScorePuzzle();
+    int32_t ScoreKingsInTheCorners();
+    int32_t ScoreKingsway();
+    int32_t ScoreMarriage();
+    int32_t ScoreMaze();
+    int32_t ScoreOctave();
+    int32_t ScoreSpacesAndAces();
+
+    // --- the UPDATE rule ----------------------------------------------------------------------
+    void DoUpdate() override;
+    // The rule of the game's UPDATE code alone, without the redrawing around it.
+    void ApplyUpdateRule();
 
     // The last deal ran out of cards before every pile had its deal count.
     bool WasDealShort() const { return dealShort; }
@@ -91,6 +217,40 @@ protected:
     bool DealStartFaced(kovPile* pack, kovPile* pile);
     // Empties every pile, the transfer and selection groups and the selection.
     void ClearTable();
+    // Tells the player once per game that the deal method cannot be carried out with the
+    // definition's piles or pack; the deal then does what it can.
+    void ReportUnfitDeal();
+    // Whether the top card of `from` may go to `to` by the game's rules.
+    bool CanGiveTop(kovPile* from, kovPile* to);
+    // Index of the pile in the all-piles list, -1 when it is not there.
+    int32_t ListIndexOf(const kovPile* pile) const;
+    // Calls deal(first, count) for each run of consecutive piles of one kind, in list order.
+    template <class Deal>
+    void ForEachRun(Deal deal);
+    // Round-robin over first .. end - 1 towards the targets, with DealRound's rules.
+    void DealRoundsTo(kovPile* pack, int32_t first, int32_t end, const uint32_t* targets);
+    // One round of DealRound's visiting rules towards the targets; counts the cards dealt and
+    // tells whether every pile was passed over for its start card.
+    bool DealOneRound(kovPile* pack, int32_t first, int32_t end, const uint32_t* targets,
+                      bool firstRound, uint32_t limit, bool* allStartPiles);
+    // Each foundation-bound helper of the auto dealers: the first foundation (empty ones only
+    // when asked) that may take the pile's top card takes it; false when none may.
+    bool GiveTopToFoundation(kovPile* pile, bool emptyOnly);
+    // The two auto-row dealers: after every round the piles give what they can to the
+    // foundations; the plain one counts those cards as dealt, the filling one refills each pile
+    // that gave one.
+    void DealRoundAutoRows(kovPile* pack, int32_t first, int32_t count, bool refill);
+    // Cloverleaf's foundation rules from the pack's last ace or king.
+    void SetCloverleafFoundations();
+    // The pack laid out in a new order: all of it from a list, top card first.
+    void RestackPack(kovPile* pack, const kovCard* const* topFirst, uint32_t count);
+    // Deals the pack split by deck (deck 0 first); the deck-0 cards in their order, or reversed.
+    void SplitPackByDeck(kovPile* pack, bool reverseFirstDeck);
+    // One card taken out of a group at an index; the cards above it close up.
+    static kovCard* TakeCardAt(kovGroup* group, uint32_t index);
+    // Puts a card (out of any group) on the pile, face up or down.
+    void PlaceCard(kovCard* card, kovPile* pile, bool faceUp);
+
     // Tells the player once per game that the definition deals more cards than its pack holds.
     void ReportShortDeal();
 
@@ -104,4 +264,5 @@ protected:
     uint32_t dealtToTableaux = 0;
     bool dealShort = false;
     bool shortDealReported = false;
+    bool unfitDealReported = false;
 };

@@ -3,6 +3,8 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
+#include "engine/behaviours/kovBehaviourCodes.h"
+
 #include "app/kovInterface.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
@@ -19,8 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kMethodBase = 5;
-constexpr uint32_t kMethodAnnoDomini = 18;
 
 uint32_t RankAbove(uint32_t rank) { return static_cast<uint32_t>(kovCard::StepRank(rank, 1)); }
 
@@ -73,8 +73,103 @@ bool kovSolitaireGame::IsDealtFaceUp(uint32_t faceCode, uint32_t n, uint32_t tar
 void kovSolitaireGame::DealLayout()
 {
     switch (dealMethod) {
-        case kMethodBase: DealBase(); break;
-        case kMethodAnnoDomini: DealAnnoDomini(); break;
+        case kovDealBroad: {
+            kovPile* pack = PrepareDeal();
+            DealRound(pack, 0, pileCount);
+            FinishDeal();
+            break;
+        }
+        case kovDealDeep: {
+            kovPile* pack = PrepareDeal();
+            for (int32_t p = 0; p < pileCount; ++p)
+                DealRound(pack, p, 1);
+            FinishDeal();
+            break;
+        }
+        case kovDealReverse: {
+            kovPile* pack = PrepareDeal();
+            // The runs from the last to the first, each dealt from its last pile.
+            for (int32_t end = pileCount; end > 0;) {
+                const uint32_t kind = piles[end - 1]->GetKind();
+                int32_t first = end - 1;
+                while (first > 0 && piles[first - 1]->GetKind() == kind)
+                    --first;
+                DealRoundReverse(pack, first, end - first);
+                end = first;
+            }
+            FinishDeal();
+            break;
+        }
+        case kovDealGrow: {
+            kovPile* pack = PrepareDeal();
+            DealByRuns(pack, &kovSolitaireGame::DealRoundGrow);
+            FinishDeal();
+            break;
+        }
+        case kovDealBase: DealBase(); break;
+        case kovDealDownFirst: DealDownFirst(); break;
+        case kovDealAutoBase: DealAutoBase(); break;
+        case kovDealAutoFill: DealAutoFill(); break;
+        case kovDealAutoRow: DealAutoRow(); break;
+        case kovDealAutoRowFill: DealAutoRowFill(); break;
+        case kovDealDummy: DealDummy(); break;
+        case kovDealRevealTop:
+            DealDefault();
+            for (int32_t t = 0; t < storeCount; ++t)
+                if (kovCard* top = stores[t]->TopCard()) {
+                    top->faceDown = 0;
+                    stores[t]->UpdateBlockedFlags();
+                    if (graphics != nullptr)
+                        graphics->DrawPile(stores[t]);
+                }
+            break;
+        case kovDealSplitDeck: DealSplitDeck(); break;
+        case kovDealYukon: DealYukon(); break;
+        case kovDealNestor: DealNestor(); break;
+        case kovDealAlliance: DealAlliance(); break;
+        case kovDealAnnoDomini: DealAnnoDomini(); break;
+        case kovDealArchway: DealArchway(); break;
+        case kovDealBakersDozen: DealBakersDozen(); break;
+        case kovDealBrisbane: DealBrisbane(); break;
+        case kovDealCitadel: DealCitadel(); break;
+        case kovDealCloverleaf: DealCloverleaf(); break;
+        case kovDealDoubleFives: DealDoubleFives(); break;
+        case kovDealDoubleOrQuits: DealDoubleOrQuits(); break;
+        case kovDealExit: DealExit(); break;
+        case kovDealFiveAndDiamond: DealFiveAndDiamond(); break;
+        case kovDealFloradora: DealFloradora(); break;
+        case kovDealFrog: DealFrog(); break;
+        case kovDealHypotenuse: {
+            DealDefault();
+            // One row from the stock, face up, without animation.
+            const bool animation = gOptions.dealanimation;
+            gOptions.dealanimation = false;
+            for (int32_t t = 0; t < storeCount && stockCount > 0 && !stocks[0]->IsEmpty(); ++t)
+                DealCard(stocks[0], stores[t], true);
+            gOptions.dealanimation = animation;
+            break;
+        }
+        case kovDealIntelligence: DealIntelligence(); break;
+        case kovDealInterregnum: DealInterregnum(); break;
+        case kovDealKings: DealKings(); break;
+        case kovDealMarriage: DealMarriage(); break;
+        case kovDealMicrobe: DealMicrobe(); break;
+        case kovDealNationale: DealNationale(); break;
+        case kovDealNeedle: DealNeedle(); break;
+        case kovDealNumeration: DealNumeration(); break;
+        case kovDealOpenPeek: DealOpenPeek(); break;
+        case kovDealPrimeMinister: DealPrimeMinister(); break;
+        case kovDealPrinceSerg: DealPrinceSerg(); break;
+        case kovDealRightAndLeft: DealRightAndLeft(); break;
+        case kovDealRittenhouse: DealRittenhouse(); break;
+        case kovDealSamara: DealSamara(); break;
+        case kovDealSeniorWrangler: DealSeniorWrangler(); break;
+        case kovDealSpeculation: DealSpeculation(); break;
+        case kovDealSuitYourself: DealSuitYourself(); break;
+        case kovDealSuspenseful: DealSuspenseful(); break;
+        case kovDealThatcher: DealThatcher(); break;
+        case kovDealThirteenPacks: DealThirteenPacks(); break;
+        // "matchall" differs only in the start cards the pack gives out.
         default: DealDefault(); break;
     }
 }
@@ -156,13 +251,14 @@ void kovSolitaireGame::ResetDeal()
     gInterface.InvalidateWindow();
 }
 
-kovPile* kovSolitaireGame::PrepareDeal()
+kovPile* kovSolitaireGame::PrepareDeal(uint32_t options)
 {
+    const bool packOnScratch = (options & kPackOnScratch) != 0;
     ResetDeal();
     dealShort = false;
 
     uint64_t sums[5] = {}; // stocks, foundations, tableaux, reserves, wastes
-    for (int32_t i = 0; i < stockCount; ++i)
+    for (int32_t i = 0; i < stockCount && !packOnScratch; ++i)
         sums[0] += stocks[i]->startCount;
     for (int32_t i = 0; i < foundationCount; ++i)
         sums[1] += foundations[i]->startCount;
@@ -178,7 +274,7 @@ kovPile* kovSolitaireGame::PrepareDeal()
     // that short packs are shared out correctly.
     const int64_t inPlay = CountCardsInPlay();
     if (storeCount == 0 || T > 0) {
-        if (stockCount > 0 && S == 0)
+        if (stockCount > 0 && S == 0 && !packOnScratch)
             stocks[0]->startCount = Remainder(inPlay, T + F + R + W);
     } else {
         const uint32_t rest = Remainder(inPlay, S + F + R + W);
@@ -190,7 +286,8 @@ kovPile* kovSolitaireGame::PrepareDeal()
     dealtToTableaux = T > 0 ? 1 : 0;
 
     // Bases derived by the previous deal are derived again.
-    if (F > 0)
+    const bool restore = (options & kKeepDerivedBases) == 0;
+    if (F > 0 && restore)
         for (int32_t i = 0; i < foundationCount; ++i) {
             kovPile* pile = foundations[i];
             if (pile->marks[0]) {
@@ -201,14 +298,15 @@ kovPile* kovSolitaireGame::PrepareDeal()
                 pile->marker = kovMarkerBlank;
             }
         }
-    if (T > 0)
+    if (T > 0 && restore)
         for (int32_t i = 0; i < storeCount; ++i)
             if (stores[i]->marks[0]) {
                 stores[i]->baseRank = kovRankDynamic;
                 stores[i]->marker = kovMarkerNothing;
             }
 
-    kovPile* pack = stockCount > 0 ? static_cast<kovPile*>(stocks[0]) : &scratchPile;
+    kovPile* pack =
+        stockCount > 0 && !packOnScratch ? static_cast<kovPile*>(stocks[0]) : &scratchPile;
     FillPack(pack);
     return pack;
 }

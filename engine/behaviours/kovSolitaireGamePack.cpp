@@ -7,6 +7,7 @@
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovRuleCodes.h"
 #include "library/ui/clWindow.h"
+#include "platform/WallClock.h"
 #include "table/kovGraphics.h"
 
 #include <ctime>
@@ -113,7 +114,8 @@ void kovSolitaireGame::FillPack(kovPile* pack)
 void kovSolitaireGame::DealAnnoDomini()
 {
     DealDefault();
-    const std::time_t now = std::time(nullptr);
+    // The year of the table's clock (tests set it).
+    const std::time_t now = static_cast<std::time_t>(platform::WallClockNow().seconds);
     std::tm local{};
     if (localtime_r(&now, &local) != nullptr)
         SetYearBases(local.tm_year + 1900);
