@@ -3,9 +3,9 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
-#include "library/ui/clWindow.h"
 #include "table/kovGraphics.h"
 
 #include <ctime>
@@ -108,7 +108,7 @@ void kovSolitaireGame::FillPack(kovPile* pack)
             graphics->DrawPile(pack);
     }
     if (!suspended)
-        gScreenWindow.Update();
+        GetApplicationPort().UpdatePlayWindow();
 }
 
 void kovSolitaireGame::DealAnnoDomini()

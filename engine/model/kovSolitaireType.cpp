@@ -1,24 +1,18 @@
 #include "engine/model/kovSolitaireType.h"
 
-#include "app/kovInterface.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMoveList.h"
 #include "library/clPreferences.h"
 #include "library/clRandom.h"
 #include "library/clString.h"
-#include "library/ui/clWindow.h"
 #include "table/kovAudio.h"
 #include "table/kovDisplay.h"
 #include "table/kovGraphics.h"
 #include "table/kovTimer.h"
-
-namespace {
-// Menu positions of the play window's main menu (0 is the application menu).
-constexpr int kGameMenu = 1;
-} // namespace
 
 kovSolitaireType::kovSolitaireType(kovGameInfo* info) : gameInfo(info) {}
 
@@ -60,6 +54,18 @@ const char* kovSolitaireType::BaseName() const
     return base != nullptr ? base : "";
 }
 
+kovGameReport kovSolitaireType::Report() const
+{
+    kovGameReport report;
+    report.name = GameName();
+    report.base = BaseName();
+    report.mode = gameInfo != nullptr ? static_cast<int32_t>(gameInfo->code) : 0;
+    report.statistics = statistics;
+    report.graphics = graphics;
+    report.moves = moves;
+    return report;
+}
+
 std::string kovSolitaireType::GetAutosaveName() const
 {
     const char* base = BaseName();
@@ -91,7 +97,7 @@ bool kovSolitaireType::Initialize()
         return false;
     }
 
-    gMainWindow.Close();
+    GetApplicationPort().HideMainWindow();
     gOptions.SetGameName(GameName());
     graphics->deck = deck;
     gDisplay.SetLayoutSize(static_cast<uint32_t>(gameInfo->width),
@@ -106,7 +112,7 @@ bool kovSolitaireType::Initialize()
     const bool dealAnimation = gOptions.dealanimation;
     gOptions.dealanimation = false;
     ResumeOrDeal();
-    gScreenWindow.Activate();
+    GetApplicationPort().ActivatePlayWindow();
     gDisplay.SetupContentLayer();
     gOptions.dealanimation = dealAnimation;
     return true;
@@ -177,22 +183,18 @@ void kovSolitaireType::SaveGameSettings()
 
 void kovSolitaireType::SetupStatusBar()
 {
-    SetMainMenuFrom(gScreenWindow);
-    clMenu menu;
-    if (menu.Initialize(kGameMenu)) {
-        for (int position : {0, 1, 3, 6})
-            menu.EnableItemAt(position, !gOptions.climbmode);
-    }
-    gInterface.ClearStatusPanes();
-    gInterface.AddStatusPane("Game #0000000000");
-    gInterface.AddStatusPane(" score: 000");
+    kovApplicationPort& application = GetApplicationPort();
+    application.SetupGameMenus(gOptions.climbmode);
+    application.ClearStatusPanes();
+    application.AddStatusPane("Game #0000000000");
+    application.AddStatusPane(" score: 000");
     MeasureStatusText();
-    gInterface.AddTimeField();
-    gInterface.UpdateStatusBar();
-    gInterface.UpdateStatusBar();
+    application.AddTimeField();
+    application.UpdateStatusBar();
+    application.UpdateStatusBar();
     gOptions.BuildCardSetMenu();
     if (gOptions.minsize == gOptions.maxsize)
-        gInterface.SetCardSize(static_cast<int32_t>(gOptions.minsize));
+        application.SetCardSize(static_cast<int32_t>(gOptions.minsize));
     UpdateCommandState();
 }
 
@@ -202,12 +204,12 @@ void kovSolitaireType::Resume()
     paused = false;
     Replay();
     if (gOptions.climbmode && CurrentDeal() >= 31) {
-        gInterface.CloseGame();
+        GetApplicationPort().CloseGame();
         return;
     }
     UpdateTitle();
     RefreshStateAndWinTest();
-    gInterface.UpdateStatusBar();
+    GetApplicationPort().UpdateStatusBar();
     timer->Resume();
     resumed = true;
 }
@@ -224,7 +226,7 @@ void kovSolitaireType::StartDeal()
     if (gOptions.climbmode) {
         const uint32_t level = statistics->climb.played;
         if (level >= 30) {
-            gInterface.CloseGame();
+            GetApplicationPort().CloseGame();
             return;
         }
         gOptions.SetDeal(level + 1);
@@ -238,7 +240,7 @@ void kovSolitaireType::StartDeal()
     UpdateTitle();
     RefreshStateAndWinTest();
     ShowScore();
-    gInterface.UpdateStatusBar();
+    GetApplicationPort().UpdateStatusBar();
     timer->Start();
     resumed = false;
 }
@@ -248,7 +250,7 @@ void kovSolitaireType::Close()
     if (moves != nullptr &&
         ((gOptions.autosave && (moves->GetCount() > 0 || resumed)) || gOptions.climbmode))
         WriteGameFile(GetAutosaveName().c_str());
-    gInterface.ClearStatusPanes();
+    GetApplicationPort().ClearStatusPanes();
     SaveGameSettings();
     if (graphics != nullptr)
         graphics->deck = nullptr;
@@ -299,7 +301,7 @@ void kovSolitaireType::ShowScore()
 {
     char text[16];
     clString::Format(text, sizeof(text), " score: %d", GetScore());
-    gInterface.SetPaneText(1, text);
+    GetApplicationPort().SetPaneText(1, text);
     if (!gOptions.noStatusText)
         UpdateStatusText();
 }

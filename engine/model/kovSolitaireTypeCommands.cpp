@@ -2,18 +2,15 @@
 
 #include <new>
 
-#include "app/kovSelectDialog.h"
-#include "app/kovStatisticsDialog.h"
-#include "app/kovInterface.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "library/clDataFile.h"
 #include "library/clRandom.h"
 #include "library/clString.h"
-#include "library/ui/clWindow.h"
 #include "table/kovAudio.h"
 #include "table/kovDisplay.h"
 #include "table/kovGraphics.h"
@@ -23,11 +20,6 @@ namespace {
 constexpr const char* kProductName = "Larkspire";
 constexpr const char* kResignQuestion = "Do you want to resign the current game?";
 constexpr const char* kRestartQuestion = "Are you sure that you want to restart this game?";
-
-// Menu positions of the play window's main menu (0 is the application menu).
-constexpr int kGameMenu = 1;
-constexpr int kEditMenu = 2;
-constexpr int kOptionsMenu = 3;
 
 // Re-entry guards of the commands that may be triggered again from inside their own work.
 bool gInUndo = false;
@@ -55,7 +47,7 @@ bool ConfirmResign(kovSolitaireType& game)
 {
     if (!game.IsInProgress())
         return true;
-    if (gOptions.prompt && !gInterface.Ask(kResignQuestion, &gScreenWindow))
+    if (gOptions.prompt && !GetApplicationPort().Ask(kResignQuestion))
         return false;
     game.Resign();
     return true;
@@ -73,13 +65,12 @@ void kovSolitaireType::NewGame()
 
 void kovSolitaireType::SelectGame()
 {
-    kovSelectDialog dialog;
-    dialog.deal = CurrentDeal();
-    if (!dialog.Run(&gScreenWindow))
+    int32_t deal = CurrentDeal();
+    if (!GetApplicationPort().RunDealSelector(deal))
         return;
     if (!ConfirmResign(*this))
         return;
-    gOptions.SetDeal(dialog.deal);
+    gOptions.SetDeal(deal);
     StartDeal();
 }
 
@@ -87,7 +78,7 @@ void kovSolitaireType::NextGame()
 {
     // In climb mode a level left unplayed is recorded as lost.
     if (gOptions.climbmode) {
-        if (gOptions.prompt && !gInterface.Ask(kResignQuestion, &gScreenWindow))
+        if (gOptions.prompt && !GetApplicationPort().Ask(kResignQuestion))
             return;
         Resign();
     } else if (!ConfirmResign(*this)) {
@@ -99,7 +90,7 @@ void kovSolitaireType::NextGame()
         gOptions.deal = next;
         EmptyHistory();
         timer->tenths = 0;
-        gInterface.CloseGame();
+        GetApplicationPort().CloseGame();
         return;
     }
     gOptions.SetDeal(next);
@@ -117,7 +108,7 @@ void kovSolitaireType::PreviousGame()
 
 void kovSolitaireType::RestartGame()
 {
-    if (gOptions.confirm && !gInterface.Ask(kRestartQuestion, &gScreenWindow))
+    if (gOptions.confirm && !GetApplicationPort().Ask(kRestartQuestion))
         return;
     DeleteAutosave();
     timer->Pause();
@@ -147,7 +138,7 @@ void kovSolitaireType::Undo()
     UndoMove(*move);
     gAudio.PlayUndo();
     RefreshStateAndWinTest();
-    gScreenWindow.Update();
+    GetApplicationPort().UpdatePlayWindow();
 }
 
 void kovSolitaireType::Redo()
@@ -161,7 +152,7 @@ void kovSolitaireType::Redo()
     gAudio.PlayCard();
     DoMove(*move, false);
     RefreshStateAndWinTest();
-    gScreenWindow.Update();
+    GetApplicationPort().UpdatePlayWindow();
 }
 
 void kovSolitaireType::SetSnapshot()
@@ -191,7 +182,7 @@ void kovSolitaireType::BackToSnapshot()
 void kovSolitaireType::ShowHelp()
 {
     if (gameInfo != nullptr)
-        gInterface.ShowHelpAnchor(BaseName());
+        GetApplicationPort().ShowHelpAnchor(BaseName());
 }
 
 void kovSolitaireType::Hint()
@@ -200,18 +191,17 @@ void kovSolitaireType::Hint()
         gAudio.PlayWarning();
         return;
     }
-    // A finished table takes no hinted move: it would grow a history that nothing records.
-    if (gOptions.gameOver)
-        return;
+    // A finished table takes no hinted move (it would grow a history that nothing records):
+    // the player hears and reads the same as when no move is left.
     kovMove move;
-    if (!FindSuggestedMove(move)) {
-        gInterface.SetInfoText(" no suggested moves available");
+    if (gOptions.gameOver || !FindSuggestedMove(move)) {
+        GetApplicationPort().SetInfoText(" no suggested moves available");
         gAudio.PlayError();
         return;
     }
     moves->Add(move);
     DoMove(move, false);
-    gScreenWindow.Update();
+    GetApplicationPort().UpdatePlayWindow();
     gAudio.PlayCard();
     ShowScore();
     DoForce();
@@ -233,11 +223,11 @@ void kovSolitaireType::TogglePause()
     if (paused) {
         ShowCards();
         timer->Resume();
-        gInterface.SetInfoText("");
+        GetApplicationPort().SetInfoText("");
     } else {
         timer->Pause();
         HideCards();
-        gInterface.SetInfoText("Game PAUSED - Press <ESC> to resume.");
+        GetApplicationPort().SetInfoText("Game PAUSED - Press <ESC> to resume.");
     }
     paused = !paused;
     UpdateCommandState();
@@ -250,22 +240,12 @@ void kovSolitaireType::TogglePause()
 
 bool kovSolitaireType::IsPaused() { return paused; }
 
-void kovSolitaireType::ShowStatistics()
-{
-    kovStatisticsDialog dialog;
-    dialog.SetGame(GameName(), BaseName());
-    dialog.SetMode(static_cast<int32_t>(gameInfo->code));
-    dialog.SetStatistics(statistics);
-    dialog.SetMoves(moves);
-    dialog.Show();
-}
+void kovSolitaireType::ShowStatistics() { GetApplicationPort().ShowStatisticsDialog(Report()); }
 
 void kovSolitaireType::ToggleFavorite()
 {
     gOptions.favorite = !gOptions.favorite;
-    clMenu menu;
-    if (menu.Initialize(kGameMenu))
-        menu.CheckItem("Include in Favorites", gOptions.favorite);
+    GetApplicationPort().CheckFavorite(gOptions.favorite);
     SaveGameSettings();
 }
 
@@ -299,7 +279,7 @@ void kovSolitaireType::ChangePlayer(const char* name)
     gDisplay.Reload();
     if (graphics != nullptr)
         graphics->ShowBackground();
-    gScreenWindow.Update();
+    GetApplicationPort().UpdatePlayWindow();
     statistics->Open(BaseName(), GameName(), 1);
     // The outgoing player's game is saved above; none of it may be resigned, resumed or
     // recorded under the incoming player.
@@ -323,55 +303,29 @@ void kovSolitaireType::UpdateTitle()
     clString::Format(title, sizeof(title),
                      gOptions.climbmode ? "%s: %s [%s] - Climb Mode" : "%s: %s [%s]", kProductName,
                      GameName(), gOptions.player);
-    gScreenWindow.SetTitle(title);
+    GetApplicationPort().SetPlayTitle(title);
     char number[32];
     clString::Format(number, sizeof(number), "Game #%d", CurrentDeal());
-    gInterface.SetGameNumberText(number);
+    GetApplicationPort().SetGameNumberText(number);
 }
 
 void kovSolitaireType::UpdateCommandState()
 {
     if (moves == nullptr)
         return;
-    const bool canUndo = moves->GetCursor() > 0 && !paused;
-    const bool canRedo = moves->GetCursor() < moves->GetCount() && !paused;
-    const bool canUndoSnap = snapshot != nullptr;
-    const bool canAutoMove = CanAutoMove() && !paused;
-    const bool autoPlayable = SupportsAutoPlay();
-    const bool climb = gOptions.climbmode;
-
-    clMenu game;
-    if (game.Initialize(kGameMenu))
-        game.CheckItem("Include in Favorites", gOptions.favorite);
-    clMenu edit;
-    if (edit.Initialize(kEditMenu)) {
-        edit.EnableItem("Undo", canUndo);
-        edit.EnableItem("Redo", canRedo);
-        edit.EnableItem("Back to Snapshot", canUndoSnap);
-        edit.EnableItem("Hint", !paused);
-        edit.EnableItem("AutoMove", canAutoMove);
-        edit.CheckItem("Pause", paused);
-    }
-    clMenu options;
-    if (options.Initialize(kOptionsMenu)) {
-        options.EnableItem("AutoPlay", autoPlayable);
-        options.CheckItem("AutoPlay", autoPlayable && gOptions.autoplay);
-        options.CheckItem("Game Saving", climb || gOptions.autosave);
-        options.EnableItem("Game Saving", !climb);
-    }
-    kovGameToolBar& toolBar = gInterface.GetGameToolBar();
-    kovGameTouchBar& touchBar = gInterface.GetGameTouchBar();
-    toolBar.EnableUndo(canUndo);
-    touchBar.EnableUndo(canUndo);
-    toolBar.EnableRedo(canRedo);
-    touchBar.EnableRedo(canRedo);
-    toolBar.EnableUndoSnap(canUndoSnap);
-    touchBar.EnableUndoSnap(canUndoSnap);
-    toolBar.EnableAutoMove(canAutoMove);
-    touchBar.EnableAutoMove(canAutoMove);
-    toolBar.EnableNew(!climb);
-    touchBar.EnableNew(!climb);
-    toolBar.EnableSelect(!climb);
-    touchBar.EnableSelect(!climb);
+    kovCommandState state;
+    state.favorite = gOptions.favorite;
+    state.undo = moves->GetCursor() > 0 && !paused;
+    state.redo = moves->GetCursor() < moves->GetCount() && !paused;
+    state.backToSnapshot = snapshot != nullptr;
+    state.hint = !paused;
+    state.autoMove = CanAutoMove() && !paused;
+    state.paused = paused;
+    state.autoPlayEnabled = SupportsAutoPlay();
+    state.autoPlayChecked = state.autoPlayEnabled && gOptions.autoplay;
+    state.gameSavingChecked = gOptions.climbmode || gOptions.autosave;
+    state.gameSavingEnabled = !gOptions.climbmode;
+    state.newAndSelect = !gOptions.climbmode;
+    GetApplicationPort().ShowCommandState(state);
     ShowScore();
 }

@@ -1,15 +1,13 @@
 #include "engine/model/kovSolitaireType.h"
 
-#include "app/kovVictoryDialog.h"
-#include "app/kovInterface.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
 #include "catalogue/kovStatistics.h"
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "library/clRandom.h"
-#include "library/ui/clWindow.h"
 #include "platform/RunLoop.h"
 #include "table/kovAnimation.h"
 #include "table/kovAudio.h"
@@ -77,7 +75,7 @@ void kovSolitaireType::ExecuteAutoPlayMove(kovMove* move)
         return;
     gAudio.PlayMove();
     DoMove(*move, false);
-    gScreenWindow.Update();
+    GetApplicationPort().UpdatePlayWindow();
     ShowScore();
     if (moves != nullptr)
         moves->Add(*move);
@@ -162,20 +160,12 @@ void kovSolitaireType::GameWon()
 
     const bool prompt = gOptions.prompt;
     gOptions.prompt = false;
-    {
-        kovVictoryDialog dialog;
-        dialog.SetGame(GameName(), BaseName());
-        dialog.SetMode(static_cast<int32_t>(gameInfo->code));
-        dialog.SetStatistics(statistics);
-        dialog.SetGraphics(graphics);
-        dialog.Show();
-        if (dialog.IsClosedWithOK()) {
-            const int32_t current = CurrentDeal();
-            gOptions.deal = current < 0 ? 1 : static_cast<int64_t>(current) + 1;
-            if (timer != nullptr)
-                timer->tenths = 0;
-            gInterface.CloseGame();
-        }
+    if (GetApplicationPort().RunVictoryDialog(Report())) {
+        const int32_t current = CurrentDeal();
+        gOptions.deal = current < 0 ? 1 : static_cast<int64_t>(current) + 1;
+        if (timer != nullptr)
+            timer->tenths = 0;
+        GetApplicationPort().CloseGame();
     }
     gOptions.prompt = prompt;
 }

@@ -5,17 +5,53 @@
 #include <climits>
 #include <utility>
 
-#include "app/kovInterface.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovSaveGame.h"
+#include "library/clDataFile.h"
 #include "library/clRandom.h"
+#include "library/clString.h"
+#include "platform/FilePanels.h"
 #include "table/kovGraphics.h"
 #include "table/kovTimer.h"
 
+namespace {
+constexpr const char* kOverwriteQuestion = "Do you want to overwrite the existing file?";
+} // namespace
+
 // --- saved games -----------------------------------------------------------------------------------
+
+// A load that fails leaves the game as it was, so Resume shows the game in progress again.
+void kovSolitaireType::OpenGame()
+{
+    std::string path;
+    if (platform::RunOpenPanel(path))
+        LoadGame(path.c_str());
+    Resume();
+}
+
+void kovSolitaireType::SaveGame() { SaveGameAs(); }
+
+void kovSolitaireType::SaveGameAs()
+{
+    // One panel serves the whole run of the program: it opens where the last save went.
+    static platform::SavePanel panel;
+    char name[1024];
+    clString::Format(name, sizeof(name), "%s_%d.quorvel", BaseName(), CurrentDeal());
+    panel.fileType = "quorvel";
+    panel.fileName = name;
+    std::string path;
+    if (!platform::RunSavePanel(panel, path))
+        return;
+    const std::string folder = gOptions.PlayerFolder();
+    if (clDataFile::Exists(path.c_str(), folder.c_str()) &&
+        !GetApplicationPort().Ask(kOverwriteQuestion))
+        return;
+    WriteGameFile(path.c_str());
+}
 
 void kovSolitaireType::OpenFile(const char* path)
 {
@@ -60,7 +96,7 @@ bool kovSolitaireType::LoadGame(const char* path)
 
     if (strcasecmp(record.GetName(), GameName()) != 0) {
         delete loadedSnapshot;
-        gInterface.PostLaunchGame(record.GetName(), path);
+        GetApplicationPort().PostLaunchGame(record.GetName(), path);
         return false;
     }
 
