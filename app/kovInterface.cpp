@@ -5,8 +5,13 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "app/kovSelectDialog.h"
+#include "app/kovSplashScreen.h"
+#include "app/kovStatisticsDialog.h"
+#include "app/kovVictoryDialog.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovGame.h"
+#include "library/clDataFile.h"
 #include "library/clString.h"
 #include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
@@ -14,13 +19,24 @@
 #include "platform/MainQueue.h"
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/ModalService.h"
+#include "platform/qt/QtFilePanels.h"
 #include "table/kovDisplay.h"
 #include "table/kovTimer.h"
 
 kovInterface gInterface;
 
 namespace {
-kovInterface::PageMaker gGameListMaker = nullptr;
+platform::PortSlot<kovGameListMaker>& GameListMaker()
+{
+    static kovSilentGameListMaker silent;
+    static platform::PortSlot<kovGameListMaker> slot(silent);
+    return slot;
+}
+
+// Menu positions of the play window's main menu (0 is the application menu).
+constexpr int kGameMenu = 1;
+constexpr int kEditMenu = 2;
+constexpr int kOptionsMenu = 3;
 
 constexpr const char* kCardSizeItems[] = {"Automatic", "Huge", "Large", "Medium", "Small", "Tiny"};
 
@@ -42,6 +58,21 @@ kovInterface::kovInterface() = default;
 
 kovInterface::~kovInterface() { DeleteStatusBars(); }
 
+void kovInterface::InstallPorts()
+{
+    SetApplicationPort(this);
+    SetPlayWindowPort(this);
+    kovTimer::SetDisplay(this);
+    static platform::qt::QtFilePanels panels([] { return gScreenWindow.GetWindow(); },
+                                             [] {
+                                                 char path[1024];
+                                                 return clDataFile::GetPath(path, sizeof path, "")
+                                                            ? std::string(path)
+                                                            : std::string();
+                                             });
+    platform::SetFilePanels(&panels);
+}
+
 void kovInterface::CreateStatusBars()
 {
     DeleteStatusBars();
@@ -53,9 +84,6 @@ void kovInterface::CreateStatusBars()
         throw;
     }
     playStatusBar->Layout(0, 0);
-    // The game clock shows its time in the play window's trailing field.
-    kovTimer::SetDisplay([] { return gOptions.showtimer; },
-                         [](const char* text) { gInterface.SetTimeText(text); });
 }
 
 void kovInterface::DeleteStatusBars()
@@ -68,7 +96,16 @@ void kovInterface::DeleteStatusBars()
 
 // --- pages -----------------------------------------------------------------------------------------
 
-void kovInterface::SetGameListMaker(PageMaker maker) { gGameListMaker = maker; }
+kovGameListMaker* kovInterface::SetGameListMaker(kovGameListMaker* maker)
+{
+    return GameListMaker().Install(maker);
+}
+
+kovGame* kovRecordingGameListMaker::MakeGameList()
+{
+    ++made;
+    return new kovGame();
+}
 
 bool kovInterface::InitGameList()
 {
@@ -77,7 +114,7 @@ bool kovInterface::InitGameList()
         delete gCurrentGame;
         gCurrentGame = nullptr;
     }
-    kovGame* list = gGameListMaker != nullptr ? gGameListMaker() : nullptr;
+    kovGame* list = GameListMaker().Get().MakeGameList();
     if (list == nullptr)
         return false;
     gCurrentGame = list;
@@ -147,7 +184,7 @@ void kovInterface::LaunchGameProxy()
         // A running game gives way to the game list, which starts the launched game.
         gCurrentGame->Close();
         delete gCurrentGame;
-        gCurrentGame = gGameListMaker != nullptr ? gGameListMaker() : nullptr;
+        gCurrentGame = GameListMaker().Get().MakeGameList();
         if (gCurrentGame == nullptr)
             return;
     }
@@ -341,3 +378,113 @@ void kovInterface::ShowHelpAnchor(const char* anchor)
     if (anchor != nullptr)
         platform::qt::HelpViewer::ShowAnchor(anchor);
 }
+
+bool kovInterface::Ask(const char* text) { return Ask(text, &gScreenWindow); }
+
+// --- windows, menus and bars of a running game -------------------------------------------------------
+
+void kovInterface::SetMainTitle(const char* text) { gMainWindow.SetTitle(text); }
+void kovInterface::SetPlayTitle(const char* text) { gScreenWindow.SetTitle(text); }
+void kovInterface::HideMainWindow() { gMainWindow.Close(); }
+void kovInterface::ActivatePlayWindow() { gScreenWindow.Activate(); }
+void kovInterface::InvalidatePlayWindow() { gScreenWindow.InvalidateAll(); }
+void kovInterface::UpdatePlayWindow() { gScreenWindow.Update(); }
+bool kovInterface::HasPlayWindow() const { return gScreenWindow.IsAttached(); }
+
+void kovInterface::RefreshCurrentPage()
+{
+    if (gCurrentGame != nullptr)
+        gCurrentGame->Refresh();
+}
+
+void kovInterface::SetupGameMenus(bool climbMode)
+{
+    SetMainMenuFrom(gScreenWindow);
+    clMenu menu;
+    if (menu.Initialize(kGameMenu)) {
+        for (int position : {0, 1, 3, 6})
+            menu.EnableItemAt(position, !climbMode);
+    }
+}
+
+void kovInterface::ShowCommandState(const kovCommandState& state)
+{
+    clMenu game;
+    if (game.Initialize(kGameMenu))
+        game.CheckItem("Include in Favorites", state.favorite);
+    clMenu edit;
+    if (edit.Initialize(kEditMenu)) {
+        edit.EnableItem("Undo", state.undo);
+        edit.EnableItem("Redo", state.redo);
+        edit.EnableItem("Back to Snapshot", state.backToSnapshot);
+        edit.EnableItem("Hint", state.hint);
+        edit.EnableItem("AutoMove", state.autoMove);
+        edit.CheckItem("Pause", state.paused);
+    }
+    clMenu options;
+    if (options.Initialize(kOptionsMenu)) {
+        options.EnableItem("AutoPlay", state.autoPlayEnabled);
+        options.CheckItem("AutoPlay", state.autoPlayChecked);
+        options.CheckItem("Game Saving", state.gameSavingChecked);
+        options.EnableItem("Game Saving", state.gameSavingEnabled);
+    }
+    gameToolBar.EnableUndo(state.undo);
+    gameTouchBar.EnableUndo(state.undo);
+    gameToolBar.EnableRedo(state.redo);
+    gameTouchBar.EnableRedo(state.redo);
+    gameToolBar.EnableUndoSnap(state.backToSnapshot);
+    gameTouchBar.EnableUndoSnap(state.backToSnapshot);
+    gameToolBar.EnableAutoMove(state.autoMove);
+    gameTouchBar.EnableAutoMove(state.autoMove);
+    gameToolBar.EnableNew(state.newAndSelect);
+    gameTouchBar.EnableNew(state.newAndSelect);
+    gameToolBar.EnableSelect(state.newAndSelect);
+    gameTouchBar.EnableSelect(state.newAndSelect);
+}
+
+void kovInterface::CheckFavorite(bool favorite)
+{
+    clMenu menu;
+    if (menu.Initialize(kGameMenu))
+        menu.CheckItem("Include in Favorites", favorite);
+}
+
+void kovInterface::CloseSplashScreen() { ::CloseSplashScreen(); }
+
+// --- the dialogs of a running game ---------------------------------------------------------------------
+
+bool kovInterface::RunVictoryDialog(const kovGameReport& report)
+{
+    kovVictoryDialog dialog;
+    dialog.SetGame(report.name, report.base);
+    dialog.SetMode(report.mode);
+    dialog.SetStatistics(report.statistics);
+    dialog.SetGraphics(report.graphics);
+    dialog.Show();
+    return dialog.IsClosedWithOK();
+}
+
+bool kovInterface::RunDealSelector(int32_t& deal)
+{
+    kovSelectDialog dialog;
+    dialog.deal = deal;
+    if (!dialog.Run(&gScreenWindow))
+        return false;
+    deal = dialog.deal;
+    return true;
+}
+
+void kovInterface::ShowStatisticsDialog(const kovGameReport& report)
+{
+    kovStatisticsDialog dialog;
+    dialog.SetGame(report.name, report.base);
+    dialog.SetMode(report.mode);
+    dialog.SetStatistics(report.statistics);
+    dialog.SetMoves(report.moves);
+    dialog.Show();
+}
+
+// --- the clock's display -----------------------------------------------------------------------------
+
+bool kovInterface::IsShown() const { return gOptions.showtimer; }
+void kovInterface::ShowTime(const char* text) { SetTimeText(text); }

@@ -8,18 +8,50 @@
 
 #include "app/kovGameToolBar.h"
 #include "app/kovGameTouchBar.h"
+#include "engine/model/kovApplicationPort.h"
+#include "platform/PortSlot.h"
+#include "table/kovPlayWindowPort.h"
+#include "table/kovTimer.h"
 
 class clStatusBar;
 class clWindow;
 class kovGame;
 
-class kovInterface {
+// Makes the game list's page; the catalogue installs it.
+class kovGameListMaker {
+public:
+    virtual ~kovGameListMaker() = default;
+    // A new game list page, or null when none can be made.
+    virtual kovGame* MakeGameList() = 0;
+};
+
+// Makes none.
+class kovSilentGameListMaker : public kovGameListMaker {
+public:
+    kovGame* MakeGameList() override { return nullptr; }
+};
+
+// Makes a page that serves no command, and counts them (tests).
+class kovRecordingGameListMaker : public kovGameListMaker {
+public:
+    kovGame* MakeGameList() override;
+    int made = 0;
+};
+
+// The interface object is the application's side of the engine's and the table's ports: the
+// run function installs it (InstallPorts) as the application, the play window and the clock's
+// display.
+class kovInterface : public kovApplicationPort, public kovPlayWindowPort, public kovTimerDisplay {
 public:
     static constexpr uint32_t kEventCommand = 1u << 20;
     static constexpr uint32_t kEventControl = 1u << 18;
 
     kovInterface();
-    ~kovInterface();
+    ~kovInterface() override;
+
+    // Installs this object as the application port, the play window port and the clock's
+    // display, and the toolkit's file panels.
+    void InstallPorts();
 
     kovInterface(const kovInterface&) = delete;
     kovInterface& operator=(const kovInterface&) = delete;
@@ -33,18 +65,17 @@ public:
     clStatusBar* GetMainStatusBar() const { return mainStatusBar; }
 
     // --- pages -----------------------------------------------------------------------------------
-    // The game list's page is made by the catalogue; until one is registered, no list can be
-    // shown and InitGameList reports false.
-    using PageMaker = kovGame* (*)();
-    static void SetGameListMaker(PageMaker maker);
+    // The game list's page is made by the catalogue; until a maker is installed, no list can
+    // be shown and InitGameList reports false. Returns the maker it replaces.
+    static kovGameListMaker* SetGameListMaker(kovGameListMaker* maker);
     bool InitGameList();
     bool Close(bool force);
     // Asks the application, in a later turn of the main loop, to close the running game and go
     // back to the game list.
-    void CloseGame();
+    void CloseGame() override;
     // Copies the name (64) and path (1024) and asks, in a later turn of the main loop, to start
     // that game with that file. Nothing when either is null.
-    void PostLaunchGame(const char* name, const char* path);
+    void PostLaunchGame(const char* name, const char* path) override;
     void PostLaunchGame();
     void PostLaunchGameName(const char* name);
     void LaunchGameProxy();
@@ -52,38 +83,64 @@ public:
     const char* GetLaunchPath() const { return launchPath; }
 
     // --- status bars -----------------------------------------------------------------------------
-    void ClearStatusPanes();
-    void AddTimeField();
-    void AddStatusPane(const char* text);
-    void SetInfoText(const char* text);
-    void SetGameNumberText(const char* text);
+    void ClearStatusPanes() override;
+    void AddTimeField() override;
+    void AddStatusPane(const char* text) override;
+    void SetInfoText(const char* text) override;
+    void SetGameNumberText(const char* text) override;
     void SetTimeText(const char* text);
-    void SetPaneText(int32_t pane, const char* text);
+    void SetPaneText(int32_t pane, const char* text) override;
     void SetPaneText(uint32_t pane, const char* text);
-    void UpdateStatusBar();
+    void UpdateStatusBar() override;
 
     // --- play window -------------------------------------------------------------------------------
-    void SetMinWindowSize(int width, int height);
-    void GetClientSize(int& width, int& height) const;
+    void SetMinWindowSize(int width, int height) override;
+    void GetClientSize(int& width, int& height) const override;
     int GetClientHeight() const;
-    void InvalidateWindow();
+    void InvalidateWindow() override;
     void InvalidateRect(int left, int top, int width, int height);
-    void UpdateScrollBars();
-    void UpdateScrollRanges();
-    void SetCardSize(int32_t mode);
+    void UpdateScrollBars() override;
+    void UpdateScrollRanges() override;
+    void SetCardSize(int32_t mode) override;
 
     // --- modifier keys of the event being handled ---------------------------------------------
     void SetEventModifiers(uint32_t flags) { eventModifiers = flags; }
-    bool IsCommandDown() const { return (eventModifiers & kEventCommand) != 0; }
-    bool IsControlDown() const { return (eventModifiers & kEventControl) != 0; }
+    bool IsCommandDown() const override { return (eventModifiers & kEventCommand) != 0; }
+    bool IsControlDown() const override { return (eventModifiers & kEventControl) != 0; }
+    bool IsRightButtonDown() const override { return rightButton != 0; }
 
     // --- messages and questions --------------------------------------------------------------------
-    void ShowMessage(const char* text, const char* unused = nullptr);
+    void ShowMessage(const char* text, const char* unused = nullptr) override;
     bool Ask(const char* text, clWindow* window);
+    // Over the play window.
+    bool Ask(const char* text) override;
+
+    // --- windows, menus and bars of a running game ----------------------------------------------
+    void SetMainTitle(const char* text) override;
+    void SetPlayTitle(const char* text) override;
+    void HideMainWindow() override;
+    void ActivatePlayWindow() override;
+    void InvalidatePlayWindow() override;
+    void UpdatePlayWindow() override;
+    bool HasPlayWindow() const override;
+    void RefreshCurrentPage() override;
+    void SetupGameMenus(bool climbMode) override;
+    void ShowCommandState(const kovCommandState& state) override;
+    void CheckFavorite(bool favorite) override;
+    void CloseSplashScreen() override;
+
+    // --- the dialogs of a running game ------------------------------------------------------------
+    bool RunVictoryDialog(const kovGameReport& report) override;
+    bool RunDealSelector(int32_t& deal) override;
+    void ShowStatisticsDialog(const kovGameReport& report) override;
+
+    // --- the clock's display: the play window's time field, when the player wants it -----------
+    bool IsShown() const override;
+    void ShowTime(const char* text) override;
 
     // --- help --------------------------------------------------------------------------------------
-    void ShowHelp();
-    void ShowHelpAnchor(const char* anchor);
+    void ShowHelp() override;
+    void ShowHelpAnchor(const char* anchor) override;
 
     kovGameToolBar& GetGameToolBar() { return gameToolBar; }
     kovGameTouchBar& GetGameTouchBar() { return gameTouchBar; }
@@ -101,3 +158,7 @@ private:
 };
 
 extern kovInterface gInterface;
+
+// Installs a recording maker for the life of the object (tests).
+using kovScopedGameListMaker =
+    platform::ScopedPort<kovRecordingGameListMaker, &kovInterface::SetGameListMaker>;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/kovInterface.h"
 #include "platform/qt/QtAlertSink.h"
 
 int main(int argc, char** argv)
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     // Qt adopts the user's locale on Unix; numbers in our files are always written with a point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Larkspire");
+    // The engine and the table reach the application through the interface object.
+    gInterface.InstallPorts();
 
     QMainWindow window;
     window.setWindowTitle("Larkspire");

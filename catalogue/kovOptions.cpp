@@ -626,6 +626,29 @@ void kovOptions::Save()
     SaveAppKeys();
 }
 
+namespace {
+platform::PortSlot<kovPlayerNameDialog>& NameDialog()
+{
+    static kovSilentNameDialog silent;
+    static platform::PortSlot<kovPlayerNameDialog> slot(silent);
+    return slot;
+}
+} // namespace
+
+kovPlayerNameDialog* kovOptions::SetNameDialog(kovPlayerNameDialog* dialog)
+{
+    return NameDialog().Install(dialog);
+}
+
+bool kovRecordingNameDialog::AskPlayerName(char* buffer, size_t size)
+{
+    ++asked;
+    if (name.empty() || buffer == nullptr || size == 0)
+        return false;
+    clString::Copy(buffer, size, name.c_str());
+    return true;
+}
+
 bool kovOptions::Load()
 {
     clDataFile::SetFolder("Larkspire");
@@ -634,7 +657,7 @@ bool kovOptions::Load()
         return true;
     // No player is stored yet: the application asks for the first one.
     char first[kNameSize] = {};
-    if (askPlayerName == nullptr || !askPlayerName(first, sizeof first) || first[0] == 0)
+    if (!NameDialog().Get().AskPlayerName(first, sizeof first) || first[0] == 0)
         return false;
     SetPlayerName(first);
     WritePlayerDefaults(player);

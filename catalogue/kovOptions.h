@@ -10,6 +10,29 @@
 #include <string>
 
 #include "library/clRect.h"
+#include "platform/PortSlot.h"
+
+// Asks the first player's name; the application shell installs it.
+class kovPlayerNameDialog {
+public:
+    virtual ~kovPlayerNameDialog() = default;
+    // The name into the buffer (cut to its size, terminated); false when cancelled.
+    virtual bool AskPlayerName(char* buffer, size_t size) = 0;
+};
+
+// Cancels.
+class kovSilentNameDialog : public kovPlayerNameDialog {
+public:
+    bool AskPlayerName(char*, size_t) override { return false; }
+};
+
+// Answers with the set name (cancels while it is empty) and counts the questions (tests).
+class kovRecordingNameDialog : public kovPlayerNameDialog {
+public:
+    bool AskPlayerName(char* buffer, size_t size) override;
+    std::string name;
+    int asked = 0;
+};
 
 class clPreferences;
 class kovCardSetInfo;
@@ -118,10 +141,11 @@ public:
 
     // --- loading and saving ------------------------------------------------------------------
     // Start-up: the data folder, the application keys, then the stored player, the first
-    // stored player or, when there is none, a first player asked through askPlayerName.
+    // stored player or, when there is none, a first player asked through the name dialog.
     bool Load();
-    // Set by the application shell: asks the first player's name; false when cancelled.
-    bool (*askPlayerName)(char* buffer, size_t size) = nullptr;
+    // Installs the dialog that asks the first player's name (null: none, no player is asked)
+    // and returns the one it replaces.
+    static kovPlayerNameDialog* SetNameDialog(kovPlayerNameDialog* dialog);
     void LoadAppKeys();
     bool LoadPlayer();
     bool LoadFirstPlayer();
@@ -208,3 +232,7 @@ private:
 };
 
 extern kovOptions gOptions;
+
+// Installs a recording name dialog for the life of the object (tests).
+using kovScopedNameDialog =
+    platform::ScopedPort<kovRecordingNameDialog, &kovOptions::SetNameDialog>;

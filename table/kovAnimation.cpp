@@ -10,10 +10,11 @@
 platform::Layer* gTableLayer = nullptr;
 
 namespace {
-std::function<void()>& CardSound()
+platform::PortSlot<kovCardSound>& CardSound()
 {
-    static std::function<void()> sound;
-    return sound;
+    static kovSilentCardSound silent;
+    static platform::PortSlot<kovCardSound> slot(silent);
+    return slot;
 }
 } // namespace
 
@@ -139,13 +140,9 @@ kovCardLayer* kovAnimation::Head() { return state().head; }
 
 kovCardLayer* kovAnimation::Tail() { return state().tail; }
 
-void kovAnimation::SetCardSound(std::function<void()> sound) { CardSound() = std::move(sound); }
+kovCardSound* kovAnimation::SetCardSound(kovCardSound* sound) { return CardSound().Install(sound); }
 
-void kovAnimation::PlayCardSound()
-{
-    if (CardSound())
-        CardSound()();
-}
+void kovAnimation::PlayCardSound() { CardSound().Get().PlayCard(); }
 
 void kovMoveDelegate::operator()(bool) const { kovAnimation::PlayCardSound(); }
 

@@ -3,7 +3,30 @@
 
 #include <functional>
 
+#include "platform/PortSlot.h"
+
 class kovCardLayer;
+
+// The card sound played when a card's move or turn ends. The sound set installs its locked card
+// sound (it skips the sound when its lock is taken).
+class kovCardSound {
+public:
+    virtual ~kovCardSound() = default;
+    virtual void PlayCard() = 0;
+};
+
+// Plays nothing.
+class kovSilentCardSound : public kovCardSound {
+public:
+    void PlayCard() override {}
+};
+
+// Counts the card sounds (tests).
+class kovRecordingCardSound : public kovCardSound {
+public:
+    void PlayCard() override { ++count; }
+    int count = 0;
+};
 
 namespace platform {
 class Layer;
@@ -43,9 +66,8 @@ public:
     static kovCardLayer* Head();
     static kovCardLayer* Tail();
 
-    // The card sound played when a card's move or turn ends. The sound set installs its
-    // locked card sound here (it skips the sound when its lock is taken); null plays nothing.
-    static void SetCardSound(std::function<void()> sound);
+    // Installs the card sound (null: none) and returns the one it replaces.
+    static kovCardSound* SetCardSound(kovCardSound* sound);
     static void PlayCardSound();
 
     // The begin time of the next step: the cursor, moved up to now when it lies in the past.
@@ -76,3 +98,6 @@ class kovRevealDelegate {
 public:
     void operator()(bool finished) const;
 };
+
+// Installs a recording card sound for the life of the object (tests).
+using kovScopedCardSound = platform::ScopedPort<kovRecordingCardSound, &kovAnimation::SetCardSound>;

@@ -73,7 +73,10 @@ bool kovAudio::Initialize()
     undoIndex = 0;
     initialized = 1;
     // Card animations sound their end through the second card bank.
-    kovAnimation::SetCardSound([] { gAudio.PlayCardLocked(); });
+    static struct : kovCardSound {
+        void PlayCard() override { gAudio.PlayCardLocked(); }
+    } cardSound;
+    kovAnimation::SetCardSound(&cardSound);
     if (gOptions.sounds)
         PlaySound(paths[0], 1.0f);
     return true;

@@ -4,14 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/kovInterface.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
 #include "library/clImage.h"
 #include "library/clString.h"
-#include "library/ui/clWindow.h"
 #include "platform/Layer.h"
 #include "table/kovAnimation.h"
+#include "table/kovPlayWindowPort.h"
 
 kovDisplay gDisplay;
 
@@ -41,10 +39,10 @@ uint32_t kovDisplay::GetModeHeight(int64_t mode)
 
 bool kovDisplay::Initialize()
 {
-    gInterface.SetMinWindowSize(688, 432);
+    GetPlayWindowPort().SetMinWindowSize(688, 432);
     int width = 0;
     int height = 0;
-    gInterface.GetClientSize(width, height);
+    GetPlayWindowPort().GetClientSize(width, height);
     windowWidth = static_cast<uint32_t>(width);
     windowHeight = static_cast<uint32_t>(height);
     backgroundLayer = std::make_unique<platform::Layer>();
@@ -242,11 +240,11 @@ void kovDisplay::SetLayoutSize(uint32_t columns, uint32_t rows)
 
 void kovDisplay::SetupContentLayer()
 {
-    if (backgroundLayer == nullptr || !gScreenWindow.IsAttached())
+    if (backgroundLayer == nullptr || !GetPlayWindowPort().HasPlayWindow())
         return;
     int width = 0;
     int height = 0;
-    gScreenWindow.GetClientSize(width, height);
+    GetPlayWindowPort().GetClientSize(width, height);
     if (rootLayer == nullptr)
         rootLayer = std::make_unique<platform::Layer>();
     rootLayer->SetFrame(0, 0, width, height);
@@ -273,20 +271,19 @@ void kovDisplay::FitWindow()
 {
     int width = 0;
     int height = 0;
-    gInterface.GetClientSize(width, height);
+    GetPlayWindowPort().GetClientSize(width, height);
     if (width == 0 || height == 0)
         return;
     if (!SetWindowSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height)))
         return;
-    if (gCurrentGame != nullptr)
-        gCurrentGame->Refresh();
-    gScreenWindow.InvalidateAll();
+    GetPlayWindowPort().RefreshCurrentPage();
+    GetPlayWindowPort().InvalidatePlayWindow();
     const uint16_t scroll = (fieldWidth > width || fieldHeight > height) ? 1 : 0;
     if (scroll != gOptions.fieldScroll) {
         gOptions.fieldScroll = scroll;
-        gInterface.UpdateScrollBars();
+        GetPlayWindowPort().UpdateScrollBars();
     }
-    gInterface.UpdateScrollRanges();
+    GetPlayWindowPort().UpdateScrollRanges();
 }
 
 int32_t kovDisplay::GetCardX(double x) const

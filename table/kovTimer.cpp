@@ -10,25 +10,21 @@
 namespace {
 constexpr double kTickInterval = 0.1;
 
-struct Display {
-    std::function<bool()> shown;
-    std::function<void(const char*)> show;
-};
-
-Display& TheDisplay()
+platform::PortSlot<kovTimerDisplay>& TheDisplay()
 {
-    static Display display;
-    return display;
+    static kovSilentTimerDisplay silent;
+    static platform::PortSlot<kovTimerDisplay> slot(silent);
+    return slot;
 }
 
-bool TimeShown() { return TheDisplay().shown && TheDisplay().show && TheDisplay().shown(); }
+bool TimeShown() { return TheDisplay().Get().IsShown(); }
 
 void ShowTime(std::uint32_t count)
 {
     char text[32];
     clString::Format(text, sizeof text, "%02u:%02u.%1u", count / 600, (count / 10) % 60,
                      count % 10);
-    TheDisplay().show(text);
+    TheDisplay().Get().ShowTime(text);
 }
 } // namespace
 
@@ -100,9 +96,9 @@ void kovTimer::Tick()
     ShowTime(std::uint32_t(tenths));
 }
 
-void kovTimer::SetDisplay(std::function<bool()> shown, std::function<void(const char*)> show)
+kovTimerDisplay* kovTimer::SetDisplay(kovTimerDisplay* display)
 {
-    TheDisplay() = Display{std::move(shown), std::move(show)};
+    return TheDisplay().Install(display);
 }
 
 void FormatTime(std::int32_t tenths, char* buffer, std::size_t size)

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/PortSlot.h"
 
 namespace platform {
 class RepeatingTimer;
@@ -24,6 +28,32 @@ public:
 // A repeating tick adds a tenth while the clock runs, and shows the time in the play window
 // when the player wants it. The count stops at 99:59.9. The tick stands still while a modal
 // run (a dialog or sheet) is open. The game reads and writes tenths directly.
+// Where the game clock shows its time: the play window's time field, when the player wants the
+// time shown. The application installs it.
+class kovTimerDisplay {
+public:
+    virtual ~kovTimerDisplay() = default;
+    virtual bool IsShown() const = 0;
+    virtual void ShowTime(const char* text) = 0;
+};
+
+// Shows nothing.
+class kovSilentTimerDisplay : public kovTimerDisplay {
+public:
+    bool IsShown() const override { return false; }
+    void ShowTime(const char*) override {}
+};
+
+// Records every time shown while `shown` is set (tests).
+class kovRecordingTimerDisplay : public kovTimerDisplay {
+public:
+    bool IsShown() const override { return shown; }
+    void ShowTime(const char* text) override { texts.emplace_back(text != nullptr ? text : ""); }
+
+    bool shown = true;
+    std::vector<std::string> texts;
+};
+
 class kovTimer {
 public:
     kovTimer() = default;
@@ -45,9 +75,8 @@ public:
     // What one tick does.
     void Tick();
 
-    // Where the time is shown: `shown` tells whether the player wants the time shown, `show`
-    // writes the text into the play window's time field. The play window installs both.
-    static void SetDisplay(std::function<bool()> shown, std::function<void(const char*)> show);
+    // Installs where the time is shown (null: nowhere) and returns the display it replaces.
+    static kovTimerDisplay* SetDisplay(kovTimerDisplay* display);
 
     static constexpr std::int32_t kLimit = 59999; // 99 minutes 59.9 seconds
 
@@ -60,3 +89,6 @@ public:
 // The one format of a playing time, "mm:ss.t"; nothing for a null buffer or a size of 0,
 // otherwise cut to the size and always terminated.
 void FormatTime(std::int32_t tenths, char* buffer, std::size_t size);
+
+// Installs a recording display for the life of the object (tests).
+using kovScopedTimerDisplay = platform::ScopedPort<kovRecordingTimerDisplay, &kovTimer::SetDisplay>;

@@ -5,14 +5,13 @@
 
 #include "engine/behaviours/kovBehaviourCodes.h"
 
-#include "app/kovInterface.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovRuleCodes.h"
 #include "library/clError.h"
-#include "library/ui/clWindow.h"
 #include "table/kovAudio.h"
 #include "table/kovGraphics.h"
 
@@ -248,7 +247,7 @@ void kovSolitaireGame::ResetDeal()
     for (int32_t p = 0; p < pileCount; ++p)
         if (!piles[p]->marks[0])
             piles[p]->DrawMarker(graphics);
-    gInterface.InvalidateWindow();
+    GetApplicationPort().InvalidateWindow();
 }
 
 kovPile* kovSolitaireGame::PrepareDeal(uint32_t options)
@@ -466,7 +465,7 @@ bool kovSolitaireGame::DealCard(kovGroup* source, kovPile* pile, bool faceUp)
         graphics->DrawPile(&single);
     if (graphics == nullptr || !graphics->suspended) {
         gAudio.PlayCard();
-        gScreenWindow.Update();
+        GetApplicationPort().UpdatePlayWindow();
     }
     return true;
 }

@@ -1351,7 +1351,7 @@ void kovSolitaireGame::DealThirteenPacks()
         const uint32_t marker = wastes[0]->marker;
         if (marker > 2 && marker - 3 < uint32_t(storeCount)) {
             stores[marker - 3]->baseRank = marker - 2;
-            wastes[0]->marker = kovGroup::kMarkerBlank;
+            wastes[0]->marker = kovMarkerBlank;
         }
     }
     kovPile* stock = stocks[0];

@@ -3,10 +3,10 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovRuleCodes.h"
-#include "library/ui/clWindow.h"
 #include "platform/WallClock.h"
 #include "table/kovGraphics.h"
 
@@ -108,7 +108,7 @@ void kovSolitaireGame::FillPack(kovPile* pack)
             graphics->DrawPile(pack);
     }
     if (!suspended)
-        gScreenWindow.Update();
+        GetApplicationPort().UpdatePlayWindow();
 }
 
 void kovSolitaireGame::DealAnnoDomini()

@@ -2,7 +2,7 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
-#include "app/kovInterface.h"
+#include "engine/model/kovApplicationPort.h"
 #include "library/clString.h"
 
 namespace {
@@ -62,21 +62,21 @@ void kovSolitaireGame::UpdateStatusText()
     char redeals[kTextSize];
     StatusTexts(stockWaste, redeals, kTextSize);
     if (stockWaste[0] != 0)
-        gInterface.SetPaneText(kStockWastePane, stockWaste);
+        GetApplicationPort().SetPaneText(kStockWastePane, stockWaste);
     if (redeals[0] != 0)
-        gInterface.SetPaneText(stockCount > 0 || wasteCount > 0 ? kRedealPane : kStockWastePane,
-                               redeals);
+        GetApplicationPort().SetPaneText(
+            stockCount > 0 || wasteCount > 0 ? kRedealPane : kStockWastePane, redeals);
 }
 
 void kovSolitaireGame::MeasureStatusText()
 {
     // Sample texts of the widest values fix the widths of the panes.
     if (stockCount > 0 && wasteCount > 0)
-        gInterface.AddStatusPane(" Stock: 000  Waste: 000 ");
+        GetApplicationPort().AddStatusPane(" Stock: 000  Waste: 000 ");
     else if (stockCount > 0)
-        gInterface.AddStatusPane(" Stock: 000 ");
+        GetApplicationPort().AddStatusPane(" Stock: 000 ");
     else if (wasteCount > 0)
-        gInterface.AddStatusPane(" Waste: 000 ");
+        GetApplicationPort().AddStatusPane(" Waste: 000 ");
     if ((stockCount > 0 && stockRedealLimit != 0) || (symbolCount > 0 && symbolRedealLimit != 0))
-        gInterface.AddStatusPane(" ReDeals: 0 ");
+        GetApplicationPort().AddStatusPane(" ReDeals: 0 ");
 }

@@ -2,14 +2,12 @@
 
 #include <ctime>
 
-#include "app/kovInterface.h"
-#include "app/kovSplashScreen.h"
 #include "catalogue/kovOptions.h"
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovSaveGame.h"
 #include "library/clError.h"
 #include "library/clRandom.h"
 #include "library/clString.h"
-#include "library/ui/clWindow.h"
 #include "table/kovDisplay.h"
 
 kovGame* gCurrentGame = nullptr;
@@ -29,14 +27,14 @@ bool kovGame::Initialize()
     UpdateTitle();
     gOptions.ScanCardSets();
     if (gOptions.GetCardSetCount() == 0) {
-        CloseSplashScreen();
+        GetApplicationPort().CloseSplashScreen();
         ErrorMessage("Unable to load card set (*.cards) files.\n");
         return false;
     }
     if (gOptions.GetCardSet() == nullptr) {
         gOptions.SetCardSetName(kDefaultCardSet);
         if (gOptions.GetCardSet() == nullptr) {
-            CloseSplashScreen();
+            GetApplicationPort().CloseSplashScreen();
             char text[256];
             clString::Format(text, sizeof(text), "Unable to load default card set (%s).\n",
                              kDefaultCardSet);
@@ -60,7 +58,7 @@ void kovGame::Undo() {}
 void kovGame::Redo() {}
 void kovGame::SetSnapshot() {}
 void kovGame::BackToSnapshot() {}
-void kovGame::ShowHelp() { gInterface.ShowHelp(); }
+void kovGame::ShowHelp() { GetApplicationPort().ShowHelp(); }
 void kovGame::Hint() {}
 void kovGame::AutoMove() {}
 void kovGame::TogglePause() {}
@@ -93,7 +91,7 @@ void kovGame::ChangePlayer(const char* name)
     Refresh();
 }
 
-void kovGame::Refresh() { gScreenWindow.InvalidateAll(); }
+void kovGame::Refresh() { GetApplicationPort().InvalidatePlayWindow(); }
 void kovGame::HandleGameFilter() {}
 bool kovGame::StoreSelection() { return false; }
 bool kovGame::PlayGame(const char*) { return false; }
@@ -106,7 +104,7 @@ void kovGame::OpenFile(const char* path)
         return;
     char name[64];
     if (kovSaveGame::ReadGameName(path, name, sizeof(name)))
-        gInterface.PostLaunchGame(name, path);
+        GetApplicationPort().PostLaunchGame(name, path);
 }
 
 void kovGame::SelectView(int32_t) {}
@@ -117,5 +115,5 @@ void kovGame::UpdateTitle()
 {
     char title[128];
     clString::Format(title, sizeof(title), "%s [%s]", kProductName, gOptions.player);
-    gMainWindow.SetTitle(title);
+    GetApplicationPort().SetMainTitle(title);
 }

@@ -2,13 +2,12 @@
 // and keys become selections and moves.
 #include "engine/model/kovSolitaireRules.h"
 
-#include "app/kovInterface.h"
 #include "catalogue/kovOptions.h"
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 #include "library/clFrame.h"
-#include "library/ui/clWindow.h"
 #include "table/kovAnimation.h"
 #include "table/kovAudio.h"
 #include "table/kovGraphics.h"
@@ -169,7 +168,7 @@ void kovSolitaireRules::ShowPileRules(const clPoint* point)
     describedPile = pile;
     describedPileEmpty = empty;
     if (pile != nullptr)
-        gInterface.SetInfoText(pile->Describe());
+        GetApplicationPort().SetInfoText(pile->Describe());
 }
 
 void kovSolitaireRules::OnMouseMoved(const clPoint& point) { ShowPileRules(&point); }
@@ -208,7 +207,7 @@ bool kovSolitaireRules::EndsOnPile()
 
 void kovSolitaireRules::OnMouseDown(const clPoint& point)
 {
-    if (gInterface.IsControlDown()) {
+    if (GetApplicationPort().IsControlDown()) {
         OnRightMouseDown(point);
         return;
     }
@@ -281,7 +280,7 @@ void kovSolitaireRules::OnRightMouseDown(const clPoint& point)
     if (!SelectForPress(point) || MoveSelectedCardToTop() || EndsOnPile())
         return;
     if (currentPile->HasAction()) {
-        if (!DoQuickAction(gInterface.rightButton != 0)) {
+        if (!DoQuickAction(GetApplicationPort().IsRightButtonDown())) {
             SelectAtPoint(point, true);
         } else {
             if (gOptions.gameOver || moves == nullptr)
@@ -390,5 +389,5 @@ void kovSolitaireRules::ShowEveryPile(bool faces)
         else
             piles[i]->HideAll(graphics);
     }
-    gScreenWindow.Update();
+    GetApplicationPort().UpdatePlayWindow();
 }

@@ -3,9 +3,9 @@
 #include "engine/model/kovSolitaireRules.h"
 
 #include "catalogue/kovOptions.h"
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovPile.h"
-#include "library/ui/clWindow.h"
 #include "table/kovAudio.h"
 #include "table/kovGraphics.h"
 
@@ -374,7 +374,7 @@ void kovSolitaireRules::DoCompound(kovMove& move, bool animate, int depth)
     for (uint32_t i = 0; i < move.count; ++i) {
         if (i > 0) {
             gAudio.PlayCard();
-            gScreenWindow.Update();
+            GetApplicationPort().UpdatePlayWindow();
             ShowScore();
         }
         DoMoveAt(move.subMoves[i], animate, depth + 1);
@@ -443,7 +443,7 @@ void kovSolitaireRules::UndoCompound(kovMove& move)
         UndoMove(move.subMoves[i]);
         if (i > 0 && gOptions.undoanimation) {
             gAudio.PlayCard();
-            gScreenWindow.Update();
+            GetApplicationPort().UpdatePlayWindow();
             ShowScore();
         }
     }

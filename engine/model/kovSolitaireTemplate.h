@@ -43,47 +43,6 @@ public:
     static uint32_t ParseAction(const char* text);
     static uint32_t ParseRank(const char* text);
 
-    // Section readers; each leaves the cursor where it found it.
-    void ReadGoal(clXMLDocument* document);
-    void ReadCards(clXMLDocument* document);
-    void ReadLayout(clXMLDocument* document);
-    void ReadDeal(clXMLDocument* document);
-    void ReadRules(clXMLDocument* document);
-    void ReadActions(clXMLDocument* document);
-    void ReadSymbolAction(clXMLDocument* document);
-    void ReadStockAction(clXMLDocument* document);
-    void ReadFoundationAction(clXMLDocument* document);
-    void ReadTableauAction(clXMLDocument* document);
-    void ReadReserveAction(clXMLDocument* document);
-    void ReadWasteAction(clXMLDocument* document);
-    void ReadAutoPlay(clXMLDocument* document);
-    void ReadForce(clXMLDocument* document);
-    void ReadUpdate(clXMLDocument* document);
-    void ReadFind(clXMLDocument* document);
-    void ReadLegality(clXMLDocument* document);
-    void ReadKludge(clXMLDocument* document);
-
-    // Pile-kind readers and the readers of the elements inside them.
-    void AddStockPiles(clXMLDocument* document);
-    void AddFoundationPiles(clXMLDocument* document);
-    void AddTableauPiles(clXMLDocument* document);
-    void AddReservePiles(clXMLDocument* document);
-    void AddWastePiles(clXMLDocument* document);
-    void AddSymbolPiles(clXMLDocument* document);
-    void ReadPileItems(clXMLDocument* document, int32_t count, int32_t first);
-    void SetPile(clXMLDocument* document, int32_t count, int32_t first);
-    void SetPileStart(clXMLDocument* document, int32_t count, int32_t first);
-    void SetPileBuild(clXMLDocument* document, int32_t count, int32_t first);
-    void SetPileMove(clXMLDocument* document, int32_t count, int32_t first);
-    void SetPileSource(clXMLDocument* document, int32_t count, int32_t first);
-    void SetPileTarget(clXMLDocument* document, int32_t count, int32_t first);
-    void SetPileFill(clXMLDocument* document, int32_t count, int32_t first);
-    void SetPilePosition(clXMLDocument* document, int32_t count, int32_t first);
-    void SetPileSpread(clXMLDocument* document, int32_t count, int32_t first);
-    void SetPileShortcut(clXMLDocument* document, int32_t count, int32_t first);
-    void SetPileHint(clXMLDocument* document, int32_t count, int32_t first);
-    void ReadPileFilter(clXMLDocument* document, kovPileFilter& filter);
-
     // Rule codes, in the order the behaviours expect them.
     uint32_t cardCount = 52;
     uint32_t decks = 1;
@@ -126,6 +85,47 @@ public:
     char definitionError[kErrorSize] = {};
 
 private:
+    // Section readers; each leaves the cursor where it found it.
+    void ReadGoal(clXMLDocument* document);
+    void ReadCards(clXMLDocument* document);
+    void ReadLayout(clXMLDocument* document);
+    void ReadDeal(clXMLDocument* document);
+    void ReadRules(clXMLDocument* document);
+    void ReadActions(clXMLDocument* document);
+    void ReadSymbolAction(clXMLDocument* document);
+    void ReadStockAction(clXMLDocument* document);
+    void ReadFoundationAction(clXMLDocument* document);
+    void ReadTableauAction(clXMLDocument* document);
+    void ReadReserveAction(clXMLDocument* document);
+    void ReadWasteAction(clXMLDocument* document);
+    void ReadAutoPlay(clXMLDocument* document);
+    void ReadForce(clXMLDocument* document);
+    void ReadUpdate(clXMLDocument* document);
+    void ReadFind(clXMLDocument* document);
+    void ReadLegality(clXMLDocument* document);
+    void ReadKludge(clXMLDocument* document);
+
+    // Pile-kind readers and the readers of the elements inside them.
+    void AddStockPiles(clXMLDocument* document);
+    void AddFoundationPiles(clXMLDocument* document);
+    void AddTableauPiles(clXMLDocument* document);
+    void AddReservePiles(clXMLDocument* document);
+    void AddWastePiles(clXMLDocument* document);
+    void AddSymbolPiles(clXMLDocument* document);
+    void ReadPileItems(clXMLDocument* document, int32_t count, int32_t first);
+    void SetPile(clXMLDocument* document, int32_t count, int32_t first);
+    void SetPileStart(clXMLDocument* document, int32_t count, int32_t first);
+    void SetPileBuild(clXMLDocument* document, int32_t count, int32_t first);
+    void SetPileMove(clXMLDocument* document, int32_t count, int32_t first);
+    void SetPileSource(clXMLDocument* document, int32_t count, int32_t first);
+    void SetPileTarget(clXMLDocument* document, int32_t count, int32_t first);
+    void SetPileFill(clXMLDocument* document, int32_t count, int32_t first);
+    void SetPilePosition(clXMLDocument* document, int32_t count, int32_t first);
+    void SetPileSpread(clXMLDocument* document, int32_t count, int32_t first);
+    void SetPileShortcut(clXMLDocument* document, int32_t count, int32_t first);
+    void SetPileHint(clXMLDocument* document, int32_t count, int32_t first);
+    void ReadPileFilter(clXMLDocument* document, kovPileFilter& filter);
+
     // Attribute readers that also tell the report what the reader decided.
     const char* Text(clXMLDocument* document, const char* name);
     bool Number(clXMLDocument* document, const char* name, int32_t& value);

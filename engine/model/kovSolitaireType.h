@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovGame.h"
-#include "library/ui/clMenu.h"
 
 class kovDeck;
 class kovGameInfo;
@@ -32,6 +32,8 @@ public:
     void NextGame() override;
     void PreviousGame() override;
     void RestartGame() override;
+    void OpenGame() override;
+    void SaveGame() override;
     void Undo() override;
     void Redo() override;
     void SetSnapshot() override;
@@ -100,6 +102,9 @@ public:
     bool IsInProgress() const;
 
     // --- saved games ---------------------------------------------------------------------------
+    // Asks for a path with the save panel and writes the game there; an existing file is
+    // overwritten only when the player agrees.
+    void SaveGameAs();
     void WriteGameFile(const char* path);
     bool LoadGame(const char* path);
     bool VerifyMoves();
@@ -123,6 +128,8 @@ protected:
     const char* GameName() const;
     const char* BaseName() const;
     void ShowScore();
+    // What the victory and statistics dialogs show about this game.
+    kovGameReport Report() const;
     // The game's automatic moves, when it has them and the player's setting is on.
     void PlayAutomaticMoves();
     // The command state, then the win test.
@@ -140,7 +147,6 @@ protected:
     kovStatistics* statistics = nullptr;
     kovMoveList* moves = nullptr;
     kovMoveList* snapshot = nullptr;
-    clMenu gameMenu;
     bool paused = true;
     bool resumed = false;
 

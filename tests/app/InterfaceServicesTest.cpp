@@ -26,13 +26,13 @@
 #include "platform/ModalDepth.h"
 #include "platform/ModalResponder.h"
 #include "platform/SoundBackend.h"
-#include "support/GameHarness.h"
+#include "support/AppHarness.h"
 #include "support/TempFolder.h"
 #include "table/kovAudio.h"
 
 namespace {
 
-using Interface = testsupport::GameHarness;
+using Interface = testsupport::AppHarness;
 
 // Types into a field as the player does: the field's text changes and it reports an edit.
 void Type(QLineEdit* field, const char* text)
@@ -131,7 +131,7 @@ TEST_F(Interface, GameToolBarKeepsTheStateOfItemsItHolds)
 
 TEST_F(Interface, MenusFindItemsByPositionAndTitle)
 {
-    clMenu::SetMainMenu(playWindow->menuBar());
+    clMenu::SetMainMenu(playWindowWidget->menuBar());
     clMenu edit(2);
     EXPECT_EQ(edit.GetCount(), 9);
     edit.EnableItem("Undo", false);

@@ -55,11 +55,10 @@ protected:
 TEST_F(OptionsKeysTest, FirstRunWritesTheNewPlayerDefaults)
 {
     EXPECT_FALSE(options->Load()) << "no player and no one to ask";
-    options->askPlayerName = [](char* buffer, size_t size) {
-        strncpy(buffer, "Ann", size);
-        return true;
-    };
+    kovScopedNameDialog dialog;
+    dialog.name = "Ann";
     ASSERT_TRUE(options->Load());
+    EXPECT_EQ(dialog.asked, 1);
     EXPECT_STREQ(options->player, "Ann");
     EXPECT_STREQ(clDataFile::GetFolderName(), "Larkspire");
     struct Case {

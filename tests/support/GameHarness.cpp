@@ -1,86 +1,18 @@
 #include "support/GameHarness.h"
 
 #include <cstdlib>
+#include <cstring>
 
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QStatusBar>
-
-#include "app/kovInterface.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovGame.h"
 #include "library/clDataFile.h"
-#include "library/ui/clMenu.h"
-#include "library/ui/clStatusBar.h"
-#include "library/ui/clWindow.h"
 #include "platform/MainQueue.h"
-#include "platform/ModalDepth.h"
-#include "platform/ModalResponder.h"
 #include "support/TestGame.h"
 
 namespace testsupport {
 
-namespace {
-QApplication* EnsureApplication()
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return app;
-    static int argc = 1;
-    static char name[] = "larkspire-test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-}
-
-QMenu* AddMenu(QMenuBar* bar, const char* title, std::initializer_list<const char*> items)
-{
-    QMenu* menu = bar->addMenu(QString::fromUtf8(title));
-    for (const char* item : items) {
-        if (item == nullptr)
-            menu->addSeparator();
-        else
-            menu->addAction(QString::fromUtf8(item));
-    }
-    return menu;
-}
-
-// The play window's menus as the game addresses them: position 1 the game commands, 2 the
-// edit commands, 3 the options.
-void BuildPlayMenus(QMainWindow& window)
-{
-    QMenuBar* bar = window.menuBar();
-    AddMenu(bar, "Larkspire", {"About Larkspire"});
-    AddMenu(bar, "Game",
-            {"New", "Select...", "Restart", "Next", "Previous", nullptr, "Open...", "Save As...",
-             nullptr, "Include in Favorites", "Statistics"});
-    AddMenu(bar, "Edit",
-            {"Undo", "Redo", nullptr, "Snapshot", "Back to Snapshot", nullptr, "Hint", "AutoMove",
-             "Pause"});
-    QMenu* options = AddMenu(bar, "Preferences", {"AutoPlay", "Game Saving", "Climb Mode"});
-    QMenu* sizes = options->addMenu(QStringLiteral("Card Size"));
-    for (const char* size : {"Automatic", "Huge", "Large", "Medium", "Small", "Tiny", "Custom..."})
-        sizes->addAction(QString::fromUtf8(size));
-}
-
-void AddStatusViews(QMainWindow& window, const char* barName, const char* textName)
-{
-    auto* bar = new QWidget(&window);
-    bar->setObjectName(QString::fromUtf8(barName));
-    bar->setGeometry(0, 0, 800, 22);
-    auto* text = new QLabel(bar);
-    text->setObjectName(QString::fromUtf8(textName));
-    window.setStatusBar(new QStatusBar(&window));
-    window.statusBar()->addWidget(bar, 1);
-}
-} // namespace
-
 void GameHarness::SetUp()
 {
-    EnsureApplication();
     if (const char* value = std::getenv("XDG_DATA_HOME")) {
         hadDataHome = true;
         savedDataHome = value;
@@ -88,7 +20,6 @@ void GameHarness::SetUp()
     setenv("XDG_DATA_HOME", (temp / "library").c_str(), 1);
     ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
     platform::MainQueue::Discard();
-    platform::ModalResponder::Install();
 
     gOptions.ResetPlayerFields();
     gOptions.SetPlayerName("Tester");
@@ -97,20 +28,9 @@ void GameHarness::SetUp()
     gOptions.noStatusText = false;
     gOptions.gameListActive = false;
 
-    mainWindow = std::make_unique<QMainWindow>();
-    AddMenu(mainWindow->menuBar(), "Larkspire", {"About Larkspire"});
-    AddStatusViews(*mainWindow, "info", "text");
-    playWindow = std::make_unique<QMainWindow>();
-    BuildPlayMenus(*playWindow);
-    AddStatusViews(*playWindow, "status", "hint");
-    playWindow->resize(800, 600);
-    gMainWindow.Attach(mainWindow.get());
-    gScreenWindow.Attach(playWindow.get());
-    clMenu::SetMainMenu(mainWindow->menuBar());
-    gInterface.CreateStatusBars();
-    gInterface.GetGameToolBar().Create();
-    gInterface.GetGameTouchBar().Create();
-
+    previousApplication = SetApplicationPort(&application);
+    previousPlayWindow = SetPlayWindowPort(&playWindow);
+    previousPanels = platform::SetFilePanels(&panels);
     previousSink = platform::SetAlertSink(&alerts);
     LoadRecord(kTestDefinition);
 }
@@ -137,13 +57,10 @@ void GameHarness::TearDown()
         gCurrentGame = nullptr;
     }
     platform::MainQueue::Discard();
-    gInterface.DeleteStatusBars();
-    gMainWindow.Release();
-    gScreenWindow.Release();
-    playWindow.reset();
-    mainWindow.reset();
-    platform::ModalResponder::Uninstall();
     platform::SetAlertSink(previousSink);
+    platform::SetFilePanels(previousPanels);
+    SetPlayWindowPort(previousPlayWindow);
+    SetApplicationPort(previousApplication);
     if (hadDataHome)
         setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
     else
@@ -152,44 +69,64 @@ void GameHarness::TearDown()
 
 std::string GameHarness::PaneText(unsigned pane) const
 {
-    clStatusBar* bar = gInterface.GetPlayStatusBar();
-    QLabel* field = bar != nullptr ? bar->GetField(pane) : nullptr;
-    return field != nullptr ? field->text().toStdString() : std::string();
+    return pane < application.panes.size() ? application.panes[pane] : std::string();
 }
 
-std::string GameHarness::TimeText() const
+std::string GameHarness::TimeText() const { return application.timeText; }
+std::string GameHarness::InfoText() const { return application.infoText; }
+std::string GameHarness::PlayTitle() const { return application.playTitle; }
+std::string GameHarness::MainTitle() const { return application.mainTitle; }
+
+namespace {
+struct Item {
+    int submenu;
+    const char* title;
+    bool kovCommandState::*enabled;
+    bool kovCommandState::*checked;
+};
+
+// The commands of the play window's menus that the command state drives.
+constexpr Item kItems[] = {
+    {1, "Include in Favorites", nullptr, &kovCommandState::favorite},
+    {2, "Undo", &kovCommandState::undo, nullptr},
+    {2, "Redo", &kovCommandState::redo, nullptr},
+    {2, "Back to Snapshot", &kovCommandState::backToSnapshot, nullptr},
+    {2, "Hint", &kovCommandState::hint, nullptr},
+    {2, "AutoMove", &kovCommandState::autoMove, nullptr},
+    {2, "Pause", nullptr, &kovCommandState::paused},
+    {3, "AutoPlay", &kovCommandState::autoPlayEnabled, &kovCommandState::autoPlayChecked},
+    {3, "Game Saving", &kovCommandState::gameSavingEnabled, &kovCommandState::gameSavingChecked},
+};
+
+const Item* FindItem(int submenu, const char* title)
 {
-    clStatusBar* bar = gInterface.GetPlayStatusBar();
-    QLabel* field = bar != nullptr ? bar->GetTrailingField() : nullptr;
-    return field != nullptr ? field->text().toStdString() : std::string();
+    for (const Item& item : kItems) {
+        if (item.submenu == submenu && std::strcmp(item.title, title) == 0)
+            return &item;
+    }
+    ADD_FAILURE() << "no command state for \"" << title << "\" in submenu " << submenu;
+    return nullptr;
 }
-
-std::string GameHarness::InfoText() const
-{
-    clStatusBar* bar = gInterface.GetPlayStatusBar();
-    QLabel* field = bar != nullptr ? bar->GetMainField() : nullptr;
-    return field != nullptr ? field->text().toStdString() : std::string();
-}
-
-std::string GameHarness::PlayTitle() const { return playWindow->windowTitle().toStdString(); }
-std::string GameHarness::MainTitle() const { return mainWindow->windowTitle().toStdString(); }
+} // namespace
 
 bool GameHarness::ItemEnabled(int submenu, const char* title) const
 {
-    clMenu menu;
-    return menu.Initialize(submenu) && menu.IsItemEnabled(title);
+    const Item* item = FindItem(submenu, title);
+    // An item the state never disables stays enabled.
+    return item != nullptr && (item->enabled == nullptr || application.commands.*item->enabled);
 }
 
 bool GameHarness::ItemChecked(int submenu, const char* title) const
 {
-    clMenu menu;
-    return menu.Initialize(submenu) && menu.IsItemChecked(title);
+    const Item* item = FindItem(submenu, title);
+    return item != nullptr && item->checked != nullptr && application.commands.*item->checked;
 }
 
 bool GameHarness::ItemEnabledAt(int submenu, int position) const
 {
-    clMenu menu;
-    return menu.Initialize(submenu) && menu.IsItemEnabledAt(position);
+    if (submenu == 1 && (position == 0 || position == 1 || position == 3 || position == 6))
+        return application.dealCommandsEnabled;
+    return true;
 }
 
 void GameHarness::RunPosted() { platform::MainQueue::Drain(); }

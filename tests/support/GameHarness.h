@@ -1,20 +1,22 @@
-// A headless stage for running games in tests: the application's two windows with their menus
-// and status bars, a data folder of its own, the modal responder, fresh options and a game
-// record. Everything the running game calls is the real class; only the player's answers come
-// from the responder.
+// A headless stage for running games in tests: recording ports in place of the application and
+// its play window, a data folder of its own, fresh options and a game record. Everything the
+// running game is made of is the real class; the application's side is recorded, and its
+// answers (questions, dialogs) are the ones the test sets.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "catalogue/kovGameInfo.h"
+#include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovGame.h"
 #include "library/clXMLDocument.h"
 #include "platform/Alert.h"
+#include "platform/FilePanels.h"
 #include "support/TempFolder.h"
-
-#include <QMainWindow>
+#include "table/kovPlayWindowPort.h"
 
 namespace testsupport {
 
@@ -29,9 +31,11 @@ protected:
     std::string InfoText() const;
     std::string PlayTitle() const;
     std::string MainTitle() const;
-    // Enabled or checked state of an item of the play window's submenu at a position.
+    // Enabled or checked state of a command of the play window's submenu at a position (1 the
+    // game commands, 2 the edit commands, 3 the options), as the command state shows it.
     bool ItemEnabled(int submenu, const char* title) const;
     bool ItemChecked(int submenu, const char* title) const;
+    // The game submenu's deal commands, by position (0, 1, 3 and 6).
     bool ItemEnabledAt(int submenu, int position) const;
     // Runs the work posted to later turns of the main loop.
     static void RunPosted();
@@ -62,13 +66,18 @@ protected:
     clXMLDocument document;
     kovGameInfo record;
     platform::HeadlessAlertSink alerts;
-    std::unique_ptr<QMainWindow> mainWindow;
-    std::unique_ptr<QMainWindow> playWindow;
+    // The application and its play window, as the running game sees them.
+    kovRecordingApplication application;
+    kovRecordingPlayWindow playWindow;
+    platform::RecordingFilePanels panels;
 
 private:
     std::string savedDataHome;
     std::string definitionText;
     platform::AlertSink* previousSink = nullptr;
+    kovApplicationPort* previousApplication = nullptr;
+    kovPlayWindowPort* previousPlayWindow = nullptr;
+    platform::FilePanels* previousPanels = nullptr;
     bool hadDataHome = false;
 };
 

@@ -31,13 +31,11 @@ protected:
         kovAnimation::EndGroup();
         MainQueue::Discard();
         gTableLayer = &table;
-        kovAnimation::SetCardSound([this] { ++sounds; });
     }
     void TearDown() override
     {
         kovAnimation::Clear();
         MainQueue::Discard();
-        kovAnimation::SetCardSound(nullptr);
         gTableLayer = nullptr;
     }
 
@@ -49,7 +47,7 @@ protected:
     int SoundsHeard()
     {
         MainQueue::Drain();
-        return sounds;
+        return sound.count;
     }
     static std::vector<kovCardLayer*> OnScreenList()
     {
@@ -62,7 +60,7 @@ protected:
     FakeMediaClock clock{10.0};
     platform::ScopedMediaClock useClock{clock};
     platform::Layer table;
-    int sounds = 0;
+    kovScopedCardSound sound;
 };
 
 TEST_F(TimelineTest, MovesOutsideAGroupPlayOneAfterAnother)
@@ -196,7 +194,7 @@ TEST_F(TimelineTest, AFlipNarrowsTheCardAboutItsMiddleAndChangesThePictureHalfWa
     clImage back(90, 120), face(90, 120);
     for (bool reveal : {true, false}) {
         SCOPED_TRACE(reveal);
-        sounds = 0;
+        sound.count = 0;
         kovCardLayer card;
         card.SetImage(&back);
         card.Place(100, 10, false);

@@ -37,22 +37,12 @@ TEST(FormatTimeTest, WritesMinutesSecondsAndTenthsWithinTheBuffer)
 
 class ClockTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::TimerService::Install(&timers);
-        kovTimer::SetDisplay([this] { return showTimer; },
-                             [this](const char* text) { shown.push_back(text); });
-    }
-    void TearDown() override
-    {
-        kovTimer::SetDisplay(nullptr, nullptr);
-        platform::TimerService::Install(nullptr);
-    }
+    void SetUp() override { platform::TimerService::Install(&timers); }
+    void TearDown() override { platform::TimerService::Install(nullptr); }
     void Ticks(int n) { timers.Advance(0.1 * n); }
 
     platform::ManualTimerService timers;
-    bool showTimer = true;
-    std::vector<std::string> shown;
+    kovScopedTimerDisplay display;
 };
 
 TEST_F(ClockTest, TicksOnlyWhileRunningAndShowsTheTime)
@@ -65,7 +55,7 @@ TEST_F(ClockTest, TicksOnlyWhileRunningAndShowsTheTime)
     clock.Start();
     Ticks(12);
     EXPECT_EQ(clock.tenths, 12);
-    EXPECT_EQ(shown.back(), "00:01.2");
+    EXPECT_EQ(display.texts.back(), "00:01.2");
     clock.Pause();
     Ticks(5);
     EXPECT_EQ(clock.tenths, 12);
@@ -75,13 +65,13 @@ TEST_F(ClockTest, TicksOnlyWhileRunningAndShowsTheTime)
 
     // Start after a long game: zero and running at once; the text changes at the next tick.
     clock.tenths = 1234;
-    std::size_t before = shown.size();
+    std::size_t before = display.texts.size();
     clock.Start();
     EXPECT_EQ(clock.tenths, 0);
     EXPECT_TRUE(clock.running);
-    EXPECT_EQ(shown.size(), before);
+    EXPECT_EQ(display.texts.size(), before);
     Ticks(1);
-    EXPECT_EQ(shown.back(), "00:00.1");
+    EXPECT_EQ(display.texts.back(), "00:00.1");
 }
 
 TEST_F(ClockTest, StopsAtItsLimit)
@@ -93,10 +83,10 @@ TEST_F(ClockTest, StopsAtItsLimit)
     Ticks(1);
     EXPECT_EQ(clock.tenths, 59999);
     EXPECT_FALSE(clock.running);
-    EXPECT_EQ(shown.back(), "99:59.9");
+    EXPECT_EQ(display.texts.back(), "99:59.9");
     Ticks(5);
     EXPECT_EQ(clock.tenths, 59999);
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(display.texts.size(), 1u);
 
     // A count set beyond the limit (a damaged saved game) is brought back to it.
     clock.tenths = 70000;
@@ -107,20 +97,20 @@ TEST_F(ClockTest, StopsAtItsLimit)
 
 TEST_F(ClockTest, CountsWithoutShowingWhenTheTimerIsHidden)
 {
-    showTimer = false;
+    display.shown = false;
     kovTimer clock;
     ASSERT_TRUE(clock.Initialize());
     clock.Start();
     Ticks(3);
     EXPECT_EQ(clock.tenths, 3);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(display.texts.empty());
 
     // A negative count (from a saved game) advances but is never shown.
-    showTimer = true;
+    display.shown = true;
     clock.tenths = -5;
     Ticks(2);
     EXPECT_EQ(clock.tenths, -3);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(display.texts.empty());
 }
 
 TEST_F(ClockTest, StandsStillWhileAModalRunIsOpen)

@@ -6,19 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPushButton>
-
-#include "app/kovInterface.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovSaveGame.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
-#include "library/ui/clStatusBar.h"
-#include "library/ui/clWindow.h"
-#include "platform/ModalResponder.h"
 #include "support/GameHarness.h"
 #include "support/TestGame.h"
 #include "table/kovGraphics.h"
@@ -66,8 +59,8 @@ TEST_F(GameLifecycle, FirstStartDealsANewGameAndShowsIt)
     EXPECT_EQ(PaneText(1), " score: 3");
     EXPECT_EQ(TimeText(), " 00:00.0");
     EXPECT_EQ(PlayTitle(), "Larkspire: Test Patience [Tester]");
-    EXPECT_FALSE(mainWindow->isVisible());
-    EXPECT_TRUE(playWindow->isVisible());
+    EXPECT_FALSE(application.mainWindowShown);
+    EXPECT_TRUE(application.playWindowShown);
     EXPECT_STREQ(gOptions.game, "Test Patience");
     // The record's fade background became the current one.
     EXPECT_EQ(gOptions.background, 2);
@@ -211,8 +204,7 @@ TEST_F(GameLifecycle, ClimbModeStartsAtLevelOneAndAlwaysSaves)
     for (int position : {0, 1, 3, 6})
         EXPECT_FALSE(ItemEnabledAt(1, position)) << position;
     EXPECT_TRUE(ItemEnabledAt(1, 2));
-    EXPECT_FALSE(gInterface.GetGameToolBar().IsItemEnabled(".new"));
-    EXPECT_FALSE(gInterface.GetGameToolBar().IsItemEnabled(".select"));
+    EXPECT_FALSE(application.commands.newAndSelect);
     EXPECT_TRUE(ItemChecked(3, "Game Saving"));
     EXPECT_FALSE(ItemEnabled(3, "Game Saving"));
 
@@ -244,9 +236,14 @@ TEST_F(GameLifecycle, BackgroundKindsOfTheRecordBecomeTheCurrentOnes)
         int64_t currentKind;
     } cases[] = {{1, 1}, {2, 2}, {3, 4}, {4, 3}};
     const std::string picture = temp / "felt.png";
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::darkGreen);
-    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    // A 1 x 1 picture.
+    static const unsigned char kPNG[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+        0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54, 0x78,
+        0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
+        0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    temp.Write("felt.png", std::string(reinterpret_cast<const char*>(kPNG), sizeof kPNG));
     for (const auto& c : cases) {
         // A player of its own each time: the game's stored background would be read over it.
         gOptions.SetPlayerName(("Player" + std::to_string(c.recordKind)).c_str());
@@ -277,7 +274,7 @@ TEST_F(GameLifecycle, RefusedDefinitionReleasesEverythingAndLeavesTheListCurrent
     // The player is told why; nothing of the game's start happened.
     ASSERT_EQ(alerts.Alerts().size(), 1u);
     EXPECT_EQ(alerts.Alerts()[0].informative.empty() && alerts.Alerts()[0].message.empty(), false);
-    EXPECT_FALSE(playWindow->isVisible());
+    EXPECT_FALSE(application.playWindowShown);
     EXPECT_STREQ(gOptions.game, "");
     game.reset();
     gCurrentGame = nullptr;
@@ -304,8 +301,9 @@ TEST_F(GameLifecycle, ForeignOrDamagedSavedGameLeavesTheGameInProgress)
     ASSERT_TRUE(kovSaveGame::Save(other, "other.quorvel"));
     other.moves = nullptr;
     game->OpenFile("other.quorvel");
-    EXPECT_STREQ(gInterface.GetLaunchName(), "Other Patience");
-    EXPECT_STREQ(gInterface.GetLaunchPath(), "other.quorvel");
+    ASSERT_EQ(application.launches.size(), 1u);
+    EXPECT_EQ(application.launches[0].name, "Other Patience");
+    EXPECT_EQ(application.launches[0].path, "other.quorvel");
 
     // A damaged file of this game: refused.
     game->Close(); // writes the good autosave
@@ -357,7 +355,7 @@ TEST_F(GameLifecycle, ChangeOfPlayerNeverResignsTheOldGameUnderTheNewPlayer)
     game->ChangePlayer("Second");
     EXPECT_STREQ(gOptions.player, "Second");
     // No question about the old game, and no result under the new player.
-    EXPECT_TRUE(platform::ModalResponder::Runs().empty());
+    EXPECT_TRUE(application.questions.empty());
     EXPECT_EQ(game->GetStatistics()->all.played, 0u);
     EXPECT_EQ(game->GetMoves()->GetCount(), 0u);
     EXPECT_FALSE(game->IsResumed());
@@ -366,7 +364,7 @@ TEST_F(GameLifecycle, ChangeOfPlayerNeverResignsTheOldGameUnderTheNewPlayer)
     game->ChangePlayer("Tester");
     EXPECT_EQ(game->Fingerprint(), table);
     EXPECT_EQ(game->GetMoves()->GetCount(), 1u);
-    EXPECT_TRUE(platform::ModalResponder::Runs().empty());
+    EXPECT_TRUE(application.questions.empty());
 }
 
 TEST_F(GameLifecycle, WonTableRecordsOneWinWhateverFollows)
@@ -376,7 +374,7 @@ TEST_F(GameLifecycle, WonTableRecordsOneWinWhateverFollows)
     ASSERT_NE(game, nullptr);
     game->GetTimer()->tenths = 50;
     // The dialog is dismissed without any of its ways on.
-    platform::ModalResponder::PushDialog(false);
+    application.victoryOK = false;
     game->Play(TestGame::kStock, 0, TestGame::kTableau, 0);
     game->Play(TestGame::kTableau, 1, TestGame::kTableau, 0);
     ASSERT_TRUE(game->IsGameWon());
@@ -389,18 +387,20 @@ TEST_F(GameLifecycle, WonTableRecordsOneWinWhateverFollows)
     game->TogglePause();
     game->AutoMove();
     EXPECT_EQ(game->GetStatistics()->all.wonCount, 1u);
-    EXPECT_EQ(platform::ModalResponder::Runs().size(), 1u);
+    ASSERT_EQ(application.victories.size(), 1u);
+    EXPECT_STREQ(application.victories[0].name, "Test Patience");
+    EXPECT_EQ(application.victories[0].mode, 7);
+    EXPECT_EQ(application.victories[0].statistics, game->GetStatistics());
 
     // Leaving by the exit path steps the deal on and closes the game.
     game->NewGame();
     game->GetTimer()->tenths = 50;
     game->Play(TestGame::kStock, 0, TestGame::kTableau, 0);
     const int64_t deal = gOptions.deal;
-    platform::ModalResponder::PushDialog(true, [](void* dialog) {
-        static_cast<QObject*>(dialog)->findChild<QPushButton*>("exit")->click();
-    });
+    application.victoryOK = true;
     game->Play(TestGame::kTableau, 1, TestGame::kTableau, 0);
     EXPECT_EQ(game->GetStatistics()->all.wonCount, 2u);
+    EXPECT_EQ(application.closeRequests, 1);
     EXPECT_EQ(gOptions.deal, deal + 1);
     EXPECT_EQ(game->GetTimer()->tenths, 0);
 }
@@ -412,9 +412,8 @@ TEST_F(GameLifecycle, VictoryDialogsNextDealsTheFollowingNumber)
     ASSERT_NE(game, nullptr);
     game->GetTimer()->tenths = 50;
     game->Play(TestGame::kStock, 0, TestGame::kTableau, 0);
-    platform::ModalResponder::PushDialog(false, [](void* dialog) {
-        static_cast<QObject*>(dialog)->findChild<QPushButton*>("next")->click();
-    });
+    // The dialog's Next button calls the game while the dialog is up.
+    application.duringVictory = [game] { game->NextGame(); };
     game->Play(TestGame::kTableau, 1, TestGame::kTableau, 0);
     EXPECT_EQ(gOptions.deal, 1);
     EXPECT_FALSE(gOptions.gameOver);
@@ -426,18 +425,13 @@ TEST_F(GameLifecycle, CommandStateFollowsTheHistory)
 {
     TestGame* game = Start();
     ASSERT_NE(game, nullptr);
-    kovGameToolBar& bar = gInterface.GetGameToolBar();
     EXPECT_FALSE(ItemEnabled(2, "Undo"));
-    EXPECT_FALSE(bar.IsItemEnabled(".undo"));
     game->Play(TestGame::kStock, 0, TestGame::kTableau, 1);
     EXPECT_TRUE(ItemEnabled(2, "Undo"));
     EXPECT_FALSE(ItemEnabled(2, "Redo"));
-    EXPECT_TRUE(bar.IsItemEnabled(".undo"));
-    EXPECT_EQ(gInterface.GetGameTouchBar().undoFlag, 1);
     game->Undo();
     EXPECT_FALSE(ItemEnabled(2, "Undo"));
     EXPECT_TRUE(ItemEnabled(2, "Redo"));
-    EXPECT_EQ(gInterface.GetGameTouchBar().undoFlag, 0);
     EXPECT_FALSE(ItemEnabled(2, "Back to Snapshot"));
     game->SetSnapshot();
     EXPECT_TRUE(ItemEnabled(2, "Back to Snapshot"));
@@ -456,7 +450,7 @@ TEST_F(GameLifecycle, ClosingTheGameRestoresThePanesAndDetachesThePack)
     EXPECT_EQ(view->deck, nullptr);
     EXPECT_EQ(game->GetTimer(), nullptr);
     EXPECT_EQ(PaneText(0), "");
-    EXPECT_EQ(gInterface.GetPlayStatusBar()->GetFieldCount(), 0u);
+    EXPECT_TRUE(application.panes.empty());
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The page interface's own bodies, served by any page that does not override them.
 #include <gtest/gtest.h>
 
-#include "app/kovInterface.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovGame.h"
 #include "library/clPoint.h"
@@ -50,7 +49,7 @@ TEST_F(PageDefaults, SavedGameFromOutsideIsLaunchedOnlyWhenItsHeaderIsSound)
     temp.Write("short.quorvel", "LOSX");
     page.OpenFile((temp / "short.quorvel").c_str());
     page.OpenFile(nullptr);
-    EXPECT_EQ(platform::MainQueue::Pending(), 0u);
+    EXPECT_TRUE(application.launches.empty());
 
     std::string header(88, '\0');
     header.replace(0, 4, "LOSX");
@@ -58,8 +57,9 @@ TEST_F(PageDefaults, SavedGameFromOutsideIsLaunchedOnlyWhenItsHeaderIsSound)
     header.replace(8, 13, "Test Patience");
     temp.Write("good.quorvel", header);
     page.OpenFile((temp / "good.quorvel").c_str());
-    EXPECT_EQ(platform::MainQueue::Pending(), 1u);
-    EXPECT_STREQ(gInterface.GetLaunchName(), "Test Patience");
+    ASSERT_EQ(application.launches.size(), 1u);
+    EXPECT_EQ(application.launches[0].name, "Test Patience");
+    EXPECT_EQ(application.launches[0].path, temp / "good.quorvel");
 }
 
 } // namespace

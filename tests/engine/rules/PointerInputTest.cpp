@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/kovInterface.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovMove.h"
@@ -22,13 +21,6 @@ constexpr uint32_t kFoundation = RulesGame::kFoundation;
 
 class PointerInput : public testsupport::RulesTable {
 protected:
-    void TearDown() override
-    {
-        gInterface.SetEventModifiers(0);
-        gInterface.rightButton = 0;
-        RulesTable::TearDown();
-    }
-
     uint32_t History() { return game->GetMoves()->GetCount(); }
 };
 
@@ -109,9 +101,9 @@ TEST_F(PointerInput, RightPressAndControlPressSendTheCardWhereItGoes)
 
     // A left press with Control is the same click: the next card goes to the same pile
     // again, since the search begins at the pile that took the last one.
-    gInterface.SetEventModifiers(kovInterface::kEventControl);
+    application.controlDown = true;
     game->OnMouseDown(game->PointOfCard(kReserve, 1, Count(kReserve, 1) - 1));
-    gInterface.SetEventModifiers(0);
+    application.controlDown = false;
     EXPECT_EQ(History(), 2u);
     EXPECT_EQ(Count(kTableau, 0), before + 2);
 
@@ -133,7 +125,7 @@ TEST_F(PointerInput, QuickActionLooksAtTheLastMoveInForceOnly)
     // The reserve has a quick action that uses up the press without recording a move.
     Pile(kReserve, 0)->action = 5;
     game->quickResult = true;
-    gInterface.rightButton = 1;
+    application.rightButtonDown = true;
     game->OnRightMouseDown(game->PointOfCard(kReserve, 0, 0));
     EXPECT_EQ(game->quickActions, 1);
     EXPECT_TRUE(game->lastQuickRightButton);
@@ -143,7 +135,7 @@ TEST_F(PointerInput, QuickActionLooksAtTheLastMoveInForceOnly)
     // With nothing in force at all, the look finds nothing and the press ends quietly.
     game->Undo();
     game->Undo();
-    gInterface.rightButton = 0;
+    application.rightButtonDown = false;
     game->OnRightMouseDown(game->PointOfCard(kReserve, 0, 0));
     EXPECT_FALSE(game->lastQuickRightButton);
     EXPECT_EQ(game->GetMoves()->GetCursor(), 0u);
@@ -184,7 +176,7 @@ TEST_F(PointerInput, PointerMotionDescribesAPileOnlyWhenItChanges)
     game->OnMouseMoved(game->PointOfCard(kTableau, 0, 0));
     const std::string described = InfoText();
     EXPECT_FALSE(described.empty());
-    gInterface.SetInfoText("unchanged");
+    application.SetInfoText("unchanged");
     game->OnMouseMoved(game->PointOfCard(kTableau, 0, 1));
     EXPECT_EQ(InfoText(), "unchanged");
     game->OnMouseMoved(game->PointOfBase(kFoundation, 0));

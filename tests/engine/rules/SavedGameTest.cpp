@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/kovInterface.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
@@ -351,7 +350,8 @@ TEST_F(SavedGame, FileOfAnotherGameStartsThatGameAndKeepsThisOne)
     record.moves = nullptr;
 
     EXPECT_FALSE(game->LoadGame("another.quorvel"));
-    EXPECT_STREQ(gInterface.GetLaunchName(), "Another Patience");
+    ASSERT_EQ(application.launches.size(), 1u);
+    EXPECT_EQ(application.launches[0].name, "Another Patience");
     EXPECT_EQ(game->GetMoves()->GetCount(), 2u);
 }
 

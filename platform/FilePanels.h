@@ -1,0 +1,77 @@
+// File panels: the platform's open panel (one existing file) and save panel, run modally and
+// answered with a path. The toolkit installs its panels; without them (tests, tools) every panel
+// is cancelled. Tests install the recording panels and answer the next panel with a path or a
+// cancel.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PortSlot.h"
+
+namespace platform {
+
+// A save panel's settings. One object can serve a whole run of the program: it opens where the
+// previous run of it chose a file.
+struct SavePanel {
+    std::string fileType; // the one allowed extension, without the dot
+    std::string fileName; // the suggested name
+    std::string folder;   // where the panel opens; "" for the data folder
+};
+
+class FilePanels {
+public:
+    virtual ~FilePanels() = default;
+    // Runs an open panel for one existing file; false when cancelled.
+    virtual bool RunOpenPanel(std::string& path) = 0;
+    // Runs the save panel with its settings; false when cancelled.
+    virtual bool RunSavePanel(const SavePanel& panel, std::string& path) = 0;
+};
+
+// Cancels every panel.
+class SilentFilePanels : public FilePanels {
+public:
+    bool RunOpenPanel(std::string&) override { return false; }
+    bool RunSavePanel(const SavePanel&, std::string&) override { return false; }
+};
+
+// Answers each panel with the next queued answer (a path, or a cancel) and records every run; a
+// panel with no answer queued is cancelled.
+class RecordingFilePanels : public FilePanels {
+public:
+    struct Run {
+        bool save = false;
+        SavePanel panel; // as the save panel was set up
+        bool answered = false;
+    };
+
+    bool RunOpenPanel(std::string& path) override;
+    bool RunSavePanel(const SavePanel& panel, std::string& path) override;
+
+    void PushPath(std::string path) { answers.emplace_back(std::move(path)); }
+    void PushCancel() { answers.emplace_back(std::nullopt); }
+    const std::vector<Run>& Runs() const { return runs; }
+
+private:
+    bool Answer(std::string& path, Run run);
+
+    std::deque<std::optional<std::string>> answers;
+    std::vector<Run> runs;
+};
+
+// Installs panels (null: the silent ones) and returns the ones they replace.
+FilePanels* SetFilePanels(FilePanels* panels);
+FilePanels& GetFilePanels();
+
+// Runs an open panel through the installed panels.
+bool RunOpenPanel(std::string& path);
+// Runs the save panel through the installed panels; a chosen path becomes the folder the panel
+// opens in next time.
+bool RunSavePanel(SavePanel& panel, std::string& path);
+
+// Installs recording panels for the life of the object (tests).
+using ScopedFilePanels = ScopedPort<RecordingFilePanels, &SetFilePanels>;
+
+} // namespace platform
