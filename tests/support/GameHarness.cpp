@@ -20,6 +20,7 @@
 #include "platform/MainQueue.h"
 #include "platform/ModalDepth.h"
 #include "platform/ModalResponder.h"
+#include "platform/WallClock.h"
 #include "support/TestGame.h"
 
 namespace testsupport {
@@ -89,6 +90,9 @@ void GameHarness::SetUp()
     ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
     platform::MainQueue::Discard();
     platform::ModalResponder::Install();
+    // A game started without a stored deal takes its number from the clock: a fixed instant
+    // keeps every test on the same deals whenever it runs.
+    platform::SetWallClock([] { return platform::WallTime{1718000000, 500000000}; });
 
     gOptions.ResetPlayerFields();
     gOptions.SetPlayerName("Tester");
@@ -143,6 +147,7 @@ void GameHarness::TearDown()
     playWindow.reset();
     mainWindow.reset();
     platform::ModalResponder::Uninstall();
+    platform::SetWallClock({});
     platform::SetAlertSink(previousSink);
     if (hadDataHome)
         setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
