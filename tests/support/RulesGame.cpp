@@ -1,5 +1,7 @@
 #include "support/RulesGame.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMove.h"
@@ -33,6 +35,22 @@ void RulesGame::DealLayout()
         piles[i]->Layout();
         piles[i]->Draw(graphics);
     }
+}
+
+bool RulesGame::AutoPlay(bool all)
+{
+    if (!kovSolitaireRules::AutoPlay(all)) {
+        autoPlayRun = 0;
+        return false;
+    }
+    const auto limit = static_cast<uint32_t>(deck != nullptr ? deck->GetCount() : 0);
+    if (++autoPlayRun > limit) {
+        ADD_FAILURE() << "automatic play does not settle: " << autoPlayRun
+                      << " moves in a row with " << limit << " cards in the pack";
+        autoPlayRun = 0;
+        return false;
+    }
+    return true;
 }
 
 bool RulesGame::ApplyMove(kovMove& move) { return kovSolitaireRules::ApplyMove(move); }
