@@ -129,3 +129,68 @@ TEST(ResultSetStreak, EachTurnStartsTheNewStreakAtOne)
 }
 
 } // namespace
+
+namespace {
+
+kovResult Ranked(bool won, int32_t score, int32_t time)
+{
+    kovResult r;
+    r.won = won;
+    r.score = score;
+    r.time = time;
+    return r;
+}
+
+TEST(ResultOrderEdges, TheFourComparisonsAgreeOnEveryStepOfTheOrder)
+{
+    // relation: 1 when a ranks higher than b, -1 lower, 0 level.
+    const struct {
+        const char* name;
+        kovResult a, b;
+        int relation;
+    } cases[] = {
+        {"won over lost", Ranked(true, 1, 900), Ranked(false, 999, 1), 1},
+        {"lost under won", Ranked(false, 999, 1), Ranked(true, 1, 900), -1},
+        {"higher score", Ranked(true, 20, 900), Ranked(true, 10, 1), 1},
+        {"lower score", Ranked(false, -5, 1), Ranked(false, 0, 900), -1},
+        {"shorter time", Ranked(true, 10, 400), Ranked(true, 10, 500), 1},
+        {"longer time", Ranked(false, 10, 500), Ranked(false, 10, 400), -1},
+        {"level", Ranked(true, 10, 500), Ranked(true, 10, 500), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a > c.b, c.relation > 0);
+        EXPECT_EQ(c.a < c.b, c.relation < 0);
+        EXPECT_EQ(c.a >= c.b, c.relation >= 0);
+        EXPECT_EQ(c.a <= c.b, c.relation <= 0);
+    }
+}
+
+TEST(ResultSetBest, TheBestTimeAndTheHighestLossFollowLaterGames)
+{
+    kovResultSet set;
+    uint32_t number = 1;
+    auto add = [&](bool won, int32_t score, int32_t time) {
+        kovResult r;
+        if (won)
+            r.SetWon(number++, score, time);
+        else
+            r.SetLost(number++, score, time);
+        ASSERT_TRUE(set.Add(r, false));
+    };
+    add(true, 30, 300);
+    add(true, 50, 200); // faster and higher
+    add(true, 50, 250); // level score, slower: neither best
+    add(false, 5, 100);
+    add(false, 12, 100);
+    add(false, 7, 100);
+    EXPECT_EQ(set.bestTime, 200);
+    EXPECT_EQ(set.best.score, 50);
+    EXPECT_EQ(set.best.time, 200);
+    EXPECT_EQ(set.highestLostScore, 12);
+    add(true, 50, 150); // level score, faster: the new best, and the best time
+    EXPECT_EQ(set.best.time, 150);
+    EXPECT_EQ(set.bestTime, 150);
+}
+
+} // namespace
