@@ -7,6 +7,7 @@
 #include "engine/model/kovGame.h"
 #include "library/clDataFile.h"
 #include "platform/MainQueue.h"
+#include "platform/WallClock.h"
 #include "support/TestGame.h"
 
 namespace testsupport {
@@ -20,6 +21,9 @@ void GameHarness::SetUp()
     setenv("XDG_DATA_HOME", (temp / "library").c_str(), 1);
     ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
     platform::MainQueue::Discard();
+    // A game started without a stored deal takes its number from the clock: a fixed instant
+    // keeps every test on the same deals whenever it runs.
+    platform::SetWallClock([] { return platform::WallTime{1718000000, 500000000}; });
 
     gOptions.ResetPlayerFields();
     gOptions.SetPlayerName("Tester");
@@ -57,6 +61,7 @@ void GameHarness::TearDown()
         gCurrentGame = nullptr;
     }
     platform::MainQueue::Discard();
+    platform::SetWallClock({});
     platform::SetAlertSink(previousSink);
     platform::SetFilePanels(previousPanels);
     SetPlayWindowPort(previousPlayWindow);

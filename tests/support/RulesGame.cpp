@@ -3,6 +3,7 @@
 #include "support/CardNames.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "engine/model/kovCard.h"
@@ -38,6 +39,22 @@ void RulesGame::DealLayout()
         piles[i]->Layout();
         piles[i]->Draw(graphics);
     }
+}
+
+bool RulesGame::AutoPlay(bool all)
+{
+    if (!kovSolitaireRules::AutoPlay(all)) {
+        autoPlayRun = 0;
+        return false;
+    }
+    const auto limit = static_cast<uint32_t>(deck != nullptr ? deck->GetCount() : 0);
+    if (++autoPlayRun > limit) {
+        ADD_FAILURE() << "automatic play does not settle: " << autoPlayRun
+                      << " moves in a row with " << limit << " cards in the pack";
+        autoPlayRun = 0;
+        return false;
+    }
+    return true;
 }
 
 bool RulesGame::ApplyMove(kovMove& move) { return kovSolitaireRules::ApplyMove(move); }

@@ -33,6 +33,10 @@ public:
     int32_t GetScore() override;
     bool IsGameWon() override;
     bool SupportsAutoPlay() override { return autoPlaySupported; }
+    // The generic automatic play, with a bound on the moves it makes in a row: each sends a
+    // card to a foundation, so more moves in a row than the pack has cards means that cards go
+    // round, and the engine's loop would never end. The test then fails instead of hanging.
+    bool AutoPlay(bool all) override;
 
     bool DoEmptyAction() override;
     bool DoQuickAction(bool rightButton) override;
@@ -55,6 +59,7 @@ public:
     uint32_t CardsOnTable() const;
 
     bool autoPlaySupported = false;
+    uint32_t autoPlayRun = 0; // automatic moves made since the last that found none
     bool quickResult = false;
     int emptyActions = 0;
     int quickActions = 0;

@@ -1,6 +1,7 @@
 #include "support/RulesHarness.h"
 
 #include "catalogue/kovOptions.h"
+#include "library/clPreferences.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
@@ -33,7 +34,15 @@ std::vector<std::string> RulesHarness::PlayRandomMoves(RulesGame& game, int n, u
         return (state >> 8) % bound;
     };
     static const uint32_t kinds[] = {RulesGame::kTableau, RulesGame::kReserve};
-    while (static_cast<int>(tables.size()) < n) {
+    // Every try is counted, so that a table where no move is legal fails the test instead of
+    // spinning.
+    const int tries = 1000 * (n + 1);
+    for (int attempt = 0; static_cast<int>(tables.size()) < n; ++attempt) {
+        if (attempt == tries) {
+            ADD_FAILURE() << "PlayRandomMoves: only " << tables.size() << " of " << n
+                          << " legal moves found in " << tries << " tries";
+            break;
+        }
         kovMove move;
         const uint32_t choice = next(10);
         if (choice == 0) {
@@ -78,8 +87,12 @@ void RulesTable::SetUp()
     RulesHarness::SetUp();
     gOptions.autosave = false;
     // A fixed deal: with none stored the game would pick one from the clock, and a test that
-    // presses a dealt card would then depend on the time it runs.
-    gOptions.SetDeal(7);
+    // presses a dealt card would then depend on the time it runs. The game reads its deal
+    // from its own key when it starts.
+    clPreferences key;
+    ASSERT_TRUE(gOptions.CreateGameKey(key, "Test Patience"));
+    key.SetInt("Deal", int64_t{7});
+    key.Close();
     game = Start();
     ASSERT_NE(game, nullptr);
 }

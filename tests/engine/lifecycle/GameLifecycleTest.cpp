@@ -12,6 +12,7 @@
 #include "engine/model/kovSaveGame.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
+#include "platform/WallClock.h"
 #include "support/GameHarness.h"
 #include "support/TestGame.h"
 #include "table/kovGraphics.h"
@@ -21,8 +22,18 @@ using testsupport::TestGame;
 
 namespace {
 
+// The deal that the clock's instant in WonTableRecordsOneWinWhateverFollows gives a new game.
+constexpr int64_t kSecondDeal = 23;
+
 class GameLifecycle : public testsupport::GameHarness {
 protected:
+    void TearDown() override
+    {
+        // A case may set the clock for a deal of its choice.
+        platform::SetWallClock({});
+        GameHarness::TearDown();
+    }
+
     TestGame* Start() { return StartGame<TestGame>(); }
 
     void StoreDeal(int64_t deal)
@@ -392,8 +403,12 @@ TEST_F(GameLifecycle, WonTableRecordsOneWinWhateverFollows)
     EXPECT_EQ(application.victories[0].mode, 7);
     EXPECT_EQ(application.victories[0].statistics, game->GetStatistics());
 
-    // Leaving by the exit path steps the deal on and closes the game.
+    // Leaving by the exit path steps the deal on and closes the game. The new game's number
+    // comes from the clock: a fixed instant makes it a deal other than the first, so that the
+    // second win is not taken for the first one again.
+    platform::SetWallClock([] { return platform::WallTime{1718000007, 0}; });
     game->NewGame();
+    ASSERT_EQ(gOptions.deal, kSecondDeal);
     game->GetTimer()->tenths = 50;
     game->Play(TestGame::kStock, 0, TestGame::kTableau, 0);
     const int64_t deal = gOptions.deal;

@@ -205,7 +205,12 @@ TEST_F(MoveLegality, AutomaticPlaySendsCardsToTheFoundationsButNeverFromThem)
     game->Arrange(kReserve, 0, "AS");
     game->Arrange(kReserve, 1, "2S");
     game->Arrange(kTableau, 3, "AH");
-    while (game->AutoPlay(false)) {}
+    // Each automatic move sends one card up; more moves than the pack has cards means that
+    // cards go round between the foundations.
+    int played = 0;
+    while (game->AutoPlay(false)) {
+        ASSERT_LT(++played, 52) << "automatic play does not settle";
+    }
     int onFoundations = 0;
     for (uint32_t i = 0; i < 4; ++i)
         onFoundations += static_cast<int>(Pile(kFoundation, i)->GetCount());
