@@ -222,8 +222,7 @@ bool kovCardSetInfo::CheckSetRecord(clChunk& package, int64_t minimum, int64_t& 
 }
 
 bool kovCardSetInfo::GetSize(uint32_t i, uint32_t count, const std::vector<int64_t>& widths,
-                             const std::vector<int64_t>& heights, uint32_t& width,
-                             uint32_t& height)
+                             const std::vector<int64_t>& heights, uint32_t& width, uint32_t& height)
 {
     if (i >= count || i >= widths.size() || i >= heights.size())
         return false;

@@ -70,8 +70,8 @@ void kovCardSetList::ReadMatches(const char* pattern, uint32_t limit)
             count++;
             continue;
         }
-        std::string message = std::string("Card set \"") + path +
-                              "\" is left out: " + entry.GetError() + ".";
+        std::string message =
+            std::string("Card set \"") + path + "\" is left out: " + entry.GetError() + ".";
         platform::Log("%s", message.c_str());
         messages.push_back(std::move(message));
     }

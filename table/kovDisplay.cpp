@@ -209,8 +209,8 @@ bool kovDisplay::FindBackSet(uint32_t width, uint32_t height, uint32_t& index) c
 bool kovDisplay::FindSymbolSet(uint32_t width, uint32_t height, uint32_t& index) const
 {
     const kovCardSetInfo* info = gOptions.GetCardSymbols();
-    return FindSet(info, info ? info->GetSymbolCount() : 0, &kovCardSetInfo::GetSymbolSize,
-                   width, height, index);
+    return FindSet(info, info ? info->GetSymbolCount() : 0, &kovCardSetInfo::GetSymbolSize, width,
+                   height, index);
 }
 
 // The size the table view places and hit-tests cards with follows the loaded faces.
