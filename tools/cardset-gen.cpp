@@ -950,7 +950,17 @@ std::vector<Icon> ListIcons()
         {"popular", QColor(220, 130, 30), glyph("\u2605", 0.65)},
         {"favorites", QColor(200, 50, 80), glyph("\u2665", 0.65)},
         {"mostplayed", QColor(80, 140, 90), glyph("\u2261", 0.7)},
-        {"mostrecent", QColor(90, 100, 160), glyph("\u231A", 0.6)},
+        {"mostrecent", QColor(90, 100, 160),
+         [](QPainter& g, int s) {
+             // A clock face.
+             const QPointF c(s / 2.0, s / 2.0);
+             g.setPen(QPen(Qt::white, s * 0.07));
+             g.setBrush(Qt::NoBrush);
+             g.drawEllipse(c, s * 0.28, s * 0.28);
+             g.setPen(QPen(Qt::white, s * 0.06, Qt::SolidLine, Qt::RoundCap));
+             g.drawLine(c, c + QPointF(0, -s * 0.19));
+             g.drawLine(c, c + QPointF(s * 0.13, s * 0.06));
+         }},
     };
 }
 

@@ -64,11 +64,20 @@ protected:
     };
     static Options Snapshot()
     {
-        return Options{gOptions.minsize,       gOptions.maxsize,      gOptions.background,
-                       gOptions.color,         gOptions.defaultBackground,
-                       gOptions.defaultColor,  gOptions.cardback,     gOptions.forcevirtual,
-                       gOptions.gameListActive, gOptions.cardset,     gOptions.backs,
-                       gOptions.symbols,       gOptions.image,        gOptions.defaultImage};
+        return Options{gOptions.minsize,
+                       gOptions.maxsize,
+                       gOptions.background,
+                       gOptions.color,
+                       gOptions.defaultBackground,
+                       gOptions.defaultColor,
+                       gOptions.cardback,
+                       gOptions.forcevirtual,
+                       gOptions.gameListActive,
+                       gOptions.cardset,
+                       gOptions.backs,
+                       gOptions.symbols,
+                       gOptions.image,
+                       gOptions.defaultImage};
     }
     static void Restore(const Options& o)
     {
@@ -156,7 +165,9 @@ TEST_F(CardImageManager, LayoutIsCentredInTheField)
         double x;
         int32_t pixel;
     } cases[] = {
-        {1000, 10, 90, 0, 50},  {1000, 10, 90, 0.33, 80}, {1000, 10, 90, 2.5, 275},
+        {1000, 10, 90, 0, 50},
+        {1000, 10, 90, 0.33, 80},
+        {1000, 10, 90, 2.5, 275},
         {600, 10, 71, 0, -55}, // a layout wider than the field has a negative margin
     };
     for (const Case& c : cases) {

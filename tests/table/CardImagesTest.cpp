@@ -160,8 +160,8 @@ TEST_F(CardImages, ScalingKeepsOpaqueCardsOpaqueAndTurnedFacesFollow)
         ASSERT_EQ(face->height, 200);
         for (int y = 0; y < 200; y += 7)
             for (int x = 0; x < 150; x += 5)
-                ASSERT_EQ(Pixel(face, x, y), cardfixtures::Colour(id)) << id << " at " << x << ","
-                                                                       << y;
+                ASSERT_EQ(Pixel(face, x, y), cardfixtures::Colour(id))
+                    << id << " at " << x << "," << y;
     }
     EXPECT_EQ(faces.GetMask()->width, 150);
     const clImage* turned = faces.GetRotatedImage(54);

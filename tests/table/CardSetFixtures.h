@@ -47,9 +47,9 @@ inline std::string RawSet(std::int32_t count, std::int32_t width, std::int32_t h
                           std::vector<std::pair<std::int32_t, std::int32_t>> positions,
                           int bitmapWidth, int bitmapHeight)
 {
-    return cardset::SetRecord(count, width, height, positions,
-                              cardset::Bitmap32(cardset::Pixels(bitmapWidth, bitmapHeight,
-                                                                0xFFFFFFFFu)));
+    return cardset::SetRecord(
+        count, width, height, positions,
+        cardset::Bitmap32(cardset::Pixels(bitmapWidth, bitmapHeight, 0xFFFFFFFFu)));
 }
 
 // A complete file: description, level 1000, the type, and the given sets of each kind.

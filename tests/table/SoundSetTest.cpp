@@ -142,10 +142,10 @@ TEST_F(SoundSet, DamagedSoundFilesAreSilentWithAMessage)
         f += std::string("\x10\0\0\0", 4);
         f += char(kind);
         f += '\0';
-        f += std::string("\x01\0", 2);              // one channel
-        f += std::string("\x22\x56\0\0", 4);        // 22050 Hz
-        f += std::string("\x44\xAC\0\0", 4);        // bytes per second
-        f += std::string("\x02\0", 2);              // block
+        f += std::string("\x01\0", 2);       // one channel
+        f += std::string("\x22\x56\0\0", 4); // 22050 Hz
+        f += std::string("\x44\xAC\0\0", 4); // bytes per second
+        f += std::string("\x02\0", 2);       // block
         f += char(bits);
         f += '\0';
         return f;
