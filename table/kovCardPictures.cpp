@@ -1,5 +1,9 @@
 #include "table/kovCardPictures.h"
 
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
 #include "library/clChunk.h"
 #include "library/clFrame.h"
 #include "library/clImage.h"
@@ -105,8 +109,27 @@ bool Scale(Pictures& pictures, int width, int height)
 {
     if (width < 2 || height < 2 || pictures.empty())
         return false;
-    for (auto& picture : pictures)
-        ScaleOne(picture, width, height);
+    // The pictures are independent of one another: a few threads share them out, each taking
+    // every n-th picture, so that a custom card size is ready in a fraction of the time.
+    const size_t workers =
+        std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+                          (pictures.size() + 7) / 8});
+    auto work = [&](size_t first) {
+        for (size_t i = first; i < pictures.size(); i += workers)
+            ScaleOne(pictures[i], width, height);
+    };
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; w++) {
+        try {
+            threads.emplace_back(work, w);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one does that share too.
+            work(w);
+        }
+    }
+    work(0);
+    for (std::thread& t : threads)
+        t.join();
     return true;
 }
 
