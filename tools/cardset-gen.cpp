@@ -201,7 +201,8 @@ QFont SerifFont(double pixelHeight)
 void DrawIndex(QPainter& g, int w, int h, const QString& rank, int suit, const QColor& colour,
                bool pip = true)
 {
-    const double rankHeight = h * 0.125;
+    // Small cards get a larger index, so that it stays readable in a cascade.
+    const double rankHeight = h * (w < 80 ? 0.145 : 0.125);
     const double cx = w * 0.115 + (w < 60 ? 1 : 0);
     const double rankY = h * 0.085;
     const QFont font = IndexFont(rankHeight, rank.size() > 1);
