@@ -8,6 +8,9 @@ constexpr kovCardPictures::Names kNames = {"kovCardBacks::ReadType", "kovCardBac
                                            "kovCardBacks::CreateBacks"};
 } // namespace
 
+kovCardBacks::kovCardBacks() = default;
+kovCardBacks::~kovCardBacks() = default;
+
 bool kovCardBacks::Load(const char* path, int n)
 {
     return set.Load(path, n, PackageTag("BACK"), kNames);

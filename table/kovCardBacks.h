@@ -9,8 +9,8 @@ class clImage;
 
 class kovCardBacks {
 public:
-    kovCardBacks() = default;
-    ~kovCardBacks() = default;
+    kovCardBacks();
+    ~kovCardBacks();
     kovCardBacks(const kovCardBacks&) = delete;
     kovCardBacks& operator=(const kovCardBacks&) = delete;
 

@@ -111,9 +111,8 @@ bool Scale(Pictures& pictures, int width, int height)
         return false;
     // The pictures are independent of one another: a few threads share them out, each taking
     // every n-th picture, so that a custom card size is ready in a fraction of the time.
-    const size_t workers =
-        std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
-                          (pictures.size() + 7) / 8});
+    const size_t workers = std::min<size_t>(
+        {4, std::max(1u, std::thread::hardware_concurrency()), (pictures.size() + 7) / 8});
     auto work = [&](size_t first) {
         for (size_t i = first; i < pictures.size(); i += workers)
             ScaleOne(pictures[i], width, height);
@@ -154,6 +153,9 @@ void CopyAlpha(clImage& picture, const clImage& mask)
             p[0] = m[0];
     }
 }
+
+PictureSet::PictureSet() = default;
+PictureSet::~PictureSet() = default;
 
 bool PictureSet::Load(const char* path, int n, uint32_t tag, const Names& names)
 {

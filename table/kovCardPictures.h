@@ -56,6 +56,11 @@ void CopyAlpha(clImage& picture, const clImage& mask);
 // The pictures of one back or symbol set: picture i is position i of the set record.
 class PictureSet {
 public:
+    PictureSet();
+    ~PictureSet();
+    PictureSet(const PictureSet&) = delete;
+    PictureSet& operator=(const PictureSet&) = delete;
+
     bool Load(const char* path, int n, uint32_t tag, const Names& names);
     bool Scale(uint32_t width, uint32_t height);
     // Every picture takes the mask's alpha, when the set's type is 0.

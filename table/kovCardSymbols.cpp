@@ -8,6 +8,9 @@ constexpr kovCardPictures::Names kNames = {"kovCardSymbols::ReadType", "kovCardS
                                            "kovCardSymbols::CreateSymbols"};
 } // namespace
 
+kovCardSymbols::kovCardSymbols() = default;
+kovCardSymbols::~kovCardSymbols() = default;
+
 bool kovCardSymbols::Load(const char* path, int n)
 {
     return set.Load(path, n, PackageTag("SYMB"), kNames);

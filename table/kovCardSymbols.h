@@ -9,8 +9,8 @@ class clImage;
 
 class kovCardSymbols {
 public:
-    kovCardSymbols() = default;
-    ~kovCardSymbols() = default;
+    kovCardSymbols();
+    ~kovCardSymbols();
     kovCardSymbols(const kovCardSymbols&) = delete;
     kovCardSymbols& operator=(const kovCardSymbols&) = delete;
 
