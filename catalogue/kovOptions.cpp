@@ -1,12 +1,14 @@
 #include "catalogue/kovOptions.h"
 
 #include <cstring>
+#include <strings.h>
 #include <memory>
 #include <vector>
 
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
 #include "library/clString.h"
+#include "table/kovCardSetList.h"
 
 kovOptions gOptions;
 
@@ -48,6 +50,7 @@ kovOptions::kovOptions()
     favorite = false;
     autoplay = true;
 
+    cardSets = std::make_unique<kovCardSetList>();
     cardSetIndex = 0;
     cardBacksIndex = 0;
     cardSymbolsIndex = 0;
@@ -56,7 +59,11 @@ kovOptions::kovOptions()
         c = 0;
 }
 
-kovOptions::~kovOptions() = default;
+kovOptions::~kovOptions()
+{
+    if (cardSets)
+        cardSets->Clear();
+}
 
 void kovOptions::ResetPlayerFields()
 {
@@ -256,36 +263,99 @@ std::string kovOptions::FolderName(const char* playerName)
 std::string kovOptions::PlayerFolder() const { return FolderName(player); }
 
 // --- card sets ----------------------------------------------------------------------------------
-// The card-set list is scanned by the table presentation; until it is there the chosen files
-// are kept by name and no entry is selected.
+// The chosen files are kept by name; each also selects the entry of the card-set list with that
+// path (letter case ignored, the last match winning), and keeps its entry when none matches.
+
+namespace {
+
+void SelectByPath(const kovCardSetList& list, const char* file, int64_t& index)
+{
+    for (uint32_t i = 0; i < list.GetCount(); ++i) {
+        const char* path = list.GetInfo(i)->GetPath();
+        if (path != nullptr && strcasecmp(path, file) == 0)
+            index = i;
+    }
+}
+
+} // namespace
+
+void kovOptions::SelectCardSetsByPath()
+{
+    SelectByPath(*cardSets, cardset, cardSetIndex);
+    SelectByPath(*cardSets, backs, cardBacksIndex);
+    SelectByPath(*cardSets, symbols, cardSymbolsIndex);
+}
 
 void kovOptions::SetCardSetName(const char* file)
 {
-    if (file != nullptr)
-        clString::Copy(cardset, sizeof cardset, file);
+    if (file == nullptr)
+        return;
+    clString::Copy(cardset, sizeof cardset, file);
+    SelectByPath(*cardSets, cardset, cardSetIndex);
 }
 void kovOptions::SetCardBacksName(const char* file)
 {
-    if (file != nullptr)
-        clString::Copy(backs, sizeof backs, file);
+    if (file == nullptr)
+        return;
+    clString::Copy(backs, sizeof backs, file);
+    SelectByPath(*cardSets, backs, cardBacksIndex);
 }
 void kovOptions::SetCardSymbolsName(const char* file)
 {
-    if (file != nullptr)
-        clString::Copy(symbols, sizeof symbols, file);
+    if (file == nullptr)
+        return;
+    clString::Copy(symbols, sizeof symbols, file);
+    SelectByPath(*cardSets, symbols, cardSymbolsIndex);
 }
 void kovOptions::ScanCardSets()
 {
+    cardSets->Scan();
     cardSetIndex = 0;
     cardBacksIndex = 0;
     cardSymbolsIndex = 0;
+    SelectCardSetsByPath();
+}
+
+namespace {
+
+// The first entry whose description is the text (letter case ignored), or -1.
+int64_t FindDescription(const kovCardSetList& list, const char* description)
+{
+    if (description == nullptr)
+        return -1;
+    for (uint32_t i = 0; i < list.GetCount(); ++i) {
+        const char* text = list.GetInfo(i)->GetDescription();
+        if (text != nullptr && strcasecmp(text, description) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+void kovOptions::SelectCardSet(const char* description)
+{
+    const int64_t i = FindDescription(*cardSets, description);
+    if (i < 0)
+        return;
+    clString::Copy(cardset, sizeof cardset, cardSets->GetInfo(i)->GetPath());
+    cardSetIndex = i;
+}
+void kovOptions::SelectCardBacks(const char* description)
+{
+    const int64_t i = FindDescription(*cardSets, description);
+    if (i < 0)
+        return;
+    clString::Copy(backs, sizeof backs, cardSets->GetInfo(i)->GetPath());
+    cardBacksIndex = i;
 }
 void kovOptions::BuildCardSetMenu() {}
-int64_t kovOptions::GetCardSetCount() const { return 0; }
-kovCardSetInfo* kovOptions::GetCardSetEntry(int64_t) const { return nullptr; }
-kovCardSetInfo* kovOptions::GetCardSet() const { return nullptr; }
-kovCardSetInfo* kovOptions::GetCardBacks() const { return nullptr; }
-kovCardSetInfo* kovOptions::GetCardSymbols() const { return nullptr; }
+int64_t kovOptions::GetCardSetCount() const { return cardSets->GetCount(); }
+kovCardSetInfo* kovOptions::GetCardSetEntry(int64_t i) const { return cardSets->GetInfo(i); }
+kovCardSetInfo* kovOptions::GetCardSet() const { return cardSets->GetInfo(cardSetIndex); }
+kovCardSetInfo* kovOptions::GetCardBacks() const { return cardSets->GetInfo(cardBacksIndex); }
+kovCardSetInfo* kovOptions::GetCardSymbols() const { return cardSets->GetInfo(cardSymbolsIndex); }
+kovCardSetList& kovOptions::GetCardSetList() { return *cardSets; }
 
 // --- key builders --------------------------------------------------------------------------------
 
@@ -534,6 +604,7 @@ bool kovOptions::LoadPlayer()
         ReadKey(key, entry);
     key.Close();
     ClampLoadedValues();
+    SelectCardSetsByPath();
     return true;
 }
 

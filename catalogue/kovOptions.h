@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "library/clRect.h"
@@ -36,6 +37,7 @@ public:
 
 class clPreferences;
 class kovCardSetInfo;
+class kovCardSetList;
 
 class kovOptions {
 public:
@@ -200,12 +202,17 @@ public:
     void SetCardBacksName(const char* file);
     void SetCardSymbolsName(const char* file);
     void ScanCardSets();
+    // Chooses the first card set with the description (letter case ignored) for the faces or
+    // the backs; nothing when none has it.
+    void SelectCardSet(const char* description);
+    void SelectCardBacks(const char* description);
     void BuildCardSetMenu();
     int64_t GetCardSetCount() const;
     kovCardSetInfo* GetCardSetEntry(int64_t i) const;
     kovCardSetInfo* GetCardSet() const;
     kovCardSetInfo* GetCardBacks() const;
     kovCardSetInfo* GetCardSymbols() const;
+    kovCardSetList& GetCardSetList();
 
     // --- names in key paths and folder names ------------------------------------------------------
     // A player or game name as one level of a preferences key path: a backslash (the level
@@ -229,6 +236,9 @@ private:
     std::string PlayerPath(const char* playerName) const;
     std::string GamePath(const char* playerName, const char* gameName) const;
     void ClampLoadedValues();
+    void SelectCardSetsByPath();
+
+    std::unique_ptr<kovCardSetList> cardSets; // the installed card sets
 };
 
 extern kovOptions gOptions;

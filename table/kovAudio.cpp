@@ -1,9 +1,14 @@
 #include "table/kovAudio.h"
 
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
 #include "catalogue/kovOptions.h"
 #include "library/clPreferences.h"
 #include "library/clSound.h"
 #include "library/clString.h"
+#include "platform/Log.h"
 #include "table/kovAnimation.h"
 
 kovAudio gAudio;
@@ -28,7 +33,78 @@ constexpr uint32_t kMove = 5;
 constexpr uint32_t kUndo = 6;
 
 bool IsSingle(uint32_t index) { return (index >= 1 && index <= 3) || (index >= 7 && index <= 9); }
+
+uint32_t LE32(const unsigned char* b)
+{
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
 } // namespace
+
+bool kovAudio::CheckSoundFile(const char* path, std::string& reason)
+{
+    reason.clear();
+    if (path == nullptr || *path == 0)
+        return true;
+    const char* dot = std::strrchr(path, '.');
+    if (dot == nullptr || strcasecmp(dot, ".wav") != 0)
+        return true;
+    std::FILE* file = std::fopen(path, "rb");
+    // A file that is not there is silent without a word, as the sound backend leaves it.
+    if (file == nullptr)
+        return true;
+    unsigned char header[12];
+    bool format = false;
+    bool data = false;
+    if (std::fread(header, 1, 12, file) != 12 || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0) {
+        reason = "it is not a wave file";
+    } else {
+        // Walk the chunks (a bounded number of them) until the format and the data are seen.
+        for (int chunk = 0; chunk < 64 && !data; chunk++) {
+            unsigned char head[8];
+            if (std::fread(head, 1, 8, file) != 8)
+                break;
+            const uint32_t length = LE32(head + 4);
+            if (std::memcmp(head, "fmt ", 4) == 0) {
+                unsigned char body[16];
+                if (length < 16 || std::fread(body, 1, 16, file) != 16)
+                    break;
+                const unsigned kind = body[0] | body[1] << 8;
+                const unsigned channels = body[2] | body[3] << 8;
+                const uint32_t rate = LE32(body + 4);
+                const unsigned bits = body[14] | body[15] << 8;
+                format = (kind == 1 || kind == 3 || kind == 0xFFFE) && channels >= 1 &&
+                         channels <= 8 && rate >= 1000 && rate <= 384000 &&
+                         (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+                if (!format)
+                    break;
+                if (std::fseek(file, long(length - 16 + (length & 1)), SEEK_CUR) != 0)
+                    break;
+            } else if (std::memcmp(head, "data", 4) == 0) {
+                unsigned char sample[1];
+                data = format && length > 0 && std::fread(sample, 1, 1, file) == 1;
+                break;
+            } else if (std::fseek(file, long(length) + (length & 1), SEEK_CUR) != 0) {
+                break;
+            }
+        }
+        if (!format)
+            reason = "its sound format cannot be played";
+        else if (!data)
+            reason = "it holds no sound";
+    }
+    std::fclose(file);
+    return format && data;
+}
+
+const char* kovAudio::Playable(const char* path)
+{
+    std::string reason;
+    if (CheckSoundFile(path, reason))
+        return path;
+    platform::Log("Sound file \"%s\" is silent: %s.", path, reason.c_str());
+    return "";
+}
 
 kovAudio::kovAudio() = default;
 
@@ -65,7 +141,7 @@ bool kovAudio::Initialize()
     }
     for (uint32_t i = 1; i < kSoundCount; ++i)
         MakeSound(i, paths[i]);
-    secondCard.voices.reset(clSound::CreateArray(paths[kCard], kCardVoices));
+    secondCard.voices.reset(clSound::CreateArray(Playable(paths[kCard]), kCardVoices));
     secondCard.count = secondCard.voices ? kCardVoices : 0;
     cardIndex = 0;
     secondCardIndex = 0;
@@ -78,13 +154,14 @@ bool kovAudio::Initialize()
     } cardSound;
     kovAnimation::SetCardSound(&cardSound);
     if (gOptions.sounds)
-        PlaySound(paths[0], 1.0f);
+        PlaySound(Playable(paths[0]), 1.0f);
     return true;
 }
 
 void kovAudio::MakeSound(uint32_t index, const char* path)
 {
     ReleaseSound(index);
+    path = Playable(path);
     if (IsSingle(index)) {
         single[index].reset(clSound::Create(path));
         return;

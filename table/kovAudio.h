@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 class clSound;
 
@@ -45,6 +46,10 @@ public:
     static const char* GetKey(uint32_t index);
     void SetVolume(double volume);
 
+    // Whether a sound file can be played: a ".wav" file must be a PCM or float wave file with
+    // its format and data; other files are left to the sound backend. False with the reason.
+    static bool CheckSoundFile(const char* path, std::string& reason);
+
     bool IsInitialized() const { return initialized != 0; }
     uint32_t GetCardIndex() const { return cardIndex; }
     uint32_t GetMoveIndex() const { return moveIndex; }
@@ -58,6 +63,8 @@ private:
     };
 
     void MakeSound(uint32_t index, const char* path);
+    // The path when its file can be played, else "" (silence) after a message in the log.
+    static const char* Playable(const char* path);
     void ReleaseSound(uint32_t index);
     static void PlayOne(clSound* sound);
     void PlayRoundRobin(Voices& bank, uint32_t& index);

@@ -9,6 +9,10 @@
 #include "library/clString.h"
 #include "platform/Layer.h"
 #include "table/kovAnimation.h"
+#include "table/kovCardBacks.h"
+#include "table/kovCardSet.h"
+#include "table/kovCardSetInfo.h"
+#include "table/kovCardSymbols.h"
 #include "table/kovPlayWindowPort.h"
 
 kovDisplay gDisplay;
@@ -17,6 +21,35 @@ namespace {
 constexpr uint32_t kModeWidths[5] = {150, 120, 90, 71, 53};
 constexpr uint32_t kModeHeights[5] = {200, 160, 120, 96, 72};
 constexpr uint32_t kSolidFallback = 0x00FF00;
+constexpr const char* kDefaultCardSet = "quorvel.cards";
+
+using SizeOf = bool (kovCardSetInfo::*)(uint32_t, uint32_t&, uint32_t&) const;
+
+// The walk of the sets of an entry for a size: an exact match ends it; otherwise the set of
+// largest area, the first of equal areas. A set whose size cannot be read ends the walk.
+bool FindSet(const kovCardSetInfo* info, uint32_t count, SizeOf sizeOf, uint32_t width,
+             uint32_t height, uint32_t& index)
+{
+    index = 0;
+    if (info == nullptr)
+        return false;
+    uint64_t largest = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t w = 0;
+        uint32_t h = 0;
+        if (!(info->*sizeOf)(i, w, h))
+            break;
+        if (w == width && h == height) {
+            index = i;
+            return true;
+        }
+        if (uint64_t(w) * h > largest) {
+            largest = uint64_t(w) * h;
+            index = i;
+        }
+    }
+    return false;
+}
 } // namespace
 
 kovDisplay::kovDisplay() = default;
@@ -53,6 +86,9 @@ bool kovDisplay::Initialize()
     if (windowWidth > 0 && windowHeight > 0)
         fieldImage->CreateImage(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
     picture = std::make_unique<clImage>();
+    faceSet = std::make_unique<kovCardSet>();
+    backSet = std::make_unique<kovCardBacks>();
+    symbolSet = std::make_unique<kovCardSymbols>();
     fieldWidth = static_cast<int32_t>(windowWidth);
     fieldHeight = static_cast<int32_t>(windowHeight);
     DrawBackground();
@@ -79,7 +115,8 @@ void kovDisplay::DrawPicture(int64_t kind)
         fieldImage->Stretch(picture.get(), static_cast<int>(windowWidth),
                             static_cast<int>(windowHeight));
     else
-        fieldImage->Tile(picture.get(), picture->width, picture->height);
+        fieldImage->Tile(picture.get(), static_cast<int>(windowWidth),
+                         static_cast<int>(windowHeight));
 }
 
 void kovDisplay::DrawBackground()
@@ -120,10 +157,25 @@ void kovDisplay::DrawBackground()
     DrawPicture(kind);
 }
 
-// Card sets are loaded by the card-image classes; without a face set there is nothing to load.
+bool kovDisplay::LoadDefaultPicture()
+{
+    return picture != nullptr && LoadPicture(gOptions.defaultImage);
+}
+
+bool kovDisplay::LoadCurrentPicture() { return picture != nullptr && LoadPicture(gOptions.image); }
+
+// Loads the card set; when that fails the default set is chosen and loaded once more.
+void kovDisplay::LoadWithFallback()
+{
+    if (!LoadCardSet()) {
+        gOptions.SetCardSetName(kDefaultCardSet);
+        LoadCardSet();
+    }
+}
+
 void kovDisplay::Reload()
 {
-    if (cardWidth == 0)
+    if (faceSet == nullptr)
         return;
     if (fixedSet) {
         custom = 0;
@@ -131,14 +183,135 @@ void kovDisplay::Reload()
         if (customWidth == 0 || customHeight == 0)
             return;
         fixedSet = 0;
+    } else {
+        fixedSet = 0;
+        custom = 0;
     }
-    if (!LoadCardSet()) {
-        gOptions.SetCardSetName("quorvel.cards");
-        LoadCardSet();
-    }
+    LoadWithFallback();
 }
 
-bool kovDisplay::LoadCardSet() { return cardWidth != 0; }
+bool kovDisplay::FindFaceSet(uint32_t width, uint32_t height, uint32_t& index) const
+{
+    const kovCardSetInfo* info = gOptions.GetCardSet();
+    return FindSet(info, info ? info->GetCardCount() : 0, &kovCardSetInfo::GetCardSize, width,
+                   height, index);
+}
+
+bool kovDisplay::FindBackSet(uint32_t width, uint32_t height, uint32_t& index) const
+{
+    const kovCardSetInfo* info = gOptions.GetCardBacks();
+    return FindSet(info, info ? info->GetBackCount() : 0, &kovCardSetInfo::GetBackSize, width,
+                   height, index);
+}
+
+bool kovDisplay::FindSymbolSet(uint32_t width, uint32_t height, uint32_t& index) const
+{
+    const kovCardSetInfo* info = gOptions.GetCardSymbols();
+    return FindSet(info, info ? info->GetSymbolCount() : 0, &kovCardSetInfo::GetSymbolSize, width,
+                   height, index);
+}
+
+// The size the table view places and hit-tests cards with follows the loaded faces.
+void kovDisplay::SetCardSize()
+{
+    cardWidth = static_cast<uint32_t>(faceSet->GetWidth());
+    cardHeight = static_cast<uint32_t>(faceSet->GetHeight());
+}
+
+bool kovDisplay::LoadCardSet()
+{
+    if (faceSet == nullptr)
+        return false;
+    const kovCardSetInfo* info = gOptions.GetCardSet();
+    const char* file = gOptions.cardset;
+    bool loaded = false;
+    if (info == nullptr) {
+        loaded = faceSet->Load(file, 0);
+    } else if (fixedSet && fixedSetIndex < info->GetCardCount()) {
+        loaded = faceSet->Load(file, static_cast<int>(fixedSetIndex));
+    } else {
+        uint32_t width = 150;
+        uint32_t height = 200;
+        GetWantedCardSize(width, height);
+        uint32_t index = 0;
+        const bool exact = FindFaceSet(width, height, index);
+        loaded = faceSet->Load(file, static_cast<int>(index));
+        if (loaded && !exact)
+            loaded = faceSet->Scale(width, height);
+    }
+    if (!loaded || faceSet->GetCount() == 0)
+        return false;
+    SetCardSize();
+    if (!LoadBacks()) {
+        gOptions.SetCardBacksName(kDefaultCardSet);
+        if (!LoadBacks())
+            return false;
+    }
+    if (!LoadSymbols()) {
+        gOptions.SetCardSymbolsName(kDefaultCardSet);
+        if (!LoadSymbols())
+            return false;
+    }
+    FitFieldToCards();
+    return true;
+}
+
+bool kovDisplay::LoadBacks()
+{
+    if (backSet == nullptr)
+        return false;
+    const kovCardSetInfo* info = gOptions.GetCardBacks();
+    const char* file = gOptions.backs;
+    bool loaded = false;
+    const bool haveFaces = faceSet != nullptr && faceSet->GetCount() != 0;
+    const uint32_t width = haveFaces ? static_cast<uint32_t>(faceSet->GetWidth()) : 0;
+    const uint32_t height = haveFaces ? static_cast<uint32_t>(faceSet->GetHeight()) : 0;
+    if (info == nullptr || !haveFaces) {
+        loaded = backSet->Load(file, 0);
+    } else {
+        uint32_t index = 0;
+        const bool exact = FindBackSet(width, height, index);
+        loaded = backSet->Load(file, static_cast<int>(index));
+        if (loaded && !exact)
+            loaded = backSet->Scale(width, height);
+    }
+    if (!loaded || backSet->GetCount() == 0)
+        return false;
+    if (haveFaces)
+        backSet->ApplyMask(faceSet->GetMask());
+    backCount = static_cast<uint32_t>(backSet->GetCount());
+    if (currentBack >= backCount) {
+        currentBack = 0;
+        gOptions.cardback = 0;
+    }
+    return true;
+}
+
+bool kovDisplay::LoadSymbols()
+{
+    if (symbolSet == nullptr)
+        return false;
+    const kovCardSetInfo* info = gOptions.GetCardSymbols();
+    const char* file = gOptions.symbols;
+    bool loaded = false;
+    const bool haveFaces = faceSet != nullptr && faceSet->GetCount() != 0;
+    const uint32_t width = haveFaces ? static_cast<uint32_t>(faceSet->GetWidth()) : 0;
+    const uint32_t height = haveFaces ? static_cast<uint32_t>(faceSet->GetHeight()) : 0;
+    if (info == nullptr || !haveFaces) {
+        loaded = symbolSet->Load(file, 0);
+    } else {
+        uint32_t index = 0;
+        const bool exact = FindSymbolSet(width, height, index);
+        loaded = symbolSet->Load(file, static_cast<int>(index));
+        if (loaded && !exact)
+            loaded = symbolSet->Scale(width, height);
+    }
+    if (!loaded || symbolSet->GetCount() == 0)
+        return false;
+    if (haveFaces)
+        symbolSet->ApplyMask(faceSet->GetMask());
+    return true;
+}
 
 void kovDisplay::SelectBack(uint32_t index)
 {
@@ -148,12 +321,28 @@ void kovDisplay::SelectBack(uint32_t index)
     gOptions.cardback = index;
 }
 
-void kovDisplay::GetWantedCardSize(uint32_t& width, uint32_t& height) const
+void kovDisplay::GetWantedCardSize(uint32_t& width, uint32_t& height)
 {
-    if (custom && customWidth != 0 && customHeight != 0) {
-        width = customWidth;
-        height = customHeight;
+    const kovCardSetInfo* info = gOptions.GetCardSet();
+    if (info == nullptr)
         return;
+    if (custom) {
+        if (customWidth != 0 && customHeight != 0) {
+            width = customWidth;
+            height = customHeight;
+            return;
+        }
+        custom = 0;
+    }
+    if (fixedSet) {
+        uint32_t w = 0;
+        uint32_t h = 0;
+        if (fixedSetIndex < info->GetCardCount() && info->GetCardSize(fixedSetIndex, w, h)) {
+            width = w;
+            height = h;
+            return;
+        }
+        fixedSet = 0;
     }
     const int64_t minsize = gOptions.minsize;
     const int64_t maxsize = gOptions.maxsize;
@@ -185,11 +374,16 @@ void kovDisplay::GetFieldSize(int32_t& width, int32_t& height) const
     width = std::max(static_cast<int32_t>(windowWidth), kMinFieldWidth);
     height = std::max(static_cast<int32_t>(windowHeight), kMinFieldHeight);
     if (layoutColumns != 0 && layoutRows != 0) {
+        // The smallest card the setting allows.
         uint32_t w = 53;
         uint32_t h = 72;
         if (custom) {
             w = customWidth;
             h = customHeight;
+        } else if (fixedSet) {
+            const kovCardSetInfo* info = gOptions.GetCardSet();
+            if (info != nullptr && !info->GetCardSize(fixedSetIndex, w, h))
+                return;
         } else if (gOptions.minsize != 0) {
             w = GetModeWidth(gOptions.minsize);
             h = GetModeHeight(gOptions.minsize);
@@ -222,11 +416,34 @@ void kovDisplay::ApplyFieldSize()
     if (width == 0 || height == 0 || (width == fieldWidth && height == fieldHeight))
         return;
     SetFieldSize(width, height);
+    ReloadIfSizeChanged();
+}
+
+void kovDisplay::ReloadIfSizeChanged()
+{
     uint32_t wantedWidth = 150;
     uint32_t wantedHeight = 200;
     GetWantedCardSize(wantedWidth, wantedHeight);
     if (wantedWidth != cardWidth || wantedHeight != cardHeight)
         LoadCardSet();
+}
+
+// The field grows to hold the layout at the loaded card size.
+void kovDisplay::FitFieldToCards()
+{
+    const uint64_t needWidth = uint64_t(layoutColumns) * cardWidth;
+    const uint64_t needHeight = uint64_t(layoutRows) * cardHeight;
+    if (needWidth <= windowWidth && needHeight <= windowHeight)
+        return;
+    const int64_t width = needWidth > windowWidth ? int64_t(needWidth) : int64_t(windowWidth);
+    const int64_t height = std::max<int64_t>(windowHeight, int64_t(needHeight));
+    if (width == 0 || height == 0 || width > INT16_MAX || height > INT16_MAX ||
+        (width == fieldWidth && height == fieldHeight))
+        return;
+    if (backgroundLayer != nullptr)
+        backgroundLayer->SetFrame(0, 0, windowWidth, windowHeight);
+    fieldWidth = static_cast<int32_t>(width);
+    fieldHeight = static_cast<int32_t>(height);
 }
 
 void kovDisplay::SetLayoutSize(uint32_t columns, uint32_t rows)
@@ -278,7 +495,13 @@ void kovDisplay::FitWindow()
         return;
     GetPlayWindowPort().RefreshCurrentPage();
     GetPlayWindowPort().InvalidatePlayWindow();
-    const uint16_t scroll = (fieldWidth > width || fieldHeight > height) ? 1 : 0;
+    UpdateScrollState();
+}
+
+void kovDisplay::UpdateScrollState()
+{
+    const uint16_t scroll =
+        (fieldWidth > int64_t(windowWidth) || fieldHeight > int64_t(windowHeight)) ? 1 : 0;
     if (scroll != gOptions.fieldScroll) {
         gOptions.fieldScroll = scroll;
         GetPlayWindowPort().UpdateScrollBars();
@@ -307,4 +530,23 @@ void kovDisplay::SetAutoSize()
     fixedSet = 0;
     custom = 0;
     LoadCardSet();
+}
+
+void kovDisplay::SetSizeIndex(uint32_t index)
+{
+    fixedSet = 1;
+    fixedSetIndex = index;
+    custom = 0;
+    LoadWithFallback();
+}
+
+void kovDisplay::SetCustomSize(uint32_t width, uint32_t height)
+{
+    if (width == 0 || height == 0)
+        return;
+    custom = 1;
+    customWidth = width;
+    customHeight = height;
+    fixedSet = 0;
+    LoadWithFallback();
 }

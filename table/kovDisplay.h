@@ -8,6 +8,9 @@
 #include <memory>
 
 class clImage;
+class kovCardBacks;
+class kovCardSet;
+class kovCardSymbols;
 
 namespace platform {
 class Layer;
@@ -28,23 +31,54 @@ public:
     // Throws "[CALayer layer]" when the layer cannot be made.
     bool Initialize();
 
+    // Renders the field image from the background options (not while the game list shows).
     void DrawBackground();
+    // Loads the card set again in the current size mode, falling back once to the default set.
     void Reload();
+    // Chooses and loads faces, backs and symbols at the wanted card size and grows the field
+    // when the cards need it.
     bool LoadCardSet();
+    bool LoadBacks();
+    bool LoadSymbols();
     void SelectBack(uint32_t index);
     void SetLayoutSize(uint32_t columns, uint32_t rows);
     void GetFieldSize(int32_t& width, int32_t& height) const;
-    void GetWantedCardSize(uint32_t& width, uint32_t& height) const;
+    // The card size the size setting and the field give; the outputs stay when none can be
+    // chosen (callers start from 150 x 200). Clears a fixed-set or custom flag that no longer
+    // holds.
+    void GetWantedCardSize(uint32_t& width, uint32_t& height);
     void SetupContentLayer();
     void FitWindow();
     bool SetWindowSize(uint32_t width, uint32_t height);
+    void UpdateScrollState();
     int32_t GetCardX(double x) const;
     int32_t GetCardY(double y) const;
+    // The card-size commands: automatic (after the mode is stored), a face set fixed by its
+    // index in the file, and a custom size (resampled).
     void SetAutoSize();
+    void SetSizeIndex(uint32_t index);
+    void SetCustomSize(uint32_t width, uint32_t height);
     void SetFieldSize(int32_t width, int32_t height);
+    bool LoadDefaultPicture();
+    bool LoadCurrentPicture();
+    void ReloadIfSizeChanged();
+    void FitFieldToCards();
+    // The set of the chosen entry to load for the size: true for an exact match; otherwise the
+    // index is the set of largest area (the first of equal areas, 0 when no size can be read).
+    bool FindFaceSet(uint32_t width, uint32_t height, uint32_t& index) const;
+    bool FindBackSet(uint32_t width, uint32_t height, uint32_t& index) const;
+    bool FindSymbolSet(uint32_t width, uint32_t height, uint32_t& index) const;
 
     static uint32_t GetModeWidth(int64_t mode);
     static uint32_t GetModeHeight(int64_t mode);
+
+    // The loaded pictures (null before Initialize).
+    kovCardSet* GetFaceSet() const { return faceSet.get(); }
+    kovCardBacks* GetBackSet() const { return backSet.get(); }
+    kovCardSymbols* GetSymbolSet() const { return symbolSet.get(); }
+    // The flags of the card-size commands.
+    bool IsFixedSet() const { return fixedSet != 0; }
+    bool IsCustomSize() const { return custom != 0; }
 
     // Read by the card table view.
     platform::Layer* GetBackgroundLayer() const { return backgroundLayer.get(); }
@@ -73,6 +107,8 @@ private:
     bool LoadPicture(const char* file);
     void DrawPicture(int64_t kind);
     void ApplyFieldSize();
+    void LoadWithFallback();
+    void SetCardSize();
 
     std::unique_ptr<platform::Layer> backgroundLayer;
     std::unique_ptr<platform::Layer> rootLayer;
@@ -80,6 +116,9 @@ private:
     int32_t fieldHeight = 0;
     std::unique_ptr<clImage> fieldImage;
     std::unique_ptr<clImage> picture;
+    std::unique_ptr<kovCardSet> faceSet;
+    std::unique_ptr<kovCardBacks> backSet;
+    std::unique_ptr<kovCardSymbols> symbolSet;
     uint32_t windowWidth = 0;
     uint32_t windowHeight = 0;
     uint32_t currentBack = 0;
@@ -91,7 +130,7 @@ private:
     uint8_t custom = 0;
     uint32_t customWidth = 0;
     uint32_t customHeight = 0;
-    // The loaded card sets: face size and number of backs (none until card sets are loaded).
+    // The loaded card sets: face size and number of backs (none until a card set is loaded).
     uint32_t cardWidth = 0;
     uint32_t cardHeight = 0;
     uint32_t backCount = 0;

@@ -1,0 +1,215 @@
+#include "table/kovCardPictures.h"
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+#include "library/clChunk.h"
+#include "library/clFrame.h"
+#include "library/clImage.h"
+#include "library/clMemory.h"
+#include "library/clPackage.h"
+
+namespace kovCardPictures {
+
+namespace {
+constexpr uint32_t kTypeTag = PackageTag("TYPE");
+constexpr int64_t kMaxSize = 32767;
+constexpr int kLanczos = 6;
+} // namespace
+
+int ReadSet(clChunk& package, const char* path, int n, uint32_t tag, int64_t minimum,
+            const Names& names, SetRecord& record, std::unique_ptr<clImage>& bitmap)
+{
+    if (path == nullptr || !package.Open(path))
+        return 0;
+    record.type = 0;
+    if (package.FindChunk(kTypeTag, 0)) {
+        int64_t type = 0;
+        if (!package.ReadNumber(&type))
+            throw names.readType;
+        record.type = static_cast<int32_t>(type);
+    }
+    if (!package.LocateChunk(tag, n))
+        return 0;
+
+    record.positions.clear();
+    if (!package.ReadNumber(&record.count) || !package.ReadNumber(&record.width) ||
+        !package.ReadNumber(&record.height))
+        throw names.readHeader;
+    // Each position takes 8 bytes of the chunk: a count the chunk cannot hold is refused before
+    // anything is allocated for it.
+    if (record.count < 0 || uint64_t(record.count) > package.GetRemaining() / 8)
+        throw names.readHeader;
+    record.positions.resize(size_t(record.count) * 2);
+    for (int64_t& v : record.positions)
+        if (!package.ReadNumber(&v)) {
+            record.positions.clear();
+            throw names.readHeader;
+        }
+    if (record.count < minimum || record.width < 1 || record.height < 1 ||
+        record.width > kMaxSize || record.height > kMaxSize ||
+        record.count * record.width * record.height > clImage::kMaxPixels)
+        throw names.load;
+
+    clMemory* block = package.ReadBlock();
+    if (block == nullptr)
+        throw names.readBitmap;
+    bitmap.reset();
+    auto decoded = std::make_unique<clImage>();
+    if (!decoded->LoadImage(block))
+        throw names.readBitmap;
+    bitmap = std::move(decoded);
+    return 1;
+}
+
+bool CutOne(clImage& bitmap, const SetRecord& record, int64_t index, clImage& out)
+{
+    const int64_t x = record.positions[size_t(2 * index)];
+    const int64_t y = record.positions[size_t(2 * index + 1)];
+    if (x < 0 || y < 0 || x + record.width > bitmap.width || y + record.height > bitmap.height)
+        return false;
+    out.CopyFrom(&bitmap, clFrame(static_cast<int>(x), static_cast<int>(y),
+                                  static_cast<int>(record.width), static_cast<int>(record.height)));
+    // A copy that could not be made is a view into the bitmap at best; a picture must own its
+    // pixels, since the bitmap is replaced at the next load.
+    return out.memory != nullptr && out.width == record.width && out.height == record.height;
+}
+
+bool Cut(clImage& bitmap, const SetRecord& record, int64_t first, int64_t n, Pictures& out)
+{
+    out.clear();
+    if (first < 0 || first + n > record.count || size_t(2 * (first + n)) > record.positions.size())
+        return false;
+    out.reserve(size_t(n));
+    for (int64_t i = 0; i < n; i++) {
+        auto picture = std::make_unique<clImage>();
+        if (!CutOne(bitmap, record, first + i, *picture)) {
+            out.clear();
+            return false;
+        }
+        out.push_back(std::move(picture));
+    }
+    return true;
+}
+
+bool ScaleOne(std::unique_ptr<clImage>& picture, int width, int height)
+{
+    if (!picture || picture->pixels == nullptr)
+        return false;
+    auto scaled = std::make_unique<clImage>();
+    if (!scaled->CreateImage(width, height))
+        return false;
+    scaled->Resample(picture.get(), width, height, kLanczos);
+    picture = std::move(scaled);
+    return true;
+}
+
+bool Scale(Pictures& pictures, int width, int height)
+{
+    if (width < 2 || height < 2 || pictures.empty())
+        return false;
+    // The pictures are independent of one another: a few threads share them out, each taking
+    // every n-th picture, so that a custom card size is ready in a fraction of the time.
+    const size_t workers = std::min<size_t>(
+        {4, std::max(1u, std::thread::hardware_concurrency()), (pictures.size() + 7) / 8});
+    auto work = [&](size_t first) {
+        for (size_t i = first; i < pictures.size(); i += workers)
+            ScaleOne(pictures[i], width, height);
+    };
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; w++) {
+        try {
+            threads.emplace_back(work, w);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one does that share too.
+            work(w);
+        }
+    }
+    work(0);
+    for (std::thread& t : threads)
+        t.join();
+    return true;
+}
+
+void MakeMask(clImage& mask)
+{
+    for (int y = 0; y < mask.height; y++) {
+        uint8_t* p = mask.PixelAddress(0, y);
+        for (int x = 0; x < mask.width; x++, p += 4)
+            p[0] = (p[1] | p[2] | p[3]) == 0 ? 0 : 255;
+    }
+}
+
+void CopyAlpha(clImage& picture, const clImage& mask)
+{
+    if (picture.pixels == nullptr || mask.pixels == nullptr || picture.width != mask.width ||
+        picture.height != mask.height)
+        return;
+    for (int y = 0; y < picture.height; y++) {
+        uint8_t* p = picture.PixelAddress(0, y);
+        const uint8_t* m = mask.PixelAddress(0, y);
+        for (int x = 0; x < picture.width; x++, p += 4, m += 4)
+            p[0] = m[0];
+    }
+}
+
+PictureSet::PictureSet() = default;
+PictureSet::~PictureSet() = default;
+
+bool PictureSet::Load(const char* path, int n, uint32_t tag, const Names& names)
+{
+    clChunk package;
+    SetRecord record;
+    std::unique_ptr<clImage> decoded;
+    try {
+        if (ReadSet(package, path, n, tag, 1, names, record, decoded) == 0)
+            return false;
+        type = record.type;
+        count = record.count;
+        width = record.width;
+        height = record.height;
+        bitmap = std::move(decoded);
+        pictures.clear();
+        if (!Cut(*bitmap, record, 0, count, pictures))
+            throw names.create;
+        return true;
+    } catch (const char* failure) {
+        if (failure != names.readType) {
+            type = record.type;
+            width = record.width;
+            height = record.height;
+        }
+        pictures.clear();
+        bitmap.reset();
+        count = 0;
+        return false;
+    }
+}
+
+bool PictureSet::Scale(uint32_t toWidth, uint32_t toHeight)
+{
+    if (toWidth < 2 || toHeight < 2 || toWidth > 32767 || toHeight > 32767 || pictures.empty())
+        return false;
+    kovCardPictures::Scale(pictures, static_cast<int>(toWidth), static_cast<int>(toHeight));
+    width = toWidth;
+    height = toHeight;
+    return true;
+}
+
+void PictureSet::ApplyMask(const clImage* mask)
+{
+    if (mask == nullptr || type != 0 || count < 1)
+        return;
+    for (auto& picture : pictures)
+        CopyAlpha(*picture, *mask);
+}
+
+clImage* PictureSet::Get(uint64_t i) const
+{
+    if (i >= uint64_t(count) || i >= pictures.size())
+        return nullptr;
+    return pictures[size_t(i)].get();
+}
+
+} // namespace kovCardPictures

@@ -1,0 +1,338 @@
+// The card-image manager: the card size the setting, field and layout give, the field's size and
+// the layout's place in it, the choice of face, back and symbol sets (exact or resampled), the
+// card-size commands, the fallback to the default set, and the table backgrounds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+#include "CardSetFixtures.h"
+#include "catalogue/kovOptions.h"
+#include "library/clImage.h"
+#include "platform/Layer.h"
+#include "support/TempFolder.h"
+#include "table/kovAnimation.h"
+#include "table/kovCardBacks.h"
+#include "table/kovCardSet.h"
+#include "table/kovCardSymbols.h"
+#include "table/kovDisplay.h"
+
+namespace {
+
+using cardfixtures::Package;
+
+uint32_t Rgb(const clImage* image, int x, int y)
+{
+    const uint8_t* p = image->PixelAddress(x, y);
+    return uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// A resource folder of small card sets as the working directory, the options scanned from it,
+// and every option these tests change put back afterwards.
+class CardImageManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(chdir(temp.Path().c_str()), 0);
+        saved = Snapshot();
+        // The smallest mode, held by the test sets as it is: nothing to resample unless a test
+        // asks for it.
+        gOptions.minsize = gOptions.maxsize = 5;
+        gOptions.forcevirtual = false;
+        gOptions.gameListActive = false;
+        gOptions.cardback = 0;
+        // Two face sizes, backs of one of them, symbols of another.
+        ASSERT_TRUE(Package({{71, 96}, {53, 72}}, {{71, 96}}, {{53, 72}}).Save("pair.cards"));
+        ASSERT_TRUE(Package({{60, 80}, {80, 60}}, {{60, 80}}, {{60, 80}}).Save("even.cards"));
+        ASSERT_TRUE(Package({{30, 40}}, {{30, 40}}, {{30, 40}}).Save("quorvel.cards"));
+        Choose("pair.cards");
+    }
+    void TearDown() override { Restore(saved); }
+
+    void Choose(const char* file)
+    {
+        gOptions.SetCardSetName(file);
+        gOptions.SetCardBacksName(file);
+        gOptions.SetCardSymbolsName(file);
+        gOptions.ScanCardSets();
+    }
+
+    struct Options {
+        int64_t minsize, maxsize, background, color, defaultBackground, defaultColor, cardback;
+        bool forcevirtual, gameListActive;
+        std::string cardset, backs, symbols, image, defaultImage;
+    };
+    static Options Snapshot()
+    {
+        return Options{gOptions.minsize,
+                       gOptions.maxsize,
+                       gOptions.background,
+                       gOptions.color,
+                       gOptions.defaultBackground,
+                       gOptions.defaultColor,
+                       gOptions.cardback,
+                       gOptions.forcevirtual,
+                       gOptions.gameListActive,
+                       gOptions.cardset,
+                       gOptions.backs,
+                       gOptions.symbols,
+                       gOptions.image,
+                       gOptions.defaultImage};
+    }
+    static void Restore(const Options& o)
+    {
+        gOptions.minsize = o.minsize;
+        gOptions.maxsize = o.maxsize;
+        gOptions.background = o.background;
+        gOptions.color = o.color;
+        gOptions.defaultBackground = o.defaultBackground;
+        gOptions.defaultColor = o.defaultColor;
+        gOptions.cardback = o.cardback;
+        gOptions.forcevirtual = o.forcevirtual;
+        gOptions.gameListActive = o.gameListActive;
+        gOptions.SetCardSetName(o.cardset.c_str());
+        gOptions.SetCardBacksName(o.backs.c_str());
+        gOptions.SetCardSymbolsName(o.symbols.c_str());
+        gOptions.SetBackgroundImage(o.image.c_str());
+        gOptions.SetDefaultBackgroundImage(o.defaultImage.c_str());
+    }
+
+    testsupport::WorkingDirectoryGuard guard;
+    testsupport::TempFolder temp;
+    Options saved;
+};
+
+TEST_F(CardImageManager, WantedCardSizeFollowsTheSettingAndTheField)
+{
+    struct Case {
+        int64_t minsize, maxsize;
+        uint32_t columns, rows;
+        int32_t fieldWidth, fieldHeight;
+        uint32_t width, height;
+    } cases[] = {
+        {0, 0, 10, 4, 1000, 700, 90, 120},  // huge and large are too wide
+        {0, 0, 7, 4, 1440, 900, 150, 200},  //
+        {3, 2, 20, 10, 1000, 700, 90, 120}, // nothing fits: the smallest of the range
+        {2, 3, 10, 4, 1000, 700, 150, 200}, // a reversed range chooses nothing
+        {5, 2, 10, 4, 700, 500, 53, 72},    //
+        {4, 4, 30, 30, 100, 100, 71, 96},   // one mode is taken whether it fits or not
+    };
+    for (const Case& c : cases) {
+        kovDisplay display;
+        display.Initialize();
+        display.SetLayoutSize(c.columns, c.rows);
+        display.SetFieldSize(c.fieldWidth, c.fieldHeight);
+        gOptions.minsize = c.minsize;
+        gOptions.maxsize = c.maxsize;
+        uint32_t w = 150, h = 200;
+        display.GetWantedCardSize(w, h);
+        EXPECT_EQ(w, c.width) << c.minsize << "/" << c.maxsize << " " << c.columns;
+        EXPECT_EQ(h, c.height) << c.minsize << "/" << c.maxsize << " " << c.columns;
+    }
+}
+
+TEST_F(CardImageManager, FieldCoversTheWindowAndTheLayoutAtTheSmallestCard)
+{
+    struct Case {
+        uint32_t windowWidth, windowHeight, columns, rows;
+        bool forceVirtual;
+        int32_t width, height;
+    } cases[] = {
+        {200, 150, 0, 0, false, 320, 200},
+        {800, 600, 20, 10, false, 1060, 720},
+        {600, 400, 0, 0, true, 720, 540},
+        {800, 600, 0, 0, true, 800, 600},
+    };
+    for (const Case& c : cases) {
+        gOptions.forcevirtual = c.forceVirtual;
+        kovDisplay display;
+        display.Initialize();
+        display.SetWindowSize(c.windowWidth, c.windowHeight);
+        if (c.columns != 0)
+            display.SetLayoutSize(c.columns, c.rows);
+        int32_t w = 0, h = 0;
+        display.GetFieldSize(w, h);
+        EXPECT_EQ(w, c.width) << c.windowWidth;
+        EXPECT_EQ(h, c.height) << c.windowWidth;
+    }
+}
+
+TEST_F(CardImageManager, LayoutIsCentredInTheField)
+{
+    struct Case {
+        int32_t fieldWidth;
+        uint32_t columns, cardWidth;
+        double x;
+        int32_t pixel;
+    } cases[] = {
+        {1000, 10, 90, 0, 50},
+        {1000, 10, 90, 0.33, 80},
+        {1000, 10, 90, 2.5, 275},
+        {600, 10, 71, 0, -55}, // a layout wider than the field has a negative margin
+    };
+    for (const Case& c : cases) {
+        kovDisplay display;
+        display.Initialize();
+        display.SetLayoutSize(c.columns, 4);
+        display.SetFieldSize(c.fieldWidth, 700);
+        display.SetLoadedCardSize(c.cardWidth, 120);
+        EXPECT_EQ(display.GetCardX(c.x), c.pixel) << c.fieldWidth << " " << c.x;
+    }
+    kovDisplay display;
+    display.Initialize();
+    display.SetLayoutSize(10, 4);
+    display.SetFieldSize(1000, 700);
+    display.SetLoadedCardSize(90, 120);
+    EXPECT_EQ(display.GetCardY(1.5), (700 - 480) / 2 + 180);
+}
+
+TEST_F(CardImageManager, LoadsTheExactSizeOrResamplesTheLargestSet)
+{
+    kovDisplay display;
+    display.Initialize();
+    gOptions.minsize = gOptions.maxsize = 4; // 71 x 96: set 0 as it is
+    ASSERT_TRUE(display.LoadCardSet());
+    EXPECT_EQ(display.GetFaceSet()->GetWidth(), 71);
+    EXPECT_EQ(display.GetCardWidth(), 71u);
+    EXPECT_EQ(display.GetFaceSet()->GetImage(0)->width, 71);
+    // Backs match exactly; the symbols are resampled to the face size.
+    EXPECT_EQ(display.GetBackSet()->GetWidth(), 71);
+    EXPECT_EQ(display.GetSymbolSet()->GetWidth(), 71);
+    EXPECT_EQ(display.GetSymbolSet()->GetSymbol(0)->height, 96);
+
+    gOptions.minsize = gOptions.maxsize = 2; // 120 x 160: the largest set, resampled
+    ASSERT_TRUE(display.LoadCardSet());
+    EXPECT_EQ(display.GetFaceSet()->GetImage(0)->width, 120);
+    EXPECT_EQ(display.GetCardHeight(), 160u);
+    EXPECT_EQ(display.GetBackSet()->GetBack(0)->width, 120);
+    EXPECT_EQ(Rgb(display.GetFaceSet()->GetImage(5), 60, 80), cardfixtures::Colour(5) & 0xFFFFFF);
+
+    // Of two sets of equal area the earlier one is chosen.
+    Choose("even.cards");
+    uint32_t index = 9;
+    EXPECT_FALSE(display.FindFaceSet(53, 72, index));
+    EXPECT_EQ(index, 0u);
+    EXPECT_TRUE(display.FindFaceSet(80, 60, index));
+    EXPECT_EQ(index, 1u);
+}
+
+TEST_F(CardImageManager, CardSizeCommandsFixASetOrACustomSize)
+{
+    kovDisplay display;
+    display.Initialize();
+    display.SetSizeIndex(1);
+    EXPECT_TRUE(display.IsFixedSet());
+    EXPECT_EQ(display.GetFaceSet()->GetWidth(), 53);
+    uint32_t w = 150, h = 200;
+    display.GetWantedCardSize(w, h);
+    EXPECT_EQ(w, 53u);
+
+    display.SetCustomSize(100, 130);
+    EXPECT_TRUE(display.IsCustomSize());
+    EXPECT_FALSE(display.IsFixedSet());
+    EXPECT_EQ(display.GetFaceSet()->GetImage(10)->width, 100);
+    EXPECT_EQ(display.GetBackSet()->GetBack(3)->height, 130);
+    EXPECT_EQ(display.GetSymbolSet()->GetSymbol(15)->width, 100);
+    display.Reload(); // keeps the custom size
+    EXPECT_EQ(display.GetCardWidth(), 100u);
+
+    gOptions.minsize = gOptions.maxsize = 5;
+    display.SetAutoSize();
+    EXPECT_FALSE(display.IsCustomSize());
+    EXPECT_EQ(display.GetCardWidth(), 53u);
+}
+
+TEST_F(CardImageManager, ASetThatCannotBeLoadedFallsBackToTheDefaultSet)
+{
+    ASSERT_TRUE(cardset::PackageWriter::SaveBytes("broken.cards", "TPXD"));
+    gOptions.SetCardSetName("broken.cards");
+    gOptions.SetCardBacksName("gone.cards");
+    gOptions.SetCardSymbolsName("gone.cards");
+    kovDisplay display;
+    display.Initialize();
+    EXPECT_STREQ(gOptions.cardset, "quorvel.cards");
+    EXPECT_STREQ(gOptions.backs, "quorvel.cards");
+    EXPECT_STREQ(gOptions.symbols, "quorvel.cards");
+    EXPECT_EQ(display.GetFaceSet()->GetCount(), 56);
+    EXPECT_EQ(display.GetBackSet()->GetCount(), 4);
+    EXPECT_EQ(display.GetSymbolSet()->GetCount(), 16);
+}
+
+TEST_F(CardImageManager, ChosenBackStaysWithinTheBackSet)
+{
+    gOptions.cardback = 9;
+    kovDisplay display;
+    display.Initialize();
+    display.SelectBack(9);
+    ASSERT_TRUE(display.LoadCardSet());
+    EXPECT_EQ(display.GetBackCount(), 4u);
+    EXPECT_EQ(display.GetCurrentBack(), 0u);
+    display.SelectBack(3);
+    EXPECT_EQ(display.GetCurrentBack(), 3u);
+    EXPECT_EQ(gOptions.cardback, 3);
+    display.SelectBack(4); // equal to the count: nothing
+    EXPECT_EQ(display.GetCurrentBack(), 3u);
+    EXPECT_EQ(gOptions.cardback, 3);
+}
+
+TEST_F(CardImageManager, BackgroundsSolidFadeTileAndStretch)
+{
+    // A 2 x 1 picture: red, blue.
+    cardset::Pixels tile(2, 1);
+    tile.At(0, 0) = 0xFFFF0000u;
+    tile.At(1, 0) = 0xFF0000FFu;
+    ASSERT_TRUE(cardset::PackageWriter::SaveBytes("tile.bmp", cardset::Bitmap32(tile)));
+
+    kovDisplay display;
+    display.Initialize();
+    ASSERT_TRUE(display.SetWindowSize(5, 3));
+    const clImage* field = display.GetFieldImage();
+
+    gOptions.SetFadeBackground(0x00FF00);
+    display.DrawBackground();
+    EXPECT_EQ(Rgb(field, 4, 0), 0x00FF00u);
+    EXPECT_EQ(Rgb(field, 4, 1), 0x007F00u);
+    EXPECT_EQ(Rgb(field, 4, 2), 0x000000u);
+
+    gOptions.SetSolidBackground(0x123456);
+    display.DrawBackground();
+    EXPECT_EQ(Rgb(field, 3, 2), 0x123456u);
+
+    gOptions.SetBackgroundImage("tile.bmp");
+    gOptions.background = 4; // tiled from the top left
+    display.DrawBackground();
+    EXPECT_EQ(Rgb(field, 0, 2), 0xFF0000u);
+    EXPECT_EQ(Rgb(field, 3, 1), 0x0000FFu);
+    EXPECT_EQ(Rgb(field, 4, 0), 0xFF0000u);
+    gOptions.background = 3; // stretched over the window
+    display.DrawBackground();
+    EXPECT_EQ(Rgb(field, 0, 1), 0xFF0000u);
+    EXPECT_EQ(Rgb(field, 4, 1), 0x0000FFu);
+
+    // Neither the picture nor the default one: solid green, kept in the options.
+    gOptions.SetBackgroundImage("missing.png");
+    gOptions.SetDefaultBackgroundImage("missing-too.png");
+    display.DrawBackground();
+    EXPECT_EQ(Rgb(field, 2, 1), 0x00FF00u);
+    EXPECT_EQ(gOptions.background, 1);
+    EXPECT_EQ(gOptions.color, 0x00FF00);
+
+    // Nothing is drawn while the game list shows.
+    gOptions.SetSolidBackground(0x0000FF);
+    gOptions.gameListActive = true;
+    display.DrawBackground();
+    EXPECT_EQ(Rgb(field, 2, 1), 0x00FF00u);
+}
+
+TEST_F(CardImageManager, PublishesItsBackgroundLayerAsTheTableLayer)
+{
+    {
+        kovDisplay display;
+        display.Initialize();
+        EXPECT_EQ(gTableLayer, display.GetBackgroundLayer());
+        EXPECT_EQ(display.GetBackgroundLayer()->ZPosition(), -1.0);
+    }
+    EXPECT_EQ(gTableLayer, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// The sound set with the sounds the build makes: every event plays its own file through the
+// sound backend while the sound option is on, voices take turns, and a damaged sound file is
+// silent with a message.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "catalogue/kovOptions.h"
+#include "platform/Folders.h"
+#include "platform/SoundBackend.h"
+#include "support/TempFolder.h"
+#include "table/kovAudio.h"
+
+namespace {
+
+class SoundSet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(chdir(platform::ResourceFolder().c_str()), 0);
+        platform::SetSoundBackend(&backend);
+        savedSounds = gOptions.sounds;
+        gOptions.sounds = true;
+    }
+    void TearDown() override
+    {
+        platform::SetSoundBackend(nullptr);
+        gOptions.sounds = savedSounds;
+    }
+    std::vector<std::string> Played()
+    {
+        std::vector<std::string> paths;
+        for (const auto& e : backend.Events("play"))
+            paths.push_back(e.path);
+        return paths;
+    }
+
+    testsupport::WorkingDirectoryGuard guard;
+    platform::RecordingSoundBackend backend;
+    bool savedSounds = true;
+};
+
+TEST_F(SoundSet, EveryEventPlaysItsOwnFileWhileSoundIsOn)
+{
+    kovAudio audio;
+    ASSERT_TRUE(audio.Initialize());
+    EXPECT_EQ(Played(), std::vector<std::string>{"quorvel.wav"}) << "the start-up sound";
+    struct Case {
+        const char* file;
+        std::function<void()> play;
+    } cases[] = {
+        {"sounds/error.wav", [&] { audio.PlayError(); }},
+        {"sounds/warning.wav", [&] { audio.PlayWarning(); }},
+        {"sounds/shuffle.wav", [&] { audio.PlayShuffle(); }},
+        {"sounds/card.wav", [&] { audio.PlayCard(); }},
+        {"sounds/card.wav", [&] { audio.PlayCardLocked(); }},
+        {"sounds/move.wav", [&] { audio.PlayMove(); }},
+        {"sounds/undo.wav", [&] { audio.PlayUndo(); }},
+        {"sounds/select.wav", [&] { audio.PlaySelect(); }},
+        {"sounds/victory.wav", [&] { audio.PlayVictory(); }},
+        {"sounds/loss.wav", [&] { audio.PlayLoss(); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(access(c.file, R_OK), 0) << c.file << " is made by the build";
+        std::string reason;
+        EXPECT_TRUE(kovAudio::CheckSoundFile(c.file, reason)) << c.file << ": " << reason;
+        gOptions.sounds = false;
+        backend.Clear();
+        c.play();
+        EXPECT_TRUE(Played().empty()) << c.file;
+        gOptions.sounds = true;
+        backend.FinishAll();
+        backend.Clear();
+        c.play();
+        EXPECT_EQ(Played(), std::vector<std::string>{c.file});
+    }
+
+    gOptions.sounds = false;
+    backend.Clear();
+    kovAudio quiet;
+    ASSERT_TRUE(quiet.Initialize());
+    EXPECT_TRUE(Played().empty()) << "no start-up sound with sound off";
+}
+
+TEST_F(SoundSet, VoicesTakeTurnsAlsoWhileSoundIsOff)
+{
+    kovAudio audio;
+    ASSERT_TRUE(audio.Initialize());
+    std::vector<int> cardVoices;
+    for (const auto& e : backend.Events("load"))
+        if (e.path == "sounds/card.wav")
+            cardVoices.push_back(e.voice);
+    ASSERT_EQ(cardVoices.size(), 16u) << "two banks of eight";
+    gOptions.sounds = false;
+    for (int i = 0; i < 3; i++)
+        audio.PlayCard();
+    gOptions.sounds = true;
+    backend.Clear();
+    audio.PlayCard();
+    ASSERT_EQ(backend.Events("play").size(), 1u);
+    EXPECT_EQ(backend.Events("play")[0].voice, cardVoices[3]);
+    for (int i = 0; i < 4; i++)
+        audio.PlayCard();
+    backend.FinishAll();
+    backend.Clear();
+    audio.PlayCard(); // the ninth: voice 0 again
+    EXPECT_EQ(backend.Events("play")[0].voice, cardVoices[0]);
+
+    // After the card sound is removed, placements are silent; animation ends still sound.
+    audio.RemoveSound(4);
+    backend.Clear();
+    audio.PlayCard();
+    audio.PlayCardLocked();
+    ASSERT_EQ(backend.Events("play").size(), 1u);
+    EXPECT_EQ(backend.Events("play")[0].voice, cardVoices[8]);
+    char buffer[1024];
+    EXPECT_FALSE(audio.GetSoundFile(4, buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "sounds/card.wav");
+    audio.SetSoundFile(4, "sounds/card.wav");
+    EXPECT_TRUE(audio.GetSoundFile(4, buffer, sizeof buffer));
+
+    audio.SetVolume(0.8);
+    float first = -1, second = -1;
+    for (const auto& e : backend.Events("volume")) {
+        if (e.voice == cardVoices[8])
+            second = e.value;
+        if (e.path == "sounds/card.wav" && e.voice > cardVoices[15])
+            first = e.value; // the first bank was made anew by SetSoundFile
+    }
+    EXPECT_FLOAT_EQ(first, 0.2f);
+    EXPECT_FLOAT_EQ(second, 0.8f);
+}
+
+TEST_F(SoundSet, DamagedSoundFilesAreSilentWithAMessage)
+{
+    testsupport::TempFolder temp;
+    std::string riffHead = std::string("RIFF") + std::string(4, '\x40') + "WAVE";
+    auto fmt = [](int kind, int bits) {
+        std::string f = "fmt ";
+        f += std::string("\x10\0\0\0", 4);
+        f += char(kind);
+        f += '\0';
+        f += std::string("\x01\0", 2);       // one channel
+        f += std::string("\x22\x56\0\0", 4); // 22050 Hz
+        f += std::string("\x44\xAC\0\0", 4); // bytes per second
+        f += std::string("\x02\0", 2);       // block
+        f += char(bits);
+        f += '\0';
+        return f;
+    };
+    const std::string data = std::string("data\x04\0\0\0", 8) + std::string(4, '\x10');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"noise.wav", "this is no sound", "not a wave file"},
+        {"short.wav", "RIFF", "not a wave file"},
+        {"adpcm.wav", riffHead + fmt(2, 4) + data, "format cannot be played"},
+        {"bits.wav", riffHead + fmt(1, 12) + data, "format cannot be played"},
+        {"nodata.wav", riffHead + fmt(1, 16), "holds no sound"},
+        {"empty.wav", riffHead + fmt(1, 16) + std::string("data\0\0\0\0", 8), "holds no sound"},
+    };
+    for (const Case& c : cases) {
+        temp.Write(c.name, c.bytes);
+        std::string reason;
+        EXPECT_FALSE(kovAudio::CheckSoundFile((temp / c.name).c_str(), reason)) << c.name;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+    }
+    temp.Write("fine.wav", riffHead + fmt(1, 16) + data);
+    std::string reason;
+    EXPECT_TRUE(kovAudio::CheckSoundFile((temp / "fine.wav").c_str(), reason)) << reason;
+    EXPECT_TRUE(kovAudio::CheckSoundFile((temp / "absent.wav").c_str(), reason));
+    EXPECT_TRUE(kovAudio::CheckSoundFile("music.ogg", reason)) << "left to the backend";
+
+    kovAudio audio;
+    ASSERT_TRUE(audio.Initialize());
+    const std::string noise = temp / "noise.wav";
+    testing::internal::CaptureStderr();
+    audio.SetSoundFile(1, noise.c_str());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("\"" + noise + "\" is silent: it is not a wave file"), std::string::npos)
+        << log;
+    backend.Clear();
+    audio.PlayError();
+    EXPECT_TRUE(backend.Events("load").empty());
+    EXPECT_TRUE(Played().empty());
+    audio.SetSoundFile(1, "sounds/error.wav");
+}
+
+} // namespace
