@@ -195,14 +195,7 @@ TEST(SoundSet, VoicesTakeTurnsWhetherOrNotSoundIsOn)
 {
     // The default sound files, relative to the resource folder (here the working directory).
     testsupport::TempFolder resources;
-    std::filesystem::create_directory(resources / "sounds");
-    // The smallest playable wave file: 16-bit mono PCM with one sample.
-    const std::string wave = std::string("RIFF\x26\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0"
-                                         "\x22\x56\0\0\x44\xAC\0\0\x02\0\x10\0data\x02\0\0\0\0\0",
-                                         46);
-    for (const char* name :
-         {"error", "warning", "shuffle", "card", "move", "undo", "select", "victory", "loss"})
-        resources.Write(std::string("sounds/") + name + ".wav", wave);
+    testsupport::WriteSoundFiles(resources);
     testsupport::WorkingDirectoryGuard guard;
     ASSERT_EQ(chdir(resources.Path().c_str()), 0);
     platform::RecordingSoundBackend backend;

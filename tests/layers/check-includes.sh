@@ -3,8 +3,9 @@
 # platform/), its toolkit ui (library/ui/, platform/qt/), records (catalogue/), table (table/ and
 # the game model's vocabulary in engine/model/), game (kovGame*, kovApplicationPort*,
 # kovSolitaire* in engine/model/, engine/behaviours/), app (app/). A file may include its own
-# layer and the layers below it (the list of installed card sets, table/kovCardSetInfo and
-# table/kovCardSetList, is read from files alone and belongs with the records); only app may include the toolkit, and only ui and app Qt.
+# layer and the layers below it; only app may include the toolkit, and only ui and app Qt. The
+# list of installed card sets (table/kovCardSetInfo, table/kovCardSetList) is read from files
+# alone and belongs with the records.
 set -eu
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root"

@@ -1,5 +1,7 @@
 #include "support/TempFolder.h"
 
+#include <filesystem>
+
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +68,17 @@ WorkingDirectoryGuard::~WorkingDirectoryGuard()
 {
     if (chdir(saved.c_str()) != 0)
         std::abort();
+}
+
+void WriteSoundFiles(const TempFolder& resources)
+{
+    std::filesystem::create_directories(resources / "sounds");
+    const std::string wave = std::string("RIFF\x26\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0"
+                                         "\x22\x56\0\0\x44\xAC\0\0\x02\0\x10\0data\x02\0\0\0\0\0",
+                                         46);
+    for (const char* name :
+         {"error", "warning", "shuffle", "card", "move", "undo", "select", "victory", "loss"})
+        resources.Write(std::string("sounds/") + name + ".wav", wave);
 }
 
 } // namespace testsupport

@@ -29,6 +29,10 @@ std::string RealPath(const std::string& path);
 // Whether a path names an existing file or folder.
 bool PathExists(const std::string& path);
 
+// Writes the program's default sound files into sounds/ of the folder, each the smallest
+// playable wave file (16-bit mono PCM, one sample), so a sound set can be loaded from it.
+void WriteSoundFiles(const TempFolder& resources);
+
 class WorkingDirectoryGuard {
 public:
     WorkingDirectoryGuard();

@@ -136,10 +136,7 @@ TEST_F(GameFiles, HintOnAFinishedGameSaysAndSoundsAsWhenNoMoveIsLeft)
 {
     // The sound set, with a recording backend.
     testsupport::TempFolder resources;
-    std::filesystem::create_directory(resources / "sounds");
-    for (const char* name :
-         {"error", "warning", "shuffle", "card", "move", "undo", "select", "victory", "loss"})
-        resources.Write(std::string("sounds/") + name + ".wav", "RIFF");
+    testsupport::WriteSoundFiles(resources);
     testsupport::WorkingDirectoryGuard guard;
     ASSERT_EQ(chdir(resources.Path().c_str()), 0);
     // The program-wide sound set keeps its voices: the backend that made them outlives the test.
