@@ -35,8 +35,10 @@ test: build-test
 	  | awk '{ printf "tests: %d passed, %d failed\n", $$1 - $$2, $$2 }'
 
 # Fuzz targets need clang's libFuzzer. `make fuzz` runs each for a short bounded time (part of
-# `make test`); `make fuzz-long` takes each to FUZZ_RUNS inputs. Both run one target per core.
+# `make test`); `make fuzz-long` takes each to FUZZ_RUNS inputs, or stops it after
+# FUZZ_LONG_SECONDS when that is set. Both run one target per core (LARKSPIRE_FUZZ_JOBS: fewer).
 FUZZ_RUNS ?= 10000000
+FUZZ_LONG_SECONDS ?= 0
 .PHONY: build-fuzz fuzz-long
 
 build-fuzz: deps
@@ -53,7 +55,7 @@ fuzz: deps
 fuzz-long: deps
 	@command -v clang++ >/dev/null 2>&1 || { echo "make: fuzz-long needs clang" >&2; exit 1; }
 	@$(MAKE) --no-print-directory build-fuzz
-	@bash tests/fuzz/run-all.sh build/fuzz 0 $(FUZZ_RUNS) || { echo "make: a fuzz target found a fault" >&2; exit 1; }
+	@bash tests/fuzz/run-all.sh build/fuzz $(FUZZ_LONG_SECONDS) $(FUZZ_RUNS) || { echo "make: a fuzz target found a fault" >&2; exit 1; }
 
 bench: deps
 	@echo "==> building benchmarks (Release) in build/bench"
