@@ -61,10 +61,16 @@ void* UncompressBlock(const void* bytes, uint32_t length, uint32_t* size, uint32
         const int result = inflate(&stream, Z_FINISH);
         if (result == Z_STREAM_END)
             break;
-        // Any answer but "the output is full" is a damaged or cut stream.
-        const bool full = (result == Z_BUF_ERROR || result == Z_OK) && stream.avail_out == 0;
+        // Room left: more input to take, or a damaged or cut stream. A full buffer grows;
+        // any other answer is a damaged stream.
+        bool damaged = result != Z_OK && result != Z_BUF_ERROR;
+        if (!damaged && stream.avail_out > 0) {
+            if (result == Z_OK && stream.avail_in > 0)
+                continue;
+            damaged = true;
+        }
         const uint32_t grown = capacity < kLadderStart ? kLadderStart : capacity * 2;
-        if (!full || capacity >= kMaxUncompressedSize || grown > kMaxUncompressedSize) {
+        if (damaged || capacity >= kMaxUncompressedSize || grown > kMaxUncompressedSize) {
             inflateEnd(&stream);
             std::free(block);
             return nullptr;
