@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     if (split != nullptr)
         WriteBytes(gFolder + "/fuzz.climb", text + logSize + 1, size - logSize - 1);
 
-    kovStatistics statistics;
+    // One store for every input: opening reads everything afresh, whatever it held before.
+    static kovStatistics statistics;
     statistics.Open("fuzz", "Fuzz", false);
     const kovResultSet* sets[] = {&statistics.all, &statistics.normal, &statistics.climb};
     for (const kovResultSet* set : sets) {
