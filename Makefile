@@ -44,14 +44,28 @@ test: build-test
 	@sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$$/\2 \1/p' build/test/ctest-summary.log \
 	  | awk '{ printf "tests: %d passed, %d failed\n", $$1 - $$2, $$2 }'
 
-# Fuzz targets need clang's libFuzzer; each runs for a short bounded time.
+# Fuzz targets need clang's libFuzzer. `make fuzz` runs each for a short bounded time (part of
+# `make test`); `make fuzz-long` takes each to FUZZ_RUNS inputs, or stops it after
+# FUZZ_LONG_SECONDS when that is set. Both run one target per core (LARKSPIRE_FUZZ_JOBS: fewer).
+FUZZ_RUNS ?= 10000000
+FUZZ_LONG_SECONDS ?= 0
+.PHONY: build-fuzz fuzz-long
+
+build-fuzz: deps
+	@echo "==> building fuzz targets (clang, libFuzzer) in build/fuzz"
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARKSPIRE_FUZZ=ON -DLARKSPIRE_TESTS=OFF >/dev/null \
+	  || { echo "make: configuring build/fuzz failed" >&2; exit 1; }
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz_all || { echo "make: building the fuzz targets failed" >&2; exit 1; }
+
 fuzz: deps
 	@if ! command -v clang++ >/dev/null 2>&1; then echo "==> clang is not installed: fuzz targets skipped"; exit 0; fi; \
-	echo "==> building fuzz targets (clang, libFuzzer) in build/fuzz"; \
-	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARKSPIRE_FUZZ=ON -DLARKSPIRE_TESTS=OFF >/dev/null \
-	  || { echo "make: configuring build/fuzz failed" >&2; exit 1; }; \
-	cmake --build build/fuzz -j $(JOBS) --target fuzz_all || { echo "make: building the fuzz targets failed" >&2; exit 1; }; \
+	$(MAKE) --no-print-directory build-fuzz || exit 1; \
 	bash tests/fuzz/run-all.sh build/fuzz $(FUZZ_SECONDS) || { echo "make: a fuzz target found a fault" >&2; exit 1; }
+
+fuzz-long: deps
+	@command -v clang++ >/dev/null 2>&1 || { echo "make: fuzz-long needs clang" >&2; exit 1; }
+	@$(MAKE) --no-print-directory build-fuzz
+	@bash tests/fuzz/run-all.sh build/fuzz $(FUZZ_LONG_SECONDS) $(FUZZ_RUNS) || { echo "make: a fuzz target found a fault" >&2; exit 1; }
 
 bench: deps
 	@echo "==> building benchmarks (Release) in build/bench"

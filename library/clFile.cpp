@@ -1,6 +1,9 @@
 #include "library/clFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <new>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,12 +14,21 @@
 
 clFile::~clFile() { Close(); }
 
+void clFile::Reset()
+{
+    used = next = 0;
+    offset = 0;
+    mode = Mode::kIdle;
+    writeFailed = false;
+}
+
 bool clFile::Open(const char* path)
 {
     if (!path)
         return false;
     Close();
     descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    writable = false;
     return descriptor >= 0;
 }
 
@@ -26,6 +38,7 @@ bool clFile::Create(const char* path)
         return false;
     Close();
     descriptor = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    writable = descriptor >= 0;
     return descriptor >= 0;
 }
 
@@ -33,45 +46,134 @@ bool clFile::Open(const clCoreString& path) { return Open(path.Get()); }
 
 bool clFile::Create(const clCoreString& path) { return Create(path.Get()); }
 
-void clFile::Close()
+bool clFile::Close()
 {
-    if (descriptor >= 0)
-        ::close(descriptor);
+    bool closed = true;
+    if (descriptor >= 0) {
+        closed = Settle() && !writeFailed;
+        // A file system may report a failed write only when the file is closed.
+        if (::close(descriptor) != 0 && writable && errno != EINTR)
+            closed = false;
+    }
     descriptor = -1;
+    writable = false;
+    Reset();
+    return closed;
 }
 
-bool clFile::Read(void* buffer, std::size_t length)
+int clFile::GetDescriptor()
 {
-    if (!buffer || length == 0 || descriptor < 0)
+    if (descriptor < 0)
+        return -1;
+    return Settle() && !writeFailed ? descriptor : -1;
+}
+
+bool clFile::Flush()
+{
+    if (writeFailed)
         return false;
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < length) {
-        ssize_t got = ::read(descriptor, bytes + done, length - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
+    if (mode != Mode::kWriting)
+        return true;
+    const std::size_t pending = used;
+    used = 0;
+    mode = Mode::kIdle;
+    return WriteThrough(buffer.get(), pending);
+}
+
+bool clFile::Settle()
+{
+    if (mode == Mode::kWriting)
+        return Flush();
+    if (mode == Mode::kReading) {
+        const std::size_t ahead = used - next;
+        if (ahead > 0) {
+            off_t back = ::lseek(descriptor, -static_cast<off_t>(ahead), SEEK_CUR);
+            if (back >= 0)
+                offset = static_cast<std::uint64_t>(back);
+        }
+        used = next = 0;
+        mode = Mode::kIdle;
     }
     return true;
 }
 
-bool clFile::Write(const void* buffer, std::size_t length)
+bool clFile::WriteThrough(const unsigned char* bytes, std::size_t length)
 {
-    if (!buffer || length == 0 || descriptor < 0)
-        return false;
-    const auto* bytes = static_cast<const unsigned char*>(buffer);
     std::size_t done = 0;
     while (done < length) {
         ssize_t put = ::write(descriptor, bytes + done, length - done);
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
+        if (put <= 0) {
+            writeFailed = true;
             return false;
+        }
         done += static_cast<std::size_t>(put);
+        offset += static_cast<std::uint64_t>(put);
     }
     return true;
+}
+
+bool clFile::Read(void* destination, std::size_t length)
+{
+    if (!destination || length == 0 || descriptor < 0)
+        return false;
+    if (mode == Mode::kWriting && !Settle())
+        return false;
+    auto* bytes = static_cast<unsigned char*>(destination);
+    std::size_t done = 0;
+    if (mode == Mode::kReading) {
+        done = std::min(used - next, length);
+        std::memcpy(bytes, buffer.get() + next, done);
+        next += done;
+    }
+    while (done < length) {
+        const std::size_t left = length - done;
+        if (!buffer && left < kBufferSize)
+            buffer.reset(new (std::nothrow) unsigned char[kBufferSize]);
+        // The buffer is empty here. Large reads go straight to the caller.
+        used = next = 0;
+        mode = Mode::kIdle;
+        const bool direct = left >= kBufferSize || !buffer;
+        unsigned char* into = direct ? bytes + done : buffer.get();
+        ssize_t got = ::read(descriptor, into, direct ? left : kBufferSize);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        offset += static_cast<std::uint64_t>(got);
+        if (direct) {
+            done += static_cast<std::size_t>(got);
+            continue;
+        }
+        used = static_cast<std::size_t>(got);
+        mode = Mode::kReading;
+        next = std::min(used, left);
+        std::memcpy(bytes + done, buffer.get(), next);
+        done += next;
+    }
+    return true;
+}
+
+bool clFile::Write(const void* source, std::size_t length)
+{
+    if (!source || length == 0 || descriptor < 0 || !writable || writeFailed)
+        return false;
+    if (mode == Mode::kReading)
+        Settle();
+    const auto* bytes = static_cast<const unsigned char*>(source);
+    if (mode == Mode::kWriting && used + length > kBufferSize && !Flush())
+        return false;
+    if (length >= kBufferSize)
+        return WriteThrough(bytes, length);
+    if (!buffer)
+        buffer.reset(new (std::nothrow) unsigned char[kBufferSize]);
+    if (!buffer)
+        return WriteThrough(bytes, length);
+    std::memcpy(buffer.get() + used, bytes, length);
+    used += length;
+    mode = Mode::kWriting;
+    return used < kBufferSize || Flush();
 }
 
 clMemory* clFile::Read()
@@ -181,32 +283,63 @@ bool clFile::WriteDouble(double value)
     return Write(bytes, 8);
 }
 
-void clFile::Seek(std::int64_t offset)
+bool clFile::MoveTo(std::uint64_t target)
 {
-    if (descriptor >= 0)
-        ::lseek(descriptor, offset, SEEK_CUR);
+    // Within what was read ahead, only the place in the buffer moves.
+    if (mode == Mode::kReading && target <= offset && target >= offset - used) {
+        next = static_cast<std::size_t>(target - (offset - used));
+        return true;
+    }
+    Settle();
+    if (target > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+        return false;
+    off_t moved = ::lseek(descriptor, static_cast<off_t>(target), SEEK_SET);
+    if (moved < 0)
+        return false;
+    offset = static_cast<std::uint64_t>(moved);
+    return true;
 }
 
-void clFile::SeekTo(std::uint32_t offset)
+void clFile::Seek(std::int64_t distance)
 {
-    if (descriptor >= 0)
-        ::lseek(descriptor, offset, SEEK_SET);
+    if (descriptor < 0)
+        return;
+    const std::int64_t here = static_cast<std::int64_t>(Tell());
+    std::int64_t target = 0;
+    // Before the start of the file the position stays where it is.
+    if (__builtin_add_overflow(here, distance, &target) || target < 0)
+        return;
+    MoveTo(static_cast<std::uint64_t>(target));
 }
 
-void clFile::Skip(std::uint32_t offset) { Seek(offset); }
+void clFile::SeekTo(std::uint32_t position)
+{
+    if (descriptor >= 0)
+        MoveTo(position);
+}
+
+void clFile::Skip(std::uint32_t distance) { Seek(distance); }
 
 std::uint64_t clFile::Tell() const
 {
     if (descriptor < 0)
         return 0;
-    off_t position = ::lseek(descriptor, 0, SEEK_CUR);
-    return position < 0 ? 0 : static_cast<std::uint64_t>(position);
+    switch (mode) {
+        case Mode::kReading: return offset - (used - next);
+        case Mode::kWriting: return offset + used;
+        case Mode::kIdle: break;
+    }
+    return offset;
 }
 
 std::uint64_t clFile::GetSize()
 {
     if (descriptor < 0)
         return 0;
+    Settle();
     off_t end = ::lseek(descriptor, 0, SEEK_END);
-    return end < 0 ? 0 : static_cast<std::uint64_t>(end);
+    if (end < 0)
+        return 0;
+    offset = static_cast<std::uint64_t>(end);
+    return offset;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class clCoreString;
 class clMemory;
@@ -22,12 +23,25 @@ public:
     bool Open(const clCoreString& path);
     bool Create(const clCoreString& path);
 
-    void Close();
+    // Writes what is still buffered and closes. False when buffered bytes could not be
+    // written (the file is closed all the same).
+    bool Close();
     bool IsOpen() const { return descriptor >= 0; }
-    int GetDescriptor() const { return descriptor; }
+    // Writes what is still buffered and hands back read-ahead, so that the descriptor stands
+    // at the file's position with every written byte in the file; -1 when buffered bytes could
+    // not be written. The caller must not move the descriptor's position itself.
+    int GetDescriptor();
+    // Writes what is still buffered; false when that fails (or failed before).
+    bool Flush();
+
+    // Transfers are buffered: many small reads and writes cost one system call per buffer, not
+    // one each. A write is reported as failed by the call that finds the failure: the write
+    // that fills the buffer, a later write, Flush, Close or GetDescriptor. Once a write has
+    // failed every later write on the file fails too.
 
     // Exactly length bytes, or false (short transfers are continued until the end of the
-    // file or an error). False for a null buffer, a zero length or a closed file.
+    // file or an error). False for a null buffer, a zero length or a closed file; writing is
+    // refused on a file opened for reading.
     bool Read(void* buffer, std::size_t length);
     bool Write(const void* buffer, std::size_t length);
     // The whole file, from its start, in a new block of size + 1 bytes whose last byte is 0;
@@ -54,6 +68,25 @@ public:
     // Moves to the end and returns that position; the position stays at the end.
     std::uint64_t GetSize();
 
+    static constexpr std::size_t kBufferSize = 16 * 1024;
+
 protected:
     int descriptor = -1;
+
+private:
+    enum class Mode : std::uint8_t { kIdle, kReading, kWriting };
+    void Reset();
+    // Leaves the buffer idle with the descriptor at the file's position: pending writes
+    // written, read-ahead given back. False when pending writes could not be written.
+    bool Settle();
+    bool WriteThrough(const unsigned char* bytes, std::size_t length);
+    bool MoveTo(std::uint64_t target);
+
+    std::unique_ptr<unsigned char[]> buffer;
+    std::size_t used = 0;     // reading: bytes in the buffer; writing: bytes waiting
+    std::size_t next = 0;     // reading: the next byte handed out
+    std::uint64_t offset = 0; // where the descriptor stands in the file
+    Mode mode = Mode::kIdle;
+    bool writable = false;
+    bool writeFailed = false;
 };

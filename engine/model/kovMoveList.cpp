@@ -1,15 +1,21 @@
 #include "engine/model/kovMoveList.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
-kovMoveList::kovMoveList() : moves(new kovMove[kBlock]), capacity(kBlock), count(0), cursor(0) {}
+namespace {
+// The first slots made; each time the list fills, it makes twice as many.
+constexpr uint32_t kFirstSlots = 32;
+} // namespace
+
+kovMoveList::kovMoveList() : capacity(kBlock), madeSlots(0), count(0), cursor(0) {}
 
 kovMoveList::kovMoveList(const kovMoveList& other)
-    : moves(new kovMove[other.capacity]), capacity(other.capacity), count(other.count),
-      cursor(other.cursor)
+    : moves(other.count > 0 ? new kovMove[other.count] : nullptr), capacity(other.capacity),
+      madeSlots(other.count), count(other.count), cursor(other.cursor)
 {
-    for (uint32_t i = 0; i < capacity; ++i)
+    for (uint32_t i = 0; i < count; ++i)
         moves[i] = other.moves[i];
 }
 
@@ -17,39 +23,73 @@ kovMoveList& kovMoveList::operator=(const kovMoveList& other)
 {
     if (this != &other) {
         kovMoveList copy(other);
-        std::swap(moves, copy.moves);
-        capacity = copy.capacity;
-        count = copy.count;
-        cursor = copy.cursor;
+        TakeFrom(copy);
     }
+    return *this;
+}
+
+kovMoveList::kovMoveList(kovMoveList&& other) noexcept : kovMoveList() { TakeFrom(other); }
+
+kovMoveList& kovMoveList::operator=(kovMoveList&& other) noexcept
+{
+    if (this != &other)
+        TakeFrom(other);
     return *this;
 }
 
 kovMoveList::~kovMoveList() = default;
 
+void kovMoveList::TakeFrom(kovMoveList& other) noexcept
+{
+    moves = std::move(other.moves);
+    capacity = other.capacity;
+    madeSlots = other.madeSlots;
+    count = other.count;
+    cursor = other.cursor;
+    other.capacity = kBlock;
+    other.madeSlots = other.count = other.cursor = 0;
+}
+
 bool kovMoveList::Grow()
 {
     if (capacity > UINT32_MAX - kBlock)
         return false;
-    uint32_t newCapacity = capacity + kBlock;
-    // Moving a kovMove cannot fail, so once the block exists the history cannot be lost.
-    std::unique_ptr<kovMove[]> grown(new (std::nothrow) kovMove[newCapacity]);
+    capacity += kBlock;
+    return true;
+}
+
+bool kovMoveList::MakeSlot(uint32_t slot)
+{
+    if (slot < madeSlots)
+        return true;
+    if (slot >= capacity)
+        return false;
+    const uint64_t wanted = std::max<uint64_t>(
+        madeSlots > 0 ? uint64_t(madeSlots) * 2 : kFirstSlots, uint64_t(slot) + 1);
+    const uint32_t made = static_cast<uint32_t>(std::min<uint64_t>(wanted, capacity));
+    // Moving a kovMove cannot fail, so once the new slots exist the history cannot be lost.
+    std::unique_ptr<kovMove[]> grown(new (std::nothrow) kovMove[made]);
     if (!grown)
         return false;
     for (uint32_t i = 0; i < count; ++i)
         grown[i] = std::move(moves[i]);
     moves = std::move(grown);
-    capacity = newCapacity;
+    madeSlots = made;
     return true;
 }
 
 bool kovMoveList::Add(const kovMove& move)
 {
+    const uint32_t before = capacity;
     if (cursor >= capacity && !Grow())
         return false;
     if (count > cursor && moves[cursor] == move) {
         ++cursor;
         return true;
+    }
+    if (!MakeSlot(cursor)) {
+        capacity = before;
+        return false;
     }
     moves[cursor] = move;
     ++cursor;

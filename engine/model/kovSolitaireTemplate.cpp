@@ -908,11 +908,28 @@ void kovSolitaireTemplate::SetPileShortcut(clXMLDocument* document, int32_t coun
         return;
     }
 
+    // A key press reaches the piles as a printable character; a key outside that range could
+    // never be typed, so its pile gets no key and the definition is told.
+    constexpr int64_t kFirstKey = 32, kLastKey = 126;
+    int32_t outside = 0;
+    int64_t firstOutside = 0;
+    auto typeable = [&](int64_t key) {
+        if (key >= kFirstKey && key <= kLastKey)
+            return true;
+        if (outside++ == 0)
+            firstOutside = key;
+        return false;
+    };
+    auto setKey = [&](kovPile* pile, int64_t key) {
+        if (typeable(key))
+            pile->SetShortcut(static_cast<uint32_t>(key), persistent);
+    };
+
     switch (type) {
         case kovShortcutSingle: {
             const char* key = Text(document, "key");
             if (count == 1 && key != nullptr && key[0] != 0)
-                PileOf(first, 0)->SetShortcut(static_cast<unsigned char>(key[0]), persistent);
+                setKey(PileOf(first, 0), static_cast<unsigned char>(key[0]));
             else if (count != 1)
                 Note(kovDefinitionIssue::Adjusted,
                      "a shortcut without a type needs exactly one pile; no key is set");
@@ -920,10 +937,12 @@ void kovSolitaireTemplate::SetPileShortcut(clXMLDocument* document, int32_t coun
         }
         case kovShortcutNumbers:
         case kovShortcutLetters: {
-            int32_t key = type == kovShortcutNumbers ? '1' : 'A';
-            Number(document, "key", key);
+            int32_t start = type == kovShortcutNumbers ? '1' : 'A';
+            Number(document, "key", start);
+            // Wide enough that stepping on from the largest number cannot overflow.
+            int64_t key = start;
             for (int32_t i = 0; i < count; ++i) {
-                PileOf(first, i)->SetShortcut(static_cast<uint32_t>(key), persistent);
+                setKey(PileOf(first, i), key);
                 if (type == kovShortcutNumbers && key == '9')
                     key = '0';
                 else
@@ -935,7 +954,7 @@ void kovSolitaireTemplate::SetPileShortcut(clXMLDocument* document, int32_t coun
             const char* keys = Text(document, "keys");
             size_t length = keys != nullptr ? std::strlen(keys) : 0;
             for (int32_t i = 0; i < count && static_cast<size_t>(i) < length; ++i)
-                PileOf(first, i)->SetShortcut(static_cast<unsigned char>(keys[i]), persistent);
+                setKey(PileOf(first, i), static_cast<unsigned char>(keys[i]));
             if (length < static_cast<size_t>(count))
                 Note(kovDefinitionIssue::Adjusted,
                      "custom keys name fewer keys than piles; the rest get none");
@@ -955,8 +974,11 @@ void kovSolitaireTemplate::SetPileShortcut(clXMLDocument* document, int32_t coun
             int64_t end = std::min<int64_t>(start + cells, pileCount);
             for (int64_t k = start; k < end; ++k) {
                 int64_t cell = k - start;
-                piles[k]->SetGridShortcut(static_cast<uint32_t>('A' + cell % columns),
-                                          static_cast<uint32_t>('1' + cell / columns), persistent);
+                const int64_t letter = 'A' + cell % columns;
+                const int64_t digit = '1' + cell / columns;
+                if (typeable(letter) && typeable(digit))
+                    piles[k]->SetGridShortcut(static_cast<uint32_t>(letter),
+                                              static_cast<uint32_t>(digit), persistent);
             }
             if (start + cells > pileCount)
                 Note(kovDefinitionIssue::Adjusted,
@@ -965,6 +987,12 @@ void kovSolitaireTemplate::SetPileShortcut(clXMLDocument* document, int32_t coun
         }
         default: break;
     }
+    if (outside > 0)
+        Note(kovDefinitionIssue::Adjusted,
+             "shortcut keys outside the key range %lld to %lld: %d (the first %lld); their piles "
+             "get no key",
+             static_cast<long long>(kFirstKey), static_cast<long long>(kLastKey), outside,
+             static_cast<long long>(firstOutside));
 }
 
 void kovSolitaireTemplate::SetPileHint(clXMLDocument* document, int32_t count, int32_t first)

@@ -107,12 +107,12 @@ bool kovSolitaireType::LoadGame(const char* path)
         return false;
     }
     // Verify against the loaded history and its deal; put the game's own back on failure.
-    kovMoveList kept = *moves;
+    // The two histories trade places, not copies: `loaded` holds the game's own meanwhile.
+    std::swap(*moves, loaded);
     const int64_t keptDeal = gOptions.deal;
-    *moves = loaded;
     gOptions.deal = record.deal;
     if (!VerifyMoves()) {
-        *moves = kept;
+        std::swap(*moves, loaded);
         gOptions.deal = keptDeal;
         delete loadedSnapshot;
         // Verification dealt the file's game: show the kept one again.

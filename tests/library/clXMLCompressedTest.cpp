@@ -59,6 +59,8 @@ TEST(clBlockCompress, BlocksRoundTripAndRefuseEmptyInput)
     EXPECT_EQ(Uncompressed(bytes.substr(0, bytes.size() - 3)), "(failed)");
 }
 
+// The first buffer is sized from the input (a run of one letter compresses a thousandfold, so
+// it is too small for these); then come 1, 2, 4 ... 64 MiB.
 TEST(clBlockCompress, OutputBuffersDoubleFromOneUpToSixtyFourMebibytes)
 {
     struct Case {
@@ -67,10 +69,11 @@ TEST(clBlockCompress, OutputBuffersDoubleFromOneUpToSixtyFourMebibytes)
         bool fits;
     };
     const Case cases[] = {
-        {1u << 20, 1, true},
-        {(3u << 20) / 2, 2, true},   // 1.5 MiB: the second buffer
-        {64u << 20, 7, true},        // exactly the limit
-        {(64u << 20) + 1, 7, false}, // one byte too many
+        {100, 1, true},              // the first buffer holds it
+        {1u << 20, 2, true},         // 1 MiB
+        {(3u << 20) / 2, 3, true},   // 1.5 MiB: the 2 MiB buffer
+        {64u << 20, 8, true},        // exactly the limit
+        {(64u << 20) + 1, 8, false}, // one byte too many
     };
     for (const Case& c : cases) {
         std::string content(c.size, 'x');

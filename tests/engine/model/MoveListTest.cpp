@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 kovMove Action(uint32_t code)
@@ -122,6 +124,35 @@ TEST(MoveListTest, AddToLastFoldsIntoCompounds)
     EXPECT_EQ(list.GetCount(), 4u);
     EXPECT_EQ(*list.Undo(), Action(7));
     EXPECT_EQ(list.Undo()->subMoves[63], Action(161));
+}
+
+// A loaded history trades places with the game's own instead of being copied; the list left
+// behind is empty and takes moves again.
+TEST(MoveListTest, MovingHandsTheHistoryOver)
+{
+    kovMoveList list;
+    for (uint32_t i = 0; i < 100; ++i)
+        list.Add(Action(i));
+    list.SetCursor(60);
+    kovMoveList other;
+    other.Add(Action(500));
+    std::swap(list, other);
+    EXPECT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(other.GetCount(), 100u);
+    EXPECT_EQ(other.GetCursor(), 60u);
+    EXPECT_EQ(*other.Redo(), Action(60));
+
+    kovMoveList taken(std::move(other));
+    EXPECT_EQ(taken.GetCount(), 100u);
+    EXPECT_EQ(other.GetCount(), 0u);
+    EXPECT_EQ(other.GetCursor(), 0u);
+    EXPECT_EQ(other.GetCapacity(), 4096u);
+    EXPECT_EQ(other.Undo(), nullptr);
+    EXPECT_TRUE(other.Add(Action(7)));
+    EXPECT_EQ(*other.Undo(), Action(7));
+    list = std::move(taken);
+    EXPECT_EQ(list.GetCount(), 100u);
+    EXPECT_EQ(*list.Undo(), Action(60));
 }
 
 } // namespace
