@@ -346,3 +346,53 @@ TEST(PairClicks, UndoAndReplayOfRemovalsRestoreTheTable)
     }
     EXPECT_TRUE(tested);
 }
+
+TEST(PairClicks, ClickOperationsOfSingleGames)
+{
+    using testsupport::PileText;
+    // Compare by suit: a card leaves when a store shows a higher card of its suit, or its Ace.
+    PairTable suit(kovPairCompareSuit);
+    suit.Lay("T0=5S; T1=9S; T2=KD; T3=AD");
+    suit.Click(kovPairCompareSuit, {1});
+    EXPECT_EQ(PileText(suit.stores[1]), "9S");
+    suit.Click(kovPairCompareSuit, {0, 2});
+    EXPECT_TRUE(suit.stores[0]->IsEmpty());
+    EXPECT_TRUE(suit.stores[2]->IsEmpty());
+    suit.Click(kovPairCompareSuit, {3});
+    EXPECT_EQ(PileText(suit.stores[3]), "AD");
+
+    // The memory game: a click turns a card up; two face-up cards of one rank leave, two of
+    // different ranks are turned down again before the next card shows.
+    PairTable memory(kovPairRevealMatchRank);
+    memory.Lay("T0=[5S]; T1=[5D]; T2=[9C]; T3=[4H]; T4=[7S]");
+    memory.Click(kovPairRevealMatchRank, {0, 1, 2});
+    EXPECT_TRUE(memory.stores[0]->IsEmpty());
+    EXPECT_TRUE(memory.stores[1]->IsEmpty());
+    EXPECT_EQ(PileText(memory.stores[2]), "9C");
+    memory.Click(kovPairRevealMatchRank, {3, 4});
+    EXPECT_EQ(PileText(memory.stores[2]), "[9C]");
+    EXPECT_EQ(PileText(memory.stores[3]), "[4H]");
+    EXPECT_EQ(PileText(memory.stores[4]), "7S");
+
+    // Match by rank or deal: with nothing marked the stock deals a card to each store.
+    PairTable deal(kovPairMatchRankOrDealTableau, "<STOCK count='1'/><TABLEAU count='3'/>");
+    deal.stocks[0]->action = kovPairMatchRankOrDealTableau;
+    deal.Lay("S0=2C 3C; T2=9D");
+    deal.Press("S0");
+    deal.DoPairAction(kovPairMatchRankOrDealTableau);
+    EXPECT_EQ(PileText(deal.stores[0]), "3C");
+    EXPECT_EQ(PileText(deal.stores[1]), "2C");
+    EXPECT_TRUE(deal.stocks[0]->IsEmpty());
+
+    // Backwards: with stock and reserve empty the card goes to the reserve first, and pairs
+    // from there.
+    PairTable back(kovPairMatchBackwards);
+    back.reserves[0]->action = kovPairMatchBackwards;
+    back.Lay("T0=KS; T1=AD");
+    back.Click(kovPairMatchBackwards, {0});
+    EXPECT_EQ(PileText(back.reserves[0]), "KS");
+    EXPECT_EQ(back.MarkedCount(), 1);
+    back.Click(kovPairMatchBackwards, {1});
+    EXPECT_TRUE(back.reserves[0]->IsEmpty());
+    EXPECT_TRUE(back.stores[1]->IsEmpty());
+}

@@ -363,3 +363,35 @@ TEST(SpecialLegality, SecondChanceAtTheNextFreePlace)
     EXPECT_TRUE(game.CheckMoveTarget(move));
     EXPECT_EQ(move.to.index, 3u);
 }
+
+TEST(SpecialLegality, RulesThatReadTheHistoryAndTheRedeals)
+{
+    // Kings in the corners: with a space on the table, a pair must follow a pair.
+    LegalityTable corners(kovLegalityKingsInTheCorners, kStores5);
+    corners.Lay("T0=5S; T1=5D; T2=9C; T3=8C; T4=2H");
+    MatchRankStores(corners);
+    kovMoveList history;
+    corners.SetHistory(&history);
+    EXPECT_TRUE(corners.PairLegal("T0 T1")); // no space yet
+    corners.stores[4]->Clear();
+    EXPECT_FALSE(corners.PairLegal("T0 T1"));
+    kovMove pair = corners.Pair("T2 T3");
+    history.Add(pair);
+    EXPECT_TRUE(corners.PairLegal("T0 T1"));
+    EXPECT_EQ(history.GetCursor(), 1u); // the history is left as it was
+    kovMove card = corners.CardsMove("T2>T3");
+    history.Add(card);
+    EXPECT_FALSE(corners.PairLegal("T0 T1"));
+    corners.SetHistory(nullptr);
+
+    // St Helena: in the first deal the top stores play to the top foundations only.
+    LegalityTable helena(kovLegalityStHelena,
+                         "<SYMBOL count='1'/><FOUNDATION count='8'/><TABLEAU count='12'/>");
+    helena.Lay("T1=AS; T7=AD");
+    helena.symbols[0]->SetRedealLimit(3);
+    EXPECT_FALSE(helena.Legal("T1>F5"));
+    EXPECT_TRUE(helena.Legal("T1>F2"));
+    EXPECT_FALSE(helena.Legal("T7>F2"));
+    helena.symbols[0]->SetRedealLimit(1);
+    EXPECT_TRUE(helena.Legal("T7>F2"));
+}
