@@ -265,4 +265,74 @@ protected:
     bool dealShort = false;
     bool shortDealReported = false;
     bool unfitDealReported = false;
+
+    // --- special legality, move targets and variants ------------------------------------------
+public:
+    // The special rule of the game's legality code first; what it leaves open goes to the
+    // generic rule, which reaches the per-kind tests below.
+    bool IsMoveLegal(const kovMove& move) override;
+    bool CanPickUpSelection() override;
+    bool FindTargetPile(kovMove& move) override;
+    bool IsCardsMoveLegal(const kovLocation& source, const kovLocation& target) override;
+    bool IsCardOperationLegal(uint32_t serial, uint32_t operation) override;
+    // Judges the first sub-move only; carrying a compound move out tests every one.
+    bool IsCompoundMoveLegal(uint32_t count, const kovMove* moves) override;
+    void Redeal(bool animate) override;
+    void ClickCardAtBasic(const clPoint& point) override;
+    bool IsFoundationSwap(const kovLocation& source, const kovLocation& target) override;
+    bool IsVariantStoreMove(const kovLocation& source, const kovLocation& target) override;
+
+    bool FindNonSpaceTarget(kovMove& move);
+    bool FindInSuitTarget(kovMove& move);
+    bool FindSteppingTarget(kovMove& move);
+    // A run of equal ranks picked up from one store and dropped on another.
+    bool IsSameRankMoveLegal(const kovLocation& source, const kovLocation& target);
+    // Waste 0 back onto stock 0, its former top card lowest.
+    void RedealWasteToStock(bool animate);
+
+    // Where the FIND variants begin among the stores.
+    uint32_t variantStoreSearchStart = 0;
+
+    // --- pair and group removal ---------------------------------------------------------------
+    // The pair test of a pairing rule for two serials (a == b tests a lone card).
+    bool IsPairOfRule(uint32_t rule, uint32_t a, uint32_t b);
+    bool IsCardPairLegal(uint32_t a, uint32_t b) override;
+    bool IsCardSetLegal(uint32_t count, const uint32_t* serials) override;
+    bool IsFifteensSet(uint32_t count, const uint32_t* serials);
+    bool IsEighteensSet(uint32_t count, const uint32_t* serials);
+
+    // The click of a pairing rule on the current pile's top card; false for a code that is
+    // no pairing rule. rightClick selects the fill of "match14orfillspace".
+    bool DoPairAction(uint32_t code, bool rightClick = false);
+    void PairClick(uint32_t code);
+    bool ClickCompareSuit();
+    void ClickMatchTen();
+    void ClickSumRule(uint32_t code);
+    void ClickRevealMatchRank();
+    void ClickGroupFifteens();
+    void ClickMatchRankOrDealTableau();
+    void ClickGroupEighteens();
+    void ClickMatch14OrFillSpace(bool rightClick);
+    void ClickMatchBackwards();
+    void MarkFaceTriple();
+    void MarkLowTriple();
+    void MarkTenToKingRun();
+    void MarkTenToKingFour();
+
+    int32_t MarkedCount() const { return markedCount; }
+    const uint32_t* MarkedCards() const { return markedCards; }
+
+    // The store that the next right click of "match14orfillspace" tries first; kept per game.
+    uint32_t fillCursor = 0;
+
+protected:
+    // The marked card list as a pair or set move, tested and carried out (error sound when
+    // refused); the marks are cleared either way.
+    void RemoveMarked();
+    // Highlights the current pile's top card and adds the serial to the marks; false, the
+    // marks cleared with the warning sound, when the list is full.
+    bool AppendMark(uint32_t serial);
+    void UnmarkAt(int32_t index);
+    void TripleClick(bool (*qualifies)(const kovCard*));
+    void RunOfFourClick(bool sameRank);
 };
