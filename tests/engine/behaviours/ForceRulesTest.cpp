@@ -40,9 +40,9 @@ struct ForceCase {
 
 class ForceRules : public testsupport::GameHarness {
 protected:
-    LaidGame* Start(const char* rule, const std::string& layout)
+    LaidGame* Start(const char* rule, const std::string& layout, const std::string& rules = "")
     {
-        LoadRecord(layout + "<RULES><FORCE action='" + rule + "'/></RULES>");
+        LoadRecord(layout + "<RULES><FORCE action='" + rule + "'/>" + rules + "</RULES>");
         gOptions.autosave = false;
         return StartGame<LaidGame>();
     }
@@ -233,6 +233,24 @@ TEST_F(ForceRules, AFullReplayRebuildsTheRulesMoves)
     game->Replay();
     EXPECT_EQ(game->Text(), after);
     EXPECT_EQ(game->History()->GetCursor(), 1u);
+}
+
+TEST_F(ForceRules, AutomaticMovesAreEntriesOfTheirOwnWithTheirRulesMoves)
+{
+    LaidGame* game = Start("revealtopcard", Layout(2, 0), "<AUTOPLAY/>");
+    ASSERT_NE(game, nullptr);
+    gOptions.autoplay = true;
+    game->Lay("T0=[5C] AH; T1=[6D] 9H; W0=TS");
+    const std::string start = game->Text();
+    kovMove move = game->CardsMove("T1", -1, "W0");
+    game->ExecuteMove(&move, false);
+    EXPECT_EQ(game->Text(), game->TextOf("T0=5C; T1=6D; F0=AH; W0=TS 9H"));
+    EXPECT_EQ(game->History()->GetCount(), 2u);
+    // The automatic move goes back with the card it uncovered, then the player's move.
+    game->Undo();
+    EXPECT_EQ(game->Text(), game->TextOf("T0=[5C] AH; T1=6D; W0=TS 9H"));
+    game->Undo();
+    EXPECT_EQ(game->Text(), start);
 }
 
 } // namespace
