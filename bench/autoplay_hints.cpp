@@ -15,6 +15,7 @@
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
+#include "engine/model/kovPile.h"
 #include "library/clXMLDocument.h"
 #include "table/kovGraphics.h"
 
@@ -72,9 +73,12 @@ struct Record {
     }
 };
 
-// One search per iteration, each on the next of the 30 dealt tables.
+// One search per iteration, each on the next of the 30 dealt tables. With the argument 1 no
+// pile takes anything, so every search tries every group against every pile and finds nothing:
+// the longest search these tables can ask for.
 void BM_HintSearch(benchmark::State& state)
 {
+    const bool nothingFits = state.range(0) != 0;
     Record record;
     if (!record.Read()) {
         state.SkipWithError("the definition does not read");
@@ -88,6 +92,8 @@ void BM_HintSearch(benchmark::State& state)
             state.SkipWithError("the game could not be dealt");
             return;
         }
+        for (int32_t p = 0; nothingFits && p < games.back()->pileCount; ++p)
+            games.back()->piles[p]->build.sequence = kovSequenceNone;
     }
     size_t next = 0;
     int64_t found = 0;
@@ -100,7 +106,7 @@ void BM_HintSearch(benchmark::State& state)
     state.counters["found"] =
         benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_HintSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HintSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The automatic play of one after-move step: every card that may go up, one move at a time,
 // until none is left; the table is dealt again (untimed) before each run.
