@@ -103,6 +103,41 @@ TEST_F(AutoPlayHints, TypesChooseTheCardsThatGoUp)
     }
 }
 
+TEST_F(AutoPlayHints, BalancedPlayCountsRanksFromTheFoundationsBase)
+{
+    const struct {
+        const char* name;
+        uint32_t base;
+        const char* table;
+        const char* after;
+    } cases[] = {
+        // Base Seven: a King (13) and a Two (15) on top let cards up to 15 go; the Ace (14)
+        // goes, the Three (16) waits for the King's pile.
+        {"base seven", 7, "F0=7H 8H 9H TH JH QH KH; F1=7S 8S 9S TS JS QS KS AS 2S; T0=AH; T1=3S",
+         "F0=7H 8H 9H TH JH QH KH AH; F1=7S 8S 9S TS JS QS KS AS 2S 3S"},
+        {"base seven, Three waits", 7,
+         "F0=7H 8H 9H TH JH QH KH; F1=7S 8S 9S TS JS QS KS AS 2S; T1=3S",
+         "F0=7H 8H 9H TH JH QH KH; F1=7S 8S 9S TS JS QS KS AS 2S; T1=3S"},
+        // A first foundation whose base is no rank counts from the Ace: Aces and Twos go
+        // up while a foundation is empty, the Three waits.
+        {"base any", kovRankAny, "T0=AH; T1=3S", "F0=AH; T1=3S"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidGame* game = Start("<LAYOUT><FOUNDATION count='2'/><TABLEAU count='2'/></LAYOUT>"
+                               "<RULES><AUTOPLAY type='balanced'/></RULES>");
+        ASSERT_NE(game, nullptr);
+        for (int f = 0; f < 2; ++f) {
+            game->foundations[f]->baseRank = c.base;
+            game->foundations[f]->terminus = kovRankNone;
+        }
+        game->Lay(c.table);
+        EXPECT_TRUE(PlayOut(*game, false));
+        EXPECT_EQ(game->Text(), game->TextOf(c.after));
+        CloseCurrent();
+    }
+}
+
 TEST_F(AutoPlayHints, WholeRunsGoUpTogether)
 {
     const char kSpades[] = "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S AS";
