@@ -279,8 +279,6 @@ public:
     bool IsCompoundMoveLegal(uint32_t count, const kovMove* moves) override;
     void Redeal(bool animate) override;
     void ClickCardAtBasic(const clPoint& point) override;
-    bool IsFoundationSwap(const kovLocation& source, const kovLocation& target) override;
-    bool IsVariantStoreMove(const kovLocation& source, const kovLocation& target) override;
 
     bool FindNonSpaceTarget(kovMove& move);
     bool FindInSuitTarget(kovMove& move);
@@ -335,4 +333,80 @@ protected:
     void UnmarkAt(int32_t index);
     void TripleClick(bool (*qualifies)(const kovCard*));
     void RunOfFourClick(bool sameRank);
+
+    // --- automatic play, hints and the special cards moves --------------------------------------
+public:
+    // One automatic move to a foundation by the game's autoplay type (every card that can go,
+    // with all); false when none was made. Every move raises the foundations' card count, so
+    // the callers' loops end.
+    bool AutoPlay(bool all) override;
+    bool SupportsAutoPlay() override;
+    bool CanAutoMove() override;
+    // The move the Hint command plays: a pair of the game's pairing actions, else a cards move
+    // of some pile's movable group to the first pile that takes it.
+    bool FindSuggestedMove(kovMove& move) override;
+    bool IsFoundationSwap(const kovLocation& source, const kovLocation& target) override;
+    bool IsFoundationSwapBack(const kovLocation& source, const kovLocation& target) override;
+    bool IsVariantStoreMove(const kovLocation& source, const kovLocation& target) override;
+    bool AutoPlayBalanced();
+    // A store topped by thirteen playable cards (of one suit when asked) offers them all.
+    bool AutoPlayWholeRun(bool oneSuit);
+    bool AutoPlayReserves();
+
+    // --- the FORCE rule -------------------------------------------------------------------------
+    // The game's compulsory moves after a recorded move; each is folded into that move, so one
+    // undo takes back both.
+    void DoForce() override;
+    void RevealTableauTops();
+    void RevealReserveTops();
+    void FillSpaceFromStock(bool wasteFallback, uint32_t perSpace);
+    void FillSpaceFromWaste(bool stockFallback);
+    void FillSpaceFromWasteStock(uint32_t perSpace);
+    void FillSpaceFromReserve();
+    void FillReserveFromWasteStock();
+    void FillReserveFromStockWaste();
+    void FillReserveFromStock();
+
+protected:
+    // Hint search pieces; each pile loop starts where its last run stopped (one start per loop).
+    enum { kHintPairFirst = 0, kHintPairSecond = 5, kHintMoves = 10, kHintLoops = 15 };
+    bool HintPairFor(const kovCard* card, kovMove& move);
+    bool HintTargetsFor(uint32_t serial, const kovLocation& source, kovMove& move);
+    bool IsHintPairing(uint32_t action) const;
+    // How many piles a location kind (1 stock .. 5 waste) has.
+    int32_t CountOfKind(uint32_t kind) const;
+    // Walks the piles of a kind from the loop's start, wrapping; stops at the first pile for
+    // which found(pile, index) holds and leaves the start there.
+    template <class Found>
+    bool RotateOverKind(uint32_t kind, uint32_t loop, Found found);
+
+    // FORCE pieces: each carries out one move folded into the move in force. False when the
+    // cards did not move (nothing there, or no room), so no fill loop can spin on a full pile.
+    bool ForceMoveCards(kovPile* from, uint32_t index, kovPile* to);
+    bool ForceMoveTop(kovPile* from, kovPile* to);
+    void ForceTurnUp(kovPile* pile);
+    kovPile* FirstEmptyStore() const;
+    void ForceRevealRow();
+    void ForceSlideTableau(bool left);
+    void ForceRemoveRankSet();
+    void ForceBritishConstitution();
+    void ForceClock();
+    void ForceFort(bool fromWaste);
+    void ForceFoursome();
+    void ForceHeadsAndTails();
+    void ForceHiddenTreasures();
+    void ForceIndianPatience();
+    void ForceInterment();
+    void ForceQC();
+    void ForceSeniorWrangler();
+    void ForceSimplex();
+    void ForceSuspenseful();
+    void ForceTetsol();
+    void ForceUndercover(bool easy);
+    // Whether the pile's drop rule takes the cards from index on of the source as its next.
+    bool DropRuleTakes(kovPile* target, kovPile* source, uint32_t index);
+
+    uint32_t hintStart[kHintLoops] = {};
+    // Cards tried against a drop rule without leaving their pile.
+    kovGroup trialGroup{kovGroup::kDefaultCapacity};
 };

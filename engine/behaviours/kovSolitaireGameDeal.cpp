@@ -20,7 +20,6 @@
 
 namespace {
 
-
 uint32_t RankAbove(uint32_t rank) { return static_cast<uint32_t>(kovCard::StepRank(rank, 1)); }
 
 uint32_t RankBelow(uint32_t rank) { return static_cast<uint32_t>(kovCard::StepRank(rank, -1)); }

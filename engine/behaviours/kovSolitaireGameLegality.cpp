@@ -891,22 +891,3 @@ bool kovSolitaireGame::CanPickUpSelection()
     }
     return kovSolitaireRules::CanPickUpSelection();
 }
-
-bool kovSolitaireGame::IsFoundationSwap(const kovLocation& source, const kovLocation& target)
-{
-    if (kludge != kovKludgeFoundationSwap || source.kind != Loc::kFoundation ||
-        target.kind != Loc::kFoundation || source.pile == target.pile)
-        return false;
-    const kovPile* a = PileAt(Loc::kFoundation, static_cast<int32_t>(source.pile));
-    const kovPile* b = PileAt(Loc::kFoundation, static_cast<int32_t>(target.pile));
-    if (a == nullptr || b == nullptr || a->GetCount() != 1 || b->GetCount() != 1)
-        return false;
-    return static_cast<uint32_t>(a->TopCard()->GetRank()) == b->baseRank &&
-           static_cast<uint32_t>(b->TopCard()->GetRank()) == a->baseRank;
-}
-
-bool kovSolitaireGame::IsVariantStoreMove(const kovLocation& source, const kovLocation& target)
-{
-    return kludge == kovKludgeTableauDiscard && wasteCount > 0 && source.kind == Loc::kStore &&
-           target.kind == Loc::kStore && target.index >= 1;
-}

@@ -15,76 +15,39 @@ namespace {
 
 using Loc = kovLocation;
 
-// The FORCE rules whose automatic fills and shifts the cards test must accept. The codes are
-// those of the FORCE keyword table.
-enum ForceFill : uint32_t {
-    kFillReserve = 4,
-    kFillReserveReveal = 5,
-    kFillStock = 6,
-    kFillStock2 = 7,
-    kFillStock3 = 8,
-    kFillStock4 = 9,
-    kFillStockWaste = 10,
-    kFillWaste = 11,
-    kFillWasteStock = 12,
-    kFillWasteStock4 = 13,
-    kFillWasteStock6 = 14,
-    kFillStockReveal = 15,
-    kFillStockWasteReveal = 16,
-    kFillReserveWasteStock = 17,
-    kFillReserveStockWaste = 18,
-    kFillReserveStock = 19,
-    kMoveTableauLeft = 20,
-    kMoveTableauRight = 21,
-    kBritishConstitution = 23,
-    kFort = 25,
-    kHeadsAndTails = 27,
-    kHiddenTreasures = 28,
-    kIndianPatience = 29,
-    kInterment = 30,
-    kMonaco = 31,
-    kOctave = 32,
-    kPigtail = 33,
-    kQC = 34,
-    kSeniorWrangler = 35,
-    kSimplex = 36,
-    kTerrace = 38,
-    kTetsol = 39,
-};
-
 // The kinds (bit per location kind) from which a FORCE rule fills an empty store.
 uint32_t SpaceFillSources(uint32_t force)
 {
     constexpr uint32_t stock = 1u << Loc::kStock, store = 1u << Loc::kStore;
     constexpr uint32_t reserve = 1u << Loc::kReserve, waste = 1u << Loc::kWaste;
     switch (force) {
-        case kFillStock:
-        case kFillStock2:
-        case kFillStock3:
-        case kFillStock4:
-        case kFillStockReveal:
-        case kIndianPatience:
-        case kTerrace:
+        case kovForceFillSpaceFromStock:
+        case kovForceFillSpaceFromStock2:
+        case kovForceFillSpaceFromStock3:
+        case kovForceFillSpaceFromStock4:
+        case kovForceFillSpaceFromStockAndReveal:
+        case kovForceIndianPatience:
+        case kovForceTerrace:
         // These two fill spaces from the stock as well; without them their own moves would
         // fail the test again when they are undone or replayed.
-        case kInterment:
-        case kMonaco: return stock;
-        case kFillStockWaste:
-        case kFillWasteStock:
-        case kFillWasteStock4:
-        case kFillWasteStock6:
-        case kFillStockWasteReveal:
-        case kSimplex: return stock | waste;
-        case kFillWaste:
-        case kQC: return waste;
-        case kBritishConstitution: return store | waste;
-        case kFort: return stock | reserve | waste;
-        case kPigtail: return stock | reserve;
-        case kFillReserve:
-        case kFillReserveReveal:
-        case kHeadsAndTails:
-        case kSeniorWrangler: return reserve;
-        case kTetsol: return stock | store;
+        case kovForceInterment:
+        case kovForceMonaco: return stock;
+        case kovForceFillSpaceFromStockWaste:
+        case kovForceFillSpaceFromWasteStock:
+        case kovForceFillSpaceFromWasteStock4:
+        case kovForceFillSpaceFromWasteStock6:
+        case kovForceFillSpaceFromStockWasteAndReveal:
+        case kovForceSimplex: return stock | waste;
+        case kovForceFillSpaceFromWaste:
+        case kovForceQC: return waste;
+        case kovForceBritishConstitution: return store | waste;
+        case kovForceFort: return stock | reserve | waste;
+        case kovForcePigtail: return stock | reserve;
+        case kovForceFillSpaceFromReserve:
+        case kovForceFillSpaceFromReserveReveal:
+        case kovForceHeadsAndTails:
+        case kovForceSeniorWrangler: return reserve;
+        case kovForceTetsol: return stock | store;
         default: return 0;
     }
 }
@@ -137,47 +100,50 @@ bool kovSolitaireGame::IsCardsMoveLegal(const kovLocation& source, const kovLoca
                 from <= Loc::kSymbol)
                 return true;
             if (from == Loc::kStore) {
-                if (force == kMoveTableauRight && source.pile + 1 == target.pile)
+                if (force == kovForceMoveTableauRight && source.pile + 1 == target.pile)
                     return true;
-                if (force == kMoveTableauLeft && source.pile == target.pile + 1)
+                if (force == kovForceMoveTableauLeft && source.pile == target.pile + 1)
                     return true;
                 // Accordion piles may also jump a place when they move left.
-                if ((force == kMoveTableauLeft || force == kMoveTableauRight) &&
+                if ((force == kovForceMoveTableauLeft || force == kovForceMoveTableauRight) &&
                     (legality == kovLegalityAccordion || legality == kovLegalityMarriage) &&
                     source.pile == target.pile + 2)
                     return true;
             }
         }
         if (from == Loc::kStock &&
-            (force == kFillStock2 || force == kFillStock3 || force == kFillStock4 ||
-             force == kFillWasteStock4 || force == kFillWasteStock6))
+            (force == kovForceFillSpaceFromStock2 || force == kovForceFillSpaceFromStock3 ||
+             force == kovForceFillSpaceFromStock4 || force == kovForceFillSpaceFromWasteStock4 ||
+             force == kovForceFillSpaceFromWasteStock6))
             return true;
     }
     bool toGeneric = false;
     if (target.kind == Loc::kReserve) {
-        if ((force == kFillReserveWasteStock || force == kFillReserveStockWaste ||
-             force == kFillReserveStock || force == kHiddenTreasures) &&
+        if ((force == kovForceFillReserveFromWasteStock ||
+             force == kovForceFillReserveFromStockWaste || force == kovForceFillReserveFromStock ||
+             force == kovForceHiddenTreasures) &&
             (from == Loc::kStock || from == Loc::kWaste))
             return true;
-        if (force == kOctave) {
+        if (force == kovForceOctave) {
             if (from == Loc::kStock)
                 return true;
             toGeneric = true;
         }
     }
     if (!toGeneric) {
-        if (force == kInterment) {
+        if (force == kovForceInterment) {
             if (from == Loc::kReserve && target.kind == Loc::kReserve && source.pile == 0 &&
                 target.pile != 0)
                 return true;
-        } else if (force == kIndianPatience) {
+        } else if (force == kovForceIndianPatience) {
             if (from == Loc::kStock && target.kind == Loc::kStore)
                 return true;
-        } else if (force == kSeniorWrangler) {
+        } else if (force == kovForceSeniorWrangler) {
             if (from == Loc::kReserve && target.kind == Loc::kFoundation &&
                 source.pile == target.pile)
                 return true;
-        } else if (force == kSimplex && from == Loc::kStore && target.kind == Loc::kFoundation) {
+        } else if (force == kovForceSimplex && from == Loc::kStore &&
+                   target.kind == Loc::kFoundation) {
             const kovPile* store = PileAt(Loc::kStore, static_cast<int32_t>(source.pile));
             if (store == nullptr)
                 return false;

@@ -102,8 +102,10 @@ bool kovMoveList::AddToLast(const kovMove& move)
     if (cursor == 0)
         return Add(move);
     kovMove& last = moves[cursor - 1];
-    if (last.kind == kovMove::kCardsMove || last.kind == kovMove::kCardPair ||
-        last.kind == kovMove::kCardSet) {
+    // Any single move takes the folded move with it: after a redeal, a card operation or an
+    // action too, so that one undo always takes back a move together with the moves the
+    // game's rules made after it.
+    if (last.kind >= kovMove::kCardsMove && last.kind <= kovMove::kAction) {
         kovMove pair[2] = {last, move};
         last.MakeCompound(2, pair);
         return true;

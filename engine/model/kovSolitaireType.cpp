@@ -324,7 +324,10 @@ void kovSolitaireType::PlayAutomaticMoves()
 {
     if (!SupportsAutoPlay() || !gOptions.autoplay)
         return;
-    while (AutoPlay(false)) {}
+    // Each automatic move puts one more card on a foundation, so a game cannot make more of
+    // them than its pack has cards; the bound keeps a faulty rule from hanging the program.
+    const int32_t limit = deck != nullptr ? deck->GetCount() + 1 : 0;
+    for (int32_t n = 0; n < limit && AutoPlay(false); ++n) {}
 }
 
 void kovSolitaireType::RefreshStateAndWinTest()

@@ -6,6 +6,7 @@
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
 #include "engine/model/kovApplicationPort.h"
+#include "engine/model/kovDeck.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "library/clDataFile.h"
@@ -214,7 +215,9 @@ void kovSolitaireType::AutoMove()
     if (gInAutoMove || paused)
         return;
     ReentryGuard guard(gInAutoMove);
-    while (AutoPlay(true)) {}
+    // One card to a foundation per automatic move: never more moves than cards.
+    const int32_t limit = deck != nullptr ? deck->GetCount() + 1 : 0;
+    for (int32_t n = 0; n < limit && AutoPlay(true); ++n) {}
     RefreshStateAndWinTest();
 }
 

@@ -43,7 +43,7 @@ TEST(MoveListCursor, TheCursorCanBeSetToTheEndAndNoFurther)
     EXPECT_EQ(empty.GetCursor(), 0u);
 }
 
-TEST(MoveListFold, MovesFoldIntoCardsMovesPairsAndSetsButNotIntoOtherKinds)
+TEST(MoveListFold, EverySingleMoveTakesTheFoldedMoveWithIt)
 {
     const uint32_t serials[] = {4, 5, 6};
     kovMove cards, redeal, pair, set, turn, action;
@@ -60,8 +60,9 @@ TEST(MoveListFold, MovesFoldIntoCardsMovesPairsAndSetsButNotIntoOtherKinds)
         const kovMove& last;
         bool folds;
     } cases[] = {
-        {"cards move", cards, true}, {"location pair", redeal, false}, {"card pair", pair, true},
-        {"card set", set, true},     {"card operation", turn, false},  {"action", action, false},
+        // Every single move folds, so one undo takes back a move with what the rules added.
+        {"cards move", cards, true}, {"location pair", redeal, true}, {"card pair", pair, true},
+        {"card set", set, true},     {"card operation", turn, true},  {"action", action, true},
     };
     const kovMove next = Action(42);
     for (const auto& c : cases) {

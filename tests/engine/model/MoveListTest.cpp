@@ -102,12 +102,17 @@ TEST(MoveListTest, AddToLastFoldsIntoCompounds)
     kovMoveList list;
     list.AddToLast(Action(1)); // nothing in force: as Add
     EXPECT_EQ(list.GetCount(), 1u);
-    list.AddToLast(Action(2)); // after an action: a new entry
-    EXPECT_EQ(list.GetCount(), 2u);
+    list.AddToLast(Action(2)); // after an action: folded into it
+    EXPECT_EQ(list.GetCount(), 1u);
+    kovMove first = *list.Undo();
+    list.Redo();
+    ASSERT_EQ(first.kind, kovMove::kCompound);
+    EXPECT_EQ(first.subMoves[0], Action(1));
+    EXPECT_EQ(first.subMoves[1], Action(2));
 
     list.Add(CardsMove(5));
     list.AddToLast(Action(3));
-    EXPECT_EQ(list.GetCount(), 3u);
+    EXPECT_EQ(list.GetCount(), 2u);
     kovMove last = *list.Undo();
     list.Redo();
     ASSERT_EQ(last.kind, kovMove::kCompound);
@@ -117,11 +122,11 @@ TEST(MoveListTest, AddToLastFoldsIntoCompounds)
 
     for (uint32_t i = 0; i < 62; ++i)
         list.AddToLast(Action(100 + i));
-    EXPECT_EQ(list.GetCount(), 3u);
+    EXPECT_EQ(list.GetCount(), 2u);
     EXPECT_EQ(list.Undo()->count, 64u);
     list.Redo();
     list.AddToLast(Action(7)); // the compound is full
-    EXPECT_EQ(list.GetCount(), 4u);
+    EXPECT_EQ(list.GetCount(), 3u);
     EXPECT_EQ(*list.Undo(), Action(7));
     EXPECT_EQ(list.Undo()->subMoves[63], Action(161));
 }

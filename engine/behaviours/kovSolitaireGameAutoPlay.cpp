@@ -1,0 +1,317 @@
+// Automatic play to the foundations, the AutoMove command's test, the Hint command's search and
+// the two special cards moves that a couple of games make.
+
+#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/behaviours/kovSolitaireGame.h"
+#include "engine/model/kovApplicationPort.h"
+#include "engine/model/kovCard.h"
+#include "engine/model/kovLocation.h"
+#include "engine/model/kovMove.h"
+
+namespace {
+
+// The pairing actions (codes 23 to 86, bit code - 23) for which Hint looks for pairs.
+constexpr uint32_t kFirstPairing = 23;
+constexpr uint32_t kLastPairing = 86;
+constexpr uint64_t kHintPairings = 0xc00003905804001fULL;
+
+// Pile kinds in the orders the hint search visits them.
+constexpr uint32_t kFirstPairKinds[] = {kovLocation::kReserve, kovLocation::kStore,
+                                        kovLocation::kWaste, kovLocation::kStock,
+                                        kovLocation::kFoundation};
+constexpr uint32_t kSecondPairKinds[] = {kovLocation::kFoundation, kovLocation::kWaste,
+                                         kovLocation::kStore, kovLocation::kReserve,
+                                         kovLocation::kStock};
+constexpr uint32_t kMoveSourceKinds[] = {kovLocation::kReserve, kovLocation::kStore,
+                                         kovLocation::kStock, kovLocation::kWaste,
+                                         kovLocation::kFoundation};
+constexpr uint32_t kMoveTargetKinds[] = {kovLocation::kFoundation, kovLocation::kWaste,
+                                         kovLocation::kStore, kovLocation::kReserve,
+                                         kovLocation::kStock};
+
+constexpr uint32_t kWholeRun = 13;
+
+} // namespace
+
+// --- automatic play ----------------------------------------------------------------------------
+
+bool kovSolitaireGame::AutoPlay(bool all)
+{
+    if (all)
+        return kovSolitaireRules::AutoPlay(true);
+    switch (autoPlayType) {
+        case kovAutoPlayPlain: return kovSolitaireRules::AutoPlay(false);
+        case kovAutoPlayBalanced: return AutoPlayBalanced();
+        case kovAutoPlayWholeSuit: return AutoPlayWholeRun(true);
+        case kovAutoPlayWholeSequence: return AutoPlayWholeRun(false);
+        case kovAutoPlayReserves: return AutoPlayReserves();
+        default: return false;
+    }
+}
+
+bool kovSolitaireGame::AutoPlayBalanced()
+{
+    if (foundationCount <= 0)
+        return false;
+    // Ranks count from the foundations' base: with base 7, an Ace ranks above a King. A first
+    // foundation without a rank base (any card, or one the deal decides) counts from the Ace,
+    // so that the rule still lets cards go up in order.
+    const uint32_t firstBase = foundations[0]->baseRank;
+    const int32_t base = firstBase >= 1 && firstBase <= 13 ? static_cast<int32_t>(firstBase) : 1;
+    auto adjusted = [base](const kovCard* card) {
+        const int32_t rank = card->GetRank();
+        return rank < base ? rank + 13 : rank;
+    };
+    int32_t lowest = 0;
+    for (int32_t i = 0; i < foundationCount; ++i) {
+        const kovCard* top = foundations[i]->TopCard();
+        const int32_t rank = top == nullptr || top->IsJoker() ? base - 1 : adjusted(top);
+        if (i == 0 || rank < lowest)
+            lowest = rank;
+    }
+    for (int32_t p = 0; p < pileCount; ++p) {
+        const kovCard* top = piles[p]->TopCard();
+        if (top == nullptr || top->IsJoker() || adjusted(top) > lowest + 2)
+            continue;
+        kovLocation location;
+        int32_t serial = 0;
+        if (piles[p]->GetTopLocation(location, serial) &&
+            TryMoveToFoundation(static_cast<uint32_t>(serial), location))
+            return true;
+    }
+    return false;
+}
+
+bool kovSolitaireGame::AutoPlayWholeRun(bool oneSuit)
+{
+    for (int32_t i = 0; i < storeCount; ++i) {
+        kovPile* store = stores[i];
+        const uint32_t count = store->GetCount();
+        if (count < kWholeRun)
+            continue;
+        const uint32_t first = count - kWholeRun;
+        const kovCard* lead = store->CardAt(first);
+        if (lead == nullptr || lead->faceDown || lead->blocked)
+            continue;
+        bool run = true;
+        for (uint32_t k = first + 1; oneSuit && run && k < count; ++k)
+            run = store->CardAt(k)->GetSuit() == lead->GetSuit();
+        if (!run)
+            continue;
+        if (TryMoveToFoundation(static_cast<uint32_t>(lead->serial),
+                                kovLocation(kovLocation::kStore, static_cast<uint32_t>(i), first)))
+            return true;
+    }
+    return false;
+}
+
+bool kovSolitaireGame::AutoPlayReserves()
+{
+    for (int32_t i = 0; i < reserveCount; ++i) {
+        kovLocation location;
+        int32_t serial = 0;
+        if (reserves[i]->GetTopLocation(location, serial) &&
+            TryMoveToFoundation(static_cast<uint32_t>(serial), location))
+            return true;
+    }
+    return false;
+}
+
+bool kovSolitaireGame::SupportsAutoPlay()
+{
+    // Holding Command while playing keeps the cards where they are.
+    return autoPlayType != kovAutoPlayNone && !GetApplicationPort().IsCommandDown();
+}
+
+bool kovSolitaireGame::CanAutoMove()
+{
+    if (autoPlayType == kovAutoPlayNone)
+        return false;
+    for (int32_t p = 0; p < pileCount; ++p) {
+        kovLocation source;
+        int32_t serial = 0;
+        if (piles[p]->GetKind() == kovLocation::kFoundation ||
+            !piles[p]->GetTopLocation(source, serial))
+            continue;
+        for (int32_t f = 0; f < foundationCount; ++f) {
+            if (foundations[f]->IsFull())
+                continue;
+            kovMove move;
+            move.MakeCardsMove(static_cast<uint32_t>(serial), source,
+                               kovLocation(kovLocation::kFoundation, static_cast<uint32_t>(f),
+                                           foundations[f]->GetCount()));
+            if (IsMoveLegal(move))
+                return true;
+        }
+    }
+    return false;
+}
+
+// --- hints -------------------------------------------------------------------------------------
+
+int32_t kovSolitaireGame::CountOfKind(uint32_t kind) const
+{
+    switch (kind) {
+        case kovLocation::kStock: return stockCount;
+        case kovLocation::kFoundation: return foundationCount;
+        case kovLocation::kStore: return storeCount;
+        case kovLocation::kReserve: return reserveCount;
+        case kovLocation::kWaste: return wasteCount;
+        default: return 0;
+    }
+}
+
+template <class Found>
+bool kovSolitaireGame::RotateOverKind(uint32_t kind, uint32_t loop, Found found)
+{
+    const int32_t count = CountOfKind(kind);
+    if (count <= 0)
+        return false;
+    uint32_t& start = hintStart[loop];
+    int32_t index = static_cast<int32_t>(start % static_cast<uint32_t>(count));
+    for (int32_t visited = 0; visited < count; ++visited) {
+        start = static_cast<uint32_t>(index);
+        kovPile* pile = PileAt(kind, index);
+        if (pile != nullptr && found(pile, index))
+            return true;
+        index = (index + 1) % count;
+    }
+    start = static_cast<uint32_t>(index);
+    return false;
+}
+
+bool kovSolitaireGame::IsHintPairing(uint32_t action) const
+{
+    return action >= kFirstPairing && action <= kLastPairing &&
+           ((kHintPairings >> (action - kFirstPairing)) & 1) != 0;
+}
+
+namespace {
+
+uint32_t QuickOfKind(const kovSolitaireTemplate& game, uint32_t kind)
+{
+    switch (kind) {
+        case kovLocation::kStock: return game.stockQuick;
+        case kovLocation::kFoundation: return game.foundationQuick;
+        case kovLocation::kStore: return game.tableauQuick;
+        case kovLocation::kReserve: return game.reserveQuick;
+        case kovLocation::kWaste: return game.wasteQuick;
+        default: return 0;
+    }
+}
+
+} // namespace
+
+bool kovSolitaireGame::HintPairFor(const kovCard* card, kovMove& move)
+{
+    for (uint32_t k = 0; k < 5; ++k) {
+        const uint32_t kind = kSecondPairKinds[k];
+        if (!IsHintPairing(QuickOfKind(*this, kind)))
+            continue;
+        const bool found = RotateOverKind(kind, kHintPairSecond + k, [&](kovPile* pile, int32_t) {
+            const kovCard* other = pile->TopCard();
+            // A card makes no pair with itself.
+            if (other == nullptr || other == card)
+                return false;
+            kovMove pair;
+            pair.MakeCardPair(static_cast<uint32_t>(card->serial),
+                              static_cast<uint32_t>(other->serial));
+            if (!IsMoveLegal(pair))
+                return false;
+            move = pair;
+            return true;
+        });
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+bool kovSolitaireGame::HintTargetsFor(uint32_t serial, const kovLocation& source, kovMove& move)
+{
+    for (uint32_t kind : kMoveTargetKinds) {
+        const int32_t count = CountOfKind(kind);
+        for (int32_t i = 0; i < count; ++i) {
+            kovPile* target = PileAt(kind, i);
+            if (target == nullptr || target->IsFull())
+                continue;
+            kovMove candidate;
+            candidate.MakeCardsMove(
+                serial, source, kovLocation(kind, static_cast<uint32_t>(i), target->GetCount()));
+            if (IsMoveLegal(candidate)) {
+                move = candidate;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool kovSolitaireGame::FindSuggestedMove(kovMove& move)
+{
+    for (uint32_t k = 0; k < 5; ++k) {
+        const uint32_t kind = kFirstPairKinds[k];
+        if (!IsHintPairing(QuickOfKind(*this, kind)))
+            continue;
+        const bool found = RotateOverKind(kind, kHintPairFirst + k, [&](kovPile* pile, int32_t) {
+            const kovCard* top = pile->TopCard();
+            return top != nullptr && HintPairFor(top, move);
+        });
+        if (found)
+            return true;
+    }
+    for (uint32_t k = 0; k < 5; ++k) {
+        const uint32_t kind = kMoveSourceKinds[k];
+        const bool found = RotateOverKind(kind, kHintMoves + k, [&](kovPile* pile, int32_t index) {
+            for (uint32_t i = 0; i < pile->GetCount(); ++i) {
+                if (!pile->CanPickUp(i))
+                    continue;
+                const kovCard* lead = pile->CardAt(i);
+                if (HintTargetsFor(static_cast<uint32_t>(lead->serial),
+                                   kovLocation(kind, static_cast<uint32_t>(index), i), move))
+                    return true;
+            }
+            return false;
+        });
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+// --- special cards moves -----------------------------------------------------------------------
+
+bool kovSolitaireGame::IsFoundationSwap(const kovLocation& source, const kovLocation& target)
+{
+    if (kludge != kovKludgeFoundationSwap || source.kind != kovLocation::kFoundation ||
+        target.kind != kovLocation::kFoundation || source.SamePile(target))
+        return false;
+    kovPile* from = PileAt(source.kind, static_cast<int32_t>(source.pile));
+    kovPile* to = PileAt(target.kind, static_cast<int32_t>(target.pile));
+    if (from == nullptr || to == nullptr || from->GetCount() != 1 || to->GetCount() != 1)
+        return false;
+    // Each card belongs on the other pile.
+    return static_cast<uint32_t>(from->TopCard()->GetRank()) == to->baseRank &&
+           static_cast<uint32_t>(to->TopCard()->GetRank()) == from->baseRank;
+}
+
+bool kovSolitaireGame::IsFoundationSwapBack(const kovLocation& source, const kovLocation& target)
+{
+    if (kludge != kovKludgeFoundationSwap || source.kind != kovLocation::kFoundation ||
+        target.kind != kovLocation::kFoundation || source.SamePile(target))
+        return false;
+    kovPile* from = PileAt(source.kind, static_cast<int32_t>(source.pile));
+    kovPile* to = PileAt(target.kind, static_cast<int32_t>(target.pile));
+    if (from == nullptr || to == nullptr || from->GetCount() != 1 || to->GetCount() != 1)
+        return false;
+    // Each card lies where it belongs: the state after an exchange.
+    return static_cast<uint32_t>(from->TopCard()->GetRank()) == from->baseRank &&
+           static_cast<uint32_t>(to->TopCard()->GetRank()) == to->baseRank;
+}
+
+bool kovSolitaireGame::IsVariantStoreMove(const kovLocation& source, const kovLocation& target)
+{
+    return kludge == kovKludgeTableauDiscard && wasteCount > 0 &&
+           source.kind == kovLocation::kStore && target.kind == kovLocation::kStore &&
+           target.index >= 1;
+}
