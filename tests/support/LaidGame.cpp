@@ -7,6 +7,7 @@
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovPile.h"
+#include "table/kovGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,9 @@ void LaidGame::DealLayout()
             pile->AddCard(found);
         }
         pile->Layout();
+        // Drawn as a deal draws every card it lays, so the cards count as on the table.
+        if (graphics != nullptr)
+            graphics->DrawPile(pile);
     }
 }
 
