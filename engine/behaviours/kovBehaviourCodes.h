@@ -240,4 +240,3 @@ enum kovAction : uint32_t {
     kovActionMatchConsecutive = 86,
     kovActionForceMove = 87,
 };
-

@@ -28,13 +28,35 @@ constexpr uint32_t kLastPerformedCode = 84;
 bool IsPairCode(uint32_t code)
 {
     switch (code) {
-        case 23: case 24: case 25: case 26: case 27: case 28:
-        case 41: case 42: case 43: case 44:
-        case 50: case 51: case 53: case 59: case 60:
-        case 62: case 63: case 64: case 65: case 70:
-        case 73: case 74: case 75: case 76: case 77: case 78:
-        case 80: case 85: case 86:
-            return true;
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 27:
+        case 28:
+        case 41:
+        case 42:
+        case 43:
+        case 44:
+        case 50:
+        case 51:
+        case 53:
+        case 59:
+        case 60:
+        case 62:
+        case 63:
+        case 64:
+        case 65:
+        case 70:
+        case 73:
+        case 74:
+        case 75:
+        case 76:
+        case 77:
+        case 78:
+        case 80:
+        case 85:
+        case 86: return true;
         default: return false;
     }
 }
@@ -209,13 +231,16 @@ bool kovSolitaireGame::DoStockAction(uint32_t code)
             record = true;
             break;
 
-        case kovActionDealStockToReserveToWaste: record = stock != nullptr && !stock->IsEmpty(); break;
+        case kovActionDealStockToReserveToWaste:
+            record = stock != nullptr && !stock->IsEmpty();
+            break;
 
         case kovActionDealSpider:
         case kovActionDealCone:
             record = !AnyEmpty(stores, storeCount);
             if (!record)
-                GetApplicationPort().ShowMessage("All tableau piles must be filled prior to a deal.");
+                GetApplicationPort().ShowMessage(
+                    "All tableau piles must be filled prior to a deal.");
             break;
 
         case kovActionDealVirginiaReel:
@@ -252,9 +277,8 @@ bool kovSolitaireGame::DoStockAction(uint32_t code)
         case kovActionRevealLastChance: return DoCardOperationAction(code);
 
         case kovActionMatch13OrDealStock:
-            if (markedCount > 0 ||
-                (currentPile != nullptr && currentPile->TopCard() != nullptr &&
-                 currentPile->TopCard()->IsKing())) {
+            if (markedCount > 0 || (currentPile != nullptr && currentPile->TopCard() != nullptr &&
+                                    currentPile->TopCard()->IsKing())) {
                 DoPairActionStub(code);
                 return true;
             }
@@ -278,8 +302,7 @@ bool kovSolitaireGame::DoStockAction(uint32_t code)
 
 bool kovSolitaireGame::DoCardOperationAction(uint32_t code)
 {
-    if (currentPile == nullptr || currentPile->IsEmpty() ||
-        selectedIndex > currentPile->TopIndex())
+    if (currentPile == nullptr || currentPile->IsEmpty() || selectedIndex > currentPile->TopIndex())
         return false;
     kovCard* card = currentPile->CardAt(selectedIndex);
     if (card == nullptr)
@@ -320,19 +343,58 @@ bool kovSolitaireGame::DoPairActionStub(uint32_t) { return false; }
 bool kovSolitaireGame::IsActionLegal(uint32_t code)
 {
     switch (code) {
-        case 1: case 2: case 3: case 4: case 5: case 6: case 7:
-        case 10: case 11: case 12:
-        case 14: case 15: case 16: case 17: case 18: case 19: case 20:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 10:
+        case 11:
+        case 12:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
         case 22:
-        case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37:
-        case 38: case 39: case 40:
-        case 45: case 46: case 47: case 48: case 49:
+        case 29:
+        case 30:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+        case 35:
+        case 36:
+        case 37:
+        case 38:
+        case 39:
+        case 40:
+        case 45:
+        case 46:
+        case 47:
+        case 48:
+        case 49:
         case 52:
-        case 54: case 55: case 56: case 57: case 58:
+        case 54:
+        case 55:
+        case 56:
+        case 57:
+        case 58:
         case 61:
-        case 66: case 67: case 68: case 69:
-        case 72: case 79:
-        case 81: case 82: case 83: case 84: return true;
+        case 66:
+        case 67:
+        case 68:
+        case 69:
+        case 72:
+        case 79:
+        case 81:
+        case 82:
+        case 83:
+        case 84: return true;
         default: return false;
     }
 }
@@ -407,7 +469,9 @@ void kovSolitaireGame::PerformAction(uint32_t code, bool animate)
             DealToTableau(animate, 1);
             DealToReserves(animate);
             break;
-        case kovActionRefreshStockFromReserveTableau: RefreshStockFromReserveTableau(animate); break;
+        case kovActionRefreshStockFromReserveTableau:
+            RefreshStockFromReserveTableau(animate);
+            break;
         case kovActionRedealDemonFan:
             RedealTableau(animate);
             Refresh();

@@ -89,8 +89,7 @@ void kovSolitaireGame::PlaceScratchPile()
     scratchPile.SetPosition(xOffset, yOffset, x, y);
 }
 
-void kovSolitaireGame::MovePileOnto(kovPile* from, kovPile* to, bool animate, int32_t a,
-                                    int32_t b)
+void kovSolitaireGame::MovePileOnto(kovPile* from, kovPile* to, bool animate, int32_t a, int32_t b)
 {
     if (from->IsEmpty() || to->GetCount() + from->GetCount() > to->GetCapacity())
         return;
@@ -468,7 +467,8 @@ void kovSolitaireGame::RedealRows(bool animate, bool withAces)
         const kovCard* first = row[0]->BottomCard();
         while (run <= columns - 2) {
             const kovCard* card = row[run]->BottomCard();
-            if (card == nullptr || card->GetRank() != run + 2 || card->GetSuit() != first->GetSuit())
+            if (card == nullptr || card->GetRank() != run + 2 ||
+                card->GetSuit() != first->GetSuit())
                 break;
             ++run;
         }

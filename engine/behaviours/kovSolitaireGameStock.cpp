@@ -191,8 +191,7 @@ void kovSolitaireGame::DealOneToWaste()
     for (uint32_t w = 1; w < static_cast<uint32_t>(wasteCount) && w <= t; ++w) {
         if (wastes[w]->IsFull())
             break;
-        deal.push_back(CardsMove(stock->CardAt(t - w),
-                                 kovLocation(kovLocation::kStock, 0, t - w),
+        deal.push_back(CardsMove(stock->CardAt(t - w), kovLocation(kovLocation::kStock, 0, t - w),
                                  kovLocation(kovLocation::kWaste, w, wastes[w]->GetCount())));
     }
     if (deal.size() == 1) {
@@ -230,8 +229,8 @@ void kovSolitaireGame::DealStockToSameWaste()
     kovPile* stock = stocks[i];
     kovPile* waste = wastes[i];
     uint32_t c = std::max<uint32_t>(stockDealCount, 1);
-    c = std::min({c, stock->GetCount(), waste->GetCapacity() - waste->GetCount(),
-                  kovMove::kMaxCompound});
+    c = std::min(
+        {c, stock->GetCount(), waste->GetCapacity() - waste->GetCount(), kovMove::kMaxCompound});
     ClearMarkedCards();
     std::vector<kovMove> deal;
     for (uint32_t k = 0; k < c; ++k) {
