@@ -680,3 +680,57 @@ TEST_F(StockActions, TableauCardToFoundationGivesTheStockItsRedealsBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StockActions, RowRedealsKeepTheRunAtTheLeftOfEachRow)
+{
+    // Four rows of four positions; each row keeps its run from the 2 up in one suit.
+    const std::string body =
+        Layout("<TABLEAU count='16'><POSITION type='left' x='0' y='1'/></TABLEAU>"
+               "<SYMBOL><POSITION x='9' y='0'/></SYMBOL>",
+               "<ACTION><SYMBOL limit='2'/></ACTION>");
+    const char* const table = "T0=2C; T1=3C; T2=4C; T4=2D; T5=5D; T7=8D; T9=6H; T10=7H; "
+                              "T11=8H; T12=9S; T14=JS; T15=QS";
+    {
+        SCOPED_TRACE("montana: the gap after the run stays, the rest of the row is dealt");
+        LaidGame game(body);
+        game.Lay(table);
+        game.PerformAction(kovActionRedealMontana, false);
+        for (int p = 0; p < 16; ++p) {
+            const bool gap = p == 3 || p == 5 || p == 8 || p == 12;
+            EXPECT_EQ(game.stores[p]->IsEmpty(), gap) << "position " << p;
+        }
+        EXPECT_EQ(game.Of('T', 0) + game.Of('T', 1) + game.Of('T', 2), "2C3C4C");
+        EXPECT_EQ(game.Of('T', 4), "2D");
+        EXPECT_EQ(game.symbols[0]->redealsUsed, 1u);
+    }
+    {
+        SCOPED_TRACE("gaps: the aces come back and every empty position takes a card");
+        LaidGame game(body);
+        game.Lay(table);
+        game.PerformAction(kovActionRedealGaps, false);
+        int aces = 0;
+        for (int p = 0; p < 16; ++p) {
+            ASSERT_EQ(game.stores[p]->GetCount(), 1u) << "position " << p;
+            aces += game.stores[p]->TopCard()->IsAce() ? 1 : 0;
+        }
+        EXPECT_EQ(aces, 4);
+        EXPECT_EQ(game.Of('T', 0) + game.Of('T', 1) + game.Of('T', 2), "2C3C4C");
+    }
+}
+
+TEST_F(StockActions, RedealClickPastTheLimitRecordsNothing)
+{
+    ActionGame* game = Start(EveryPileKind("redealtableau"));
+    ASSERT_NE(game, nullptr);
+    for (uint32_t i = 1; i <= 4; ++i)
+        game->Press(game->symbols[0]);
+    EXPECT_EQ(game->History(), 3u);
+    EXPECT_EQ(game->symbols[0]->redealsUsed, 3u);
+    // Undoing a redeal gives its count back.
+    game->Undo();
+    EXPECT_EQ(game->symbols[0]->redealsUsed, 2u);
+}
+
+} // namespace
