@@ -272,6 +272,9 @@ public:
     bool DoQuickAction(bool rightButton) override;
     bool MoveSelectedCardToTop() override;
     void AfterCardsMove(const kovMove& move) override;
+    // A card that gave the stock its redeals back is undone by replaying, so that the redeals
+    // it gave come back off too.
+    void UndoMove(kovMove& move) override;
     // Turns an action code into a move and records it; false only when a card operation or a
     // pair found nothing to do, so that the press goes on to the pick-up.
     bool DoStockAction(uint32_t code);
@@ -341,6 +344,9 @@ protected:
     void FinishRedeal(bool animate);
     // The pile whose redeals a tableau redeal counts: the first symbol pile.
     kovPile* RedealPile();
+    // Whether the move (or a part of it) is a tableau card reaching a foundation in a game where
+    // that gives the stock its redeals back.
+    bool ResetsStockRedeals(const kovMove& move) const;
     // Gathers, shuffles and deals the tableau again, counting the redeal on the given pile.
     void RedealTableauOn(kovPile* redealPile, bool animate);
     // Gives the scratch pile the first symbol pile's place, where redeals gather cards.

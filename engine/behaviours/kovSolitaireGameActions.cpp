@@ -147,6 +147,31 @@ void kovSolitaireGame::AfterCardsMove(const kovMove& move)
     }
 }
 
+bool kovSolitaireGame::ResetsStockRedeals(const kovMove& move) const
+{
+    if (kludge != kKludgeAmazons || stockCount < 1)
+        return false;
+    if (move.kind == kovMove::kCardsMove)
+        return move.from.kind == kovLocation::kStore && move.to.kind == kovLocation::kFoundation;
+    if (move.kind != kovMove::kCompound || !move.subMoves || move.count > kovMove::kMaxCompound)
+        return false;
+    for (uint32_t i = 0; i < move.count; ++i)
+        if (ResetsStockRedeals(move.subMoves[i]))
+            return true;
+    return false;
+}
+
+void kovSolitaireGame::UndoMove(kovMove& move)
+{
+    if (!ResetsStockRedeals(move)) {
+        kovSolitaireTemplate::UndoMove(move);
+        return;
+    }
+    Replay();
+    DoUpdate();
+    ShowScore();
+}
+
 // --- the click side ---------------------------------------------------------------------------
 
 bool kovSolitaireGame::DoStockAction(uint32_t code)

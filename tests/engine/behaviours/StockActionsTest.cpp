@@ -734,3 +734,31 @@ TEST_F(StockActions, RedealClickPastTheLimitRecordsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StockActions, UndoingTheCardThatResetTheRedealsTakesTheResetBack)
+{
+    std::string body = EveryPileKind("dealkingsway");
+    body.replace(body.rfind("</RULES>"), 0, "<KLUDGE type='amazons'/>");
+    ActionGame* game = Start(body);
+    ASSERT_NE(game, nullptr);
+    kovPile* stock = game->stocks[0];
+    game->Press(game->symbols[0]); // counts a redeal; nothing else to do on this table
+    ASSERT_EQ(stock->redealsUsed, 1u);
+    // The deal leaves an ace on top of the first tableau pile.
+    kovPile* pile = game->stores[0];
+    ASSERT_TRUE(pile->TopCard()->IsAce()) << game->Text();
+    kovMove toFoundation;
+    toFoundation.MakeCardsMove(static_cast<uint32_t>(pile->TopCard()->serial),
+                               kovLocation(kovLocation::kStore, 0, pile->TopIndex()),
+                               kovLocation(kovLocation::kFoundation, 0, 0));
+    game->ExecuteMove(&toFoundation, false);
+    ASSERT_EQ(game->foundations[0]->GetCount(), 1u);
+    EXPECT_EQ(stock->redealsUsed, 0u);
+    game->Undo();
+    EXPECT_EQ(stock->redealsUsed, 1u);
+    EXPECT_TRUE(game->foundations[0]->IsEmpty());
+}
+
+} // namespace
