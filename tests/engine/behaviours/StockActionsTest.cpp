@@ -744,11 +744,15 @@ TEST_F(StockActions, UndoingTheCardThatResetTheRedealsTakesTheResetBack)
     ActionGame* game = Start(body);
     ASSERT_NE(game, nullptr);
     kovPile* stock = game->stocks[0];
+    kovPile* pile = game->stores[0];
+    // A deal that leaves an ace on top of the first tableau pile.
+    for (int64_t deal = 1; deal < 1000 && !pile->TopCard()->IsAce(); ++deal) {
+        gOptions.deal = deal;
+        game->Replay();
+    }
+    ASSERT_TRUE(pile->TopCard()->IsAce()) << game->Text();
     game->Press(game->symbols[0]); // counts a redeal; nothing else to do on this table
     ASSERT_EQ(stock->redealsUsed, 1u);
-    // The deal leaves an ace on top of the first tableau pile.
-    kovPile* pile = game->stores[0];
-    ASSERT_TRUE(pile->TopCard()->IsAce()) << game->Text();
     kovMove toFoundation;
     toFoundation.MakeCardsMove(static_cast<uint32_t>(pile->TopCard()->serial),
                                kovLocation(kovLocation::kStore, 0, pile->TopIndex()),
