@@ -409,4 +409,90 @@ protected:
     uint32_t hintStart[kHintLoops] = {};
     // Cards tried against a drop rule without leaving their pile.
     kovGroup trialGroup{kovGroup::kDefaultCapacity};
+
+public:
+    // --- clicks on piles and the actions they run --------------------------------------------
+    bool DoEmptyAction() override;
+    bool DoQuickAction(bool rightButton) override;
+    bool MoveSelectedCardToTop() override;
+    void AfterCardsMove(const kovMove& move) override;
+    // A card that gave the stock its redeals back is undone by replaying, so that the redeals
+    // it gave come back off too.
+    void UndoMove(kovMove& move) override;
+    // Turns an action code into a move and records it; false only when a card operation or a
+    // pair found nothing to do, so that the press goes on to the pick-up.
+    bool DoStockAction(uint32_t code);
+    void PerformAction(uint32_t code, bool animate) override;
+    bool IsActionLegal(uint32_t code) override;
+    // The card operation of a code on the selected card of the current pile.
+    bool DoCardOperationAction(uint32_t code);
+
+    // --- stock to waste --------------------------------------------------------------------------
+    void DealStockToWaste(int32_t passes);
+    void DealOneToWaste();
+    void DealStockToWasteRush();
+    void DealStockToSameWaste();
+    void DealStockToReserveToWaste(bool animate);
+    // The first waste turned back onto the first stock (the redeal of a location-pair move);
+    // the redeal is counted first.
+
+    // --- refreshes -------------------------------------------------------------------------------
+    void RefreshStockFromWastes(bool animate);
+    void RefreshStockFromReserves(bool animate);
+    void RefreshStockFromReserveWaste(bool animate);
+    void RefreshStockFromTableau(bool animate, bool firstPileFirst);
+    void RefreshStockFromTableauPiles(bool animate);
+    void RefreshStockFromReserveTableau(bool animate);
+
+    // --- tableau redeals ---------------------------------------------------------------------------
+    void RedealTableau(bool animate);
+    void RedealPerseverance(bool animate);
+    void RedealFans(bool animate);
+    void RedealSevenBySeven(bool animate);
+    void RedealCruel(bool animate);
+    void RedealStHelena(bool animate);
+    void RedealRipple(bool animate);
+    void RedealSeniorWrangler(bool animate);
+    void RedealIntelligence(bool animate);
+    void RedealCrescent(bool animate);
+    void RedealRainbow(bool animate);
+    void RedealRows(bool animate, bool withAces);
+
+    // --- deals and fills -----------------------------------------------------------------------
+    void DealToTableau(bool animate, int32_t passes);
+    void DealToReserves(bool animate);
+    void DealStockToSpace(bool animate);
+    void DealStockToNonSpace(bool animate);
+    void DealStockToNonBase(bool animate);
+    void DealAmazons(bool animate);
+    void DealFivePiles(bool animate);
+    void DealSaliclaw(bool animate);
+    void DealMatrimony(bool animate);
+    void DealDoubleFivesAction(bool animate);
+    void DealKingsway(bool animate);
+    void OpenPack(bool animate);
+    void FillMonteCarlo(bool animate);
+    void FillFourteens(bool animate);
+
+protected:
+    // The first stock's top card, face up, onto the pile (its face pattern applies).
+    bool StockCardTo(kovPile* pile, bool animate);
+    // The pile's top card onto the first stock (the stock's face pattern applies).
+    void CardToStock(kovPile* pile, bool animate);
+    // A group of cards that changed pile shown at its new place, animated or not.
+    void ShowTransfer(kovGroup* group, bool animate, int32_t a, int32_t b);
+    void CountRedealOn(kovPile* pile);
+    void FinishRedeal(bool animate);
+    // The pile whose redeals a tableau redeal counts: the first symbol pile.
+    kovPile* RedealPile();
+    // Whether the move (or a part of it) is a tableau card reaching a foundation in a game where
+    // that gives the stock its redeals back.
+    bool ResetsStockRedeals(const kovMove& move) const;
+    // Gathers, shuffles and deals the tableau again, counting the redeal on the given pile.
+    void RedealTableauOn(kovPile* redealPile, bool animate);
+    // Gives the scratch pile the first symbol pile's place, where redeals gather cards.
+    void PlaceScratchPile();
+    // The whole pile onto another, shown as an animated transfer when asked.
+    void MovePileOnto(kovPile* from, kovPile* to, bool animate, int32_t a, int32_t b);
+    kovPile* FirstStock() const { return stockCount > 0 ? stocks[0] : nullptr; }
 };

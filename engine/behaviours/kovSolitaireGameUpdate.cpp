@@ -16,10 +16,10 @@
 namespace {
 
 // Action codes the rules hand to the stock and the waste.
-constexpr uint32_t kActionStockToWaste = 13;
-constexpr uint32_t kActionStockToTableau = 16;
-constexpr uint32_t kActionDoubleFives = 48;
-constexpr uint32_t kActionStockToTableauReserve = 81;
+constexpr uint32_t kActionStockToWaste = kovActionDealStockToWaste;
+constexpr uint32_t kActionStockToTableau = kovActionDealStockToTableau;
+constexpr uint32_t kActionDoubleFives = kovActionDealDoubleFives;
+constexpr uint32_t kActionStockToTableauReserve = kovActionDealStockToTableauReserve;
 
 template <class Pile>
 uint32_t FreeSpaces(Pile* const* list, int32_t count)

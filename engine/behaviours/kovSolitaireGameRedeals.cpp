@@ -1,0 +1,527 @@
+// Tableau redeals: the tableau gathered and laid out again, shuffled with gRandom or in a fixed
+// order. Each is carried out again, identically, whenever the history is replayed, so the
+// redeal is always counted on the same pile in play and in replay (the first symbol pile,
+// or the first stock for the redeals that the stock limits).
+
+#include "engine/behaviours/kovSolitaireGame.h"
+
+#include "catalogue/kovOptions.h"
+#include "engine/model/kovCard.h"
+#include "engine/model/kovDeck.h"
+#include "engine/model/kovRuleCodes.h"
+#include "table/kovAudio.h"
+#include "table/kovGraphics.h"
+#include "table/kovTimer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class ClockPaused {
+public:
+    explicit ClockPaused(kovTimer* timer) : timer(timer)
+    {
+        if (timer != nullptr)
+            timer->Pause();
+    }
+    ~ClockPaused()
+    {
+        if (timer != nullptr)
+            timer->Resume();
+    }
+    ClockPaused(const ClockPaused&) = delete;
+    ClockPaused& operator=(const ClockPaused&) = delete;
+
+private:
+    kovTimer* timer;
+};
+
+class DealAnimationAs {
+public:
+    explicit DealAnimationAs(bool animate) : saved(gOptions.dealanimation)
+    {
+        gOptions.dealanimation = animate;
+    }
+    ~DealAnimationAs() { gOptions.dealanimation = saved; }
+    DealAnimationAs(const DealAnimationAs&) = delete;
+    DealAnimationAs& operator=(const DealAnimationAs&) = delete;
+
+private:
+    bool saved;
+};
+
+// Whether a redealt card lies face up by its pile's START face code; n is the number of cards
+// gathered, count the pile's cards before this one.
+bool RedealtFaceUp(uint32_t startFace, uint32_t count, uint32_t n)
+{
+    switch (startFace) {
+        case kovFaceDown:
+        case kovFaceTop: return false;
+        case kovFaceEven: return count % 2 == 0;
+        case kovFaceOdd: return count % 2 == 1;
+        default:
+            if (startFace >= 7 && startFace <= kovFaceTwelveDown)
+                return n > startFace - 6;
+            return true;
+    }
+}
+
+void SetFace(kovCard* card, bool faceUp)
+{
+    card->faceDown = faceUp ? 0 : 1;
+    card->blocked = faceUp ? 0 : 1;
+}
+
+} // namespace
+
+kovPile* kovSolitaireGame::RedealPile() { return symbolCount > 0 ? symbols[0] : nullptr; }
+
+void kovSolitaireGame::PlaceScratchPile()
+{
+    if (symbolCount < 1)
+        return;
+    double x = 0;
+    double y = 0;
+    int32_t xOffset = 0;
+    int32_t yOffset = 0;
+    symbols[0]->GetPosition(x, y, xOffset, yOffset);
+    scratchPile.SetPosition(xOffset, yOffset, x, y);
+}
+
+void kovSolitaireGame::MovePileOnto(kovPile* from, kovPile* to, bool animate, int32_t a, int32_t b)
+{
+    if (from->IsEmpty() || to->GetCount() + from->GetCount() > to->GetCapacity())
+        return;
+    kovGroup moved(kScratchCapacity);
+    from->CopyCardsTo(&moved, 0);
+    if (graphics != nullptr) {
+        graphics->HidePile(&moved);
+        if (animate)
+            graphics->BeginDrag(&moved);
+    }
+    from->GiveCards(&transferGroup, 0);
+    from->Layout();
+    to->DealFrom(&transferGroup);
+    ShowTransfer(&moved, animate, a, b);
+}
+
+void kovSolitaireGame::RedealTableau(bool animate) { RedealTableauOn(RedealPile(), animate); }
+
+void kovSolitaireGame::RedealTableauOn(kovPile* redealPile, bool animate)
+{
+    if (redealPile == nullptr || !redealPile->CanRedeal() || storeCount < 1)
+        return;
+    kovGroup gathered(kScratchCapacity);
+    for (int32_t k = 0; k < storeCount; ++k) {
+        stores[k]->GiveCards(&gathered, 0);
+        stores[k]->Layout();
+    }
+    CountRedealOn(redealPile);
+    gathered.Shuffle();
+    const uint32_t n = gathered.GetCount();
+    for (uint32_t i = 0; i < n; ++i) {
+        kovCard* card = gathered.CardAt(i);
+        kovPile* pile = stores[i % static_cast<uint32_t>(storeCount)];
+        SetFace(card, RedealtFaceUp(pile->startFace, pile->GetCount(), n));
+        kovGroup one(card);
+        pile->DealFrom(&one);
+        if (graphics != nullptr)
+            graphics->DrawCard(card);
+    }
+    gathered.Clear();
+    for (int32_t k = 0; k < storeCount; ++k) {
+        kovCard* top = stores[k]->TopCard();
+        if (top == nullptr)
+            continue;
+        if (stores[k]->startFace == kovFaceTopDown)
+            SetFace(top, false);
+        else if (stores[k]->startFace == kovFaceTop)
+            SetFace(top, true);
+    }
+    FinishRedeal(animate);
+}
+
+void kovSolitaireGame::RedealPerseverance(bool animate)
+{
+    kovPile* stock = FirstStock();
+    if (stock == nullptr || !stock->CanRedeal())
+        return;
+    RedealTableauOn(stock, animate);
+    std::vector<kovCard*> kings;
+    std::vector<kovCard*> others;
+    for (int32_t k = 0; k < storeCount; ++k) {
+        kovPile* pile = stores[k];
+        bool buriedKing = false;
+        for (uint32_t i = 1; i < pile->GetCount(); ++i)
+            buriedKing = buriedKing || pile->CardAt(i)->IsKing();
+        if (pile->GetCount() < 2 || !buriedKing)
+            continue;
+        kings.clear();
+        others.clear();
+        for (uint32_t i = pile->GetCount(); i-- > 0;)
+            if (pile->CardAt(i)->IsKing())
+                kings.push_back(pile->CardAt(i));
+        for (uint32_t i = 0; i < pile->GetCount(); ++i)
+            if (!pile->CardAt(i)->IsKing())
+                others.push_back(pile->CardAt(i));
+        pile->GiveCards(&transferGroup, 0);
+        transferGroup.Clear();
+        for (kovCard* card : kings)
+            pile->AddCard(card);
+        for (kovCard* card : others)
+            pile->AddCard(card);
+        pile->Layout();
+        pile->UpdateBlockedFlags();
+        if (graphics != nullptr && !graphics->suspended)
+            pile->Draw(graphics);
+    }
+}
+
+void kovSolitaireGame::RedealFans(bool animate)
+{
+    kovPile* redealPile = RedealPile();
+    if (redealPile == nullptr || !redealPile->CanRedeal() || storeCount < 1)
+        return;
+    kovGroup gathered(kScratchCapacity);
+    for (int32_t k = 0; k < storeCount; ++k) {
+        stores[k]->GiveCards(&gathered, 0);
+        stores[k]->Layout();
+    }
+    CountRedealOn(redealPile);
+    gathered.Shuffle();
+    uint32_t next = 0;
+    const uint32_t n = gathered.GetCount();
+    kovGroup part(kScratchCapacity);
+    for (int32_t k = 0; k < storeCount && next < n; ++k) {
+        kovPile* pile = stores[k];
+        part.Clear();
+        // The last pile takes whatever the START counts leave over, so no card is lost.
+        const bool last = k == storeCount - 1;
+        while (next < n && (last || pile->GetCount() + part.GetCount() < pile->startCount) &&
+               pile->GetCount() + part.GetCount() < pile->GetCapacity())
+            part.AddCard(gathered.CardAt(next++));
+        pile->DealFrom(&part);
+        pile->Draw(graphics);
+    }
+    gathered.Clear();
+    FinishRedeal(animate);
+}
+
+void kovSolitaireGame::RedealSevenBySeven(bool animate)
+{
+    kovPile* redealPile = RedealPile();
+    if (redealPile == nullptr || !redealPile->CanRedeal() || storeCount < 1)
+        return;
+    kovGroup gathered(kScratchCapacity);
+    for (int32_t r = 0; r < reserveCount; ++r) {
+        reserves[r]->GiveCards(&gathered, 0);
+        reserves[r]->Layout();
+    }
+    for (int32_t k = 0; k < storeCount; ++k) {
+        stores[k]->GiveCards(&gathered, 0);
+        stores[k]->Layout();
+    }
+    CountRedealOn(redealPile);
+    const uint32_t n = gathered.GetCount();
+    const uint32_t toTableau = n > static_cast<uint32_t>(reserveCount) ? n - reserveCount : 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        kovGroup one(gathered.CardAt(i));
+        kovPile* pile = nullptr;
+        if (i < toTableau)
+            pile = stores[i % static_cast<uint32_t>(storeCount)];
+        else
+            pile = reserves[i - toTableau];
+        pile->DealFrom(&one);
+        if (graphics != nullptr)
+            graphics->DrawCard(gathered.CardAt(i));
+    }
+    gathered.Clear();
+    FinishRedeal(animate);
+}
+
+void kovSolitaireGame::RedealCruel(bool animate)
+{
+    ClockPaused clock(timer);
+    PlaceScratchPile();
+    const bool animated = animate && gOptions.animation;
+    for (int32_t k = storeCount - 1; k >= 0; --k) {
+        if (stores[k]->IsEmpty())
+            continue;
+        MovePileOnto(stores[k], &scratchPile, animated, 10, 4);
+        if (!animated && graphics != nullptr && !graphics->suspended)
+            gAudio.PlayCard();
+    }
+    for (int32_t k = 0; k < storeCount && !scratchPile.IsEmpty(); ++k) {
+        const uint32_t take = std::min<uint32_t>(4, scratchPile.GetCount());
+        kovGroup moved(kScratchCapacity);
+        scratchPile.CopyCardsTo(&moved, scratchPile.GetCount() - take);
+        if (graphics != nullptr) {
+            graphics->HidePile(&moved);
+            if (animated)
+                graphics->BeginDrag(&moved);
+        }
+        scratchPile.GiveCards(&transferGroup, scratchPile.GetCount() - take);
+        stores[k]->DealFrom(&transferGroup);
+        ShowTransfer(&moved, animated, 10, 4);
+    }
+    if (animate)
+        Refresh();
+}
+
+void kovSolitaireGame::RedealStHelena(bool animate)
+{
+    kovPile* redealPile = RedealPile();
+    if (redealPile == nullptr || !redealPile->CanRedeal())
+        return;
+    ClockPaused clock(timer);
+    PlaceScratchPile();
+    for (int32_t k = 0; k < storeCount; ++k)
+        while (!stores[k]->IsEmpty() && stores[k]->MoveTopCardTo(&transferGroup, true)) {
+            stores[k]->Layout();
+            scratchPile.DealFrom(&transferGroup);
+        }
+    CountRedealOn(redealPile);
+    const bool animated = animate && gOptions.animation;
+    for (int32_t k = 0; !scratchPile.IsEmpty() && storeCount > 0; k = (k + 1) % storeCount) {
+        kovGroup one(scratchPile.TopCard());
+        if (graphics != nullptr) {
+            graphics->HidePile(&one);
+            if (animated)
+                graphics->BeginDrag(&one);
+        }
+        scratchPile.GiveCards(&transferGroup, scratchPile.TopIndex());
+        stores[k]->DealFrom(&transferGroup);
+        ShowTransfer(&one, animated, 5, 4);
+    }
+    if (animate)
+        Refresh();
+}
+
+void kovSolitaireGame::RedealRipple(bool animate)
+{
+    if (storeCount < 1)
+        return;
+    ClockPaused clock(timer);
+    PlaceScratchPile();
+    for (int32_t k = storeCount - 1; k >= 0; --k)
+        while (!stores[k]->IsEmpty()) {
+            stores[k]->GiveCards(&transferGroup, stores[k]->TopIndex());
+            stores[k]->Layout();
+            scratchPile.DealFrom(&transferGroup);
+        }
+    int32_t k = 0;
+    int32_t passedFull = 0;
+    while (!scratchPile.IsEmpty()) {
+        kovPile* pile = stores[k];
+        // When every pile has its START count the rest goes to the last pile.
+        const bool overflow = passedFull >= storeCount;
+        if (!overflow && pile->GetCount() >= pile->startCount) {
+            ++passedFull;
+            k = (k + 1) % storeCount;
+            continue;
+        }
+        if (overflow)
+            pile = stores[storeCount - 1];
+        if (pile->IsFull())
+            break;
+        passedFull = 0;
+        kovGroup one(scratchPile.TopCard());
+        if (graphics != nullptr) {
+            graphics->HidePile(&one);
+            if (animate)
+                graphics->BeginDrag(&one);
+        }
+        scratchPile.GiveCards(&transferGroup, scratchPile.TopIndex());
+        pile->DealFrom(&transferGroup);
+        ShowTransfer(&one, animate, 2, 4);
+        if (overflow)
+            passedFull = storeCount;
+    }
+    if (animate)
+        Refresh();
+}
+
+void kovSolitaireGame::RedealSeniorWrangler(bool animate)
+{
+    if (symbolCount < 1 || !symbols[0]->CanRedeal())
+        return;
+    PlaceScratchPile();
+    const auto k = static_cast<int32_t>(symbols[0]->redealsUsed);
+    if (k >= storeCount)
+        return;
+    {
+        DealAnimationAs dealing(animate);
+        while (DealCard(stores[k], &scratchPile, true)) {}
+        for (int32_t j = k; !scratchPile.IsEmpty(); j = (j + 1) % storeCount)
+            if (!DealCard(&scratchPile, stores[j], true))
+                break;
+    }
+    CountRedealOn(symbols[0]);
+    if (animate)
+        Refresh();
+}
+
+void kovSolitaireGame::RedealIntelligence(bool animate)
+{
+    kovPile* stock = FirstStock();
+    if (stock == nullptr || foundationCount < 1 || storeCount < 1 || !stock->CanRedeal())
+        return;
+    for (int32_t k = 0; k < storeCount; ++k) {
+        if (stores[k]->IsEmpty() ||
+            stock->GetCount() + stores[k]->GetCount() > stock->GetCapacity())
+            continue;
+        stores[k]->GiveCards(&transferGroup, 0);
+        stores[k]->Layout();
+        stock->DealFrom(&transferGroup);
+    }
+    CountRedealOn(stock);
+    stock->Shuffle();
+    stock->Layout();
+    stock->Draw(graphics);
+    FinishRedeal(animate);
+    DealAnimationAs dealing(animate);
+    const uint32_t base = foundations[0]->baseRank;
+    for (uint32_t pass = 0; pass < stores[0]->startCount; ++pass) {
+        for (int32_t k = 0; k < storeCount && !stock->IsEmpty(); ++k) {
+            if (static_cast<uint32_t>(stock->TopCard()->GetRank()) == base) {
+                kovPile* target = foundations[0];
+                for (int32_t f = 0; f < foundationCount; ++f)
+                    if (foundations[f]->IsEmpty()) {
+                        target = foundations[f];
+                        break;
+                    }
+                DealCard(stock, target, true);
+            } else {
+                DealCard(stock, stores[k], true);
+            }
+        }
+    }
+    if (animate)
+        Refresh();
+}
+
+void kovSolitaireGame::RedealCrescent(bool animate)
+{
+    if (symbolCount < 1 || !symbols[0]->CanRedeal())
+        return;
+    for (int32_t k = 0; k < storeCount; ++k) {
+        kovPile* pile = stores[k];
+        if (pile->GetCount() < 2)
+            continue;
+        kovCard* bottom = pile->BottomCard();
+        pile->GiveCards(&transferGroup, 0);
+        kovGroup above(kScratchCapacity);
+        transferGroup.MoveCardsTo(&above, 1);
+        transferGroup.Clear();
+        above.MoveCardsTo(pile, 0);
+        SetFace(bottom, true);
+        pile->AddCard(bottom);
+        pile->Layout();
+        pile->Draw(graphics);
+        if (animate && graphics != nullptr && !graphics->suspended)
+            gAudio.PlayCard();
+    }
+    CountRedealOn(symbols[0]);
+    if (animate)
+        Refresh();
+}
+
+void kovSolitaireGame::RedealRainbow(bool animate)
+{
+    kovPile* stock = FirstStock();
+    if (stock == nullptr || !stock->CanRedeal())
+        return;
+    for (int32_t k = 0; k < storeCount; ++k) {
+        kovPile* pile = stores[k];
+        if (pile->GetCount() < 2)
+            continue;
+        kovCard* top = pile->TopCard();
+        pile->RemoveTop();
+        kovGroup rest(kScratchCapacity);
+        pile->GiveCards(&rest, 0);
+        pile->AddCard(top);
+        rest.MoveCardsTo(pile, 0);
+        pile->Layout();
+        pile->Draw(graphics);
+        if (animate && graphics != nullptr && !graphics->suspended)
+            gAudio.PlayCard();
+    }
+    CountRedealOn(stock);
+    if (animate)
+        Refresh();
+}
+
+void kovSolitaireGame::RedealRows(bool animate, bool withAces)
+{
+    kovPile* redealPile = RedealPile();
+    if (redealPile == nullptr || !redealPile->CanRedeal() || deck == nullptr)
+        return;
+    const int32_t packSize = deck->GetCount();
+    const int32_t rows = packSize / 13;
+    const int32_t columns = rows > 0 ? storeCount / rows : 0;
+    kovGroup gathered(kScratchCapacity);
+    for (int32_t j = 0; j < rows && columns > 0; ++j) {
+        kovStore* const* row = stores + j * columns;
+        int32_t run = 0;
+        const kovCard* first = row[0]->BottomCard();
+        while (run <= columns - 2) {
+            const kovCard* card = row[run]->BottomCard();
+            if (card == nullptr || card->GetRank() != run + 2 ||
+                card->GetSuit() != first->GetSuit())
+                break;
+            ++run;
+        }
+        for (int32_t p = run; p < columns; ++p) {
+            row[p]->GiveCards(&gathered, 0);
+            row[p]->Layout();
+        }
+    }
+    CountRedealOn(redealPile);
+    if (withAces) {
+        // The aces that lie on no pile come back into play.
+        for (int32_t i = 0; i < packSize; ++i) {
+            kovCard* card = deck->GetCard(i);
+            if (card == nullptr || !card->IsAce())
+                continue;
+            bool held = false;
+            for (int32_t p = 0; p < pileCount && !held; ++p)
+                for (uint32_t c = 0; c < piles[p]->GetCount() && !held; ++c)
+                    held = piles[p]->CardAt(c) == card;
+            for (uint32_t c = 0; c < gathered.GetCount() && !held; ++c)
+                held = gathered.CardAt(c) == card;
+            if (!held)
+                gathered.AddCard(card);
+        }
+    }
+    gathered.Shuffle();
+    uint32_t next = 0;
+    auto place = [&](kovPile* pile) {
+        kovCard* card = gathered.CardAt(next++);
+        SetFace(card, true);
+        kovGroup one(card);
+        pile->DealFrom(&one);
+        if (graphics != nullptr)
+            graphics->DrawCard(card);
+    };
+    if (withAces) {
+        const int32_t positions = std::min(packSize, storeCount);
+        for (int32_t p = 0; p < positions && next < gathered.GetCount(); ++p)
+            if (stores[p]->IsEmpty())
+                place(stores[p]);
+    } else {
+        for (int32_t j = 0; j < rows && columns > 0; ++j) {
+            kovStore* const* row = stores + j * columns;
+            int32_t e = 0;
+            while (e < columns && !row[e]->IsEmpty())
+                ++e;
+            for (int32_t p = e + 1; p < columns && next < gathered.GetCount(); ++p)
+                place(row[p]);
+        }
+    }
+    // Cards left over find room on the last pile rather than leave the table.
+    while (next < gathered.GetCount() && storeCount > 0 && !stores[storeCount - 1]->IsFull())
+        place(stores[storeCount - 1]);
+    gathered.Clear();
+    FinishRedeal(animate);
+}
