@@ -7,6 +7,7 @@
 
 #include "catalogue/kovHighScore.h"
 #include "library/clDataFile.h"
+#include "library/clFileFind.h"
 #include "library/clPreferences.h"
 #include "library/clString.h"
 #include "table/kovCardSetInfo.h"
@@ -376,6 +377,20 @@ std::vector<std::string> kovOptions::CardSetDescriptions(bool backs, int* select
         descriptions.emplace_back(info->GetDescription());
     }
     return descriptions;
+}
+
+std::vector<std::string> kovOptions::BackgroundImageNames()
+{
+    std::vector<std::string> names{"quorvel.png"};
+    for (const char* pattern : {"images/*.bmp", "images/*.jpg", "images/*.png"}) {
+        clFileFind find;
+        for (bool found = find.FindFirst(pattern); found; found = find.FindNext()) {
+            char path[kPathSize];
+            if (find.GetPath(path, sizeof path))
+                names.emplace_back(path);
+        }
+    }
+    return names;
 }
 
 std::vector<std::string> kovOptions::PlayerNames(int* selected)

@@ -218,6 +218,10 @@ public:
     // with backs, card backs), in list order, and the position of the chosen set among them
     // (-1 when it is not listed).
     std::vector<std::string> CardSetDescriptions(bool backs, int* selected) const;
+    // The background pictures offered to the player: "quorvel.png", then the "*.bmp", "*.jpg"
+    // and "*.png" files of the "images" folder of the resources (the working folder), each
+    // kind in folder order, as "images/<file>".
+    static std::vector<std::string> BackgroundImageNames();
     // The names of the stored players in enumeration order, and the current player's position
     // among them (-1 when not stored).
     std::vector<std::string> PlayerNames(int* selected);

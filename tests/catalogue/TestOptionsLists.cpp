@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/kovOptions.h"
 #include "library/clPreferences.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -36,6 +39,25 @@ TEST(OptionsLists, PlayersAreListedWithTheCurrentOneSelected)
     options->SetPlayerName("Nobody");
     options->PlayerNames(&selected);
     EXPECT_EQ(selected, -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OptionsLists, BackgroundPicturesComeByKindFromTheImagesFolder)
+{
+    testsupport::TempFolder temp;
+    testsupport::WorkingDirectoryGuard guard;
+    ASSERT_EQ(mkdir((temp / "images").c_str(), 0755), 0);
+    for (const char* name : {"a.png", "b.jpg", "c.bmp", "notes.txt"})
+        temp.Write(std::string("images/") + name, "x");
+    ASSERT_EQ(chdir(temp.Path().c_str()), 0);
+    EXPECT_EQ(
+        kovOptions::BackgroundImageNames(),
+        (std::vector<std::string>{"quorvel.png", "images/c.bmp", "images/b.jpg", "images/a.png"}));
+    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_EQ(kovOptions::BackgroundImageNames(), std::vector<std::string>{"quorvel.png"});
 }
 
 } // namespace
