@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "catalogue/kovGameGroupFile.h"
 #include "library/clDataFile.h"
 #include "library/clError.h"
 #include "library/clXMLDocument.h"
@@ -391,11 +392,15 @@ bool kovGameInfo::LoadAll(const char* builtInName, const char* customName)
 {
     if (builtInName == nullptr)
         return false;
-    return LoadGames(builtInName, customName) != nullptr;
+    if (LoadGames(builtInName, customName) == nullptr)
+        return false;
+    kovGameGroupFile::LoadGroups();
+    return true;
 }
 
 void kovGameInfo::FreeAll()
 {
+    kovGameGroupFile::FreeGroups();
     gGameInfoTable.clear();
     gGameInfoTable.shrink_to_fit();
     gBuiltInGameCount = 0;

@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "catalogue/kovHighScore.h"
 #include "library/clDataFile.h"
+#include "library/clFileFind.h"
 #include "library/clPreferences.h"
 #include "library/clString.h"
+#include "table/kovCardSetInfo.h"
 #include "table/kovCardSetList.h"
 
 kovOptions gOptions;
@@ -356,6 +359,57 @@ kovCardSetInfo* kovOptions::GetCardSet() const { return cardSets->GetInfo(cardSe
 kovCardSetInfo* kovOptions::GetCardBacks() const { return cardSets->GetInfo(cardBacksIndex); }
 kovCardSetInfo* kovOptions::GetCardSymbols() const { return cardSets->GetInfo(cardSymbolsIndex); }
 kovCardSetList& kovOptions::GetCardSetList() { return *cardSets; }
+
+std::vector<std::string> kovOptions::CardSetDescriptions(bool backs, int* selected) const
+{
+    std::vector<std::string> descriptions;
+    const int64_t chosen = backs ? cardBacksIndex : cardSetIndex;
+    if (selected != nullptr)
+        *selected = -1;
+    for (int64_t i = 0; i < GetCardSetCount(); ++i) {
+        const kovCardSetInfo* info = GetCardSetEntry(i);
+        if (info == nullptr || info->GetDescription() == nullptr)
+            continue;
+        if ((backs ? info->GetBackCount() : info->GetCardCount()) == 0)
+            continue;
+        if (i == chosen && selected != nullptr)
+            *selected = static_cast<int>(descriptions.size());
+        descriptions.emplace_back(info->GetDescription());
+    }
+    return descriptions;
+}
+
+std::vector<std::string> kovOptions::BackgroundImageNames()
+{
+    std::vector<std::string> names{"quorvel.png"};
+    for (const char* pattern : {"images/*.bmp", "images/*.jpg", "images/*.png"}) {
+        clFileFind find;
+        for (bool found = find.FindFirst(pattern); found; found = find.FindNext()) {
+            char path[kPathSize];
+            if (find.GetPath(path, sizeof path))
+                names.emplace_back(path);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> kovOptions::PlayerNames(int* selected)
+{
+    std::vector<std::string> names;
+    if (selected != nullptr)
+        *selected = -1;
+    clPreferences key;
+    if (!OpenPlayersKey(key))
+        return names;
+    char buffer[kPathSize];
+    for (uint32_t i = 0; key.EnumKeys(i, buffer, sizeof buffer); ++i) {
+        const std::string playerName = DecodeKeyName(buffer);
+        if (selected != nullptr && strcasecmp(playerName.c_str(), player) == 0 && *selected < 0)
+            *selected = static_cast<int>(names.size());
+        names.push_back(playerName);
+    }
+    return names;
+}
 
 // --- key builders --------------------------------------------------------------------------------
 
@@ -764,4 +818,11 @@ void kovOptions::SaveBackground(clPreferences& key)
         key.SetInt("color", color);
     else if (background == 3 || background == 4)
         key.SetString("image", image);
+}
+
+std::string kovOptions::GetGameScoresPage() const
+{
+    char stripped[kNameSize];
+    StripNonAlphanumeric(game, stripped, sizeof stripped);
+    return std::string(scorePagesBase) + "/" + stripped + (climbmode ? "_climb.html" : "_kov.html");
 }

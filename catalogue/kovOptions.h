@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "library/clRect.h"
 #include "platform/PortSlot.h"
@@ -213,6 +214,17 @@ public:
     kovCardSetInfo* GetCardBacks() const;
     kovCardSetInfo* GetCardSymbols() const;
     kovCardSetList& GetCardSetList();
+    // What the card-set pop-up lists show: the descriptions of the sets holding faces (or,
+    // with backs, card backs), in list order, and the position of the chosen set among them
+    // (-1 when it is not listed).
+    std::vector<std::string> CardSetDescriptions(bool backs, int* selected) const;
+    // The background pictures offered to the player: "quorvel.png", then the "*.bmp", "*.jpg"
+    // and "*.png" files of the "images" folder of the resources (the working folder), each
+    // kind in folder order, as "images/<file>".
+    static std::vector<std::string> BackgroundImageNames();
+    // The names of the stored players in enumeration order, and the current player's position
+    // among them (-1 when not stored).
+    std::vector<std::string> PlayerNames(int* selected);
 
     // --- names in key paths and folder names ------------------------------------------------------
     // A player or game name as one level of a preferences key path: a backslash (the level
@@ -226,6 +238,10 @@ public:
     static std::string FolderName(const char* playerName);
     // The folder of the current player (FolderName of player).
     std::string PlayerFolder() const;
+
+    // The score page of the last game played: "<base>/<game>_kov.html", or "_climb.html" in
+    // climb mode, the game's name reduced to its letters and digits in lower case.
+    std::string GetGameScoresPage() const;
 
     // Resets every player setting to its constructor default (before a player is loaded,
     // so that no value of the previous player carries over).

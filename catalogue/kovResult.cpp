@@ -68,6 +68,39 @@ Gregorian ToGregorian(double date)
     return g;
 }
 
+bool SameFields(const tm& a, const tm& b)
+{
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+           a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// mktime reads the time-zone file again on every call, which makes reading a long log slow.
+// A local time that exists exactly once converts through the zone's offset instead; a time
+// in or next to a change of offset is left to mktime (false).
+bool LocalToTime(const tm& fields, time_t* out)
+{
+    tm wanted = fields;
+    const time_t asUtc = timegm(&wanted); // also normalises the fields
+    if (asUtc == static_cast<time_t>(-1))
+        return false;
+    tm probe{};
+    if (localtime_r(&asUtc, &probe) == nullptr)
+        return false;
+    const time_t t = asUtc - probe.tm_gmtoff;
+    tm check{};
+    if (localtime_r(&t, &check) == nullptr || !SameFields(check, wanted))
+        return false;
+    // The same wall-clock time an hour either side means an ambiguous time: mktime decides.
+    for (const time_t other : {t - 3600, t + 3600}) {
+        tm near{};
+        if (localtime_r(&other, &near) == nullptr || SameFields(near, wanted) ||
+            near.tm_gmtoff != check.tm_gmtoff)
+            return false;
+    }
+    *out = t;
+    return true;
+}
+
 // A local Gregorian date as a result date; false when it cannot be represented.
 bool FromGregorian(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,
                    int64_t second, double* date)
@@ -84,8 +117,13 @@ bool FromGregorian(int64_t year, int64_t month, int64_t day, int64_t hour, int64
     local.tm_min = static_cast<int>(minute);
     local.tm_sec = static_cast<int>(second);
     local.tm_isdst = -1;
+    time_t t = 0;
+    if (LocalToTime(local, &t)) {
+        *date = static_cast<double>(t) - kReferenceOffset;
+        return true;
+    }
     errno = 0;
-    time_t t = mktime(&local);
+    t = mktime(&local);
     if (t == static_cast<time_t>(-1) && errno != 0)
         return false;
     *date = static_cast<double>(t) - kReferenceOffset;

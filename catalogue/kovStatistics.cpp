@@ -1,6 +1,7 @@
 #include "catalogue/kovStatistics.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -370,23 +371,44 @@ bool kovStatistics::AppendResult(const char* base, kovResult result)
     return true;
 }
 
+namespace {
+
+// Sets a value unless the key already holds it; true when it changed.
+template <class T>
+bool PutInt(clPreferences& key, const char* valueName, T value)
+{
+    // A missing value leaves the default, which differs from the value.
+    T stored = static_cast<T>(static_cast<uint32_t>(value) + 1u);
+    key.GetInt(valueName, &stored);
+    if (stored == value)
+        return false;
+    key.SetInt(valueName, value);
+    return true;
+}
+
+} // namespace
+
 void kovStatistics::StoreTotals(bool useCurrentTime, bool writeLastTime)
 {
     clPreferences key;
     if (!gOptions.CreateGameKey(key, BoundPlayer(), name))
         return;
-    key.SetInt("GamesPlayed", normal.played);
-    key.SetInt("GamesWon", normal.wonCount);
-    key.SetInt("AverageScore", normal.averageScore);
-    key.SetInt("BestTime", normal.bestTime);
-    key.SetInt("AverageTime", normal.averageTime);
-    key.SetInt("ClimbGames", climb.played);
-    key.SetInt("ClimbScore", climb.totalScore);
-    key.SetInt("ClimbTime", climb.averageTime);
+    // Only changed totals are written: the game list opens every game's statistics, and each
+    // write of the preferences replaces their file on the disk.
+    bool changed = false;
+    changed |= PutInt(key, "GamesPlayed", normal.played);
+    changed |= PutInt(key, "GamesWon", normal.wonCount);
+    changed |= PutInt(key, "AverageScore", normal.averageScore);
+    changed |= PutInt(key, "BestTime", normal.bestTime);
+    changed |= PutInt(key, "AverageTime", normal.averageTime);
+    changed |= PutInt(key, "ClimbGames", climb.played);
+    changed |= PutInt(key, "ClimbScore", climb.totalScore);
+    changed |= PutInt(key, "ClimbTime", climb.averageTime);
     if (writeLastTime && (useCurrentTime || all.played >= 1)) {
         const double when = useCurrentTime ? kovResult::Now() : all.last.date;
-        key.SetInt("LastTime", static_cast<int32_t>(static_cast<int64_t>(when)));
+        changed |= PutInt(key, "LastTime", static_cast<int32_t>(static_cast<int64_t>(when)));
     }
-    key.SetInt("Victories", all.wonCount);
-    key.Close();
+    changed |= PutInt(key, "Victories", all.wonCount);
+    if (changed)
+        key.Close();
 }

@@ -64,6 +64,19 @@ public:
     void DeleteLog();
     void DeleteClimb();
 
+    // Which set a summary or a result list shows.
+    enum SetIndex { kAllSet = 0, kNormalSet = 1, kClimbSet = 2 };
+    // The summary text of a set, line by line as the statistics dialogs show it; "" for an
+    // unknown set. The last-10 and last-100 lines of the climb set appear only in climb mode.
+    std::string SummaryText(int set) const;
+    static std::string SummaryText(const kovResultSet& set, bool climbSet, bool climbMode);
+    // The results of a set, newest first (at most the ring's 2000); empty for an unknown set.
+    std::vector<const kovResult*> ResultList(int set) const;
+    static std::vector<const kovResult*> ResultList(const kovResultSet& set);
+    // Stores the totals of every game of the catalogue for the current player, from the
+    // player's logs; nothing when the player's folder holds no log.
+    static void UpdateAll();
+
     // The player the store is bound to.
     const char* GetPlayer() const { return player; }
 
