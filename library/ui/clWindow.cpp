@@ -197,7 +197,8 @@ void clWindow::SetSize(int width, int height)
 
 QWidget* clWindow::GetContentView() const
 {
-    if (auto* main = qobject_cast<QMainWindow*>(window))
+    auto* main = qobject_cast<QMainWindow*>(window);
+    if (main != nullptr && main->centralWidget() != nullptr)
         return main->centralWidget();
     return window;
 }

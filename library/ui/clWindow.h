@@ -66,7 +66,8 @@ public:
     void SetPosition(int x, int y);      // the size is kept
     void SetSize(int width, int height); // the position is kept
 
-    // The content view: a main window's central widget, else the window itself. Its frame is in
+    // The content view: a main window's central widget when it has one, else the window itself.
+    // Its frame is in
     // the window's coordinates.
     QWidget* GetContentView() const;
     void GetClientSize(int& width, int& height) const;

@@ -22,6 +22,7 @@
 #include "library/ui/clSlider.h"
 #include "platform/ModalDepth.h"
 #include "platform/ModalResponder.h"
+#include "table/kovTimer.h"
 
 namespace {
 
@@ -353,6 +354,23 @@ TEST_F(DialogTest, TheModalSeamAnswersRunsWithoutShowingThem)
     EXPECT_EQ(ModalResponder::Unanswered(), 1u);
     ASSERT_EQ(ModalResponder::Runs().size(), 3u);
     EXPECT_EQ(ModalResponder::Runs()[0].text, "TestDialog");
+}
+
+TEST_F(DialogTest, TheGameClockStandsStillWhileADialogRuns)
+{
+    kovTimer clock;
+    clock.Start();
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create("TestDialog"));
+    QTimer::singleShot(0, [&] {
+        clock.Tick();
+        clock.Tick();
+        uitest::Click(dialog.Control<QPushButton>("ok"));
+    });
+    EXPECT_TRUE(dialog.DoModal());
+    EXPECT_EQ(clock.tenths, 0);
+    clock.Tick();
+    EXPECT_EQ(clock.tenths, 1);
 }
 
 } // namespace
