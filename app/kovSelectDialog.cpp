@@ -15,6 +15,7 @@
 #include "library/ui/clWindow.h"
 #include "platform/qt/ModalService.h"
 #include "platform/qt/WindowResource.h"
+#include "library/ui/clOutlets.h"
 
 kovSelectDialog::kovSelectDialog() = default;
 
@@ -34,12 +35,12 @@ bool kovSelectDialog::Run(clWindow* owner)
 
 void kovSelectDialog::OnInitDialog()
 {
-    dealField = dialog->findChild<QLineEdit*>("deal");
-    stepper = dialog->findChild<QSpinBox*>("stepper");
-    playButton = dialog->findChild<QPushButton*>("play");
-    if (auto* random = dialog->findChild<QPushButton*>("random"))
+    dealField = clFindOutlet<QLineEdit>(dialog, "deal");
+    stepper = clFindOutlet<QSpinBox>(dialog, "stepper");
+    playButton = clFindOutlet<QPushButton>(dialog, "play");
+    if (auto* random = clFindOutlet<QPushButton>(dialog, "random"))
         QObject::connect(random, &QPushButton::clicked, dialog, [this] { OnRandom(); });
-    if (auto* cancel = dialog->findChild<QPushButton*>("cancel"))
+    if (auto* cancel = clFindOutlet<QPushButton>(dialog, "cancel"))
         QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     if (playButton != nullptr) {
         QObject::connect(playButton, &QPushButton::clicked, dialog, [this] {

@@ -12,6 +12,7 @@
 #include "app/kovDealField.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovGame.h"
+#include "library/ui/clOutlets.h"
 
 kovVictoryDialog::kovVictoryDialog() = default;
 kovVictoryDialog::~kovVictoryDialog() { graphics = nullptr; }
@@ -22,7 +23,7 @@ void kovVictoryDialog::OnInitDialog()
 {
     kovReportDialog::OnInitDialog();
     auto connectButton = [this](const char* outlet, void (kovVictoryDialog::*handler)()) {
-        if (auto* button = dialog->findChild<QPushButton*>(outlet))
+        if (auto* button = clFindOutlet<QPushButton>(dialog, outlet))
             QObject::connect(button, &QPushButton::clicked, dialog,
                              [this, handler] { (this->*handler)(); });
     };
@@ -37,9 +38,9 @@ void kovVictoryDialog::OnInitDialog()
     });
     if (gOptions.climbmode)
         return;
-    deal = dialog->findChild<QLineEdit*>("deal");
-    arrows = dialog->findChild<QSpinBox*>("arrows");
-    play = dialog->findChild<QPushButton*>("play");
+    deal = clFindOutlet<QLineEdit>(dialog, "deal");
+    arrows = clFindOutlet<QSpinBox>(dialog, "arrows");
+    play = clFindOutlet<QPushButton>(dialog, "play");
     connectButton("play", &kovVictoryDialog::OnPlay);
     if (arrows != nullptr) {
         QObject::connect(arrows, &QSpinBox::valueChanged, dialog, [this] {

@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
+#include "library/ui/clText.h"
 #include "library/ui/clWindow.h"
 
 clStatusBar::clStatusBar() = default;
@@ -14,17 +16,27 @@ clStatusBar::clStatusBar(clWindow& newWindow)
         throw "clStatusBar::Initialize";
 }
 
+clStatusBar::clStatusBar(QWidget* newWindow)
+{
+    if (!Initialize(newWindow))
+        throw "clStatusBar::Initialize";
+}
+
 clStatusBar::~clStatusBar()
 {
     Destroy();
-    if (ownsMainField)
-        delete mainField;
+    if (mainField.GetView() != nullptr && mainField.GetView()->property("madeByStatusBar").toBool())
+        mainField.Destroy();
 }
 
-bool clStatusBar::Initialize(clWindow& newWindow)
+bool clStatusBar::Initialize(clWindow& newWindow) { return Initialize(newWindow.GetWindow()); }
+
+bool clStatusBar::Initialize(QWidget* newWindow)
 {
-    window = newWindow.GetWindow();
-    return window != nullptr;
+    if (newWindow == nullptr)
+        return false;
+    window = newWindow;
+    return true;
 }
 
 bool clStatusBar::SetView(QWidget* newBar, QLabel* text)
@@ -33,39 +45,61 @@ bool clStatusBar::SetView(QWidget* newBar, QLabel* text)
         return false;
     bar = newBar;
     if (text == nullptr) {
-        text = new QLabel();
-        text->setGeometry(bar->geometry());
-        ownsMainField = true;
+        // Made inside the bar: a main field outside every view would show nothing.
+        text = new QLabel(newBar);
+        text->setProperty("madeByStatusBar", true);
+        text->setGeometry(newBar->rect());
     }
-    mainField = text;
+    if (!mainField.Initialize(text))
+        return false;
     shown = !bar->isHidden();
+    LayoutFields();
     return true;
 }
 
-QLabel* clStatusBar::MakeField(const char* templateText)
+clStaticText* clStatusBar::MakeField(const QString& templateText)
 {
-    auto* field = new QLabel(QString::fromUtf8(templateText), bar);
-    field->adjustSize();
-    field->setFixedWidth(field->width());
-    field->setText(QString());
-    field->show();
+    auto* field = new clStaticText;
+    if (!field->Create(bar, clFrame(0, 0, bar->width(), bar->height()), templateText)) {
+        delete field;
+        return nullptr;
+    }
+    field->SizeToFit();
+    field->SetText(QString(""));
     return field;
 }
 
 void clStatusBar::AddField(const char* templateText)
 {
-    if (templateText == nullptr || bar == nullptr || fieldCount >= kMaxFields)
+    if (auto text = ui::FromUtf8(templateText))
+        AddField(*text);
+}
+
+void clStatusBar::AddField(const QString& templateText)
+{
+    if (templateText.isNull() || bar == nullptr || fieldCount >= kMaxFields)
         return;
-    fields[fieldCount] = MakeField(templateText);
-    ++fieldCount;
+    clStaticText* field = MakeField(templateText);
+    if (field == nullptr)
+        return;
+    fields[fieldCount++] = field;
     LayoutFields();
 }
 
 void clStatusBar::SetTrailingField(const char* templateText)
 {
-    if (templateText == nullptr || bar == nullptr)
+    if (auto text = ui::FromUtf8(templateText))
+        SetTrailingField(*text);
+}
+
+void clStatusBar::SetTrailingField(const QString& templateText)
+{
+    if (templateText.isNull() || bar == nullptr)
         return;
-    delete trailing;
+    if (trailing != nullptr) {
+        trailing->Destroy();
+        delete trailing;
+    }
     trailing = MakeField(templateText);
     LayoutFields();
 }
@@ -74,59 +108,75 @@ void clStatusBar::LayoutFields()
 {
     if (bar == nullptr)
         return;
-    const QRect frame = bar->rect();
-    int left = frame.left();
-    int right = frame.left() + frame.width();
-    const int height = frame.height();
+    // The bar's own coordinates: the fields are the bar's children.
+    int left = 0;
+    int right = bar->width();
+    const int height = bar->height();
     for (uint32_t i = 0; i < fieldCount; ++i) {
         if (fields[i] == nullptr)
             continue;
-        const int width = fields[i]->width();
-        fields[i]->setGeometry(left, frame.top(), width, height);
+        const int width = fields[i]->GetWidth();
+        fields[i]->SetFrame(left, 0, width, height);
         left += width + kGap;
     }
     if (trailing != nullptr) {
-        const int width = trailing->width();
-        trailing->setGeometry(right - width, frame.top(), width, height);
+        const int width = trailing->GetWidth();
+        trailing->SetFrame(right - width, 0, width, height);
         right -= width + kGap;
     }
-    if (mainField != nullptr) {
-        const int own = mainField->height();
-        if (own < height)
-            mainField->setGeometry(left, frame.top() + (height - own) / 2, right - left, own);
-        else
-            mainField->setGeometry(left, frame.top(), right - left, height);
-    }
+    const int own = mainField.GetHeight();
+    if (own > 0 && own < height)
+        mainField.SetFrame(left, (height - own) / 2, right - left, own);
+    else
+        mainField.SetFrame(left, 0, right - left, height);
 }
 
 void clStatusBar::Layout(double y, double width)
 {
     if (window == nullptr || bar == nullptr)
         return;
-    int barWidth = window->width();
-    if (width > 0)
-        barWidth = static_cast<int>(width) - 1;
-    bar->setGeometry(1, static_cast<int>(y), barWidth, bar->height());
+    QWidget* content = bar->parentWidget() != nullptr ? bar->parentWidget() : window.data();
+    const int barWidth = (width > 0 ? static_cast<int>(width) : content->width()) - 1;
+    const int barHeight = bar->height();
+    bar->setGeometry(1, content->height() - barHeight - static_cast<int>(y), barWidth, barHeight);
     LayoutFields();
 }
 
 void clStatusBar::SetText(const char* text)
 {
-    if (text != nullptr && mainField != nullptr)
-        mainField->setText(QString::fromUtf8(text));
+    if (auto converted = ui::FromUtf8(text))
+        SetText(*converted);
+}
+
+void clStatusBar::SetText(const QString& text)
+{
+    if (!text.isNull())
+        mainField.SetText(text);
 }
 
 void clStatusBar::SetFieldText(uint32_t index, const char* text)
 {
-    if (text == nullptr || index >= fieldCount || fields[index] == nullptr)
+    if (auto converted = ui::FromUtf8(text))
+        SetFieldText(index, *converted);
+}
+
+void clStatusBar::SetFieldText(uint32_t index, const QString& text)
+{
+    if (text.isNull() || index >= fieldCount || fields[index] == nullptr)
         return;
-    fields[index]->setText(QString::fromUtf8(text));
+    fields[index]->SetText(text);
 }
 
 void clStatusBar::SetTrailingText(const char* text)
 {
-    if (text != nullptr && trailing != nullptr)
-        trailing->setText(QString::fromUtf8(text));
+    if (auto converted = ui::FromUtf8(text))
+        SetTrailingText(*converted);
+}
+
+void clStatusBar::SetTrailingText(const QString& text)
+{
+    if (!text.isNull() && trailing != nullptr)
+        trailing->SetText(text);
 }
 
 void clStatusBar::Show()
@@ -134,6 +184,13 @@ void clStatusBar::Show()
     if (bar == nullptr)
         return;
     bar->setHidden(false);
+    mainField.Show();
+    for (uint32_t i = 0; i < fieldCount; ++i) {
+        if (fields[i] != nullptr)
+            fields[i]->Show();
+    }
+    if (trailing != nullptr)
+        trailing->Show();
     shown = true;
 }
 
@@ -142,21 +199,33 @@ void clStatusBar::Hide()
     if (bar == nullptr)
         return;
     bar->setHidden(true);
+    mainField.Hide();
+    for (uint32_t i = 0; i < fieldCount; ++i) {
+        if (fields[i] != nullptr)
+            fields[i]->Hide();
+    }
+    if (trailing != nullptr)
+        trailing->Hide();
     shown = false;
 }
 
 void clStatusBar::Destroy()
 {
-    delete trailing;
-    trailing = nullptr;
+    if (trailing != nullptr) {
+        trailing->Destroy();
+        delete trailing;
+        trailing = nullptr;
+    }
     for (uint32_t i = fieldCount; i-- > 0;) {
-        delete fields[i];
-        fields[i] = nullptr;
+        if (fields[i] != nullptr) {
+            fields[i]->Destroy();
+            delete fields[i];
+            fields[i] = nullptr;
+        }
     }
     fieldCount = 0;
     LayoutFields();
-    if (mainField != nullptr)
-        mainField->setText(QString());
+    mainField.SetText(QString(""));
 }
 
 int clStatusBar::GetHeight() const { return bar != nullptr ? bar->height() : 0; }
@@ -164,5 +233,12 @@ int clStatusBar::GetWidth() const { return bar != nullptr ? bar->width() : 0; }
 
 QLabel* clStatusBar::GetField(uint32_t index) const
 {
-    return index < fieldCount ? fields[index] : nullptr;
+    return index < fieldCount && fields[index] != nullptr ? fields[index]->GetLabel() : nullptr;
 }
+
+QLabel* clStatusBar::GetTrailingField() const
+{
+    return trailing != nullptr ? trailing->GetLabel() : nullptr;
+}
+
+QLabel* clStatusBar::GetMainField() const { return mainField.GetLabel(); }

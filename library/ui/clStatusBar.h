@@ -1,10 +1,15 @@
 // clStatusBar: the status area at the bottom of a window: a bar view from the window resource,
 // a main text field (the message area), up to 16 numbered fields packed from the left edge and
-// one trailing field at the right edge. A field's width is fixed by the template text it is
-// made with; its text changes afterwards without changing its size.
+// one trailing field at the right edge, 8 points apart. A field's width is fixed by the template
+// text it is made with; its text changes afterwards without changing its size. The fields are
+// placed inside the bar by hand (no Qt layout), in the bar's own coordinates.
 #pragma once
 
 #include <cstdint>
+
+#include <QPointer>
+
+#include "library/ui/clStaticText.h"
 
 class QLabel;
 class QWidget;
@@ -18,45 +23,56 @@ public:
     clStatusBar();
     // Throws "clStatusBar::Initialize" when the wrapper holds no window.
     explicit clStatusBar(clWindow& window);
+    explicit clStatusBar(QWidget* window);
     ~clStatusBar();
 
     clStatusBar(const clStatusBar&) = delete;
     clStatusBar& operator=(const clStatusBar&) = delete;
 
     bool Initialize(clWindow& window);
-    // Binds the bar view and its main text field (made when none is given); false without a
-    // bar view.
+    bool Initialize(QWidget* window);
+    // Binds the bar view and its main text field (made inside the bar when none is given);
+    // false without a bar view.
     bool SetView(QWidget* bar, QLabel* text);
+    // Puts the bar at the bottom of its parent (y above the bottom edge), 1 point in from the
+    // left and as wide as the parent less that point (or width less 1 when width is above 0),
+    // keeping its height; then lays the fields out.
     void Layout(double y, double width);
 
     void AddField(const char* templateText);
+    void AddField(const QString& templateText);
     void SetTrailingField(const char* templateText);
+    void SetTrailingField(const QString& templateText);
     void SetText(const char* text);
+    void SetText(const QString& text);
     void SetFieldText(uint32_t index, const char* text);
+    void SetFieldText(uint32_t index, const QString& text);
     void SetTrailingText(const char* text);
+    void SetTrailingText(const QString& text);
     void Show();
     void Hide();
+    // Removes the numbered and trailing fields and empties the main text.
     void Destroy();
 
     int GetHeight() const;
     int GetWidth() const;
     bool IsShown() const { return shown; }
     uint32_t GetFieldCount() const { return fieldCount; }
+    QWidget* GetBar() const { return bar; }
     // The texts as shown, for the interface's callers and tests; null when absent.
     QLabel* GetField(uint32_t index) const;
-    QLabel* GetTrailingField() const { return trailing; }
-    QLabel* GetMainField() const { return mainField; }
+    QLabel* GetTrailingField() const;
+    QLabel* GetMainField() const;
 
 private:
-    QLabel* MakeField(const char* templateText);
+    clStaticText* MakeField(const QString& templateText);
     void LayoutFields();
 
-    QWidget* window = nullptr; // not owned
-    QWidget* bar = nullptr;    // not owned (the window resource's view)
+    QPointer<QWidget> window; // not owned
+    QPointer<QWidget> bar;    // not owned (the window resource's view)
     bool shown = false;
-    QLabel* mainField = nullptr; // the resource's field, or one made and owned here
-    bool ownsMainField = false;
+    clStaticText mainField; // the resource's field, or one made inside the bar
     uint32_t fieldCount = 0;
-    QLabel* fields[kMaxFields] = {};
-    QLabel* trailing = nullptr;
+    clStaticText* fields[kMaxFields] = {};
+    clStaticText* trailing = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "library/ui/clWindow.h"
 
-#include <QByteArray>
-#include <QPointer>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMainWindow>
 #include <QScreen>
 #include <QString>
-#include <QWidget>
 
-#include "library/clString.h"
+#include "library/ui/clText.h"
 
 clWindow gMainWindow;
 clWindow gScreenWindow;
@@ -51,13 +51,23 @@ void clWindow::Hide()
 
 void clWindow::Close() { Hide(); }
 
+void clWindow::Zoom()
+{
+    if (window == nullptr)
+        return;
+    if (window->isMaximized())
+        window->showNormal();
+    else
+        window->showMaximized();
+}
+
 void clWindow::Center()
 {
     if (window == nullptr || window->screen() == nullptr)
         return;
-    QRect frame = window->frameGeometry();
+    QRect frame = window->geometry();
     frame.moveCenter(window->screen()->availableGeometry().center());
-    window->move(frame.topLeft());
+    window->setGeometry(frame);
 }
 
 void clWindow::InvalidateAll()
@@ -68,9 +78,16 @@ void clWindow::InvalidateAll()
 
 void clWindow::Invalidate(int left, int top, int width, int height)
 {
-    if (window != nullptr)
-        window->update(left, top, width, height);
+    if (QWidget* content = GetContentView())
+        content->update(left, top, width, height);
 }
+
+void clWindow::Invalidate(const clFrame& frame)
+{
+    Invalidate(frame.origin.h, frame.origin.v, frame.size.width, frame.size.height);
+}
+
+void clWindow::Invalidate(const clRect& rect) { Invalidate(clFrame(rect)); }
 
 void clWindow::Update()
 {
@@ -80,27 +97,55 @@ void clWindow::Update()
 
 void clWindow::SetTitle(const char* text)
 {
-    if (window == nullptr || text == nullptr)
-        return;
-    window->setWindowTitle(QString::fromUtf8(text));
+    if (auto title = ui::FromUtf8(text))
+        SetTitle(*title);
+}
+
+void clWindow::SetTitle(const QString& text)
+{
+    if (window != nullptr)
+        window->setWindowTitle(text);
 }
 
 bool clWindow::GetTitle(char* buffer, int size) const
 {
-    if (window == nullptr || buffer == nullptr || size <= 0)
+    if (window == nullptr || size <= 0)
         return false;
-    const QByteArray title = window->windowTitle().toUtf8();
-    clString::Copy(buffer, static_cast<std::uint64_t>(size), title.constData());
-    return true;
+    return ui::CopyUtf8(window->windowTitle(), buffer, static_cast<std::size_t>(size));
 }
 
 bool clWindow::IsVisible() const { return window != nullptr && window->isVisible(); }
 
-int clWindow::GetWidth() const { return window != nullptr ? window->frameGeometry().width() : 0; }
+void clWindow::SendEvent(QEvent* event)
+{
+    if (window != nullptr && event != nullptr)
+        QCoreApplication::sendEvent(window, event);
+}
 
-int clWindow::GetHeight() const { return window != nullptr ? window->frameGeometry().height() : 0; }
+void clWindow::PostEvent(QEvent* event)
+{
+    if (event == nullptr)
+        return;
+    if (window == nullptr) {
+        delete event;
+        return;
+    }
+    QCoreApplication::postEvent(window, event);
+}
 
-void clWindow::GetClientSize(int& width, int& height) const
+int clWindow::GetWidth() const { return window != nullptr ? window->width() : 0; }
+
+int clWindow::GetHeight() const { return window != nullptr ? window->height() : 0; }
+
+void clWindow::GetPosition(int& x, int& y) const
+{
+    if (window == nullptr)
+        return;
+    x = window->x();
+    y = window->y();
+}
+
+void clWindow::GetSize(int& width, int& height) const
 {
     if (window == nullptr)
         return;
@@ -108,19 +153,104 @@ void clWindow::GetClientSize(int& width, int& height) const
     height = window->height();
 }
 
+void clWindow::GetFrame(clFrame& frame) const
+{
+    if (window != nullptr)
+        frame.Set(window->x(), window->y(), window->width(), window->height());
+}
+
+void clWindow::GetFrame(clRect& rect) const
+{
+    if (window == nullptr)
+        return;
+    clFrame frame;
+    GetFrame(frame);
+    rect = frame.rect;
+}
+
+void clWindow::SetFrame(int x, int y, int width, int height)
+{
+    SetFrame(clFrame(x, y, width, height));
+}
+
+void clWindow::SetFrame(const clFrame& frame)
+{
+    // geometry, not move(): a move places the frame decorations, and a saved frame restored
+    // that way would creep by their size each time.
+    if (window != nullptr)
+        window->setGeometry(frame.origin.h, frame.origin.v, frame.size.width, frame.size.height);
+}
+
+void clWindow::SetFrame(const clRect& rect) { SetFrame(clFrame(rect)); }
+
+void clWindow::SetPosition(int x, int y)
+{
+    if (window != nullptr)
+        SetFrame(x, y, window->width(), window->height());
+}
+
 void clWindow::SetSize(int width, int height)
 {
     if (window != nullptr)
-        window->resize(width, height);
+        SetFrame(window->x(), window->y(), width, height);
+}
+
+QWidget* clWindow::GetContentView() const
+{
+    auto* main = qobject_cast<QMainWindow*>(window);
+    if (main != nullptr && main->centralWidget() != nullptr)
+        return main->centralWidget();
+    return window;
+}
+
+void clWindow::GetClientSize(int& width, int& height) const
+{
+    if (QWidget* content = GetContentView()) {
+        width = content->width();
+        height = content->height();
+    }
+}
+
+void clWindow::GetClientPosition(int& x, int& y) const
+{
+    if (QWidget* content = GetContentView()) {
+        x = content == window ? 0 : content->x();
+        y = content == window ? 0 : content->y();
+    }
+}
+
+void clWindow::GetClientFrame(clFrame& frame) const
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if (GetContentView() == nullptr)
+        return;
+    GetClientPosition(x, y);
+    GetClientSize(width, height);
+    frame.Set(x, y, width, height);
+}
+
+void clWindow::GetClientFrame(clRect& rect) const
+{
+    if (GetContentView() == nullptr)
+        return;
+    clFrame frame;
+    GetClientFrame(frame);
+    rect = frame.rect;
 }
 
 void clWindow::Resize(int width, int height)
 {
     if (window == nullptr || width <= 0 || height <= 0)
         return;
-    if (window->width() == width && window->height() == height)
+    int contentWidth = width;
+    int contentHeight = height;
+    GetClientSize(contentWidth, contentHeight);
+    if (contentWidth == width && contentHeight == height)
         return;
-    window->resize(width, height);
+    SetSize(width + (window->width() - contentWidth), height + (window->height() - contentHeight));
 }
 
 void clWindow::SetMinSize(int width, int height)
@@ -128,4 +258,11 @@ void clWindow::SetMinSize(int width, int height)
     if (window == nullptr || width < 1 || height < 1)
         return;
     window->setMinimumSize(width, height);
+}
+
+QWidget* clWindow::GetParent() const
+{
+    if (window == nullptr || window->parentWidget() == nullptr)
+        return nullptr;
+    return window->parentWidget()->window();
 }

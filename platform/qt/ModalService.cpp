@@ -44,6 +44,24 @@ bool RunModalDialog(QDialog& dialog, const char* name)
     return dialog.exec() == QDialog::Accepted;
 }
 
+void RunModalSession(const char* name, void* object, const std::function<void()>& run,
+                     const std::function<void(bool accept)>& conclude)
+{
+    ModalRunScope scope;
+    if (!ModalResponder::IsInstalled()) {
+        if (run)
+            run();
+        return;
+    }
+    ModalAnswer answer;
+    const bool answered = ModalResponder::Take(ModalKind::Dialog, answer);
+    ModalResponder::Record(ModalKind::Dialog, name != nullptr ? name : "", answered);
+    if (answered && answer.act)
+        answer.act(object);
+    if (conclude)
+        conclude(answered && answer.accept);
+}
+
 bool AskQuestion(const char* text, QWidget* parent)
 {
     if (text == nullptr)

@@ -3,6 +3,8 @@
 // still meanwhile) and lets the test responder answer runs without showing them.
 #pragma once
 
+#include <functional>
+
 class QDialog;
 class QWidget;
 
@@ -11,6 +13,15 @@ namespace platform::qt {
 // Runs the dialog modally over its parent (window-modal when it has one); true when it ended
 // accepted. name is the window resource's name, for the record of runs.
 bool RunModalDialog(QDialog& dialog, const char* name);
+
+// One modal run of a dialog of the toolkit's dialog family, which shows the window and ends
+// the run itself: run blocks until the dialog has ended it. With the test responder installed
+// nothing is shown and run is not called: the next Dialog answer's action gets object (the
+// toolkit's dialog), then conclude is called with the answer's accept flag (false when no
+// answer was queued) and must end the dialog when it is still open. name is the window
+// resource's name, for the record of runs. The modal depth counts the run either way.
+void RunModalSession(const char* name, void* object, const std::function<void()>& run,
+                     const std::function<void(bool accept)>& conclude);
 
 // A yes/no question over the window; true for Yes.
 bool AskQuestion(const char* text, QWidget* parent);

@@ -10,4 +10,8 @@ namespace platform::qt {
 // cannot be read.
 QWidget* LoadWindowResource(const char* name, QWidget* parent);
 
+// Looks for window resources in the folder (holding the .ui files themselves) instead of the
+// program's "Resources/ui"; null goes back to the program's folder. For tests' own windows.
+void SetWindowResourceFolder(const char* folder);
+
 } // namespace platform::qt

@@ -1,0 +1,72 @@
+#include "library/ui/clOutlets.h"
+
+#include <cstring>
+
+#include <QByteArray>
+#include <QWidget>
+
+#include "platform/Log.h"
+
+namespace {
+constexpr clOutlet kOutlets[] = {
+    // The deal selector.
+    {"SelectDialog", "deal", "QLineEdit"},
+    {"SelectDialog", "stepper", "QSpinBox"},
+    {"SelectDialog", "random", "QPushButton"},
+    {"SelectDialog", "cancel", "QPushButton"},
+    {"SelectDialog", "play", "QPushButton"},
+    // The report dialogs: statistics, victory and climb.
+    {"StatisticsDialog", "stats", "QLabel"},
+    {"StatisticsDialog", "results", "QTableView"},
+    {"StatisticsDialog", "done", "QPushButton"},
+    {"VictoryDialog", "stats", "QLabel"},
+    {"VictoryDialog", "results", "QTableView"},
+    {"VictoryDialog", "newgame", "QPushButton"},
+    {"VictoryDialog", "previous", "QPushButton"},
+    {"VictoryDialog", "next", "QPushButton"},
+    {"VictoryDialog", "exit", "QPushButton"},
+    {"VictoryDialog", "deal", "QLineEdit"},
+    {"VictoryDialog", "arrows", "QSpinBox"},
+    {"VictoryDialog", "play", "QPushButton"},
+    {"ClimbDialog", "stats", "QLabel"},
+    {"ClimbDialog", "results", "QTableView"},
+    {"ClimbDialog", "newgame", "QPushButton"},
+    {"ClimbDialog", "previous", "QPushButton"},
+    {"ClimbDialog", "next", "QPushButton"},
+    {"ClimbDialog", "exit", "QPushButton"},
+};
+} // namespace
+
+std::span<const clOutlet> clOutletTable() { return kOutlets; }
+
+const clOutlet* clFindOutletRow(const char* window, const char* name)
+{
+    if (window == nullptr || name == nullptr)
+        return nullptr;
+    for (const clOutlet& row : kOutlets) {
+        if (std::strcmp(row.window, window) == 0 && std::strcmp(row.name, name) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+QWidget* clFindOutlet(QWidget* root, const char* name, const char* type)
+{
+    if (root == nullptr || name == nullptr)
+        return nullptr;
+    const QByteArray window = root->objectName().toUtf8();
+    if (const clOutlet* row = clFindOutletRow(window.constData(), name))
+        type = row->type;
+    auto* control = root->findChild<QWidget*>(QString::fromUtf8(name));
+    if (control == nullptr) {
+        platform::Log("window resource \"%s\" has no control \"%s\" (%s expected)",
+                      window.constData(), name, type != nullptr ? type : "QWidget");
+        return nullptr;
+    }
+    if (type != nullptr && !control->inherits(type)) {
+        platform::Log("control \"%s\" of window resource \"%s\" is a %s, not a %s", name,
+                      window.constData(), control->metaObject()->className(), type);
+        return nullptr;
+    }
+    return control;
+}

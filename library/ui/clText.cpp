@@ -1,0 +1,59 @@
+#include "library/ui/clText.h"
+
+#include <climits>
+#include <cstring>
+
+#include <QByteArray>
+#include <QStringDecoder>
+
+namespace ui {
+
+std::optional<QString> FromUtf8(const char* text)
+{
+    if (text == nullptr)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString result = decoder(QByteArrayView(text, static_cast<qsizetype>(std::strlen(text))));
+    if (decoder.hasError())
+        return std::nullopt;
+    return result;
+}
+
+bool CopyUtf8(const QString& text, char* buffer, std::size_t size)
+{
+    if (buffer == nullptr || size == 0)
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    std::size_t length = static_cast<std::size_t>(bytes.size());
+    if (length > size - 1) {
+        length = size - 1;
+        // Step back over the continuation bytes of a character cut in two.
+        while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memcpy(buffer, bytes.constData(), length);
+    buffer[length] = '\0';
+    return true;
+}
+
+int IntValue(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    long long value = 0;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+        ++i;
+    }
+    if (negative)
+        return value > INT_MAX ? INT_MIN : static_cast<int>(-value);
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+} // namespace ui
