@@ -17,6 +17,7 @@
 #include "app/kovPlayField.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
+#include "engine/model/kovDeck.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 #include "library/clImage.h"
@@ -64,12 +65,14 @@ protected:
         playWindowWidget->show();
         QApplication::processEvents();
         ASSERT_TRUE(gDisplay.Initialize());
-        LoadRecord(testsupport::kRulesDefinition);
+        LoadRecord(Definition());
         game = StartGame<RulesGame>();
         ASSERT_NE(game, nullptr);
         ASSERT_EQ(gDisplay.GetCardWidth(), 71u);
         ASSERT_EQ(gDisplay.GetCardHeight(), 96u);
     }
+
+    virtual std::string Definition() const { return testsupport::kRulesDefinition; }
 
     void TearDown() override
     {
@@ -223,6 +226,38 @@ TEST_F(PlayField, DraggedCardFollowsThePointerAndLandsOnItsNewPile)
     EXPECT_TRUE(ShowsCard(after, Pile(kTableau, 0)->TopCard())) << "the card below is uncovered";
     // Below the uncovered card the table shows where the moved card was.
     EXPECT_TRUE(ShowsBackground(after, fromX + 30, fromY + 95));
+}
+
+// The same table dealt from two packs.
+class TwoDeckPlayField : public PlayField {
+protected:
+    std::string Definition() const override
+    {
+        std::string body = testsupport::kRulesDefinition;
+        body.replace(body.find("decks='1'"), 9, "decks='2'");
+        return body;
+    }
+};
+
+TEST_F(TwoDeckPlayField, DraggedRunLandsOnItsNewPile)
+{
+    ASSERT_EQ(game->GetDeck()->GetCount(), 104);
+    // The two top cards of the second pile go onto the fourth.
+    kovPile* from = Pile(kTableau, 1);
+    const int32_t bottom = from->CardAt(2u)->id;
+    const int32_t top = from->TopCard()->id;
+    const clPoint target = game->PointOfCard(kTableau, 3, 3);
+    Press(game->PointOfCard(kTableau, 1, 2));
+    Move(target, Qt::LeftButton);
+    Release(target);
+    ASSERT_EQ(Played(), 1u);
+    kovPile* to = Pile(kTableau, 3);
+    ASSERT_EQ(to->GetCount(), 6u);
+    EXPECT_EQ(to->CardAt(4u)->id, bottom);
+    EXPECT_EQ(to->TopCard()->id, top);
+    const QImage frame = Frame();
+    EXPECT_TRUE(ShowsCard(frame, to->TopCard()));
+    EXPECT_TRUE(ShowsCard(frame, from->TopCard()));
 }
 
 TEST_F(PlayField, RefusedDropPutsTheCardBack)
