@@ -313,6 +313,11 @@ TEST_F(PlayField, KeysPlayThePileShortcutsAndEscapePauses)
     EXPECT_EQ(game->Table(), paused) << "a paused game takes no keys and no presses";
     Key(Qt::Key_Escape, "\x1b");
     EXPECT_FALSE(game->IsPaused());
+    // While the game list is the current page, Escape pauses nothing.
+    gOptions.gameListActive = true;
+    Key(Qt::Key_Escape, "\x1b");
+    gOptions.gameListActive = false;
+    EXPECT_FALSE(game->IsPaused());
 }
 
 TEST_F(PlayField, PointerNearTheEdgeOfALargerFieldScrollsIt)
