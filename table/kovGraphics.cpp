@@ -10,12 +10,14 @@
 
 #include "library/clFrame.h"
 #include "library/clImage.h"
+#include "library/clRandom.h"
 #include "platform/Layer.h"
 #include "table/kovAnimation.h"
 #include "table/kovCardBacks.h"
 #include "table/kovCardSet.h"
 #include "table/kovCardSymbols.h"
 #include "table/kovDisplay.h"
+#include "table/kovPlayWindowPort.h"
 
 // Pictures (the face, back and symbol sets) and the pixel place of a card come from the
 // card-image manager. Until a card set is loaded there is no picture, and each operation does
@@ -444,6 +446,31 @@ void kovGraphics::ResumeAnimation()
 {
     kovAnimation::Resume();
     suspended = 0;
+}
+
+void kovGraphics::ShowCardAtRandom(const kovCard* card)
+{
+    if (card == nullptr)
+        return;
+    clImage* picture = card->faceDown ? BackImage() : FaceImage(card->id, false);
+    if (picture == nullptr || picture->pixels == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    GetPlayWindowPort().GetClientSize(width, height);
+    // A window no larger than the card leaves no room to choose from: the card goes to its
+    // top left corner.
+    const int32_t roomX = width - picture->width;
+    const int32_t roomY = height - picture->height;
+    const int32_t drawX = Random();
+    const int32_t drawY = Random();
+    const int32_t x = roomX > 0 ? static_cast<int32_t>(static_cast<uint32_t>(drawX) % roomX) : 0;
+    const int32_t y = roomY > 0 ? static_cast<int32_t>(static_cast<uint32_t>(drawY) % roomY) : 0;
+    auto sprite = std::make_unique<kovCardLayer>();
+    if (!sprite->SetImage(picture))
+        return;
+    sprite->Place(x, y, false);
+    randomCards.push_back(std::move(sprite));
 }
 
 void kovGraphics::GetCardPosition(const kovCard* card, int32_t& x, int32_t& y) const

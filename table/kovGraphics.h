@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class clFrame;
 class clImage;
@@ -71,6 +72,11 @@ public:
     void SuspendAnimation();
     void ResumeAnimation();
 
+    // Shows the card's face (its back when face down) on a sprite of its own, on top at a
+    // random place inside the play window (the victory effect). The sprites live as long as
+    // the view.
+    void ShowCardAtRandom(const kovCard* card);
+
     // Geometry, in play-field pixels (y down).
     void GetCardPosition(const kovCard* card, int32_t& x, int32_t& y) const;
     bool HitTestCard(const kovCard* card, int32_t x, int32_t y) const;
@@ -102,4 +108,5 @@ private:
 
     std::unique_ptr<kovCardLayer> dragLayer;
     std::unique_ptr<clImage> scratch;
+    std::vector<std::unique_ptr<kovCardLayer>> randomCards;
 };

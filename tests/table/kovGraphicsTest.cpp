@@ -12,6 +12,7 @@
 #include "engine/model/kovPile.h"
 #include "library/clFrame.h"
 #include "library/clImage.h"
+#include "library/clRandom.h"
 #include "platform/Folders.h"
 #include "platform/Layer.h"
 #include "platform/MediaClock.h"
@@ -217,6 +218,26 @@ TEST_F(TableView, PileRectOfAnEmptyPileLeftOfTheFieldStartsAtItsEdge)
     EXPECT_EQ(frame.origin.h, 0);
     EXPECT_EQ(frame.size.width, -20 + 71);
     EXPECT_EQ(frame.size.height, 96);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TableView, RandomCardLandsInsideTheWindowAlsoWhenTheWindowIsSmall)
+{
+    SetRandomSeed(5);
+    const int32_t across = Random() % (800 - 71);
+    const int32_t down = Random() % (600 - 96);
+    SetRandomSeed(5);
+    view->ShowCardAtRandom(Card(2));
+    EXPECT_TRUE(Shows(Painted(), Face(Card(2)->id), across, down));
+
+    // A window no larger than a card leaves no room: the card lies at the corner.
+    window.width = 60;
+    window.height = 50;
+    view->ShowCardAtRandom(Card(3));
+    EXPECT_TRUE(Shows(Painted(), Face(Card(3)->id), 0, 0));
 }
 
 } // namespace
