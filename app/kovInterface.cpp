@@ -1,10 +1,12 @@
 #include "app/kovInterface.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
 
+#include "app/kovPlayField.h"
 #include "app/kovSelectDialog.h"
 #include "app/kovSplashScreen.h"
 #include "app/kovStatisticsDialog.h"
@@ -283,7 +285,12 @@ void kovInterface::GetClientSize(int& width, int& height) const
 {
     int w = 0;
     int h = 0;
-    gScreenWindow.GetClientSize(w, h);
+    if (playField != nullptr) {
+        w = playField->width();
+        h = playField->height();
+    } else {
+        gScreenWindow.GetClientSize(w, h);
+    }
     width = w < 0 ? 0 : w;
     height = h < 0 ? 0 : h;
 }
@@ -292,7 +299,7 @@ int kovInterface::GetClientHeight() const
 {
     int width = 0;
     int height = 0;
-    gScreenWindow.GetClientSize(width, height);
+    GetClientSize(width, height);
     return height;
 }
 
@@ -326,9 +333,13 @@ void kovInterface::InvalidateRect(int left, int top, int width, int height)
     gScreenWindow.Invalidate(left, top, right - left, bottom - top);
 }
 
-// The play field has no scroll bars on this system.
+// The play field has no scroll bars on this system: it scrolls at its edges.
 void kovInterface::UpdateScrollBars() { gScreenWindow.InvalidateAll(); }
-void kovInterface::UpdateScrollRanges() {}
+void kovInterface::UpdateScrollRanges()
+{
+    if (playField != nullptr)
+        playField->ScrollTo(playField->ScrollX(), playField->ScrollY());
+}
 
 void kovInterface::SetCardSize(int32_t mode)
 {
@@ -387,7 +398,12 @@ void kovInterface::SetMainTitle(const char* text) { gMainWindow.SetTitle(text); 
 void kovInterface::SetPlayTitle(const char* text) { gScreenWindow.SetTitle(text); }
 void kovInterface::HideMainWindow() { gMainWindow.Close(); }
 void kovInterface::ActivatePlayWindow() { gScreenWindow.Activate(); }
-void kovInterface::InvalidatePlayWindow() { gScreenWindow.InvalidateAll(); }
+void kovInterface::InvalidatePlayWindow()
+{
+    gScreenWindow.InvalidateAll();
+    if (playField != nullptr)
+        playField->update();
+}
 void kovInterface::UpdatePlayWindow() { gScreenWindow.Update(); }
 bool kovInterface::HasPlayWindow() const { return gScreenWindow.IsAttached(); }
 
@@ -488,3 +504,107 @@ void kovInterface::ShowStatisticsDialog(const kovGameReport& report)
 
 bool kovInterface::IsShown() const { return gOptions.showtimer; }
 void kovInterface::ShowTime(const char* text) { SetTimeText(text); }
+
+// --- the play field ----------------------------------------------------------------------------------
+
+namespace {
+bool PageTakesInput() { return gCurrentGame != nullptr && !gCurrentGame->IsPaused(); }
+} // namespace
+
+void kovInterface::BindPlayField(kovPlayField* field)
+{
+    playField = field;
+    // A timer armed for the widget that goes dies with it.
+    scrollTimerRunning = 0;
+}
+
+clPoint kovInterface::ToFieldPoint(double x, double y) const
+{
+    const int scrollX = playField != nullptr ? playField->ScrollX() : 0;
+    const int scrollY = playField != nullptr ? playField->ScrollY() : 0;
+    clPoint point;
+    point.Set(static_cast<int16_t>(static_cast<int>(x) + scrollX),
+              static_cast<int16_t>(static_cast<int>(y) + scrollY));
+    return point;
+}
+
+void kovInterface::MouseDown(double x, double y)
+{
+    if (!PageTakesInput())
+        return;
+    const clPoint point = ToFieldPoint(x, y);
+    if (point.h >= 0 && point.v >= 0)
+        gCurrentGame->OnMouseDown(point);
+}
+
+void kovInterface::MouseUp(double x, double y)
+{
+    if (PageTakesInput())
+        gCurrentGame->OnMouseUp(ToFieldPoint(x, y));
+}
+
+void kovInterface::MouseDragged(double x, double y)
+{
+    if (PageTakesInput())
+        gCurrentGame->OnMouseDragged(ToFieldPoint(x, y));
+}
+
+void kovInterface::RightMouseDown(double x, double y)
+{
+    if (!PageTakesInput())
+        return;
+    const clPoint point = ToFieldPoint(x, y);
+    if (point.h < 0 || point.v < 0)
+        return;
+    rightButton = 1;
+    gCurrentGame->OnRightMouseDown(point);
+    rightButton = 0;
+}
+
+void kovInterface::MouseMoved(double x, double y)
+{
+    if (!PageTakesInput())
+        return;
+    int width = 0;
+    int height = 0;
+    GetClientSize(width, height);
+    const double w = static_cast<int16_t>(width);
+    const double h = static_cast<int16_t>(height);
+    // Left, right, top, bottom: the first edge near the pointer arms the timer.
+    const struct {
+        double distance;
+        int dx, dy;
+    } edges[] = {{x, -kEdgeScrollStep, 0},
+                 {w - x, kEdgeScrollStep, 0},
+                 {y, 0, -kEdgeScrollStep},
+                 {h - y, 0, kEdgeScrollStep}};
+    for (const auto& edge : edges) {
+        if (edge.distance >= 0.0 && edge.distance < kEdgeDistance)
+            StartScrollTimer(edge.dx, edge.dy);
+    }
+    gCurrentGame->OnMouseMoved(ToFieldPoint(x, y));
+}
+
+void kovInterface::StartScrollTimer(int dx, int dy)
+{
+    if (scrollTimerRunning != 0 || !gOptions.fieldScroll || !gOptions.autoscroll ||
+        playField == nullptr)
+        return;
+    scrollTimerRunning = 1;
+    QTimer::singleShot(kEdgeScrollMilliseconds, playField, [this, dx, dy] {
+        scrollTimerRunning = 0;
+        if (playField != nullptr)
+            playField->ScrollBy(dx, dy);
+    });
+}
+
+void kovInterface::KeyDown(signed char c)
+{
+    if (c == 27) {
+        if (gCurrentGame != nullptr && !gOptions.gameListActive)
+            gCurrentGame->TogglePause();
+        return;
+    }
+    if (PageTakesInput())
+        gCurrentGame->OnKeyDown(static_cast<int32_t>(c));
+}

@@ -9,6 +9,7 @@
 #include "app/kovGameToolBar.h"
 #include "app/kovGameTouchBar.h"
 #include "engine/model/kovApplicationPort.h"
+#include "library/clPoint.h"
 #include "platform/PortSlot.h"
 #include "table/kovPlayWindowPort.h"
 #include "table/kovTimer.h"
@@ -16,6 +17,7 @@
 class clStatusBar;
 class clWindow;
 class kovGame;
+class kovPlayField;
 
 // Makes the game list's page; the catalogue installs it.
 class kovGameListMaker {
@@ -142,6 +144,33 @@ public:
     void ShowHelp() override;
     void ShowHelpAnchor(const char* anchor) override;
 
+    // --- the play field: its widget's events, at widget pixels (y from the top) ------------------
+    // The widget that shows the table; its size is the play window's client size. Null: none.
+    void BindPlayField(kovPlayField* field);
+    kovPlayField* GetPlayField() const { return playField; }
+    // Each reaches the current page at the play-field point, unless there is none or it is
+    // paused; a press outside the field (a negative coordinate) reaches no page.
+    void MouseDown(double x, double y);
+    void MouseUp(double x, double y);
+    void MouseDragged(double x, double y);
+    void RightMouseDown(double x, double y);
+    // Arms the edge scroll near an edge of a field larger than the widget, then reaches the page.
+    void MouseMoved(double x, double y);
+    // Escape pauses or resumes a running game; any other key reaches a page that is not paused.
+    void KeyDown(signed char c);
+    // The play-field point of a widget point: the scroll position added, each part 16 bits.
+    clPoint ToFieldPoint(double x, double y) const;
+    // Within this distance of an edge the pointer scrolls the field.
+    static constexpr double kEdgeDistance = 16.0;
+    // Pixels the field scrolls at each firing of the edge timer, which fires once, 0.02 s after
+    // it is armed.
+    static constexpr int kEdgeScrollStep = 16;
+    static constexpr int kEdgeScrollMilliseconds = 20;
+    // Arms the edge timer to scroll by (dx, dy) when no timer runs, the field is larger than
+    // the widget and the player wants it (option "autoscroll").
+    void StartScrollTimer(int dx, int dy);
+    bool IsScrollTimerRunning() const { return scrollTimerRunning != 0; }
+
     kovGameToolBar& GetGameToolBar() { return gameToolBar; }
     kovGameTouchBar& GetGameTouchBar() { return gameTouchBar; }
 
@@ -153,6 +182,8 @@ private:
     char launchName[64] = {};
     char launchPath[1024] = {};
     uint32_t eventModifiers = 0;
+    kovPlayField* playField = nullptr;
+    uint8_t scrollTimerRunning = 0;
     kovGameToolBar gameToolBar;
     kovGameTouchBar gameTouchBar;
 };

@@ -10,23 +10,54 @@
 
 #include "library/clFrame.h"
 #include "library/clImage.h"
+#include "library/clRandom.h"
 #include "platform/Layer.h"
 #include "table/kovAnimation.h"
+#include "table/kovCardBacks.h"
+#include "table/kovCardSet.h"
+#include "table/kovCardSymbols.h"
 #include "table/kovDisplay.h"
+#include "table/kovPlayWindowPort.h"
 
 // Pictures (the face, back and symbol sets) and the pixel place of a card come from the
-// card-image manager. Until a card set is attached to the view there is no picture, and each
-// operation does what it does for a missing set: the shown flags and sprite visibility are
-// kept in step, nothing new is put on the screen.
+// card-image manager. Until a card set is loaded there is no picture, and each operation does
+// what it does for a missing set: the shown flags and sprite visibility are kept in step,
+// nothing new is put on the screen.
 
 namespace {
 // Flips between 1 and 0 at every card shown as a joker; the joker shown is 53 XOR it.
 int32_t gJokerToggle = 1;
+constexpr uint32_t kSymbolPoolSize = 144;
+// Sprites handed out from the marker pool since its last reset.
+uint32_t gSymbolPoolUsed = 0;
+// One drag image in the whole program, and the view that shows it.
+bool gDragImageShown = false;
+const kovGraphics* gDragImageOwner = nullptr;
+
+clImage* FaceImage(int32_t id, bool sideways)
+{
+    kovCardSet* faces = gDisplay.GetFaceSet();
+    if (faces == nullptr || id < 0)
+        return nullptr;
+    return sideways ? faces->GetRotatedImage(id) : faces->GetImage(id);
+}
+
+clImage* BackImage()
+{
+    kovCardBacks* backs = gDisplay.GetBackSet();
+    return backs != nullptr ? backs->GetBack(gDisplay.GetCurrentBack()) : nullptr;
+}
 } // namespace
 
 kovGraphics::kovGraphics() : deck(nullptr) {}
 
-kovGraphics::~kovGraphics() = default;
+kovGraphics::~kovGraphics()
+{
+    if (gDragImageOwner == this) {
+        gDragImageShown = false;
+        gDragImageOwner = nullptr;
+    }
+}
 
 int32_t kovGraphics::NextJokerId() { return kovCard::kSecondJoker ^ gJokerToggle; }
 
@@ -35,16 +66,62 @@ kovCardLayer* kovGraphics::Sprite(const kovCard* card) const
     return deck ? deck->GetLayer(card) : nullptr;
 }
 
+clImage* kovGraphics::GetCardImage(const kovCard* card, int32_t& x, int32_t& y) const
+{
+    if (card == nullptr || !card->shown)
+        return nullptr;
+    GetCardPosition(card, x, y);
+    // The back set holds one picture for both orientations.
+    if (card->faceDown)
+        return BackImage();
+    return FaceImage(card->id, card->rotated != 0);
+}
+
+clImage* kovGraphics::CopyIntoSprite(kovCardLayer* sprite, const clImage* picture)
+{
+    if (sprite == nullptr || picture == nullptr || picture->pixels == nullptr)
+        return nullptr;
+    clImage* own = sprite->Resize(picture->width, picture->height);
+    if (own == nullptr)
+        return nullptr;
+    own->Draw(picture, 0, 0);
+    return own;
+}
+
+void kovGraphics::Tint(clImage* image, uint32_t colour, uint32_t level)
+{
+    if (image == nullptr || image->pixels == nullptr)
+        return;
+    if (scratch == nullptr)
+        scratch = std::make_unique<clImage>();
+    if (scratch->pixels == nullptr || scratch->width < image->width ||
+        scratch->height < image->height) {
+        if (!scratch->CreateImage(image->width, image->height))
+            return;
+    }
+    const clRect area(0, 0, image->width, image->height);
+    scratch->Draw(image, 0, 0);
+    scratch->SetColorRect(colour, static_cast<int>(std::min<uint32_t>(level, 255)),
+                          clFrame(0, 0, image->width, image->height));
+    image->DrawBlend(scratch.get(), 0, 0, &area);
+}
+
 void kovGraphics::DrawCard(kovCard* card)
 {
     if (!card)
         return;
+    kovCardLayer* sprite = Sprite(card);
     if (card->shown) {
         card->shown = 0;
-        if (kovCardLayer* sprite = Sprite(card))
+        if (sprite)
             sprite->Hide();
     }
     card->shown = 1;
+    int32_t x = 0;
+    int32_t y = 0;
+    clImage* picture = GetCardImage(card, x, y);
+    if (picture != nullptr && sprite != nullptr && sprite->SetImage(picture))
+        sprite->Place(x, y, false);
 }
 
 void kovGraphics::HidePile(kovGroup* group)
@@ -61,12 +138,30 @@ void kovGraphics::HidePile(kovGroup* group)
     }
 }
 
-void kovGraphics::ShowCardBack(kovCard*) {}
+void kovGraphics::ShowCardBack(kovCard* card)
+{
+    if (card == nullptr || !card->shown)
+        return;
+    kovCardLayer* sprite = Sprite(card);
+    clImage* back = BackImage();
+    if (sprite != nullptr && back != nullptr)
+        sprite->Show(back);
+}
 
 void kovGraphics::FadeInCard(kovCard* card)
 {
-    if (card && card->shown && card->faceDown)
+    if (card == nullptr || !card->shown)
+        return;
+    if (card->faceDown) {
         ShowCardBack(card);
+        return;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    kovCardLayer* sprite = Sprite(card);
+    clImage* picture = GetCardImage(card, x, y);
+    if (sprite != nullptr && picture != nullptr)
+        sprite->Fade(picture);
 }
 
 void kovGraphics::FadeInAsJoker(kovCard* card)
@@ -79,17 +174,57 @@ void kovGraphics::FadeInAsJoker(kovCard* card)
     }
     // The joker's identity is taken whether or not a picture can be shown, so that the
     // alternation stays the same.
+    const int32_t joker = NextJokerId();
     gJokerToggle ^= 1;
+    kovCardLayer* sprite = Sprite(card);
+    clImage* picture = FaceImage(joker, card->rotated != 0);
+    if (sprite != nullptr && picture != nullptr)
+        sprite->Fade(picture);
 }
 
-void kovGraphics::FadeInCardCopy(kovCard*) {}
+void kovGraphics::FadeInCardCopy(kovCard* card)
+{
+    if (card == nullptr || !card->shown)
+        return;
+    int32_t x = 0;
+    int32_t y = 0;
+    const clImage* picture = GetCardImage(card, x, y);
+    kovCardLayer* sprite = Sprite(card);
+    clImage* own = CopyIntoSprite(sprite, picture);
+    if (own == nullptr)
+        return;
+    own->DrawInverse(picture, 0, 0);
+    own->ReleaseCGImage();
+    sprite->Fade(own);
+}
 
-void kovGraphics::HighlightCard(kovCard*, uint32_t, uint32_t) {}
+void kovGraphics::HighlightCard(kovCard* card, uint32_t colour, uint32_t level)
+{
+    if (card == nullptr || !card->shown)
+        return;
+    int32_t x = 0;
+    int32_t y = 0;
+    kovCardLayer* sprite = Sprite(card);
+    clImage* own = CopyIntoSprite(sprite, GetCardImage(card, x, y));
+    if (own == nullptr)
+        return;
+    Tint(own, colour, level);
+    own->ReleaseCGImage();
+    sprite->Fade(own);
+}
 
-void kovGraphics::ShowSymbol(uint32_t, const kovCard*, bool) {}
+void kovGraphics::ShowSymbol(uint32_t n, const kovCard* card, bool)
+{
+    PlaceSymbol(n, card, false, 0, 0);
+}
 
-void kovGraphics::ShowSymbolTinted(uint32_t, const kovCard*, uint32_t, uint32_t, bool) {}
+void kovGraphics::ShowSymbolTinted(uint32_t n, const kovCard* card, uint32_t colour, uint32_t level,
+                                   bool)
+{
+    PlaceSymbol(n, card, true, colour, level);
+}
 
+// Shortcut marks are kept as places only: nothing marks a pile on the table.
 void kovGraphics::ShowShortcut(const kovCard*) {}
 
 void kovGraphics::ShowGridShortcut(const kovCard*) {}
@@ -97,12 +232,40 @@ void kovGraphics::ShowGridShortcut(const kovCard*) {}
 // --- the table, the pack's sprites and the drag image ----------------------------------------
 
 namespace {
-constexpr uint32_t kSymbolPoolSize = 144;
-// Sprites handed out from the marker pool since its last reset.
-uint32_t gSymbolPoolUsed = 0;
-// One drag image in the whole program.
-bool gDragImageShown = false;
+// The marker sprites, made at first use and reused by every redraw.
+kovCardLayer* SymbolPool()
+{
+    static kovCardLayer* pool = new kovCardLayer[kSymbolPoolSize];
+    return pool;
+}
 } // namespace
+
+void kovGraphics::PlaceSymbol(uint32_t n, const kovCard* card, bool tinted, uint32_t colour,
+                              uint32_t level)
+{
+    kovCardSymbols* symbols = gDisplay.GetSymbolSet();
+    if (card == nullptr || symbols == nullptr || n >= symbols->GetCount() ||
+        gSymbolPoolUsed >= kSymbolPoolSize)
+        return;
+    clImage* symbol = symbols->GetSymbol(n);
+    if (symbol == nullptr || symbol->pixels == nullptr)
+        return;
+    kovCardLayer& sprite = SymbolPool()[gSymbolPoolUsed++];
+    clImage* picture = symbol;
+    if (tinted) {
+        clImage* own = CopyIntoSprite(&sprite, symbol);
+        if (own == nullptr)
+            return;
+        Tint(own, colour, level);
+        own->ReleaseCGImage();
+        picture = own;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    GetCardPosition(card, x, y);
+    if (sprite.SetImage(picture))
+        sprite.Place(x, y, true);
+}
 
 void kovGraphics::ShowBackground()
 {
@@ -115,17 +278,31 @@ void kovGraphics::ShowBackground()
     ResetSymbolPool();
 }
 
-void kovGraphics::ResetSymbolPool() { gSymbolPoolUsed = 0; }
+void kovGraphics::ResetSymbolPool()
+{
+    SymbolPool();
+    gSymbolPoolUsed = 0;
+}
 uint32_t kovGraphics::SymbolPoolUsed() { return gSymbolPoolUsed; }
 
 void kovGraphics::ShowCard(kovCard* card)
 {
     if (card == nullptr || !card->shown)
         return;
-    if (card->faceDown)
+    if (card->faceDown) {
         ShowCardBack(card);
-    else if (card->copyDrawn)
+        return;
+    }
+    if (card->copyDrawn) {
         FadeInCardCopy(card);
+        return;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    kovCardLayer* sprite = Sprite(card);
+    clImage* picture = GetCardImage(card, x, y);
+    if (sprite != nullptr && picture != nullptr)
+        sprite->Show(picture);
 }
 
 void kovGraphics::HideCard(kovCard* card)
@@ -139,8 +316,18 @@ void kovGraphics::HideCard(kovCard* card)
 
 void kovGraphics::FlipCard(kovCard* card)
 {
-    if (card != nullptr && card->shown && card->faceDown)
+    if (card == nullptr || !card->shown)
+        return;
+    if (card->faceDown) {
         ShowCardBack(card);
+        return;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    kovCardLayer* sprite = Sprite(card);
+    clImage* picture = GetCardImage(card, x, y);
+    if (sprite != nullptr && picture != nullptr)
+        sprite->Flip(picture, true);
 }
 
 void kovGraphics::DrawPile(kovGroup* group)
@@ -149,27 +336,69 @@ void kovGraphics::DrawPile(kovGroup* group)
         return;
     HidePile(group);
     for (uint32_t i = 0; i < group->GetCount(); ++i) {
-        if (kovCard* card = group->CardAt(i))
-            card->shown = 1;
+        kovCard* card = group->CardAt(i);
+        if (card == nullptr)
+            continue;
+        card->shown = 1;
+        int32_t x = 0;
+        int32_t y = 0;
+        clImage* picture = GetCardImage(card, x, y);
+        kovCardLayer* sprite = Sprite(card);
+        if (picture != nullptr && sprite != nullptr && sprite->SetImage(picture))
+            sprite->Place(x, y, false);
     }
 }
 
 void kovGraphics::CreateDragImage(kovGroup* group)
 {
     if (gDragImageShown) {
+        if (dragLayer != nullptr)
+            dragLayer->Remove();
         gDragImageShown = false;
     }
-    if (group == nullptr || group->IsEmpty() || gDisplay.GetCardWidth() == 0)
+    kovCardSet* faces = gDisplay.GetFaceSet();
+    const int32_t width = static_cast<int32_t>(gDisplay.GetCardWidth());
+    const int32_t height = static_cast<int32_t>(gDisplay.GetCardHeight());
+    if (group == nullptr || group->IsEmpty() || faces == nullptr || faces->GetImage(0) == nullptr ||
+        width == 0 || height == 0)
         return;
-    kovAnimation::StopAll();
+    if (dragLayer == nullptr)
+        dragLayer = std::make_unique<kovCardLayer>();
+    const int32_t count = static_cast<int32_t>(group->GetCount());
+    const int32_t step = height / 5;
+    clImage* image = dragLayer->Resize(width, (count - 1) * step + height);
+    if (image == nullptr)
+        return;
+    image->Fill(0);
+    image->SetAlpha(0);
+    // The cards are drawn by their faces whatever their face-down and sideways flags: only
+    // face-up runs are picked up.
+    for (int32_t i = 0; i < count; ++i) {
+        const kovCard* card = group->CardAt(static_cast<uint32_t>(i));
+        const clImage* face = card != nullptr ? faces->GetImage(card->id) : nullptr;
+        if (face != nullptr)
+            image->DrawComposite(face, 0, i * step);
+    }
+    dragLayer->SetImageNow(image);
     gDragImageShown = true;
+    gDragImageOwner = this;
     hotspotX = gDisplay.GetCardWidth() / 2;
     hotspotY = gDisplay.GetCardHeight() / 10;
 }
 
-void kovGraphics::MoveDragImage(int32_t, int32_t) {}
+void kovGraphics::MoveDragImage(int32_t x, int32_t y)
+{
+    if (!gDragImageShown || dragLayer == nullptr)
+        return;
+    dragLayer->MoveTo(x - static_cast<int32_t>(hotspotX), y - static_cast<int32_t>(hotspotY));
+}
 
-void kovGraphics::HideDragImage() { gDragImageShown = false; }
+void kovGraphics::HideDragImage()
+{
+    if (dragLayer != nullptr)
+        dragLayer->Remove();
+    gDragImageShown = false;
+}
 
 bool kovGraphics::IsDragImageShown() { return gDragImageShown; }
 
@@ -217,6 +446,31 @@ void kovGraphics::ResumeAnimation()
 {
     kovAnimation::Resume();
     suspended = 0;
+}
+
+void kovGraphics::ShowCardAtRandom(const kovCard* card)
+{
+    if (card == nullptr)
+        return;
+    clImage* picture = card->faceDown ? BackImage() : FaceImage(card->id, false);
+    if (picture == nullptr || picture->pixels == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    GetPlayWindowPort().GetClientSize(width, height);
+    // A window no larger than the card leaves no room to choose from: the card goes to its
+    // top left corner.
+    const int32_t roomX = width - picture->width;
+    const int32_t roomY = height - picture->height;
+    const int32_t drawX = Random();
+    const int32_t drawY = Random();
+    const int32_t x = roomX > 0 ? static_cast<int32_t>(static_cast<uint32_t>(drawX) % roomX) : 0;
+    const int32_t y = roomY > 0 ? static_cast<int32_t>(static_cast<uint32_t>(drawY) % roomY) : 0;
+    auto sprite = std::make_unique<kovCardLayer>();
+    if (!sprite->SetImage(picture))
+        return;
+    sprite->Place(x, y, false);
+    randomCards.push_back(std::move(sprite));
 }
 
 void kovGraphics::GetCardPosition(const kovCard* card, int32_t& x, int32_t& y) const

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class clFrame;
+class clImage;
 class kovCard;
 class kovCardLayer;
 class kovDeck;
@@ -69,6 +72,11 @@ public:
     void SuspendAnimation();
     void ResumeAnimation();
 
+    // Shows the card's face (its back when face down) on a sprite of its own, on top at a
+    // random place inside the play window (the victory effect). The sprites live as long as
+    // the view.
+    void ShowCardAtRandom(const kovCard* card);
+
     // Geometry, in play-field pixels (y down).
     void GetCardPosition(const kovCard* card, int32_t& x, int32_t& y) const;
     bool HitTestCard(const kovCard* card, int32_t x, int32_t y) const;
@@ -84,6 +92,21 @@ public:
 
     kovDeck* deck; // the game's pack, not owned; null until the game sets it
 
+    // The picture the card shows now (its back when face down, its face otherwise; null when
+    // it is not shown or no set is loaded), and its place.
+    clImage* GetCardImage(const kovCard* card, int32_t& x, int32_t& y) const;
+    // The sprite that carries the drag image (tests and the field read where it is).
+    const kovCardLayer* GetDragLayer() const { return dragLayer.get(); }
+
 private:
     kovCardLayer* Sprite(const kovCard* card) const;
+    // Draws the picture into the sprite's own image and returns that image (null on failure).
+    clImage* CopyIntoSprite(kovCardLayer* sprite, const clImage* picture);
+    // Washes the image with colour at level (0..255), through the scratch image.
+    void Tint(clImage* image, uint32_t colour, uint32_t level);
+    void PlaceSymbol(uint32_t n, const kovCard* card, bool tinted, uint32_t colour, uint32_t level);
+
+    std::unique_ptr<kovCardLayer> dragLayer;
+    std::unique_ptr<clImage> scratch;
+    std::vector<std::unique_ptr<kovCardLayer>> randomCards;
 };

@@ -1,0 +1,364 @@
+// The play field: the player's presses, drags, releases, clicks and keys reach the running game
+// through the field widget, and what the widget paints is the table after each of them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "app/kovInterface.h"
+#include "app/kovPlayField.h"
+#include "catalogue/kovOptions.h"
+#include "engine/model/kovCard.h"
+#include "engine/model/kovDeck.h"
+#include "engine/model/kovMoveList.h"
+#include "engine/model/kovPile.h"
+#include "library/clImage.h"
+#include "platform/Folders.h"
+#include "support/AppHarness.h"
+#include "support/RulesGame.h"
+#include "table/kovAnimation.h"
+#include "table/kovCardSet.h"
+#include "table/kovDisplay.h"
+#include "table/kovGraphics.h"
+
+using testsupport::RulesGame;
+
+namespace {
+
+constexpr uint32_t kTableau = RulesGame::kTableau;
+constexpr uint32_t kFoundation = RulesGame::kFoundation;
+
+// The program's own card set at the 71 x 96 size, a field widget in the play window, and the
+// rules test game dealt on it without animation.
+class PlayField : public testsupport::AppHarness {
+protected:
+    void SetUp() override
+    {
+        AppHarness::SetUp();
+        char here[1024];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        savedFolder = here;
+        // Card sets are found in the working folder.
+        ASSERT_EQ(chdir(platform::ResourceFolder().c_str()), 0);
+        gOptions.SetCardSetName("quorvel.cards");
+        gOptions.SetCardBacksName("quorvel.cards");
+        gOptions.SetCardSymbolsName("quorvel.cards");
+        gOptions.ScanCardSets();
+        gOptions.minsize = gOptions.maxsize = 4;
+        gOptions.forcevirtual = false;
+        gOptions.animation = false;
+        gOptions.dealanimation = false;
+        gOptions.keyboard = true;
+
+        field = new kovPlayField();
+        playWindowWidget->setCentralWidget(field);
+        gInterface.BindPlayField(field);
+        playWindowWidget->resize(900, 720);
+        playWindowWidget->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(gDisplay.Initialize());
+        LoadRecord(Definition());
+        game = StartGame<RulesGame>();
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(gDisplay.GetCardWidth(), 71u);
+        ASSERT_EQ(gDisplay.GetCardHeight(), 96u);
+    }
+
+    virtual std::string Definition() const { return testsupport::kRulesDefinition; }
+
+    void TearDown() override
+    {
+        gInterface.BindPlayField(nullptr);
+        AppHarness::TearDown();
+        kovAnimation::Clear();
+        ASSERT_EQ(chdir(savedFolder.c_str()), 0);
+    }
+
+    // Widget point of a field point.
+    QPoint At(const clPoint& point) const
+    {
+        return QPoint(point.h - field->ScrollX(), point.v - field->ScrollY());
+    }
+    void Mouse(QEvent::Type type, const clPoint& point, Qt::MouseButton button,
+               Qt::MouseButtons held)
+    {
+        const QPointF local(At(point));
+        QMouseEvent event(type, local, field->mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(field, &event);
+    }
+    void Press(const clPoint& point, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse(QEvent::MouseButtonPress, point, button, button);
+    }
+    void Release(const clPoint& point, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse(QEvent::MouseButtonRelease, point, button, Qt::NoButton);
+    }
+    // What the window system sends for a double click.
+    void DoubleClick(const clPoint& point)
+    {
+        Press(point);
+        Release(point);
+        Mouse(QEvent::MouseButtonDblClick, point, Qt::LeftButton, Qt::LeftButton);
+        Release(point);
+    }
+    void Key(int key, const char* text)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(field, &event);
+    }
+    // Runs the event loop until the condition holds or a second has passed.
+    template <class Condition>
+    static bool WaitFor(Condition condition, int milliseconds = 1000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition() && clock.elapsed() < milliseconds)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return condition();
+    }
+    // A pointer motion with the button held (or none).
+    void Move(const clPoint& point, Qt::MouseButtons held)
+    {
+        Mouse(QEvent::MouseMove, point, Qt::NoButton, held);
+    }
+
+    // The frame once the steps queued on the timeline (a few milliseconds apart) have run.
+    QImage Frame()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        WaitFor([&clock] { return clock.elapsed() >= 40; });
+        return field->Frame();
+    }
+
+    // Writes the frame as a PNG into the folder named by LARKSPIRE_SHOTS, or the test's own.
+    void Shoot(const QImage& frame, const char* name)
+    {
+        const char* folder = std::getenv("LARKSPIRE_SHOTS");
+        const std::string path =
+            (folder != nullptr && *folder ? std::string(folder) : temp.Path()) + "/" + name +
+            ".png";
+        EXPECT_TRUE(frame.save(QString::fromStdString(path), "PNG")) << path;
+    }
+
+    // Whether the frame shows the face of the card with its top left at the field point: a
+    // grid of its pixels against the face picture.
+    bool ShowsFace(const QImage& frame, int32_t id, int x, int y)
+    {
+        const clImage* face = gDisplay.GetFaceSet()->GetImage(id);
+        if (face == nullptr)
+            return false;
+        for (int fy = 4; fy < face->height - 4; fy += 9) {
+            for (int fx = 4; fx < face->width - 4; fx += 9) {
+                const uint8_t* p = face->PixelAddress(fx, fy);
+                const QRgb shown =
+                    frame.pixel(x - field->ScrollX() + fx, y - field->ScrollY() + fy);
+                if (qRed(shown) != p[1] || qGreen(shown) != p[2] || qBlue(shown) != p[3])
+                    return false;
+            }
+        }
+        return true;
+    }
+    bool ShowsCard(const QImage& frame, const kovCard* card)
+    {
+        int32_t x = 0, y = 0;
+        game->GetGraphics()->GetCardPosition(card, x, y);
+        return ShowsFace(frame, card->id, x, y);
+    }
+    // Whether the frame shows the table background at the field point.
+    bool ShowsBackground(const QImage& frame, int x, int y)
+    {
+        const uint8_t* p = gDisplay.GetFieldImage()->PixelAddress(x, y);
+        const QRgb shown = frame.pixel(x - field->ScrollX(), y - field->ScrollY());
+        return qRed(shown) == p[1] && qGreen(shown) == p[2] && qBlue(shown) == p[3];
+    }
+
+    kovPile* Pile(uint32_t kind, uint32_t index) const
+    {
+        return game->PileAt(kind, int32_t(index));
+    }
+    uint32_t Played() const { return game->GetMoves()->GetCount(); }
+
+    std::string savedFolder;
+    kovPlayField* field = nullptr;
+    RulesGame* game = nullptr;
+};
+
+TEST_F(PlayField, DraggedCardFollowsThePointerAndLandsOnItsNewPile)
+{
+    const QImage dealt = Frame();
+    Shoot(dealt, "dealt-table");
+    kovCard* moved = Pile(kTableau, 0)->TopCard();
+    ASSERT_TRUE(ShowsCard(dealt, moved)) << "the dealt table shows each pile's top card";
+    int32_t fromX = 0, fromY = 0;
+    game->GetGraphics()->GetCardPosition(moved, fromX, fromY);
+
+    const clPoint target = game->PointOfCard(kTableau, 2, 3);
+    Press(game->PointOfCard(kTableau, 0, 3));
+    Move(clPoint(target.h - 20, target.v - 30), Qt::LeftButton);
+    Move(target, Qt::LeftButton);
+    const QImage dragging = Frame();
+    Shoot(dragging, "drag-in-progress");
+    ASSERT_TRUE(kovGraphics::IsDragImageShown());
+    // The drag image hangs from the pointer by its hotspot; the card left its pile.
+    const kovGraphics* view = game->GetGraphics();
+    EXPECT_TRUE(ShowsFace(dragging, moved->id, target.h - int(view->hotspotX),
+                          target.v - int(view->hotspotY)));
+    EXPECT_TRUE(ShowsBackground(dragging, fromX + 30, fromY + 95));
+
+    Release(target);
+    ASSERT_EQ(Played(), 1u);
+    EXPECT_EQ(Pile(kTableau, 0)->GetCount(), 3u);
+    ASSERT_EQ(Pile(kTableau, 2)->TopCard()->id, moved->id);
+    EXPECT_FALSE(kovGraphics::IsDragImageShown());
+    const QImage after = Frame();
+    Shoot(after, "after-move");
+    EXPECT_TRUE(ShowsCard(after, Pile(kTableau, 2)->TopCard()));
+    EXPECT_TRUE(ShowsCard(after, Pile(kTableau, 0)->TopCard())) << "the card below is uncovered";
+    // Below the uncovered card the table shows where the moved card was.
+    EXPECT_TRUE(ShowsBackground(after, fromX + 30, fromY + 95));
+}
+
+// The same table dealt from two packs.
+class TwoDeckPlayField : public PlayField {
+protected:
+    std::string Definition() const override
+    {
+        std::string body = testsupport::kRulesDefinition;
+        body.replace(body.find("decks='1'"), 9, "decks='2'");
+        return body;
+    }
+};
+
+TEST_F(TwoDeckPlayField, DraggedRunLandsOnItsNewPile)
+{
+    ASSERT_EQ(game->GetDeck()->GetCount(), 104);
+    // The two top cards of the second pile go onto the fourth.
+    kovPile* from = Pile(kTableau, 1);
+    const int32_t bottom = from->CardAt(2u)->id;
+    const int32_t top = from->TopCard()->id;
+    const clPoint target = game->PointOfCard(kTableau, 3, 3);
+    Press(game->PointOfCard(kTableau, 1, 2));
+    Move(target, Qt::LeftButton);
+    Release(target);
+    ASSERT_EQ(Played(), 1u);
+    kovPile* to = Pile(kTableau, 3);
+    ASSERT_EQ(to->GetCount(), 6u);
+    EXPECT_EQ(to->CardAt(4u)->id, bottom);
+    EXPECT_EQ(to->TopCard()->id, top);
+    const QImage frame = Frame();
+    EXPECT_TRUE(ShowsCard(frame, to->TopCard()));
+    EXPECT_TRUE(ShowsCard(frame, from->TopCard()));
+}
+
+TEST_F(PlayField, RefusedDropPutsTheCardBack)
+{
+    // A foundation takes only an Ace.
+    uint32_t pile = 0;
+    while (pile < 3 && Pile(kTableau, pile)->TopCard()->IsAce())
+        ++pile;
+    kovPile* from = Pile(kTableau, pile);
+    const std::string table = game->Table();
+    const int32_t id = from->TopCard()->id;
+    const clPoint foundation = game->PointOfBase(kFoundation, 1);
+    Press(game->PointOfCard(kTableau, pile, 3));
+    Move(foundation, Qt::LeftButton);
+    Release(foundation);
+    EXPECT_EQ(Played(), 0u);
+    EXPECT_EQ(game->Table(), table);
+    EXPECT_FALSE(kovGraphics::IsDragImageShown());
+    const QImage frame = Frame();
+    EXPECT_EQ(from->TopCard()->id, id);
+    EXPECT_TRUE(ShowsCard(frame, from->TopCard())) << "the card is drawn on its pile again";
+}
+
+TEST_F(PlayField, RightClickMovesACardAndADoubleClickReachesThePageAsTwoClicks)
+{
+    kovPile* from = Pile(kTableau, 1);
+    const int32_t id = from->TopCard()->id;
+    Press(game->PointOfCard(kTableau, 1, 3), Qt::RightButton);
+    ASSERT_EQ(Played(), 1u) << "a right press sends the card where it can go";
+    EXPECT_EQ(from->GetCount(), 3u);
+    const kovCard* card = game->CardWithId(id);
+    EXPECT_TRUE(ShowsCard(Frame(), card));
+
+    // A double click is two presses and two releases; each release on its own pile is a click.
+    DoubleClick(game->PointOfCard(kTableau, 3, 3));
+    EXPECT_EQ(game->basicClicks, 2);
+}
+
+TEST_F(PlayField, KeysPlayThePileShortcutsAndEscapePauses)
+{
+    const std::string table = game->Table();
+    Key(Qt::Key_A, "a");
+    ASSERT_EQ(Played(), 1u) << "key A plays from the first tableau pile";
+    EXPECT_LT(Pile(kTableau, 0)->GetCount(), 4u);
+    Key(Qt::Key_Backspace, "\b");
+    EXPECT_EQ(game->Table(), table) << "backspace takes the move back";
+
+    Key(Qt::Key_Escape, "\x1b");
+    ASSERT_TRUE(game->IsPaused());
+    const std::string paused = game->Table();
+    Key(Qt::Key_B, "b");
+    Press(game->PointOfCard(kTableau, 1, 3), Qt::RightButton);
+    EXPECT_EQ(game->Table(), paused) << "a paused game takes no keys and no presses";
+    Key(Qt::Key_Escape, "\x1b");
+    EXPECT_FALSE(game->IsPaused());
+    // While the game list is the current page, Escape pauses nothing.
+    gOptions.gameListActive = true;
+    Key(Qt::Key_Escape, "\x1b");
+    gOptions.gameListActive = false;
+    EXPECT_FALSE(game->IsPaused());
+}
+
+TEST_F(PlayField, PointerNearTheEdgeOfALargerFieldScrollsIt)
+{
+    gOptions.autoscroll = true;
+    // The layout at this card size (710 x 576) no longer fits.
+    playWindowWidget->resize(520, 420);
+    QApplication::processEvents();
+    ASSERT_TRUE(gOptions.fieldScroll);
+    ASSERT_GT(field->MaxScrollX(), 0);
+
+    const int w = field->width();
+    const int h = field->height();
+    Move(clPoint(w - 16, h / 2), Qt::NoButton);
+    EXPECT_FALSE(gInterface.IsScrollTimerRunning()) << "16 pixels from the edge is not near it";
+    Move(clPoint(w - 15, h / 2), Qt::NoButton);
+    EXPECT_TRUE(gInterface.IsScrollTimerRunning());
+    Move(clPoint(w - 14, h / 2), Qt::NoButton);
+    EXPECT_TRUE(WaitFor([this] { return field->ScrollX() == kovInterface::kEdgeScrollStep; }))
+        << field->ScrollX();
+    EXPECT_FALSE(gInterface.IsScrollTimerRunning());
+    EXPECT_EQ(field->ScrollY(), 0) << "one timer at a time, one step per arming";
+
+    // Presses reach the page at field points: a right press on the shown card plays it.
+    const int32_t id = Pile(kTableau, 3)->TopCard()->id;
+    Press(game->PointOfCard(kTableau, 3, 3), Qt::RightButton);
+    EXPECT_EQ(Played(), 1u);
+    EXPECT_NE(Pile(kTableau, 3)->GetCount(), 4u);
+    EXPECT_TRUE(ShowsCard(Frame(), game->CardWithId(id)));
+
+    // Without the option, or with a field that fits, nothing is armed.
+    gOptions.autoscroll = false;
+    Move(clPoint(field->ScrollX() + 2, field->ScrollY() + 2), Qt::NoButton);
+    EXPECT_FALSE(gInterface.IsScrollTimerRunning());
+    gOptions.autoscroll = true;
+    playWindowWidget->resize(900, 720);
+    QApplication::processEvents();
+    ASSERT_FALSE(gOptions.fieldScroll);
+    EXPECT_EQ(field->ScrollX(), 0);
+    Move(clPoint(2, 2), Qt::NoButton);
+    EXPECT_FALSE(gInterface.IsScrollTimerRunning());
+}
+
+} // namespace
