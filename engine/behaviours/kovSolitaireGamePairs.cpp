@@ -20,8 +20,6 @@ bool Playable(const kovCard* card) { return card != nullptr && card->shown && !c
 
 int32_t Rank(const kovCard* card) { return card->GetRank(); }
 
-bool Sum(const kovCard* a, const kovCard* b, int32_t total) { return Rank(a) + Rank(b) == total; }
-
 bool IsFaceCard(const kovCard* card) { return card->GetRank() >= 11; }
 bool IsLowCard(const kovCard* card) { return card->GetRank() <= 3; }
 bool IsTenUp(const kovCard* card) { return card->GetRank() >= 10; }
