@@ -27,17 +27,10 @@ using testsupport::TableText;
 
 namespace {
 
-// The running game, with the stock's redeal of a location-pair move carried out as the waste
-// turned back onto the stock.
+// The running game, played by presses on its piles.
 class ActionGame : public kovSolitaireGame {
 public:
     explicit ActionGame(kovGameInfo* info) : kovSolitaireGame(info) {}
-    // Deals from the stock to a waste are recorded as cards moves that replay must accept.
-    bool IsCardsMoveLegal(const kovLocation& source, const kovLocation& target) override
-    {
-        return (source.kind == kovLocation::kStock && target.kind == kovLocation::kWaste) ||
-               kovSolitaireGame::IsCardsMoveLegal(source, target);
-    }
     // A press on the pile's card at the index (or on the empty pile).
     bool Press(kovPile* pile, uint32_t index = 0, bool rightButton = false)
     {
@@ -55,7 +48,7 @@ public:
     }
 };
 
-// A laid table for single positions, with the same redeal of location-pair moves.
+// A laid table for single positions.
 struct LaidGame : DealtGame {
     explicit LaidGame(const std::string& body) : DealtGame(body) { EXPECT_FALSE(refused); }
     // "S0=[KD] [3C]; T1=5H; W0=" as in the other table tests.
