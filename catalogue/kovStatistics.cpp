@@ -56,17 +56,19 @@ bool AppendLine(const std::string& path, const char* line)
     struct stat info {};
     bool done = fstat(descriptor, &info) == 0;
     const off_t size = done ? info.st_size : 0;
+    // Built by appending only: GCC 12 warns falsely on assigning a literal to the string here.
     std::string text;
     if (done && size == 0) {
-        text = std::string(kovResult::kLogHeader) + "\n";
+        text.append(kovResult::kLogHeader);
+        text.push_back('\n');
     } else if (done) {
         char last = 0;
         done = pread(descriptor, &last, 1, size - 1) == 1;
         if (last != '\n')
-            text = "\n";
+            text.push_back('\n');
     }
-    text += line;
-    text += '\n';
+    text.append(line);
+    text.push_back('\n');
     done = done && WriteAll(descriptor, text.data(), text.size()) && fsync(descriptor) == 0;
     int saved = errno;
     if (!done && fstat(descriptor, &info) == 0 && info.st_size > size &&
