@@ -21,120 +21,16 @@
 #include "catalogue/kovStatistics.h"
 #include "library/clHTTP.h"
 #include "library/clString.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// A score server on 127.0.0.1: one scripted reply per connection, at most as many connections
-// as replies, and it gives up after a few seconds whatever happens.
-class ScoreServer {
-public:
-    struct Reply {
-        std::string text;
-        bool silent = false; // read the request, never answer
-    };
-
-    explicit ScoreServer(std::vector<Reply> replies) : replies(std::move(replies))
-    {
-        listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener, 4);
-        socklen_t size = sizeof address;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
-        thread = std::thread([this] { Serve(); });
-    }
-    ~ScoreServer()
-    {
-        stop = true;
-        thread.join();
-        close(listener);
-    }
-    std::string Url() const
-    {
-        return "http://127.0.0.1:" + std::to_string(port) + "/topscores/kov/submit.php";
-    }
-    std::vector<std::string> Requests()
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        return requests;
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    void Serve()
-    {
-        const auto deadline = Clock::now() + 8s;
-        for (const Reply& reply : replies) {
-            int fd = -1;
-            while (fd < 0 && !stop && Clock::now() < deadline) {
-                pollfd p{listener, POLLIN, 0};
-                if (poll(&p, 1, 50) > 0)
-                    fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            }
-            if (fd < 0)
-                return;
-            ReadRequest(fd, deadline);
-            if (reply.silent) {
-                char buffer[256];
-                while (!stop && Clock::now() < deadline) {
-                    pollfd p{fd, POLLIN, 0};
-                    if (poll(&p, 1, 50) > 0 && recv(fd, buffer, sizeof buffer, 0) <= 0)
-                        break;
-                }
-            } else {
-                send(fd, reply.text.data(), reply.text.size(), MSG_NOSIGNAL);
-            }
-            close(fd);
-        }
-    }
-
-    void ReadRequest(int fd, Clock::time_point deadline)
-    {
-        std::string request;
-        size_t want = std::string::npos;
-        char buffer[4096];
-        while (Clock::now() < deadline && request.size() < (size_t(1) << 20)) {
-            const size_t end = request.find("\r\n\r\n");
-            if (end != std::string::npos && want == std::string::npos) {
-                const size_t at = request.find("Content-Length: ");
-                want =
-                    end + 4 + (at != std::string::npos ? std::stoul(request.substr(at + 16)) : 0);
-            }
-            if (want != std::string::npos && request.size() >= want)
-                break;
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0)
-                continue;
-            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            request.append(buffer, static_cast<size_t>(n));
-        }
-        std::lock_guard<std::mutex> hold(lock);
-        requests.push_back(request);
-    }
-
-    std::vector<Reply> replies;
-    int listener = -1;
-    int port = 0;
-    std::thread thread;
-    std::atomic<bool> stop{false};
-    std::mutex lock;
-    std::vector<std::string> requests;
-};
-
-std::string Encoded(const std::string& text)
-{
-    std::vector<uint8_t> body(text.size() + 5);
-    EXPECT_TRUE(clHTTP::EncodeBody(text.c_str(), body.data(), body.size()));
-    return std::string(body.begin(), body.end());
-}
+// The score server: one scripted reply per connection on 127.0.0.1.
+using ScoreServer = testsupport::LoopbackServer;
+using testsupport::Encoded;
+constexpr const char* kScorePath = "/topscores/kov/submit.php";
 
 std::string Ok(const std::string& body) { return "HTTP/1.0 200 OK\r\n\r\n" + body; }
 
@@ -291,8 +187,8 @@ TEST(HighScoreRow, TotalsComeFromTheStatisticsAndFillTheEntry)
 
 TEST_F(ScoreSubmitTest, TheServerReceivesTheScrambledBodyAndTheRanksAreReadBack)
 {
-    ScoreServer server({{Ok("5,120,2,120\r\n130,120,2,120\r\n")}});
-    UseServer(server.Url());
+    ScoreServer server({{{Ok("5,120,2,120\r\n130,120,2,120\r\n")}}});
+    UseServer(server.Url(kScorePath));
     Entries e(2);
     ASSERT_TRUE(e.list.Submit("A,B", "", "x\\y"));
 
@@ -324,16 +220,18 @@ TEST_F(ScoreSubmitTest, FailuresLeaveTheEntriesUnrankedAndTheListIntact)
         std::vector<std::string> ranks;
     };
     const Case cases[] = {
-        {"short reply", {{Ok("5,120,2,120\r\n\r\n")}}, {"5/120 2/120", "0/1 0/1", "0/1 0/1"}},
-        {"missing comma", {{Ok("5 120,2,120\r\n")}}, {"0/1 0/1", "0/1 0/1", "0/1 0/1"}},
-        {"refused", {{"HTTP/1.0 503 Busy\r\n\r\n1,2,1,2\r\n"}}, {"0/1 0/1", "0/1 0/1", "0/1 0/1"}},
-        {"silent", {{"", true}}, {"0/1 0/1", "0/1 0/1", "0/1 0/1"}},
+        {"short reply", {{{Ok("5,120,2,120\r\n\r\n")}}}, {"5/120 2/120", "0/1 0/1", "0/1 0/1"}},
+        {"missing comma", {{{Ok("5 120,2,120\r\n")}}}, {"0/1 0/1", "0/1 0/1", "0/1 0/1"}},
+        {"refused",
+         {{{"HTTP/1.0 503 Busy\r\n\r\n1,2,1,2\r\n"}}},
+         {"0/1 0/1", "0/1 0/1", "0/1 0/1"}},
+        {"silent", {{{}, 0ms, false, true}}, {"0/1 0/1", "0/1 0/1", "0/1 0/1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         gOptions.timeout = 1;
         ScoreServer server(c.replies);
-        UseServer(server.Url());
+        UseServer(server.Url(kScorePath));
         Entries e(3);
         EXPECT_FALSE(e.list.Submit("Ann", "Here", "a@b"));
         for (int i = 0; i < 3; ++i)
@@ -348,7 +246,7 @@ TEST_F(ScoreSubmitTest, NothingIsSentWithoutTextsOrEntriesAndAnAbsentServerFails
     std::string url;
     {
         ScoreServer server({});
-        url = server.Url();
+        url = server.Url(kScorePath);
     }
     UseServer(url);
     Entries none(0);
