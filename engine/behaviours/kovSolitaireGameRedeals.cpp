@@ -5,6 +5,8 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
+#include "engine/behaviours/kovDealScopes.h"
+
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
@@ -17,39 +19,6 @@
 #include <vector>
 
 namespace {
-
-class ClockPaused {
-public:
-    explicit ClockPaused(kovTimer* timer) : timer(timer)
-    {
-        if (timer != nullptr)
-            timer->Pause();
-    }
-    ~ClockPaused()
-    {
-        if (timer != nullptr)
-            timer->Resume();
-    }
-    ClockPaused(const ClockPaused&) = delete;
-    ClockPaused& operator=(const ClockPaused&) = delete;
-
-private:
-    kovTimer* timer;
-};
-
-class DealAnimationAs {
-public:
-    explicit DealAnimationAs(bool animate) : saved(gOptions.dealanimation)
-    {
-        gOptions.dealanimation = animate;
-    }
-    ~DealAnimationAs() { gOptions.dealanimation = saved; }
-    DealAnimationAs(const DealAnimationAs&) = delete;
-    DealAnimationAs& operator=(const DealAnimationAs&) = delete;
-
-private:
-    bool saved;
-};
 
 // Whether a redealt card lies face up by its pile's START face code; n is the number of cards
 // gathered, count the pile's cards before this one.
@@ -242,7 +211,7 @@ void kovSolitaireGame::RedealSevenBySeven(bool animate)
 
 void kovSolitaireGame::RedealCruel(bool animate)
 {
-    ClockPaused clock(timer);
+    kovClockPaused clock(timer);
     PlaceScratchPile();
     const bool animated = animate && gOptions.animation;
     for (int32_t k = storeCount - 1; k >= 0; --k) {
@@ -274,7 +243,7 @@ void kovSolitaireGame::RedealStHelena(bool animate)
     kovPile* redealPile = RedealPile();
     if (redealPile == nullptr || !redealPile->CanRedeal())
         return;
-    ClockPaused clock(timer);
+    kovClockPaused clock(timer);
     PlaceScratchPile();
     for (int32_t k = 0; k < storeCount; ++k)
         while (!stores[k]->IsEmpty() && stores[k]->MoveTopCardTo(&transferGroup, true)) {
@@ -302,7 +271,7 @@ void kovSolitaireGame::RedealRipple(bool animate)
 {
     if (storeCount < 1)
         return;
-    ClockPaused clock(timer);
+    kovClockPaused clock(timer);
     PlaceScratchPile();
     for (int32_t k = storeCount - 1; k >= 0; --k)
         while (!stores[k]->IsEmpty()) {
@@ -351,7 +320,7 @@ void kovSolitaireGame::RedealSeniorWrangler(bool animate)
     if (k >= storeCount)
         return;
     {
-        DealAnimationAs dealing(animate);
+        kovDealAnimationAs dealing(animate);
         while (DealCard(stores[k], &scratchPile, true)) {}
         for (int32_t j = k; !scratchPile.IsEmpty(); j = (j + 1) % storeCount)
             if (!DealCard(&scratchPile, stores[j], true))
@@ -380,7 +349,7 @@ void kovSolitaireGame::RedealIntelligence(bool animate)
     stock->Layout();
     stock->Draw(graphics);
     FinishRedeal(animate);
-    DealAnimationAs dealing(animate);
+    kovDealAnimationAs dealing(animate);
     const uint32_t base = foundations[0]->baseRank;
     for (uint32_t pass = 0; pass < stores[0]->startCount; ++pass) {
         for (int32_t k = 0; k < storeCount && !stock->IsEmpty(); ++k) {

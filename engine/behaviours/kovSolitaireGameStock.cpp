@@ -6,6 +6,7 @@
 #include "engine/behaviours/kovSolitaireGame.h"
 
 #include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/behaviours/kovDealScopes.h"
 
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
@@ -19,41 +20,6 @@
 #include <vector>
 
 namespace {
-
-// The player's "dealanimation" option as the handler's animate flag, restored on every return.
-class DealAnimationAs {
-public:
-    explicit DealAnimationAs(bool animate) : saved(gOptions.dealanimation)
-    {
-        gOptions.dealanimation = animate;
-    }
-    ~DealAnimationAs() { gOptions.dealanimation = saved; }
-    DealAnimationAs(const DealAnimationAs&) = delete;
-    DealAnimationAs& operator=(const DealAnimationAs&) = delete;
-
-private:
-    bool saved;
-};
-
-// The game clock stands still while a handler deals, and runs on however it returns.
-class ClockPaused {
-public:
-    explicit ClockPaused(kovTimer* timer) : timer(timer)
-    {
-        if (timer != nullptr)
-            timer->Pause();
-    }
-    ~ClockPaused()
-    {
-        if (timer != nullptr)
-            timer->Resume();
-    }
-    ClockPaused(const ClockPaused&) = delete;
-    ClockPaused& operator=(const ClockPaused&) = delete;
-
-private:
-    kovTimer* timer;
-};
 
 kovMove CardsMove(const kovCard* card, const kovLocation& from, const kovLocation& to)
 {
@@ -357,7 +323,7 @@ void kovSolitaireGame::DealToTableau(bool animate, int32_t passes)
     if (passes < 1 || FirstStock() == nullptr)
         return;
     ClearMarkedCards();
-    ClockPaused clock(timer);
+    kovClockPaused clock(timer);
     for (int32_t pass = 0; pass < passes; ++pass)
         for (int32_t k = 0; k < storeCount; ++k)
             if (!StockCardTo(stores[k], animate) && FirstStock()->IsEmpty())
@@ -369,7 +335,7 @@ void kovSolitaireGame::DealToReserves(bool animate)
     if (reserveCount < 1 || FirstStock() == nullptr)
         return;
     ClearMarkedCards();
-    ClockPaused clock(timer);
+    kovClockPaused clock(timer);
     for (int32_t r = 0; r < reserveCount && !FirstStock()->IsEmpty(); ++r)
         StockCardTo(reserves[r], animate);
 }
@@ -393,7 +359,7 @@ void kovSolitaireGame::DealStockToNonSpace(bool animate)
     if (FirstStock() == nullptr)
         return;
     ClearMarkedCards();
-    ClockPaused clock(timer);
+    kovClockPaused clock(timer);
     for (int32_t k = 0; k < storeCount && !FirstStock()->IsEmpty(); ++k)
         if (!stores[k]->IsEmpty())
             StockCardTo(stores[k], animate);
@@ -404,7 +370,7 @@ void kovSolitaireGame::DealStockToNonBase(bool animate)
     if (FirstStock() == nullptr)
         return;
     ClearMarkedCards();
-    ClockPaused clock(timer);
+    kovClockPaused clock(timer);
     for (int32_t k = 0; k < storeCount && !FirstStock()->IsEmpty(); ++k) {
         const kovCard* bottom = stores[k]->BottomCard();
         // A pile already built from its base rank keeps it uncovered.
@@ -420,7 +386,7 @@ void kovSolitaireGame::DealAmazons(bool animate)
     if (FirstStock() == nullptr)
         return;
     ClearMarkedCards();
-    ClockPaused clock(timer);
+    kovClockPaused clock(timer);
     for (int32_t k = 0; k < storeCount && !FirstStock()->IsEmpty(); ++k) {
         if (k < foundationCount && foundations[k]->IsFull())
             continue;
@@ -434,7 +400,7 @@ void kovSolitaireGame::DealFivePiles(bool animate)
     if (stock == nullptr || stock->IsEmpty())
         return;
     ClearMarkedCards();
-    ClockPaused clock(timer);
+    kovClockPaused clock(timer);
     const int32_t n = stock->GetCount() <= 9 ? static_cast<int32_t>(stock->GetCount()) : 5;
     for (int32_t k = 0; k < n && k < storeCount && !stock->IsEmpty(); ++k)
         StockCardTo(stores[k], animate);
@@ -476,7 +442,7 @@ void kovSolitaireGame::DealMatrimony(bool animate)
         return;
     while (stores[k]->GetCount() >= 2)
         CardToStock(stores[k], animate);
-    ClockPaused clock(timer);
+    kovClockPaused clock(timer);
     for (int32_t j = 0; !stock->IsEmpty(); j = (j + 1) % storeCount)
         if (!StockCardTo(stores[j], animate) && !stock->IsEmpty() && stores[j]->IsFull())
             break; // every pile full would leave the stock as it is
@@ -487,7 +453,7 @@ void kovSolitaireGame::DealDoubleFivesAction(bool animate)
     kovPile* stock = FirstStock();
     if (stock == nullptr)
         return;
-    DealAnimationAs dealing(animate);
+    kovDealAnimationAs dealing(animate);
     if (!stock->IsEmpty()) {
         if (stock->CanRedeal() && reserveCount > 0)
             for (int32_t w = 0; w < wasteCount; ++w)
@@ -505,7 +471,7 @@ void kovSolitaireGame::DealDoubleFivesAction(bool animate)
     for (int32_t w = wasteCount - 1; w >= 0; --w)
         while (DealCard(wastes[w], stock, false)) {}
     if (reserveCount > 0) {
-        DealAnimationAs quiet(false);
+        kovDealAnimationAs quiet(false);
         while (DealCard(reserves[0], stock, false)) {}
     }
 }
@@ -538,9 +504,9 @@ void kovSolitaireGame::OpenPack(bool animate)
     if (wasteCount < 1)
         return;
     ClearMarkedCards();
-    ClockPaused clock(timer);
+    kovClockPaused clock(timer);
     {
-        DealAnimationAs dealing(animate);
+        kovDealAnimationAs dealing(animate);
         kovPile* waste = wastes[0];
         const uint32_t m = waste->marker;
         // The waste's marker remembers the open column by its rank.
