@@ -75,4 +75,29 @@ public:
     Pictures pictures;
 };
 
+// What the back and symbol classes share: one set of a card-set file, all of one size. Each
+// loads its own tag under its own failure names and names its pictures its own way.
+class SingleSet {
+public:
+    SingleSet(const SingleSet&) = delete;
+    SingleSet& operator=(const SingleSet&) = delete;
+
+    // Resamples every picture to the size (both at least 2).
+    bool Scale(uint32_t width, uint32_t height) { return set.Scale(width, height); }
+    // Gives every picture the alpha of the mask (the face set's card shape) when this set's
+    // type is 0; the caller brings the set to the mask's size first.
+    void ApplyMask(const clImage* mask) { set.ApplyMask(mask); }
+
+    int64_t GetCount() const { return set.count; }
+    int64_t GetWidth() const { return set.width; }
+    int64_t GetHeight() const { return set.height; }
+    int32_t GetType() const { return set.type; }
+
+protected:
+    SingleSet() = default;
+    ~SingleSet() = default;
+
+    PictureSet set;
+};
+
 } // namespace kovCardPictures

@@ -7,31 +7,13 @@
 
 class clImage;
 
-class kovCardSymbols {
+class kovCardSymbols : public kovCardPictures::SingleSet {
 public:
-    kovCardSymbols();
-    ~kovCardSymbols();
-    kovCardSymbols(const kovCardSymbols&) = delete;
-    kovCardSymbols& operator=(const kovCardSymbols&) = delete;
-
     // Loads symbol set n of the file. False when the file cannot be opened or has no such set
     // (the pictures held stay) and when the set is damaged (no pictures are held then).
     bool Load(const char* path, int n);
-    // Resamples every picture to the size (both at least 2).
-    bool Scale(uint32_t width, uint32_t height);
     // Picture i for i < count, else null. A symbol has no turned form: the rotated picture is the
     // same one.
     clImage* GetSymbol(uint64_t i) const { return set.Get(i); }
     clImage* GetRotatedSymbol(uint64_t i) const { return set.Get(i); }
-    // Gives every picture the alpha of the mask (the face set's card shape) when this set's
-    // type is 0; the caller brings the set to the mask's size first.
-    void ApplyMask(const clImage* mask) { set.ApplyMask(mask); }
-
-    int64_t GetCount() const { return set.count; }
-    int64_t GetWidth() const { return set.width; }
-    int64_t GetHeight() const { return set.height; }
-    int32_t GetType() const { return set.type; }
-
-private:
-    kovCardPictures::PictureSet set;
 };

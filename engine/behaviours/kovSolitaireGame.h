@@ -227,12 +227,28 @@ protected:
     // Calls deal(first, count) for each run of consecutive piles of one kind, in list order.
     template <class Deal>
     void ForEachRun(Deal deal);
-    // Round-robin over first .. end - 1 towards the targets, with DealRound's rules.
-    void DealRoundsTo(kovPile* pack, int32_t first, int32_t end, const uint32_t* targets);
-    // One round of DealRound's visiting rules towards the targets; counts the cards dealt and
-    // tells whether every pile was passed over for its start card.
-    bool DealOneRound(kovPile* pack, int32_t first, int32_t end, const uint32_t* targets,
-                      bool firstRound, uint32_t limit, bool* allStartPiles);
+    // Whether the pile waits for a start card of its own before it takes dealt cards.
+    static bool HasStartCard(const kovPile* pile);
+    // The round-robin every round dealer walks: round after round over piles first .. end - 1,
+    // passing over the pack and, in the first round, the piles that wait for a start card.
+    // step(i, pile) deals to one pile and tells whether it dealt; afterRound() runs after each
+    // round and tells whether it dealt too. The walk ends with a round that deals nothing,
+    // unless waitForStartCards is set and that round was the first and passed over every pile
+    // for its start card.
+    template <class Step, class AfterRound>
+    void WalkRounds(kovPile* pack, int32_t first, int32_t end, bool waitForStartCards, Step step,
+                    AfterRound afterRound);
+    template <class Step>
+    void WalkRounds(kovPile* pack, int32_t first, int32_t end, bool waitForStartCards, Step step)
+    {
+        WalkRounds(pack, first, end, waitForStartCards, step, [] { return false; });
+    }
+    // One card to the pile while it holds fewer than the target and the limit, by its START face
+    // code towards the target; true when a card was dealt. A pack that runs out makes the deal
+    // short.
+    bool DealTowards(kovPile* pack, kovPile* pile, uint32_t target, uint32_t limit);
+    // Every empty tableau takes the pack's next card face up; true when one did.
+    bool RefillEmptyStores(kovPile* pack);
     // Each foundation-bound helper of the auto dealers: the first foundation (empty ones only
     // when asked) that may take the pile's top card takes it; false when none may.
     bool GiveTopToFoundation(kovPile* pile, bool emptyOnly);
@@ -496,3 +512,29 @@ protected:
     void MovePileOnto(kovPile* from, kovPile* to, bool animate, int32_t a, int32_t b);
     kovPile* FirstStock() const { return stockCount > 0 ? stocks[0] : nullptr; }
 };
+
+template <class Step, class AfterRound>
+void kovSolitaireGame::WalkRounds(kovPile* pack, int32_t first, int32_t end, bool waitForStartCards,
+                                  Step step, AfterRound afterRound)
+{
+    for (bool firstRound = true;; firstRound = false) {
+        bool dealt = false;
+        bool allStartPiles = true;
+        for (int32_t i = first; i < end; ++i) {
+            kovPile* pile = piles[i];
+            if (pile == pack) {
+                allStartPiles = false;
+                continue;
+            }
+            if (firstRound && HasStartCard(pile))
+                continue;
+            allStartPiles = false;
+            if (step(i, pile))
+                dealt = true;
+        }
+        if (afterRound())
+            dealt = true;
+        if (!dealt && !(waitForStartCards && firstRound && allStartPiles))
+            return;
+    }
+}

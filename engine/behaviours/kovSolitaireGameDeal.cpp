@@ -34,11 +34,6 @@ bool IsDownward(uint32_t sequence)
     return sequence == kovSequenceDown || sequence == kovSequenceDownOrSame;
 }
 
-bool HasStartCard(const kovPile* pile)
-{
-    return pile->startRank != kovRankNone || pile->startSuit != kovSuitAny;
-}
-
 // A deal count that would be negative is dealt as 0.
 uint32_t Remainder(int64_t cards, uint64_t taken)
 {
@@ -311,6 +306,11 @@ kovPile* kovSolitaireGame::PrepareDeal(uint32_t options)
 
 // --- dealers ----------------------------------------------------------------------------------
 
+bool kovSolitaireGame::HasStartCard(const kovPile* pile)
+{
+    return pile->startRank != kovRankNone || pile->startSuit != kovSuitAny;
+}
+
 bool kovSolitaireGame::DealStartFaced(kovPile* pack, kovPile* pile)
 {
     const bool faceUp = IsDealtFaceUp(pile->startFace, pile->GetCount(), pile->startCount);
@@ -335,31 +335,16 @@ void kovSolitaireGame::DealRounds(kovPile* pack, int32_t first, int32_t count, b
 {
     if (first < 0 || count < 1 || first >= pileCount)
         return;
-    const int32_t end = std::min(first + count, pileCount);
-    for (bool firstRound = true;; firstRound = false) {
-        bool dealt = false;
-        bool allStartPiles = true;
-        for (int32_t i = first; i < end; ++i) {
-            kovPile* pile = piles[i];
-            if (pile == pack) {
-                allStartPiles = false;
-                continue;
-            }
-            if (firstRound && HasStartCard(pile))
-                continue;
-            allStartPiles = false;
-            if (pile->GetCount() >= pile->startCount)
-                continue;
-            if (DealStartFaced(pack, pile))
-                dealt = true;
-        }
-        if (playBases)
-            PlayBaseCards(pack);
-        // A round that deals nothing ends the deal, unless the first round passed over every
-        // pile for its start card. A pack that runs out ends it too.
-        if (!dealt && !(firstRound && allStartPiles))
-            return;
-    }
+    WalkRounds(
+        pack, first, std::min(first + count, pileCount), true,
+        [&](int32_t, kovPile* pile) {
+            return pile->GetCount() < pile->startCount && DealStartFaced(pack, pile);
+        },
+        [&] {
+            if (playBases)
+                PlayBaseCards(pack);
+            return false;
+        });
 }
 
 void kovSolitaireGame::PlayBaseCards(kovPile* pack)

@@ -16,16 +16,12 @@
 #include "engine/model/kovRuleCodes.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kRankAce = 1;
-
-bool HasStartCard(const kovPile* pile)
-{
-    return pile->startRank != kovRankNone || pile->startSuit != kovSuitAny;
-}
 
 // The PILE suit code of a card's suit: clubs 6, diamonds 5, hearts 4, spades 3.
 uint32_t SuitCode(const kovCard* card)
@@ -180,65 +176,43 @@ void kovSolitaireGame::FinishDealShort()
 
 // --- shared dealers ------------------------------------------------------------------------------
 
-bool kovSolitaireGame::DealOneRound(kovPile* pack, int32_t first, int32_t end,
-                                    const uint32_t* targets, bool firstRound, uint32_t limit,
-                                    bool* allStartPiles)
+bool kovSolitaireGame::DealTowards(kovPile* pack, kovPile* pile, uint32_t target, uint32_t limit)
 {
-    bool dealt = false;
-    bool allStart = true;
-    for (int32_t i = first; i < end; ++i) {
-        kovPile* pile = piles[i];
-        if (pile == pack) {
-            allStart = false;
-            continue;
-        }
-        if (firstRound && HasStartCard(pile))
-            continue;
-        allStart = false;
-        const uint32_t target = targets != nullptr ? targets[i - first] : pile->startCount;
-        if (pile->GetCount() >= target || pile->GetCount() >= limit)
-            continue;
-        if (DealCard(pack, pile, FaceFor(pile, target)))
-            dealt = true;
-        else
-            dealShort = true;
-    }
-    if (allStartPiles != nullptr)
-        *allStartPiles = allStart;
-    return dealt;
+    if (pile->GetCount() >= target || pile->GetCount() >= limit)
+        return false;
+    if (DealCard(pack, pile, FaceFor(pile, target)))
+        return true;
+    dealShort = true;
+    return false;
 }
 
-void kovSolitaireGame::DealRoundsTo(kovPile* pack, int32_t first, int32_t end,
-                                    const uint32_t* targets)
+bool kovSolitaireGame::RefillEmptyStores(kovPile* pack)
 {
-    for (bool firstRound = true;; firstRound = false) {
-        bool allStart = false;
-        const bool dealt =
-            DealOneRound(pack, first, end, targets, firstRound, UINT32_MAX, &allStart);
-        if (!dealt && !(firstRound && allStart))
-            return;
-    }
+    bool dealt = false;
+    for (int32_t t = 0; t < storeCount && !pack->IsEmpty(); ++t)
+        if (stores[t]->IsEmpty() && DealCard(pack, stores[t], true))
+            dealt = true;
+    return dealt;
 }
 
 bool kovSolitaireGame::DealRoundOnce(kovPile* pack, int32_t first, int32_t count)
 {
     if (first < 0 || count < 1 || first >= pileCount)
         return false;
-    return DealOneRound(pack, first, std::min(first + count, pileCount), nullptr, false, UINT32_MAX,
-                        nullptr);
+    bool dealt = false;
+    for (int32_t i = first; i < std::min(first + count, pileCount); ++i)
+        if (piles[i] != pack && DealTowards(pack, piles[i], piles[i]->startCount, UINT32_MAX))
+            dealt = true;
+    return dealt;
 }
 
 void kovSolitaireGame::DealRoundLimited(kovPile* pack, int32_t first, int32_t count, uint32_t limit)
 {
     if (first < 0 || count < 1 || first >= pileCount)
         return;
-    const int32_t end = std::min(first + count, pileCount);
-    for (bool firstRound = true;; firstRound = false) {
-        bool allStart = false;
-        const bool dealt = DealOneRound(pack, first, end, nullptr, firstRound, limit, &allStart);
-        if (!dealt && !(firstRound && allStart))
-            return;
-    }
+    WalkRounds(pack, first, std::min(first + count, pileCount), true, [&](int32_t, kovPile* pile) {
+        return DealTowards(pack, pile, pile->startCount, limit);
+    });
 }
 
 void kovSolitaireGame::DealRoundDownFirst(kovPile* pack, int32_t first, int32_t count, bool levelUp)
@@ -248,26 +222,20 @@ void kovSolitaireGame::DealRoundDownFirst(kovPile* pack, int32_t first, int32_t 
     const int32_t end = std::min(first + count, pileCount);
     // The face-down cards first, round by round, as long as some pile's next card is one.
     uint32_t deepest = 0;
-    for (bool firstRound = true;; firstRound = false) {
-        bool dealt = false;
-        for (int32_t i = first; i < end; ++i) {
-            kovPile* pile = piles[i];
-            if (pile == pack || (firstRound && HasStartCard(pile)) ||
-                pile->GetCount() >= pile->startCount || FaceFor(pile, pile->startCount))
-                continue;
-            if (!DealCard(pack, pile, false)) {
-                dealShort = true;
-                continue;
-            }
-            dealt = true;
-            deepest = std::max(deepest, pile->GetCount());
+    WalkRounds(pack, first, end, false, [&](int32_t, kovPile* pile) {
+        if (pile->GetCount() >= pile->startCount || FaceFor(pile, pile->startCount))
+            return false;
+        if (!DealCard(pack, pile, false)) {
+            dealShort = true;
+            return false;
         }
-        if (!dealt)
-            break;
-    }
+        deepest = std::max(deepest, pile->GetCount());
+        return true;
+    });
     if (!levelUp)
         return;
-    // Then every pile up to the level of the deepest face-down pile.
+    // Then every pile up to the level of the deepest face-down pile; the piles that wait for a
+    // start card are not passed over here.
     for (;;) {
         bool dealt = false;
         for (int32_t i = first; i < end; ++i) {
@@ -293,36 +261,22 @@ void kovSolitaireGame::DealRoundAutoBase(kovPile* pack, int32_t first, int32_t c
     std::vector<uint32_t> targets;
     for (int32_t i = first; i < end; ++i)
         targets.push_back(piles[i]->startCount);
-    for (bool firstRound = true;; firstRound = false) {
-        bool dealt = false;
-        bool refill = false;
-        for (int32_t i = first; i < end; ++i) {
-            kovPile* pile = piles[i];
-            if (pile == pack || (firstRound && HasStartCard(pile)))
-                continue;
+    bool refill = false;
+    WalkRounds(
+        pack, first, end, false,
+        [&](int32_t i, kovPile* pile) {
             uint32_t& target = targets[size_t(i - first)];
-            if (pile->GetCount() < target && !pack->IsEmpty()) {
-                if (DealCard(pack, pile, FaceFor(pile, target)))
-                    dealt = true;
-                else
-                    dealShort = true;
-            }
-            if (pile->GetKind() != kovLocation::kStore || pile->IsEmpty())
-                continue;
-            if (!GiveTopToFoundation(pile, emptyOnly))
-                continue;
+            const bool dealt = !pack->IsEmpty() && DealTowards(pack, pile, target, UINT32_MAX);
+            if (pile->GetKind() != kovLocation::kStore || pile->IsEmpty() ||
+                !GiveTopToFoundation(pile, emptyOnly))
+                return dealt;
             if (!emptyOnly || !pile->IsEmpty())
                 target = target > 0 ? target - 1 : 0;
             else
                 refill = true;
-        }
-        if (refill)
-            for (int32_t t = 0; t < storeCount && !pack->IsEmpty(); ++t)
-                if (stores[t]->IsEmpty() && DealCard(pack, stores[t], true))
-                    dealt = true;
-        if (!dealt)
-            return;
-    }
+            return dealt;
+        },
+        [&] { return std::exchange(refill, false) && RefillEmptyStores(pack); });
 }
 
 void kovSolitaireGame::DealRoundAutoFill(kovPile* pack, int32_t first, int32_t count)
@@ -333,37 +287,23 @@ void kovSolitaireGame::DealRoundAutoFill(kovPile* pack, int32_t first, int32_t c
     std::vector<uint32_t> targets;
     for (int32_t i = first; i < end; ++i)
         targets.push_back(piles[i]->startCount);
-    for (bool firstRound = true;; firstRound = false) {
-        bool dealt = false;
-        bool refill = false;
-        for (int32_t i = first; i < end; ++i) {
-            kovPile* pile = piles[i];
-            if (pile == pack || (firstRound && HasStartCard(pile)))
-                continue;
+    bool refill = false;
+    WalkRounds(
+        pack, first, end, false,
+        [&](int32_t i, kovPile* pile) {
             uint32_t& target = targets[size_t(i - first)];
             // A pile about to take its last card keeps it for the player.
             const bool last = pile->GetCount() + 1 == target;
-            if (pile->GetCount() < target && !pack->IsEmpty()) {
-                if (DealCard(pack, pile, FaceFor(pile, target)))
-                    dealt = true;
-                else
-                    dealShort = true;
-            }
-            if (last || pile->GetKind() != kovLocation::kStore || pile->IsEmpty())
-                continue;
-            if (!GiveTopToFoundation(pile, false))
-                continue;
+            const bool dealt = !pack->IsEmpty() && DealTowards(pack, pile, target, UINT32_MAX);
+            if (last || pile->GetKind() != kovLocation::kStore || pile->IsEmpty() ||
+                !GiveTopToFoundation(pile, false))
+                return dealt;
             refill = true;
             if (!pile->IsEmpty())
                 target = target > 0 ? target - 1 : 0;
-        }
-        if (refill)
-            for (int32_t t = 0; t < storeCount && !pack->IsEmpty(); ++t)
-                if (stores[t]->IsEmpty() && DealCard(pack, stores[t], true))
-                    dealt = true;
-        if (!dealt)
-            return;
-    }
+            return dealt;
+        },
+        [&] { return std::exchange(refill, false) && RefillEmptyStores(pack); });
 }
 
 void kovSolitaireGame::DealRoundAutoRow(kovPile* pack, int32_t first, int32_t count)
@@ -385,82 +325,65 @@ void kovSolitaireGame::DealRoundAutoRows(kovPile* pack, int32_t first, int32_t c
     for (int32_t i = first; i < end; ++i)
         targets.push_back(piles[i]->startCount);
     const bool toFoundations = piles[first]->GetKind() != kovLocation::kFoundation;
-    for (bool firstRound = true;; firstRound = false) {
-        bool allStart = false;
-        bool dealt =
-            DealOneRound(pack, first, end, targets.data(), firstRound, UINT32_MAX, &allStart);
-        if (toFoundations) {
-            std::vector<bool> gave(targets.size(), false);
-            for (bool moved = true; moved;) {
-                moved = false;
-                for (int32_t i = first; i < end; ++i) {
-                    kovPile* pile = piles[i];
-                    if (pile == pack)
+    const auto giveToFoundations = [&] {
+        if (!toFoundations)
+            return false;
+        std::vector<bool> gave(targets.size(), false);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (int32_t i = first; i < end; ++i) {
+                kovPile* pile = piles[i];
+                if (pile == pack)
+                    continue;
+                for (int32_t f = 0; f < foundationCount; ++f) {
+                    if (!CanGiveTop(pile, foundations[f]) || !DealCard(pile, foundations[f], true))
                         continue;
-                    for (int32_t f = 0; f < foundationCount; ++f) {
-                        if (!CanGiveTop(pile, foundations[f]) ||
-                            !DealCard(pile, foundations[f], true))
-                            continue;
-                        pile->UpdateBlockedFlags();
-                        moved = true;
-                        gave[size_t(i - first)] = true;
-                        uint32_t& target = targets[size_t(i - first)];
-                        if (!refill)
-                            target = target > 0 ? target - 1 : 0;
-                    }
+                    pile->UpdateBlockedFlags();
+                    moved = true;
+                    gave[size_t(i - first)] = true;
+                    uint32_t& target = targets[size_t(i - first)];
+                    if (!refill)
+                        target = target > 0 ? target - 1 : 0;
                 }
             }
-            if (refill)
-                for (int32_t i = first; i < end; ++i)
-                    if (gave[size_t(i - first)] && !pack->IsEmpty() &&
-                        DealCard(pack, piles[i], true))
-                        dealt = true;
         }
-        if (!dealt && !(firstRound && allStart))
-            return;
-    }
+        bool dealt = false;
+        if (refill)
+            for (int32_t i = first; i < end; ++i)
+                if (gave[size_t(i - first)] && !pack->IsEmpty() && DealCard(pack, piles[i], true))
+                    dealt = true;
+        return dealt;
+    };
+    WalkRounds(
+        pack, first, end, true,
+        [&](int32_t i, kovPile* pile) {
+            return DealTowards(pack, pile, targets[size_t(i - first)], UINT32_MAX);
+        },
+        giveToFoundations);
 }
 
 void kovSolitaireGame::DealRoundNoPairs(kovPile* pack, int32_t first, int32_t count)
 {
     if (first < 0 || count < 1 || first >= pileCount)
         return;
-    const int32_t end = std::min(first + count, pileCount);
-    for (bool firstRound = true;; firstRound = false) {
-        bool dealt = false;
-        bool allStart = true;
-        for (int32_t i = first; i < end; ++i) {
-            kovPile* pile = piles[i];
-            if (pile == pack) {
-                allStart = false;
-                continue;
-            }
-            if (firstRound && HasStartCard(pile))
-                continue;
-            allStart = false;
-            if (pile->GetCount() >= pile->startCount)
-                continue;
-            // A card whose rank the pile already holds goes under the pack, as many times in a
-            // row as the pack has cards; then it is dealt anyway.
-            for (uint32_t tries = pack->GetCount(); tries > 0; --tries) {
-                const uint32_t rank = Rank(pack->TopCard());
-                bool pair = false;
-                for (uint32_t k = 0; k < pile->GetCount() && !pair; ++k)
-                    pair = Rank(pile->CardAt(k)) == rank;
-                if (!pair)
-                    break;
-                std::vector<kovCard*> order = TopFirst(pack);
-                std::rotate(order.begin(), order.begin() + 1, order.end());
-                RestackPack(pack, order.data(), static_cast<uint32_t>(order.size()));
-            }
-            if (DealCard(pack, pile, FaceFor(pile, pile->startCount)))
-                dealt = true;
-            else
-                dealShort = true;
+    WalkRounds(pack, first, std::min(first + count, pileCount), true, [&](int32_t, kovPile* pile) {
+        if (pile->GetCount() >= pile->startCount)
+            return false;
+        // A card whose rank the pile already holds goes under the pack, as many
+        // times in a row as the pack has cards; then it is dealt anyway.
+        for (uint32_t tries = pack->GetCount(); tries > 0; --tries) {
+            const uint32_t rank = Rank(pack->TopCard());
+            bool pair = false;
+            for (uint32_t k = 0; k < pile->GetCount() && !pair; ++k)
+                pair = Rank(pile->CardAt(k)) == rank;
+            if (!pair)
+                break;
+            std::vector<kovCard*> order = TopFirst(pack);
+            std::rotate(order.begin(), order.begin() + 1, order.end());
+            RestackPack(pack, order.data(), static_cast<uint32_t>(order.size()));
         }
-        if (!dealt && !(firstRound && allStart))
-            return;
-    }
+        return DealTowards(pack, pile, pile->startCount, UINT32_MAX);
+    });
 }
 
 // --- the dispatch --------------------------------------------------------------------------------
