@@ -208,12 +208,6 @@ TEST(SpecialLegality, GridsAndNeighbours)
          "T1=TD; T4=9D", "T4>T2@0", false},
         {"spacesandaces column 0 is free", kovLegalitySpacesAndAces, kStores5, "T4=9D", "T4>T0@0",
          true},
-        {"britishconstitution to the foundation from row 1", kovLegalityBritishConstitution,
-         "<FOUNDATION count='1'/><TABLEAU count='16'/>", "T9=AS", "T9>F0", false},
-        {"britishconstitution to the foundation from row 0", kovLegalityBritishConstitution,
-         "<FOUNDATION count='1'/><TABLEAU count='16'/>", "T2=AS", "T2>F0", true},
-        {"britishconstitution fill from the row below", kovLegalityBritishConstitution,
-         "<FOUNDATION count='1'/><TABLEAU count='16'/>", "T9=AS", "T9>T1@0", true},
         {"britishconstitution waste to a missing fourth row", kovLegalityBritishConstitution,
          "<WASTE count='1'/><TABLEAU count='16'/>", "W0=AS", "W0>T0@0", false},
         {"montecarlo diagonal neighbours", kovLegalityMonteCarlo, "<TABLEAU count='10'/>",
@@ -250,6 +244,70 @@ TEST(SpecialLegality, GridsAndNeighbours)
          "<FOUNDATION count='8'/><RESERVE count='3'/><TABLEAU count='1'/>",
          "F0=2D; R0=4C; R1=3D; R2=9H", "R1>F1@0", false},
     });
+}
+
+// Four rows of eight stores: only the top row plays to the foundations, a space is filled from
+// the row just below it, a card builds within its row or on the row above, and the waste feeds
+// the bottom row only.
+TEST(SpecialLegality, BritishConstitutionRows)
+{
+    const char* const rows = "<FOUNDATION count='1'/><WASTE count='1'/><TABLEAU count='32'/>";
+    const uint32_t rule = kovLegalityBritishConstitution;
+    const char* const cards = "T1=9S; T2=AS; T3=8C; T9=8H; T10=7D; T17=5D; T25=3C; W0=6C";
+    Check({
+        {"row 0 to the foundation", rule, rows, cards, "T2>F0", true},
+        {"row 1 to the foundation", rule, rows, cards, "T9>F0", false},
+        {"row 3 to the foundation", rule, rows, cards, "T25>F0", false},
+        {"space filled from the row below", rule, rows, cards, "T9>T0@0", true},
+        {"space filled from its own row", rule, rows, cards, "T3>T0@0", false},
+        {"space filled from two rows below", rule, rows, cards, "T17>T0@0", false},
+        {"space filled from the row above", rule, rows, cards, "T1>T8@0", false},
+        {"build within the row", rule, rows, cards, "T10>T9", true},
+        {"build on the row above", rule, rows, cards, "T9>T1", true},
+        {"build on two rows above", rule, rows, cards, "T17>T1", false},
+        {"build on the row below", rule, rows, cards, "T1>T9", false},
+        {"waste to the bottom row", rule, rows, cards, "W0>T25", true},
+        {"waste to a space of the bottom row", rule, rows, cards, "W0>T31@0", true},
+        {"waste to the third row", rule, rows, cards, "W0>T23@0", false},
+        {"waste to the foundation", rule, rows, cards, "W0>F0", false},
+        {"store to the waste is not the rule's", rule, rows, cards, "T17>W0", true},
+        {"foundation to a store is not the rule's", rule, rows, "F0=AS", "F0>T20@0", true},
+        {"waste to a missing fourth row", rule, "<WASTE count='1'/><TABLEAU count='16'/>", "W0=AS",
+         "W0>T0@0", false},
+    });
+}
+
+// The stock deals to the waste only after the first move, and, in the full rule, not onto a
+// waste still holding cards once the stock has no redeal left.
+TEST(SpecialLegality, TerraceStockToWaste)
+{
+    struct Row {
+        const char* name;
+        uint32_t rule;
+        int32_t redealLimit; // -1 unlimited
+        const char* cards;
+        bool legal;
+    };
+    const Row rows[] = {
+        {"no redeal left, waste holds cards", kovLegalityTerrace, 0, "S0=2C 3C; W0=9D", false},
+        {"no redeal left, waste empty", kovLegalityTerrace, 0, "S0=2C 3C", true},
+        {"a redeal left, waste holds cards", kovLegalityTerrace, 1, "S0=2C 3C; W0=9D", true},
+        {"unlimited redeals, waste holds cards", kovLegalityTerrace, -1, "S0=2C 3C; W0=9D", true},
+        {"easy: no redeal left, waste holds cards", kovLegalityTerraceEasy, 0, "S0=2C 3C; W0=9D",
+         true},
+    };
+    for (const Row& row : rows) {
+        LegalityTable game(row.rule, kSWT4);
+        game.Lay(row.cards);
+        game.stocks[0]->SetRedealLimit(row.redealLimit);
+        kovMoveList history;
+        kovMove first = game.CardsMove("T0>T1");
+        history.Add(first);
+        game.SetHistory(&history);
+        EXPECT_EQ(game.Legal("S0>W0"), row.legal) << row.name << "\n"
+                                                  << testsupport::TableText(game);
+        game.SetHistory(nullptr);
+    }
 }
 
 TEST(SpecialLegality, StockWasteAndReserveRules)
