@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/kovBusyWindow.h"
+#include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
 #include "library/clDataFile.h"
@@ -260,6 +261,56 @@ TEST_F(StatisticsMigrationTest, DocumentsDefaultToTheHomeFolder)
     kovStatistics::Migrate("Migrant");
     EXPECT_EQ(ReadFile(Data("Migrant", "x.log")), "from home");
     std::remove(old.c_str());
+}
+
+TEST_F(StatisticsMigrationTest, RestoreAndMigrationRecountTheStoredTotals)
+{
+    gGameInfoTable.resize(1);
+    gGameInfoTable[0].name.Set("Golf");
+    gGameInfoTable[0].base.Set("golf");
+    gGameInfoCount = 1;
+    auto storedPlayed = [] {
+        clPreferences prefs;
+        int64_t value = -1;
+        if (gOptions.OpenGameKey(prefs, "Ann", "Golf"))
+            prefs.GetInt("GamesPlayed", &value);
+        prefs.Close();
+        return value;
+    };
+    auto forgetTotals = [] {
+        clPreferences prefs;
+        ASSERT_TRUE(gOptions.CreateGameKey(prefs, "Ann", "Golf"));
+        prefs.SetInt("GamesPlayed", 0);
+        prefs.Close();
+    };
+    {
+        kovStatistics writer;
+        writer.Open("golf", "Golf", false);
+        kovResult first, second;
+        first.SetWon(1, 40, 900);
+        second.SetLost(2, 12, 100);
+        ASSERT_TRUE(writer.AppendResult("golf", first));
+        ASSERT_TRUE(writer.AppendResult("golf", second));
+    }
+    const std::string log = *ReadFile(Data("Ann", "golf.log"));
+    std::remove(Data("Ann", "golf.log").c_str());
+
+    WriteFile(temp / "saved/Ann/golf.log", log);
+    forgetTotals();
+    {
+        platform::ScopedAlertSink alerts;
+        kovStatistics::Restore((temp / "saved").c_str());
+    }
+    EXPECT_EQ(storedPlayed(), 2);
+
+    std::remove(Data("Ann", "golf.log").c_str());
+    WriteFile(documents + "/Larkspire/Ann/golf.log", log);
+    forgetTotals();
+    kovStatistics::Migrate("Ann");
+    EXPECT_EQ(storedPlayed(), 2);
+
+    gGameInfoTable.clear();
+    gGameInfoCount = 0;
 }
 
 } // namespace
