@@ -243,6 +243,13 @@ public:
     // climb mode, the game's name reduced to its letters and digits in lower case.
     std::string GetGameScoresPage() const;
 
+    // The stored main and play window frames. Get gives false, leaving the output alone,
+    // unless the frame has a size and meets at least one display (kovDisplayList.h).
+    void SetMainWindowFrame(const clRect& frame) { mainFrame = frame; }
+    void SetGameWindowFrame(const clRect& frame) { gameFrame = frame; }
+    bool GetMainWindowFrame(clRect* frame) const;
+    bool GetGameWindowFrame(clRect* frame) const;
+
     // Resets every player setting to its constructor default (before a player is loaded,
     // so that no value of the previous player carries over).
     void ResetPlayerFields();

@@ -77,6 +77,22 @@ public:
     // player's logs; nothing when the player's folder holds no log.
     static void UpdateAll();
 
+    // Copies every player's files from the data folder into the destination folder, one
+    // subfolder per player, and tells the player how it went. A player whose copy fails is
+    // reported and the others are still copied. Nothing for a null destination.
+    static void Backup(const char* destination);
+    // The same from the source folder back into the data folder, then UpdateAll.
+    static void Restore(const char* source);
+    // Brings a player's files from the "Larkspire" folder of the user's documents into the
+    // data folder, when the player has none there yet, then UpdateAll.
+    static void Migrate(const char* playerName);
+    // Copies the player's files ("*.quorvel", "*.quorvelc", "*.log", "*.climb") from
+    // "<from>/<folder>" into "<to>/<folder>", creating that folder; never overwrites a file.
+    // False at the first pattern whose copying fails.
+    static bool CopyPlayerFiles(const char* from, const char* to, const char* folder);
+    // Copies one file into a folder under its own name; false when it exists there already.
+    static bool CopyFileInto(const char* file, const char* folder);
+
     // The player the store is bound to.
     const char* GetPlayer() const { return player; }
 

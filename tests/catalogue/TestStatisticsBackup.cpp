@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "catalogue/kovBusyWindow.h"
+#include "catalogue/kovGameInfo.h"
+#include "catalogue/kovOptions.h"
+#include "catalogue/kovStatistics.h"
+#include "library/clDataFile.h"
+#include "library/clPreferences.h"
+#include "platform/Alert.h"
+#include "support/DataFolderFixture.h"
+
+namespace {
+
+constexpr const char* kBackupFailed =
+    "An error occurred while copying game files; the backup has failed.";
+constexpr const char* kRestoreFailed =
+    "An error occurred while copying game files; the restore has failed.";
+constexpr const char* kBackedUp = "The statistics were backed up successfully.";
+constexpr const char* kRestored = "The statistics were restored successfully.";
+
+void MakeFolders(const std::string& path)
+{
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        mkdir(path.substr(0, at).c_str(), 0755);
+    mkdir(path.c_str(), 0755);
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    MakeFolders(path.substr(0, path.rfind('/')));
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+}
+
+std::optional<std::string> ReadFile(const std::string& path)
+{
+    FILE* f = fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return std::nullopt;
+    std::string text;
+    char buffer[256];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    fclose(f);
+    return text;
+}
+
+// The texts of the recorded alerts: the informative text, which carries the message.
+std::vector<std::string> Texts(const platform::ScopedAlertSink& sink)
+{
+    std::vector<std::string> texts;
+    for (const platform::Alert& alert : sink.Alerts())
+        texts.push_back(alert.informative);
+    return texts;
+}
+
+class StatisticsBackupTest : public testsupport::DataFolderFixture {
+protected:
+    void SetUp() override
+    {
+        DataFolderFixture::SetUp();
+        for (const char* name : {"Ann", "Bob", "Cid"}) {
+            clPreferences key;
+            ASSERT_TRUE(gOptions.CreatePlayerKey(key, name));
+            key.Close();
+        }
+        gOptions.SetPlayerName("Ann");
+        data = Library();
+        MakeFolders(data);
+    }
+
+    std::string Data(const std::string& player, const std::string& file) const
+    {
+        return data + "/" + player + "/" + file;
+    }
+
+    std::string data;
+};
+
+TEST_F(StatisticsBackupTest, BackupCopiesEveryPlayersFilesAndNothingElse)
+{
+    for (const char* file : {"klondike.log", "spider.climb", "spider.quorvelc", "klondike.quorvel"})
+        WriteFile(Data("Ann", file), std::string("ann ") + file);
+    WriteFile(Data("Ann", "notes.txt"), "not a result file");
+    WriteFile(Data("Bob", "golf.log"), "bob golf");
+    const std::string backup = temp / "backup";
+    MakeFolders(backup);
+
+    platform::ScopedAlertSink alerts;
+    kovStatistics::Backup(backup.c_str());
+
+    EXPECT_EQ(Texts(alerts), std::vector<std::string>{kBackedUp});
+    for (const char* file : {"klondike.log", "spider.climb", "spider.quorvelc", "klondike.quorvel"})
+        EXPECT_EQ(ReadFile(backup + "/Ann/" + file), std::string("ann ") + file);
+    EXPECT_FALSE(ReadFile(backup + "/Ann/notes.txt"));
+    EXPECT_EQ(ReadFile(backup + "/Bob/golf.log"), "bob golf");
+    // A player without files gets an empty folder; the copy still succeeds.
+    struct stat info {};
+    EXPECT_EQ(stat((backup + "/Cid").c_str(), &info), 0);
+}
+
+TEST_F(StatisticsBackupTest, AFailedCopyIsReportedOnceAndTheOtherPlayersAreStillCopied)
+{
+    WriteFile(Data("Ann", "klondike.log"), "ann");
+    WriteFile(Data("Bob", "golf.log"), "bob new");
+    WriteFile(Data("Bob", "golf.climb"), "bob climb");
+    WriteFile(Data("Cid", "yukon.log"), "cid");
+    const std::string backup = temp / "backup";
+    // The copy never overwrites: Bob's old log in the backup makes his copy fail.
+    WriteFile(backup + "/Bob/golf.log", "bob old");
+
+    platform::ScopedAlertSink alerts;
+    kovStatistics::Backup(backup.c_str());
+
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_EQ(alerts.Alerts()[0].style, platform::AlertStyle::Critical);
+    EXPECT_EQ(alerts.Alerts()[0].informative, kBackupFailed);
+    EXPECT_EQ(ReadFile(backup + "/Ann/klondike.log"), "ann");
+    EXPECT_EQ(ReadFile(backup + "/Bob/golf.log"), "bob old");
+    // The pattern that failed ends that player's copy.
+    EXPECT_FALSE(ReadFile(backup + "/Bob/golf.climb"));
+    EXPECT_EQ(ReadFile(backup + "/Cid/yukon.log"), "cid");
+}
+
+TEST_F(StatisticsBackupTest, RestoreBringsTheFilesBackAndReportsFailures)
+{
+    const std::string saved = temp / "saved";
+    WriteFile(saved + "/Ann/klondike.log", "ann saved");
+    WriteFile(saved + "/Cid/yukon.climb", "cid saved");
+    {
+        platform::ScopedAlertSink alerts;
+        kovStatistics::Restore(saved.c_str());
+        EXPECT_EQ(Texts(alerts), std::vector<std::string>{kRestored});
+        EXPECT_EQ(ReadFile(Data("Ann", "klondike.log")), "ann saved");
+        EXPECT_EQ(ReadFile(Data("Cid", "yukon.climb")), "cid saved");
+    }
+    {
+        // The same again: every file is there already, so those two players fail.
+        platform::ScopedAlertSink alerts;
+        kovStatistics::Restore(saved.c_str());
+        EXPECT_EQ(Texts(alerts), (std::vector<std::string>{kRestoreFailed, kRestoreFailed}));
+        EXPECT_EQ(ReadFile(Data("Ann", "klondike.log")), "ann saved");
+    }
+}
+
+TEST_F(StatisticsBackupTest, NullFoldersAndAMissingDestinationRoot)
+{
+    platform::ScopedAlertSink alerts;
+    kovStatistics::Backup(nullptr);
+    kovStatistics::Restore(nullptr);
+    EXPECT_TRUE(alerts.Alerts().empty());
+
+    // A player folder that cannot be created fails each stored player (other tests of this
+    // program may have stored more than these three).
+    WriteFile(Data("Ann", "klondike.log"), "ann");
+    const std::string missing = temp / "no/such/place";
+    kovStatistics::Backup(missing.c_str());
+    EXPECT_EQ(Texts(alerts),
+              std::vector<std::string>(gOptions.PlayerNames(nullptr).size(), kBackupFailed));
+}
+
+TEST_F(StatisticsBackupTest, CopyFileIntoNeverOverwrites)
+{
+    WriteFile(temp / "a/x.log", "one");
+    MakeFolders(temp / "b");
+    EXPECT_TRUE(kovStatistics::CopyFileInto((temp / "a/x.log").c_str(), (temp / "b").c_str()));
+    WriteFile(temp / "a/x.log", "two");
+    EXPECT_FALSE(kovStatistics::CopyFileInto((temp / "a/x.log").c_str(), (temp / "b").c_str()));
+    EXPECT_EQ(ReadFile(temp / "b/x.log"), "one");
+    EXPECT_FALSE(kovStatistics::CopyFileInto((temp / "a/none.log").c_str(), (temp / "b").c_str()));
+    EXPECT_FALSE(ReadFile(temp / "b/none.log"));
+}
+
+// --- migration from the documents folder ------------------------------------------------------
+
+class StatisticsMigrationTest : public StatisticsBackupTest {
+protected:
+    void SetUp() override
+    {
+        StatisticsBackupTest::SetUp();
+        if (const char* value = getenv("XDG_DOCUMENTS_DIR"))
+            savedDocuments = value;
+        documents = temp / "documents";
+        setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (savedDocuments)
+            setenv("XDG_DOCUMENTS_DIR", savedDocuments->c_str(), 1);
+        else
+            unsetenv("XDG_DOCUMENTS_DIR");
+        StatisticsBackupTest::TearDown();
+    }
+
+    std::string documents;
+    std::optional<std::string> savedDocuments;
+};
+
+TEST_F(StatisticsMigrationTest, OldFilesComeOverUnderTheBusyWindow)
+{
+    WriteFile(documents + "/Larkspire/Ann/klondike.log", "old ann");
+    WriteFile(documents + "/Larkspire/Ann/golf.quorvel", "old save");
+    kovScopedBusyWindow busy;
+    kovStatistics::Migrate("Ann");
+    EXPECT_EQ(busy.events, (std::vector<std::string>{"show:Updating statistics...", "close"}));
+    EXPECT_EQ(ReadFile(Data("Ann", "klondike.log")), "old ann");
+    EXPECT_EQ(ReadFile(Data("Ann", "golf.quorvel")), "old save");
+}
+
+TEST_F(StatisticsMigrationTest, NothingHappensWhenThePlayerHasFilesOrNoOldOnes)
+{
+    struct Case {
+        const char* what;
+        const char* currentFile; // in the player's data folder, or null
+        const char* oldFile;     // in Documents/Larkspire/Ann, or null
+    };
+    const Case cases[] = {
+        {"no old folder", nullptr, nullptr},
+        {"a log already", "klondike.log", "klondike.log"},
+        {"a climb autosave already", "spider.quorvelc", "klondike.log"},
+        {"an old folder without a file with an extension", nullptr, "README"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder fresh;
+        documents = fresh / "documents";
+        setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+        std::remove(Data("Ann", "klondike.log").c_str());
+        std::remove(Data("Ann", "spider.quorvelc").c_str());
+        if (c.currentFile != nullptr)
+            WriteFile(Data("Ann", c.currentFile), "current");
+        if (c.oldFile != nullptr)
+            WriteFile(documents + "/Larkspire/Ann/" + c.oldFile, "old");
+        kovScopedBusyWindow busy;
+        kovStatistics::Migrate("Ann");
+        EXPECT_TRUE(busy.events.empty());
+        if (c.currentFile != nullptr)
+            EXPECT_EQ(ReadFile(Data("Ann", c.currentFile)), "current");
+        else
+            EXPECT_FALSE(ReadFile(Data("Ann", "klondike.log")));
+    }
+}
+
+TEST_F(StatisticsMigrationTest, DocumentsDefaultToTheHomeFolder)
+{
+    unsetenv("XDG_DOCUMENTS_DIR");
+    const char* home = getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string old = std::string(home) + "/Documents/Larkspire/Migrant/x.log";
+    WriteFile(old, "from home");
+    kovStatistics::Migrate("Migrant");
+    EXPECT_EQ(ReadFile(Data("Migrant", "x.log")), "from home");
+    std::remove(old.c_str());
+}
+
+TEST_F(StatisticsMigrationTest, RestoreAndMigrationRecountTheStoredTotals)
+{
+    gGameInfoTable.resize(1);
+    gGameInfoTable[0].name.Set("Golf");
+    gGameInfoTable[0].base.Set("golf");
+    gGameInfoCount = 1;
+    auto storedPlayed = [] {
+        clPreferences prefs;
+        int64_t value = -1;
+        if (gOptions.OpenGameKey(prefs, "Ann", "Golf"))
+            prefs.GetInt("GamesPlayed", &value);
+        prefs.Close();
+        return value;
+    };
+    auto forgetTotals = [] {
+        clPreferences prefs;
+        ASSERT_TRUE(gOptions.CreateGameKey(prefs, "Ann", "Golf"));
+        prefs.SetInt("GamesPlayed", 0);
+        prefs.Close();
+    };
+    {
+        kovStatistics writer;
+        writer.Open("golf", "Golf", false);
+        kovResult first, second;
+        first.SetWon(1, 40, 900);
+        second.SetLost(2, 12, 100);
+        ASSERT_TRUE(writer.AppendResult("golf", first));
+        ASSERT_TRUE(writer.AppendResult("golf", second));
+    }
+    const std::string log = *ReadFile(Data("Ann", "golf.log"));
+    std::remove(Data("Ann", "golf.log").c_str());
+
+    WriteFile(temp / "saved/Ann/golf.log", log);
+    forgetTotals();
+    {
+        platform::ScopedAlertSink alerts;
+        kovStatistics::Restore((temp / "saved").c_str());
+    }
+    EXPECT_EQ(storedPlayed(), 2);
+
+    std::remove(Data("Ann", "golf.log").c_str());
+    WriteFile(documents + "/Larkspire/Ann/golf.log", log);
+    forgetTotals();
+    kovStatistics::Migrate("Ann");
+    EXPECT_EQ(storedPlayed(), 2);
+
+    gGameInfoTable.clear();
+    gGameInfoCount = 0;
+}
+
+} // namespace
