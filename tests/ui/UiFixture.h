@@ -26,11 +26,7 @@ inline QApplication* EnsureApplication()
 }
 
 // The tests' window resources sit in forms/ beside this file.
-inline std::string FormsFolder()
-{
-    std::string file = __FILE__;
-    return file.substr(0, file.find_last_of('/')) + "/forms";
-}
+inline std::string FormsFolder() { return std::string(LARKSPIRE_TESTS_DIR) + "/ui/forms"; }
 
 // Loads window resources from the tests' forms for the life of a scope.
 class TestForms {
