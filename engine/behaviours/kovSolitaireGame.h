@@ -363,6 +363,8 @@ public:
     bool FindSuggestedMove(kovMove& move) override;
     bool IsFoundationSwap(const kovLocation& source, const kovLocation& target) override;
     bool IsFoundationSwapBack(const kovLocation& source, const kovLocation& target) override;
+    bool FoundationPairOfOne(const kovLocation& source, const kovLocation& target,
+                             const kovPile*& from, const kovPile*& to);
     bool IsVariantStoreMove(const kovLocation& source, const kovLocation& target) override;
     bool AutoPlayBalanced();
     // A store topped by thirteen playable cards (of one suit when asked) offers them all.

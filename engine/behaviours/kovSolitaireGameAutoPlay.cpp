@@ -281,31 +281,34 @@ bool kovSolitaireGame::FindSuggestedMove(kovMove& move)
 
 // --- special cards moves -----------------------------------------------------------------------
 
-bool kovSolitaireGame::IsFoundationSwap(const kovLocation& source, const kovLocation& target)
+// The two foundations of an exchange, each holding one card, in a game that exchanges them;
+// false otherwise.
+bool kovSolitaireGame::FoundationPairOfOne(const kovLocation& source, const kovLocation& target,
+                                           const kovPile*& from, const kovPile*& to)
 {
     if (kludge != kovKludgeFoundationSwap || source.kind != kovLocation::kFoundation ||
         target.kind != kovLocation::kFoundation || source.SamePile(target))
         return false;
-    kovPile* from = PileAt(source.kind, static_cast<int32_t>(source.pile));
-    kovPile* to = PileAt(target.kind, static_cast<int32_t>(target.pile));
-    if (from == nullptr || to == nullptr || from->GetCount() != 1 || to->GetCount() != 1)
-        return false;
+    from = PileAt(source.kind, static_cast<int32_t>(source.pile));
+    to = PileAt(target.kind, static_cast<int32_t>(target.pile));
+    return from != nullptr && to != nullptr && from->GetCount() == 1 && to->GetCount() == 1;
+}
+
+bool kovSolitaireGame::IsFoundationSwap(const kovLocation& source, const kovLocation& target)
+{
+    const kovPile *from = nullptr, *to = nullptr;
     // Each card belongs on the other pile.
-    return static_cast<uint32_t>(from->TopCard()->GetRank()) == to->baseRank &&
+    return FoundationPairOfOne(source, target, from, to) &&
+           static_cast<uint32_t>(from->TopCard()->GetRank()) == to->baseRank &&
            static_cast<uint32_t>(to->TopCard()->GetRank()) == from->baseRank;
 }
 
 bool kovSolitaireGame::IsFoundationSwapBack(const kovLocation& source, const kovLocation& target)
 {
-    if (kludge != kovKludgeFoundationSwap || source.kind != kovLocation::kFoundation ||
-        target.kind != kovLocation::kFoundation || source.SamePile(target))
-        return false;
-    kovPile* from = PileAt(source.kind, static_cast<int32_t>(source.pile));
-    kovPile* to = PileAt(target.kind, static_cast<int32_t>(target.pile));
-    if (from == nullptr || to == nullptr || from->GetCount() != 1 || to->GetCount() != 1)
-        return false;
+    const kovPile *from = nullptr, *to = nullptr;
     // Each card lies where it belongs: the state after an exchange.
-    return static_cast<uint32_t>(from->TopCard()->GetRank()) == from->baseRank &&
+    return FoundationPairOfOne(source, target, from, to) &&
+           static_cast<uint32_t>(from->TopCard()->GetRank()) == from->baseRank &&
            static_cast<uint32_t>(to->TopCard()->GetRank()) == to->baseRank;
 }
 
