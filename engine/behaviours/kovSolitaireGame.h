@@ -346,6 +346,8 @@ protected:
     // Highlights the current pile's top card and adds the serial to the marks; false, the
     // marks cleared with the warning sound, when the list is full.
     bool AppendMark(uint32_t serial);
+    void FinishGroupClick(bool failed, uint32_t serial,
+                          bool (kovSolitaireGame::*isSet)(uint32_t, const uint32_t*));
     void UnmarkAt(int32_t index);
     void TripleClick(bool (*qualifies)(const kovCard*));
     void RunOfFourClick(bool sameRank);

@@ -438,6 +438,14 @@ void kovSolitaireGame::ClickGroupFifteens()
     }
     if (rank <= 9 && sum > 15)
         failed = true;
+    FinishGroupClick(failed, serial, &kovSolitaireGame::IsFifteensSet);
+}
+
+// The end of a group click: a card that cannot join clears the marks with the warning sound;
+// one that can is marked, and a complete group leaves the table.
+void kovSolitaireGame::FinishGroupClick(bool failed, uint32_t serial,
+                                        bool (kovSolitaireGame::*isSet)(uint32_t, const uint32_t*))
+{
     if (failed) {
         gAudio.PlayWarning();
         ClearMarkedCards();
@@ -446,7 +454,7 @@ void kovSolitaireGame::ClickGroupFifteens()
     if (!AppendMark(serial))
         return;
     gAudio.PlaySelect();
-    if (IsFifteensSet(static_cast<uint32_t>(markedCount), markedCards))
+    if ((this->*isSet)(static_cast<uint32_t>(markedCount), markedCards))
         RemoveMarked();
 }
 
@@ -492,16 +500,7 @@ void kovSolitaireGame::ClickGroupEighteens()
     const int32_t after = markedCount + 1;
     if (faces > 1 || after > 4 || (after == 4 && faces == 0) || sum > 18)
         failed = true;
-    if (failed) {
-        gAudio.PlayWarning();
-        ClearMarkedCards();
-        return;
-    }
-    if (!AppendMark(serial))
-        return;
-    gAudio.PlaySelect();
-    if (IsEighteensSet(static_cast<uint32_t>(markedCount), markedCards))
-        RemoveMarked();
+    FinishGroupClick(failed, serial, &kovSolitaireGame::IsEighteensSet);
 }
 
 void kovSolitaireGame::ClickMatchRankOrDealTableau()
