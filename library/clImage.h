@@ -21,7 +21,13 @@ class clImage {
 public:
     // Larger images are refused: sizes come from files and must not drive huge allocations.
     static constexpr int kMaxSide = 16384;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // A fuzz run must stay cheap: a few bytes of header could otherwise ask for a quarter of a
+    // gigabyte of cleared pixels on every run. The refusal paths are the same.
+    static constexpr std::int64_t kMaxPixels = std::int64_t(1) << 18;
+#else
     static constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
+#endif
 
     clImage();
     // Throw "clImage::CreateImage", "clImage::LoadFile" or "clImage::LoadImage" on failure.

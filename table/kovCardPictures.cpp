@@ -15,6 +15,8 @@ namespace kovCardPictures {
 namespace {
 constexpr uint32_t kTypeTag = PackageTag("TYPE");
 constexpr int64_t kMaxSize = 32767;
+// Below this many source and destination pixels a scaling job is not worth a thread.
+constexpr int64_t kSmallScaleJob = 256 * 1024;
 constexpr int kLanczos = 6;
 } // namespace
 
@@ -110,9 +112,18 @@ bool Scale(Pictures& pictures, int width, int height)
     if (width < 2 || height < 2 || pictures.empty())
         return false;
     // The pictures are independent of one another: a few threads share them out, each taking
-    // every n-th picture, so that a custom card size is ready in a fraction of the time.
-    const size_t workers = std::min<size_t>(
-        {4, std::max(1u, std::thread::hardware_concurrency()), (pictures.size() + 7) / 8});
+    // every n-th picture, so that a custom card size is ready in a fraction of the time. A small
+    // job (tiny pictures or a handful of them) is done here: starting threads would cost more.
+    std::int64_t work_pixels = 0;
+    for (const auto& picture : pictures)
+        if (picture)
+            work_pixels +=
+                std::int64_t(picture->width) * picture->height + std::int64_t(width) * height;
+    const size_t workers =
+        work_pixels < kSmallScaleJob
+            ? 1
+            : std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+                                (pictures.size() + 7) / 8});
     auto work = [&](size_t first) {
         for (size_t i = first; i < pictures.size(); i += workers)
             ScaleOne(pictures[i], width, height);
