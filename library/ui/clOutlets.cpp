@@ -34,6 +34,21 @@ constexpr clOutlet kOutlets[] = {
     {"ClimbDialog", "previous", "QPushButton"},
     {"ClimbDialog", "next", "QPushButton"},
     {"ClimbDialog", "exit", "QPushButton"},
+    // The help centre.
+    {"HelpCenter", "play", "QPushButton"},
+    {"HelpCenter", "check", "QCheckBox"},
+    {"HelpCenter", "logo", "QPushButton"},
+    {"HelpCenter", "website", "QPushButton"},
+    {"HelpCenter", "cardsets", "QPushButton"},
+    {"HelpCenter", "email", "QPushButton"},
+    {"HelpCenter", "help", "QPushButton"},
+    {"HelpCenter", "rules", "QPushButton"},
+    {"HelpCenter", "features", "QPushButton"},
+    {"HelpCenter", "download", "QPushButton"},
+    {"HelpCenter", "newsletter", "QPushButton"},
+    {"HelpCenter", "contact", "QPushButton"},
+    {"HelpCenter", "support", "QPushButton"},
+    {"HelpCenter", "mail", "QPushButton"},
 };
 } // namespace
 

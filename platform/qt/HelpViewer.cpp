@@ -1,5 +1,7 @@
 #include "platform/qt/HelpViewer.h"
 
+#include <cstring>
+
 #include <QFileInfo>
 #include <QPointer>
 #include <QString>
@@ -13,21 +15,31 @@ namespace platform::qt {
 namespace {
 std::string gLastAnchor;
 QPointer<QTextBrowser> gViewer;
+
+std::string HelpFolder() { return platform::ResourceFolder() + "/help/"; }
 } // namespace
+
+std::string HelpViewer::PageOf(const char* anchor)
+{
+    if (anchor == nullptr || anchor[0] == '\0' || anchor[0] == '.' ||
+        std::strchr(anchor, '/') != nullptr)
+        return {};
+    const std::string page = HelpFolder() + anchor + ".html";
+    return QFileInfo(QString::fromStdString(page)).isFile() ? page : std::string();
+}
 
 void HelpViewer::ShowAnchor(const char* anchor)
 {
     if (anchor == nullptr)
         return;
     gLastAnchor = anchor;
-    const QString folder = QString::fromStdString(platform::ResourceFolder() + "/help/");
-    const QString name = QString::fromUtf8(anchor);
+    const std::string page = PageOf(anchor);
     QUrl url;
-    if (QFileInfo::exists(folder + name + ".html")) {
-        url = QUrl::fromLocalFile(folder + name + ".html");
+    if (!page.empty()) {
+        url = QUrl::fromLocalFile(QString::fromStdString(page));
     } else {
-        url = QUrl::fromLocalFile(folder + "index.html");
-        url.setFragment(name);
+        url = QUrl::fromLocalFile(QString::fromStdString(HelpFolder() + "index.html"));
+        url.setFragment(QString::fromUtf8(anchor));
     }
     if (gViewer.isNull()) {
         gViewer = new QTextBrowser();

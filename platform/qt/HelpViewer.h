@@ -12,6 +12,10 @@ public:
     static void ShowAnchor(const char* anchor);
     // The anchor asked for last ("" before any).
     static const std::string& LastAnchor();
+    // The file of the page the anchor names, "" when it names none (the viewer then shows the
+    // place of that name in the index). An anchor is a plain name: one that reaches into
+    // another folder names no page.
+    static std::string PageOf(const char* anchor);
     // Closes and destroys the viewer window.
     static void Shutdown();
 };
