@@ -52,9 +52,9 @@ std::vector<Name> ParseAll(const std::string& text)
 
 } // namespace
 
-void StackPack(DealtGame& game, const std::string& topFirst)
+void StackPack(kovSolitaireGame& game, const std::string& topFirst)
 {
-    kovDeck* deck = game.Deck();
+    kovDeck* deck = game.GetDeck();
     const int32_t size = deck->GetCount();
     const int32_t perDeck = static_cast<int32_t>(game.cardCount / game.decks);
     std::vector<Name> order = ParseAll(topFirst);

@@ -12,8 +12,9 @@
 namespace testsupport {
 
 // Gives the pack the listed cards from its top (deck index 0) down; the cards not listed follow
-// in creation order (clubs ace to king, diamonds, hearts, spades, deck by deck).
-void StackPack(DealtGame& game, const std::string& topFirst);
+// in creation order (clubs ace to king, diamonds, hearts, spades, deck by deck). Any running
+// game's pack can be stacked so, between its shuffle and its deal.
+void StackPack(kovSolitaireGame& game, const std::string& topFirst);
 
 // Shuffles the game's deal 1, stacks the pack and runs the game's deal method.
 void DealStacked(DealtGame& game, const std::string& topFirst);
