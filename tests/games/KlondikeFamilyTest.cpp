@@ -10,6 +10,7 @@
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
+#include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 #include "support/CardNames.h"
@@ -28,6 +29,19 @@ protected:
     kovPile* Column(int32_t i) const { return Pile(kovLocation::kStore, i); }
     kovPile* Stock() const { return Pile(kovLocation::kStock, 0); }
     kovPile* Foundation(int32_t i) const { return Pile(kovLocation::kFoundation, i); }
+
+    // The move of a pile's top card onto a foundation.
+    kovMove ToFoundation(const kovPile* from, int32_t foundation) const
+    {
+        kovLocation source, target;
+        from->GetLocation(source);
+        source.index = from->TopIndex();
+        Foundation(foundation)->GetLocation(target);
+        target.index = Foundation(foundation)->GetCount();
+        kovMove move;
+        move.MakeCardsMove(static_cast<uint32_t>(from->TopCard()->serial), source, target);
+        return move;
+    }
 };
 
 // What a fresh deal of each game looks like by its rules: the columns' sizes, whether only
@@ -108,6 +122,26 @@ TEST_F(KlondikeFamily, AgnesSorelFoundationsStartFromTheCardAfterTheDeal)
         const uint32_t below = base == 1 ? 13 : base - 1;
         for (int32_t i = 0; i < game->storeCount; ++i)
             EXPECT_EQ(Column(i)->baseRank, below) << "column " << i;
+        if (base == 1)
+            continue;
+        // A foundation built from its base up to the King goes on with the Ace and ends with
+        // the rank below its base.
+        static const char kRanks[] = "A23456789TJQK";
+        std::string upToKing;
+        for (uint32_t r = base; r <= 13; ++r)
+            upToKing += std::string(1, kRanks[r - 1]) + "H ";
+        const std::string belowBase = std::string(1, kRanks[below - 1]) + "H";
+        testsupport::Table(*game).Put(Foundation(0), upToKing).Put(Column(0), "AH");
+        EXPECT_TRUE(game->IsMoveLegal(ToFoundation(Column(0), 0))) << upToKing << "then AH";
+        std::string aroundTheCorner = upToKing;
+        for (uint32_t r = 1; r < below; ++r)
+            aroundTheCorner += std::string(1, kRanks[r - 1]) + "H ";
+        testsupport::Table(*game)
+            .Put(Foundation(0), aroundTheCorner)
+            .Put(Column(0), belowBase)
+            .Put(Column(1), "AS");
+        EXPECT_TRUE(game->IsMoveLegal(ToFoundation(Column(0), 0))) << "then " << belowBase;
+        EXPECT_FALSE(game->IsMoveLegal(ToFoundation(Column(1), 0))) << "AS on the hearts";
     }
 }
 

@@ -26,13 +26,13 @@ std::string CheckWholePack(DealtGame& game, uint32_t removed = 0);
 // Empties every pile and then lays named cards on piles.
 class Table {
 public:
-    explicit Table(DealtGame& game);
+    explicit Table(kovSolitaireGame& game);
     // Puts the named cards on the pile, bottom first; each name takes a card of the pack that
     // lies on no pile yet.
     Table& Put(kovPile* pile, const std::string& bottomFirst);
 
 private:
-    DealtGame& game;
+    kovSolitaireGame& game;
     std::set<const kovCard*> used;
 };
 
