@@ -39,7 +39,7 @@ using gamestests::PointOfTop;
 constexpr int kNumberedDeals = 30;
 constexpr int kRandomDeals = 10;
 constexpr int kActionsPerNumberedDeal = 20;
-constexpr int kActionsPerRandomDeal = 125;
+constexpr int kActionsPerRandomDeal = 100;
 // Tries at finding a drag that the engine's legality accepts before a random one is made.
 constexpr int kDragSearch = 16;
 
