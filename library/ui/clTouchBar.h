@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QObject;
 
 // One button of a touch bar.
 struct clTouchBarItem {
@@ -36,10 +36,10 @@ struct clTouchBarModel {
     QStringList defaultItems;
     QStringList allowedItems;
     QStringList requiredItems;
-    QString principalItem; // null: none
-    QString escapeItem;    // null: none
-    QObject* delegate = nullptr;
-    bool visible = false; // nothing shows it
+    QString principalItem;      // null: none
+    QString escapeItem;         // null: none
+    QPointer<QObject> delegate; // not owned
+    bool visible = false;       // nothing shows it
     std::map<QString, std::unique_ptr<clTouchBarItem>> items;
 
     clTouchBarItem* ItemForIdentifier(const QString& identifier) const;

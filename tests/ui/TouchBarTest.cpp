@@ -91,9 +91,9 @@ TEST_F(TouchBarTest, CreateFixesTheListsFromTheSubclassAndReplacesTheBarHeld)
     EXPECT_TRUE(clTouchBar::IsAutomaticCustomizeEnabled());
     EXPECT_FALSE(bar.IsVisible()) << "nothing shows it";
     bar.SetDelegate(nullptr);
-    EXPECT_EQ(first->delegate, nullptr);
+    EXPECT_EQ(first->delegate.data(), nullptr);
     bar.SetDelegate(application);
-    EXPECT_EQ(first->delegate, application);
+    EXPECT_EQ(first->delegate.data(), application);
 
     // Lists change only with a new Create, which lets the first bar go.
     bar.escape = "x.pause";
