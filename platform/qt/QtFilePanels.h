@@ -1,11 +1,13 @@
-// The toolkit's file panels (QFileDialog), installed by the application. Each panel is a modal
-// run: the game clock stands still while it is up, and the test responder can answer it.
+// The toolkit's file panels behind the platform's file-panel port, installed by the
+// application: the open panel is a choose dialog made for each run, and one save dialog serves
+// the whole run of the program. Each panel is a modal run: the game clock stands still while it
+// is up, and the test responder can answer it.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "library/ui/clFileNavigation.h"
 #include "platform/FilePanels.h"
 
 class QFileDialog;
@@ -15,22 +17,21 @@ namespace platform::qt {
 
 class QtFilePanels : public FilePanels {
 public:
-    // parent gives the window the open panel is shown over (may give null); startFolder the
+    // parent gives the window the save panel is shown over (may give null); startFolder the
     // folder a panel opens in when it has none of its own (the data folder).
     QtFilePanels(std::function<QWidget*()> parent, std::function<std::string()> startFolder);
     ~QtFilePanels() override;
 
     bool RunOpenPanel(std::string& path) override;
-    // One save panel serves the whole run of the program.
     bool RunSavePanel(const SavePanel& panel, std::string& path) override;
 
     // The save panel, once one has run (tests).
-    QFileDialog* GetSaveDialog() const { return saveDialog.get(); }
+    QFileDialog* GetSaveDialog() const { return saveDialog.GetPanel(); }
 
 private:
     std::function<QWidget*()> parent;
     std::function<std::string()> startFolder;
-    std::unique_ptr<QFileDialog> saveDialog;
+    clFileSaveDialog saveDialog;
 };
 
 } // namespace platform::qt
