@@ -360,8 +360,9 @@ TEST(OtherGameFacts, ClockMovesOnlyTheTurnedUpCard)
         return to != from && game->IsMoveLegal(m);
     };
     // The face-up card of the centre goes to the pile of its rank...
-    if (pileOf(piles[12]->TopCard()) != 12)
+    if (pileOf(piles[12]->TopCard()) != 12) {
         EXPECT_TRUE(move(12, 3));
+    }
     // ...but no face-down card goes anywhere, even to the pile of its own rank, whether it is
     // a top card or has cards above it.
     for (uint32_t p = 0; p < 12; ++p)
