@@ -363,7 +363,15 @@ TEST(OtherGameFacts, ClockMovesOnlyTheTurnedUpCard)
     if (pileOf(piles[12]->TopCard()) != 12) {
         EXPECT_TRUE(move(12, 3));
     }
-    // ...but no face-down card goes anywhere, even to the pile of its own rank, whether it is
+    // ...never back onto its own pile...
+    {
+        const kovCard* top = piles[12]->TopCard();
+        kovMove back;
+        back.MakeCardsMove(static_cast<uint32_t>(top->serial), kovLocation(3, 12, 3),
+                           kovLocation(3, 12, 4));
+        EXPECT_FALSE(game->IsMoveLegal(back));
+    }
+    // ...and no face-down card goes anywhere, even to the pile of its own rank, whether it is
     // a top card or has cards above it.
     for (uint32_t p = 0; p < 12; ++p)
         for (uint32_t k = 0; k < 4; ++k)

@@ -54,6 +54,8 @@ public:
     void Shuffle() override
     {
         kovSolitaireGame::Shuffle();
+        if (order.empty())
+            return;                             // the game's own shuffle
         std::vector<std::pair<int, int>> cards; // rank, suit
         std::set<int> named;
         for (const std::string& name : order) {
@@ -100,13 +102,16 @@ public:
             DoQuickAction(false);
     }
 
+    static std::string Name(const kovCard* card)
+    {
+        if (card == nullptr)
+            return "--";
+        return std::string(1, "A23456789TJQK"[card->GetRank() - 1]) + "CDHS"[card->GetSuit() - 1];
+    }
     std::string Top(uint32_t kind, int32_t index) const
     {
         const kovPile* pile = PileAt(kind, index);
-        if (pile == nullptr || pile->TopCard() == nullptr)
-            return "--";
-        const kovCard* card = pile->TopCard();
-        return std::string(1, "A23456789TJQK"[card->GetRank() - 1]) + "CDHS"[card->GetSuit() - 1];
+        return Name(pile != nullptr ? pile->TopCard() : nullptr);
     }
 };
 
@@ -347,6 +352,24 @@ TEST_F(OtherWins, CalculationPlaysTheStockStraightOntoTheFoundations)
             << game->Top(Loc::kStock, 0) << " onto " << game->Top(Loc::kFoundation, k % 4);
     }
     EXPECT_TRUE(Won());
+}
+
+TEST_F(OtherWins, CrescentShiftBringsUpTheBottomCardsForPlay)
+{
+    Played* game = Start("Crescent", {});
+    ASSERT_NE(game, nullptr);
+    std::vector<std::string> bottoms;
+    for (int t = 0; t < 16; ++t)
+        bottoms.push_back(Played::Name(game->PileAt(Loc::kStore, t)->BottomCard()));
+    game->Click(Loc::kSymbol, 0);
+    for (int t = 0; t < 16; ++t) {
+        const kovPile* pile = game->PileAt(Loc::kStore, t);
+        EXPECT_EQ(Played::Name(pile->TopCard()), bottoms[size_t(t)]) << "pile " << t;
+        // One card at a time: only the card brought up may be played.
+        for (uint32_t k = 0; k < pile->GetCount(); ++k)
+            EXPECT_EQ(pile->CardAt(k)->blocked != 0, k + 1 < pile->GetCount())
+                << "pile " << t << ", card " << k;
+    }
 }
 
 } // namespace
