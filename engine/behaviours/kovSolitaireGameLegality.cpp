@@ -230,6 +230,12 @@ Verdict Clock(const Rule& r)
     const kovCard* card = r.Card();
     if (card == nullptr)
         return Verdict::Illegal;
+    // Only the turned-up top card of another pile goes round the dial: a face-down card, a
+    // card with others above it, or a card dropped back on its own pile is left to the generic
+    // rule (which never lets it be picked up or moved onto its own pile).
+    const kovPile* source = r.Source();
+    if (card->faceDown || source == nullptr || source == store || source->TopCard() != card)
+        return Verdict::Pass;
     return static_cast<uint32_t>(card->GetRank()) == store->baseRank ? Verdict::Legal
                                                                      : Verdict::Pass;
 }

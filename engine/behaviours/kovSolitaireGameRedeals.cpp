@@ -387,6 +387,8 @@ void kovSolitaireGame::RedealCrescent(bool animate)
         SetFace(bottom, true);
         pile->AddCard(bottom);
         pile->Layout();
+        // The card brought up is the one to play now, the old top card is covered.
+        pile->UpdateBlockedFlags();
         pile->Draw(graphics);
         if (animate && graphics != nullptr && !graphics->suspended)
             gAudio.PlayCard();

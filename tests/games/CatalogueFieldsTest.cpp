@@ -34,7 +34,10 @@ TEST(BuiltInGamesFile, EveryGameHasCatalogueFieldsOfItsOwn)
         EXPECT_TRUE(bases.insert(Lower(game.base.GetString())).second) << "base used twice";
         EXPECT_TRUE(codes.insert(game.code).second) << "code " << game.code << " used twice";
         EXPECT_NE(game.code, 0u);
-        EXPECT_NE(game.icon, kovGameInfo::kDefaultIcon) << "no HELP icon";
+        // Terrace-type games are the ones shown with the default icon.
+        if (std::string(game.typeText.GetString()) != "Terrace Type") {
+            EXPECT_NE(game.icon, kovGameInfo::kDefaultIcon) << "no HELP icon";
+        }
         EXPECT_STRNE(game.typeText.GetString(), "");
         EXPECT_GT(game.width, 0);
         EXPECT_GT(game.height, 0);

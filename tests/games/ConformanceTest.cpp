@@ -90,7 +90,9 @@ std::string KindName(const kovPile* pile)
 {
     kovLocation location;
     pile->GetLocation(location);
-    return std::string(kovPile::KindName(location.kind)) + " " + std::to_string(pile->pileIndex);
+    // Symbol piles have no kind name of their own.
+    const char* kind = kovPile::KindName(location.kind);
+    return std::string(kind != nullptr ? kind : "Symbol") + " " + std::to_string(pile->pileIndex);
 }
 
 // Plays one deal at random and checks it. Every check that fails names the game, the deal,

@@ -4,6 +4,7 @@
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
+#include "engine/behaviours/kovBehaviourCodes.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMove.h"
@@ -32,7 +33,9 @@ namespace {
 uint32_t Removed(const kovMove& move)
 {
     switch (move.kind) {
-        case kovMove::kCardPair: return 2;
+        // A card taken out alone (a King in the pyramids, a card beaten in its suit) is
+        // recorded as a pair of that card with itself.
+        case kovMove::kCardPair: return move.value1 == move.value2 ? 1 : 2;
         case kovMove::kCardSet: return move.count <= kovMove::kMaxCardSet ? move.count : 0;
         case kovMove::kCompound: {
             kovMove parts[kovMove::kMaxCompound];
@@ -79,7 +82,15 @@ std::string CheckConservation(kovSolitaireGame& game)
         count(game.piles[p]);
     count(game.GetScratchPile());
     const uint32_t inPlay = static_cast<uint32_t>(game.CountCardsInPlay());
-    const uint32_t removed = CardsRemovedByMoves(game);
+    uint32_t removed = CardsRemovedByMoves(game);
+    // The gaps rule takes the aces out of play whenever one lies on the tableau, outside any
+    // move: the aces on no pile count as removed.
+    if (game.update == kovUpdateGaps || game.update == kovUpdateFreeParking) {
+        uint32_t aces = 0;
+        for (const kovCard* card : seen)
+            aces += card->IsAce() ? 1 : 0;
+        removed += 4 * game.decks - aces;
+    }
     if (onPiles + removed != inPlay)
         problems += std::to_string(onPiles) + " cards on the piles and " + std::to_string(removed) +
                     " removed, of " + std::to_string(inPlay) + " in play";
