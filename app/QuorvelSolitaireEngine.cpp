@@ -26,6 +26,7 @@
 #include "engine/model/kovGame.h"
 #include "library/clString.h"
 #include "library/ui/clMenu.h"
+#include "library/ui/clStatusBar.h"
 #include "library/ui/clWindow.h"
 #include "platform/MainQueue.h"
 
@@ -244,23 +245,40 @@ void QuorvelSolitaireEngine::BuildMainMenus(QMainWindow* target, bool playWindow
 }
 
 namespace {
-// A status bar with the bar view and its text field, as the interface object binds them.
+// A status area at the foot of the window holding the bar view and its text field; the status
+// bar object lays its text and panes out inside the area.
 void AddStatusViews(QMainWindow* target, const char* barName, const char* textName,
-                    QPointer<QWidget>& bar, QPointer<QLabel>& label)
+                    QPointer<QWidget>& bar, QPointer<QLabel>& label, QObject* watcher)
 {
-    // The status bar lays out its text and panes itself.
-    auto* view = new QWidget(target);
+    target->setStatusBar(new QStatusBar(target));
+    target->statusBar()->setSizeGripEnabled(false);
+    auto* area = new QWidget(target);
+    area->setObjectName(QString::fromUtf8(barName) + QStringLiteral("Area"));
+    area->setMinimumHeight(22);
+    target->statusBar()->addWidget(area, 1);
+    auto* view = new QWidget(area);
     view->setObjectName(QString::fromUtf8(barName));
-    view->setMinimumHeight(22);
+    view->setGeometry(0, 0, 400, 22);
     auto* field = new QLabel(view);
     field->setObjectName(QString::fromUtf8(textName));
-    field->setGeometry(4, 0, 400, 22);
-    target->setStatusBar(new QStatusBar(target));
-    target->statusBar()->addWidget(view, 1);
+    field->setGeometry(4, 0, 396, 22);
+    area->installEventFilter(watcher);
     bar = view;
     label = field;
 }
 } // namespace
+
+bool QuorvelSolitaireEngine::eventFilter(QObject* watched, QEvent* event)
+{
+    // The status bars follow the width of their window.
+    if (event->type() == QEvent::Resize) {
+        if (info != nullptr && watched == info->parentWidget() && gInterface.GetMainStatusBar())
+            gInterface.GetMainStatusBar()->Layout(0, 0);
+        if (status != nullptr && watched == status->parentWidget() && gInterface.GetPlayStatusBar())
+            gInterface.GetPlayStatusBar()->Layout(0, 0);
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void QuorvelSolitaireEngine::CreateWindows()
 {
@@ -303,7 +321,7 @@ void QuorvelSolitaireEngine::CreateWindows()
     tour->setObjectName(QStringLiteral("tour"));
     tour->hide();
     window->setCentralWidget(central);
-    AddStatusViews(window, "info", "text", info, text);
+    AddStatusViews(window, "info", "text", info, text, this);
     BuildMainMenus(window, false);
 
     QObject::connect(games, &QTreeView::doubleClicked, this, [this] { LaunchGame(); });
@@ -320,7 +338,7 @@ void QuorvelSolitaireEngine::CreateWindows()
     QObject::connect(start, &QAction::triggered, this, [this] { LaunchGame(); });
 
     screen = new PlayField();
-    AddStatusViews(screen, "status", "hint", status, hint);
+    AddStatusViews(screen, "status", "hint", status, hint, this);
     BuildMainMenus(screen, true);
     screen->setMouseTracking(true);
 }

@@ -90,6 +90,9 @@ public:
     void Quit();
     bool IsQuitting() const { return quitting; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildMainMenus(QMainWindow* target, bool playWindow);
     QMenu* AddMenu(QMainWindow* target, const char* title,

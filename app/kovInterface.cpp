@@ -112,6 +112,7 @@ void kovInterface::CreateStatusBars()
         DeleteStatusBars();
         throw;
     }
+    mainStatusBar->Layout(0, 0);
     playStatusBar->Layout(0, 0);
 }
 
