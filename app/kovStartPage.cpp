@@ -150,8 +150,9 @@ void kovStartPage::RandomGame()
 {
     if (gGameInfoCount == 0)
         return;
-    SetRandomSeed(static_cast<uint32_t>(Random()));
-    const int32_t pick = gRandom.GetRandom(0, static_cast<int32_t>(gGameInfoCount) - 1);
+    gRandom.SetSeed(Random());
+    // A value in 0..count-1.
+    const int32_t pick = gRandom.GetRandom(0, static_cast<int32_t>(gGameInfoCount));
     if (pick >= 0 && static_cast<uint32_t>(pick) < gGameInfoTable.size())
         StartGame(&gGameInfoTable[static_cast<uint32_t>(pick)]);
 }

@@ -21,6 +21,7 @@
 #include "library/clDataFile.h"
 #include "library/clXMLDocument.h"
 #include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ const std::string& BenchHome()
         setenv("HOME", folder.c_str(), 1);
         setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        // The preferences are found again from the environment just set.
+        platform::PreferenceStore::Application().Reload();
         clDataFile::SetFolder("Larkspire");
         kovRecordingNameDialog names;
         names.name = "Bench";

@@ -386,7 +386,7 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
     EXPECT_EQ(results, 1);
 
     // --- the statistics show the win ------------------------------------------------------------
-    DoubleClickGame("Open Parade");
+    ASSERT_TRUE(delegate->Perform("Random:", delegate->window)); // the only game there is
     ASSERT_NE(Game(), nullptr);
     bool statisticsShown = false;
     ModalResponder::PushDialog(true, [&statisticsShown](void* object) {
