@@ -801,6 +801,16 @@ void kovInterface::InstallCardSet(const char* path)
 {
     if (path == nullptr)
         return;
+    // A damaged or foreign file is refused before anything changes.
+    kovCardSetInfo check;
+    if (!check.Read(path)) {
+        char text[1400];
+        clString::Format(text, sizeof text, "Unable to install the card set %s. %s\n", path,
+                         check.GetError().empty() ? "It is not a card set file."
+                                                  : check.GetError().c_str());
+        ErrorMessage(text);
+        return;
+    }
     char folder[1024];
     if (!clDataFile::GetAppFolderPath(folder, sizeof folder) || !clDataFile::CreateAppFolder())
         return;

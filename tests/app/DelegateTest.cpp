@@ -28,6 +28,7 @@
 #include "engine/model/kovGame.h"
 #include "library/clDataFile.h"
 #include "library/ui/clWindow.h"
+#include "platform/Alert.h"
 #include "platform/Folders.h"
 #include "platform/ModalResponder.h"
 #include "support/AppHarness.h"
@@ -241,21 +242,44 @@ TEST_F(Delegate, FilesHandedToTheProgramOpen)
     EXPECT_EQ(page->openedPath, "/tmp/two.quorvel");
     EXPECT_STREQ(gInterface.GetLaunchName(), "");
 
-    // A card set, whatever the case of its extension, is copied into the data folder.
-    const std::string set = temp.Path() + "/Mine.CARDS";
-    std::ofstream(set) << "not really cards";
-    page->calls.clear();
-    engine->OpenFile(set.c_str());
-    EXPECT_TRUE(page->calls.empty());
+    // A card set, whatever the case of its extension, is copied into the data folder and
+    // chosen; a damaged one is refused with a message and changes nothing.
     char folder[1024];
     ASSERT_TRUE(clDataFile::GetAppFolderPath(folder, sizeof folder));
+    const std::string damaged = temp.Path() + "/Broken.cards";
+    std::ofstream(damaged) << "not really cards";
+    platform::ScopedAlertSink alertsSeen;
+    page->calls.clear();
+    engine->OpenFile(damaged.c_str());
+    EXPECT_TRUE(page->calls.empty());
+    ASSERT_EQ(alertsSeen.Alerts().size(), 1u);
+    EXPECT_NE(alertsSeen.Alerts()[0].informative.find("Broken.cards"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(std::string(folder) + "/Broken.cards"));
+
+    const std::string set = temp.Path() + "/Mine.CARDS";
+    std::filesystem::copy_file(platform::ResourceFolder() + "/quorvel.cards", set);
+    engine->OpenFile(set.c_str());
+    EXPECT_TRUE(page->calls.empty());
     EXPECT_TRUE(std::filesystem::exists(std::string(folder) + "/Mine.CARDS"));
+    EXPECT_NE(std::string(gOptions.cardset).find("Mine.CARDS"), std::string::npos);
 
     EXPECT_EQ(
         CommandLineFiles(4, std::array<char*, 5>{(char*)"larkspire", (char*)"-style",
                                                  (char*)"a.quorvel", (char*)"b.cards", nullptr}
                                 .data()),
         (std::vector<std::string>{"a.quorvel", "b.cards"}));
+}
+
+TEST_F(Delegate, AnUnwritableDataFolderIsReportedOnce)
+{
+    // A data folder that cannot be made: the Library folder is a file.
+    const std::string blocked = temp.Path() + "/blocked";
+    std::ofstream(blocked) << "a file";
+    setenv("XDG_DATA_HOME", blocked.c_str(), 1);
+    platform::ScopedAlertSink alertsSeen;
+    EXPECT_FALSE(CheckDataFolder());
+    EXPECT_FALSE(CheckDataFolder());
+    EXPECT_EQ(alertsSeen.Alerts().size(), 1u) << "the player is told once";
 }
 
 TEST_F(Delegate, CardSizeWhileTheListIsCurrentOnlyStoresTheMode)

@@ -41,6 +41,7 @@
 #include "library/clError.h"
 #include "library/clXMLDocument.h"
 #include "library/ui/clWindow.h"
+#include "platform/Alert.h"
 #include "platform/Folders.h"
 #include "platform/MainQueue.h"
 #include "platform/ModalResponder.h"
@@ -416,6 +417,15 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
     EXPECT_STREQ(gOptions.player, "Tester");
     ASSERT_NE(List(), nullptr);
     ASSERT_NE(List()->GetSelectedGame(), nullptr) << "the last game played is selected";
+    {
+        // A damaged file handed to the program: a message, and the program goes on.
+        const std::string damaged = PlayerFile("damaged.quorvel");
+        std::ofstream(damaged) << "not a saved game";
+        platform::ScopedAlertSink alertsSeen;
+        delegate->OpenFiles({damaged});
+        EXPECT_EQ(alertsSeen.Alerts().size(), 1u);
+        EXPECT_NE(List(), nullptr);
+    }
     ASSERT_TRUE(delegate->Perform("Play:", delegate->window));
     ASSERT_NE(Game(), nullptr);
     EXPECT_EQ(Game()->GetMoves()->GetCount(), played)
