@@ -1,17 +1,37 @@
 #include "app/kovInterface.h"
 
 #include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <strings.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QUrl>
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
 
+#include "app/kovMessageBox.h"
 #include "app/kovPlayField.h"
+#include "app/kovPromptDialog.h"
 #include "app/kovSelectDialog.h"
 #include "app/kovSplashScreen.h"
 #include "app/kovStatisticsDialog.h"
 #include "app/kovVictoryDialog.h"
+#include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
+#include "library/clError.h"
+#include "library/clFileFind.h"
+#include "library/clRandom.h"
 #include "engine/model/kovGame.h"
 #include "library/clDataFile.h"
 #include "library/clString.h"
@@ -22,6 +42,8 @@
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/ModalService.h"
 #include "platform/qt/QtFilePanels.h"
+#include "table/kovAudio.h"
+#include "table/kovCardSetInfo.h"
 #include "table/kovDisplay.h"
 #include "table/kovTimer.h"
 
@@ -58,7 +80,12 @@ clStatusBar* MakeStatusBar(clWindow& window, const char* barName, const char* te
 
 kovInterface::kovInterface() = default;
 
-kovInterface::~kovInterface() { DeleteStatusBars(); }
+kovInterface::~kovInterface()
+{
+    DeleteStatusBars();
+    delete startupPage;
+    startupPage = nullptr;
+}
 
 void kovInterface::InstallPorts()
 {
@@ -85,6 +112,7 @@ void kovInterface::CreateStatusBars()
         DeleteStatusBars();
         throw;
     }
+    mainStatusBar->Layout(0, 0);
     playStatusBar->Layout(0, 0);
 }
 
@@ -138,6 +166,7 @@ bool kovInterface::Close(bool force)
             return false;
         }
     }
+    SaveWindowFrames();
     gMainWindow.Hide();
     DeleteStatusBars();
     if (gCurrentGame != nullptr) {
@@ -295,6 +324,20 @@ void kovInterface::GetClientSize(int& width, int& height) const
     height = h < 0 ? 0 : h;
 }
 
+void kovInterface::GetClientSize16(int& width, int& height) const
+{
+    int w = 0;
+    int h = 0;
+    if (playField != nullptr) {
+        w = playField->width();
+        h = playField->height();
+    } else {
+        gScreenWindow.GetClientSize(w, h);
+    }
+    width = static_cast<int16_t>(w);
+    height = static_cast<int16_t>(h);
+}
+
 int kovInterface::GetClientHeight() const
 {
     int width = 0;
@@ -370,14 +413,39 @@ void kovInterface::ShowMessage(const char* text, const char*)
 {
     if (text == nullptr)
         return;
-    platform::qt::ShowMessage(text, gScreenWindow.GetWindow());
+    // Over the play window while it is up, else over the window in front (the main window at
+    // start-up), so that a message is never lost for want of a parent.
+    QWidget* parent = gScreenWindow.GetWindow();
+    if (parent == nullptr || !parent->isVisible())
+        parent = gMainWindow.IsVisible() ? gMainWindow.GetWindow() : parent;
+    if (parent == nullptr)
+        parent = gMainWindow.GetWindow();
+    if (parent == nullptr) {
+        platform::qt::ShowMessage(text, nullptr);
+        return;
+    }
+    MessageBox(text, parent);
 }
 
 bool kovInterface::Ask(const char* text, clWindow* window)
 {
     if (text == nullptr || window == nullptr || !window->IsAttached())
         return false;
-    return platform::qt::AskQuestion(text, window->GetWindow());
+    return kovPromptDialog::Ask(text, window->GetWindow());
+}
+
+bool kovInterface::AskWindow(const char* text, QWidget* window)
+{
+    if (text == nullptr || window == nullptr)
+        return false;
+    return kovPromptDialog::Ask(text, window);
+}
+
+bool kovInterface::AskController(const char* text, KOVDialog* controller)
+{
+    if (text == nullptr || controller == nullptr || controller->GetRoot() == nullptr)
+        return false;
+    return kovPromptDialog::Ask(text, controller->GetRoot());
 }
 
 // --- help ------------------------------------------------------------------------------------------
@@ -605,6 +673,308 @@ void kovInterface::KeyDown(signed char c)
             gCurrentGame->TogglePause();
         return;
     }
+    // The first byte of a character outside ASCII is negative as a signed char; the pages
+    // look keys up by their ASCII code, so such a byte reaches no page.
+    if (c <= 0)
+        return;
     if (PageTakesInput())
         gCurrentGame->OnKeyDown(static_cast<int32_t>(c));
+}
+
+// --- bring-up and shut-down ----------------------------------------------------------------------
+
+bool kovInterface::Initialize()
+{
+    if (!kovGameInfo::LoadAll(kBuiltInGames, kCustomGames))
+        return false;
+    try {
+        delete startupPage;
+        startupPage = new kovGame();
+        if (!startupPage->Initialize())
+            throw "kovGame::Initialize";
+        CreateStatusBars();
+        if (!gDisplay.Initialize())
+            throw "kovDisplay::Initialize";
+        if (!gAudio.Initialize())
+            throw "kovAudio::Initialize";
+        if (!InitGameList())
+            throw "kovInterface::InitGameList";
+    } catch (const char*) {
+        DeleteStatusBars();
+        delete startupPage;
+        startupPage = nullptr;
+        return false;
+    }
+    RestoreWindowFrames();
+    FillCardSetMenus();
+    gMainWindow.Activate();
+    QGuiApplication::restoreOverrideCursor();
+    // Milliseconds within the current minute, as the standard generator's seed.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    std::srand(static_cast<unsigned>(ms % 60000));
+    return true;
+}
+
+void kovInterface::Terminate()
+{
+    if (gCurrentGame != nullptr) {
+        gCurrentGame->Close();
+        delete gCurrentGame;
+        gCurrentGame = nullptr;
+    }
+    if (startupPage != nullptr) {
+        startupPage->Close();
+        delete startupPage;
+        startupPage = nullptr;
+    }
+    kovGameInfo::FreeAll();
+    gOptions.Save();
+}
+
+void kovInterface::RestoreWindowFrames()
+{
+    clRect frame;
+    if (gOptions.GetMainWindowFrame(&frame))
+        gMainWindow.SetFrame(frame);
+    const bool playFrame = gOptions.GetGameWindowFrame(&frame);
+    if (playFrame)
+        gScreenWindow.SetFrame(frame);
+    gameToolBar.Create();
+    gameTouchBar.Create();
+    if (!playFrame) {
+        // A first game fills the screen it is shown on, as a zoomed window does.
+        if (QWidget* window = gScreenWindow.GetWindow()) {
+            if (QScreen* screen = window->screen())
+                window->setGeometry(screen->availableGeometry());
+        }
+    }
+}
+
+void kovInterface::SaveWindowFrames()
+{
+    if (!gMainWindow.IsAttached() || !gScreenWindow.IsAttached())
+        return;
+    gameTouchBar.Store();
+    gameToolBar.Store();
+    clRect frame;
+    gMainWindow.GetFrame(frame);
+    gOptions.SetMainWindowFrame(frame);
+    gScreenWindow.GetFrame(frame);
+    gOptions.SetGameWindowFrame(frame);
+}
+
+// --- files handed to the application ---------------------------------------------------------------
+
+namespace {
+bool HasCardSetExtension(const char* path)
+{
+    const char* dot = std::strrchr(path, '.');
+    return dot != nullptr && strcasecmp(dot, ".cards") == 0;
+}
+
+const char* BaseName(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+} // namespace
+
+void kovInterface::OpenFile(const char* path)
+{
+    if (path == nullptr)
+        return;
+    if (HasCardSetExtension(path)) {
+        InstallCardSet(path);
+        return;
+    }
+    if (gOptions.climbmode)
+        ToggleClimbMode();
+    clString::Copy(launchPath, sizeof(launchPath), path);
+    // The game is read from the file: a name left from an earlier launch would open the file
+    // in that game instead.
+    launchName[0] = '\0';
+    LaunchGameProxy();
+}
+
+void kovInterface::InstallCardSet(const char* path)
+{
+    if (path == nullptr)
+        return;
+    // A damaged or foreign file is refused before anything changes.
+    kovCardSetInfo check;
+    if (!check.Read(path)) {
+        char text[1400];
+        clString::Format(text, sizeof text, "Unable to install the card set %s. %s\n", path,
+                         check.GetError().empty() ? "It is not a card set file."
+                                                  : check.GetError().c_str());
+        ErrorMessage(text);
+        return;
+    }
+    char folder[1024];
+    if (!clDataFile::GetAppFolderPath(folder, sizeof folder) || !clDataFile::CreateAppFolder())
+        return;
+    char target[1024];
+    clString::Format(target, sizeof target, "%s/%s", folder, BaseName(path));
+    const QString from = QString::fromUtf8(path);
+    const QString to = QString::fromUtf8(target);
+    if (from != to) {
+        // A card set installed again replaces the copy made before.
+        if (QFile::exists(from))
+            QFile::remove(to);
+        if (!QFile::copy(from, to))
+            SetSystemErrorCode(ENOENT);
+    }
+    gOptions.ScanCardSets();
+    if (FileExists(target)) {
+        gOptions.SetCardSetName(target);
+        gOptions.SetCardSymbolsName(target);
+    }
+    if (gDisplay.GetFaceSet() != nullptr) {
+        gDisplay.Reload();
+        if (gCurrentGame != nullptr)
+            gCurrentGame->Refresh();
+    }
+    FillCardSetMenus();
+}
+
+// --- view and options ------------------------------------------------------------------------------
+
+void kovInterface::ToggleClimbMode()
+{
+    gOptions.climbmode = !gOptions.climbmode;
+    clMenu options;
+    if (options.Initialize("Preferences"))
+        options.CheckItem("Climb Mode", gOptions.climbmode);
+}
+
+void kovInterface::SetCustomCardSize()
+{
+    if (gOptions.gameListActive)
+        return;
+    clMenu preferences;
+    if (preferences.Initialize(kOptionsMenu)) {
+        clMenu sizes;
+        QAction* item = preferences.GetItemAt(8);
+        if (item != nullptr && item->menu() != nullptr && sizes.Initialize(item->menu())) {
+            sizes.CheckItem("Custom...", true);
+            for (const char* size : kCardSizeItems)
+                sizes.CheckItem(size, false);
+        }
+    }
+    if (gCurrentGame != nullptr)
+        gCurrentGame->Refresh();
+    UpdateStatusBar();
+}
+
+void kovInterface::SetCardSet(int32_t index)
+{
+    if (index < 0 || index >= gOptions.GetCardSetCount())
+        return;
+    kovCardSetInfo* entry = gOptions.GetCardSetEntry(index);
+    if (entry == nullptr || entry->GetPath() == nullptr)
+        return;
+    const std::string chosen = entry->GetPath();
+    gOptions.SetCardSetName(chosen.c_str());
+    gOptions.SetCardSymbolsName(chosen.c_str());
+    gDisplay.Reload();
+    if (gCurrentGame != nullptr)
+        gCurrentGame->Refresh();
+    UpdateStatusBar();
+    if (!gOptions.gameListActive)
+        FillCardSetMenus();
+}
+
+namespace {
+// The card-set submenu of a window's Preferences menu.
+QMenu* CardSetMenu(clWindow& window)
+{
+    auto* main = qobject_cast<QMainWindow*>(window.GetWindow());
+    if (main == nullptr || main->menuBar() == nullptr)
+        return nullptr;
+    const QList<QAction*> menus = main->menuBar()->actions();
+    if (menus.size() <= kOptionsMenu || menus[kOptionsMenu]->menu() == nullptr)
+        return nullptr;
+    const QList<QAction*> items = menus[kOptionsMenu]->menu()->actions();
+    if (items.size() <= 7)
+        return nullptr;
+    return items[7]->menu();
+}
+} // namespace
+
+void kovInterface::FillCardSetMenus()
+{
+    for (clWindow* window : {&gMainWindow, &gScreenWindow}) {
+        QMenu* menu = CardSetMenu(*window);
+        if (menu == nullptr)
+            continue;
+        // The sets stand first, in the order of the card-set list; what follows them is the
+        // menu's own.
+        for (QAction* action : menu->actions()) {
+            if (action->property("cardSet").toBool())
+                delete action;
+        }
+        QAction* before = menu->actions().isEmpty() ? nullptr : menu->actions().first();
+        const int64_t count = gOptions.GetCardSetCount();
+        const kovCardSetInfo* current = gOptions.GetCardSet();
+        for (int64_t i = 0; i < count; ++i) {
+            kovCardSetInfo* entry = gOptions.GetCardSetEntry(i);
+            if (entry == nullptr || entry->GetPath() == nullptr)
+                continue;
+            const char* description = entry->GetDescription();
+            auto* action = new QAction(QString::fromUtf8(description != nullptr && *description
+                                                             ? description
+                                                             : BaseName(entry->GetPath())),
+                                       menu);
+            action->setProperty("cardSet", true);
+            action->setProperty("selector", QStringLiteral("CardSet:"));
+            action->setCheckable(true);
+            action->setChecked(current != nullptr && current->GetPath() != nullptr &&
+                               strcasecmp(current->GetPath(), entry->GetPath()) == 0);
+            const auto index = static_cast<int32_t>(i);
+            QObject::connect(action, &QAction::triggered,
+                             [index] { gInterface.SetCardSet(index); });
+            menu->insertAction(before, action);
+        }
+    }
+}
+
+// The dialogs below come with their own windows; until they exist these do nothing.
+void kovInterface::ChooseCardBack() {}
+void kovInterface::ShowOptions() {}
+void kovInterface::ShowHighScores() {}
+void kovInterface::ShowHelpCenter() {}
+void kovInterface::CloseQuickLaunch() {}
+
+// --- web pages ---------------------------------------------------------------------------------------
+
+void kovInterface::OpenWebPage(const char* name, const char* suffix)
+{
+    if (name == nullptr)
+        return;
+    char page[240];
+    if (suffix != nullptr)
+        clString::Format(page, sizeof page, "%s%s%s.html?", kSiteAddress, name, suffix);
+    else
+        clString::Format(page, sizeof page, "%s%s.html?", kSiteAddress, name);
+    char address[512];
+    clString::Format(address, sizeof address, "%s%s", page, "");
+    OpenURL(address);
+}
+
+void kovInterface::OpenScorePage(const char* address)
+{
+    if (address == nullptr)
+        return;
+    char text[512];
+    clString::Format(text, sizeof text, "%s?%s", address, "");
+    OpenURL(text);
+}
+
+void kovInterface::OpenURL(const char* text)
+{
+    if (text == nullptr)
+        return;
+    const bool opened = QDesktopServices::openUrl(QUrl(QString::fromUtf8(text)));
+    SetSystemErrorCode(opened ? 0 : EIO);
 }

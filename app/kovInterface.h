@@ -14,6 +14,8 @@
 #include "table/kovPlayWindowPort.h"
 #include "table/kovTimer.h"
 
+class KOVDialog;
+class QWidget;
 class clStatusBar;
 class clWindow;
 class kovGame;
@@ -66,6 +68,53 @@ public:
     clStatusBar* GetPlayStatusBar() const { return playStatusBar; }
     clStatusBar* GetMainStatusBar() const { return mainStatusBar; }
 
+    // --- bring-up and shut-down ------------------------------------------------------------------
+    // Loads the games files and the groups, the card set (through the start-up page), binds the
+    // status bars, readies the card images and the sounds, makes the game list current,
+    // restores the window frames and shows the main window. False, with everything it built
+    // taken down again, when a step fails; the failing step shows its own message.
+    bool Initialize();
+    // Frees the pages, the games list and the groups and saves the options.
+    void Terminate();
+    void RestoreWindowFrames();
+    void SaveWindowFrames();
+    kovGame* GetStartupPage() const { return startupPage; }
+    // The games files Initialize reads: the built-in file in the resource folder and the
+    // player's file in the data folder.
+    static constexpr const char* kBuiltInGames = "lark1.kovgames";
+    static constexpr const char* kCustomGames = "custom.kovgames";
+
+    // --- files handed to the application -------------------------------------------------------
+    // A card set ("*.cards", any case) is installed; any other file is opened as a saved game
+    // (climb mode off first).
+    void OpenFile(const char* path);
+    // Copies the card set into the data folder (replacing an older copy), rescans the card
+    // sets and makes it the face and symbol set.
+    void InstallCardSet(const char* path);
+
+    // --- view and options ----------------------------------------------------------------------
+    void ToggleClimbMode();
+    void SetCustomCardSize();
+    void SetCardSet(int32_t index);
+    // Fills the card-set submenu (item 7 of the Preferences menu) of both windows, one item a
+    // card set, the current one checked.
+    void FillCardSetMenus();
+    void ChooseCardBack();
+    void ShowOptions();
+    void ShowHighScores();
+    void ShowHelpCenter();
+    void CloseQuickLaunch();
+
+    // --- web pages -------------------------------------------------------------------------------
+    static constexpr const char* kSiteAddress = "https://larkspire.example.org/";
+    // "<site><name><suffix>.html?<query>"; nothing for a null name.
+    void OpenWebPage(const char* name, const char* suffix = nullptr);
+    // "<address>?<query>"; nothing for a null address.
+    void OpenScorePage(const char* address);
+    // Opens the address in the user's browser; the result becomes the pending system error
+    // code (0 when it opened). Nothing for null.
+    void OpenURL(const char* text);
+
     // --- pages -----------------------------------------------------------------------------------
     // The game list's page is made by the catalogue; until a maker is installed, no list can
     // be shown and InitGameList reports false. Returns the maker it replaces.
@@ -99,6 +148,8 @@ public:
     void SetMinWindowSize(int width, int height) override;
     void GetClientSize(int& width, int& height) const override;
     int GetClientHeight() const;
+    // The same sizes as signed 16-bit values, unclamped.
+    void GetClientSize16(int& width, int& height) const;
     void InvalidateWindow() override;
     void InvalidateRect(int left, int top, int width, int height);
     void UpdateScrollBars() override;
@@ -114,6 +165,8 @@ public:
     // --- messages and questions --------------------------------------------------------------------
     void ShowMessage(const char* text, const char* unused = nullptr) override;
     bool Ask(const char* text, clWindow* window);
+    bool AskWindow(const char* text, QWidget* window);
+    bool AskController(const char* text, KOVDialog* controller);
     // Over the play window.
     bool Ask(const char* text) override;
 
@@ -177,6 +230,7 @@ public:
     uint8_t rightButton = 0;
 
 private:
+    kovGame* startupPage = nullptr;
     clStatusBar* mainStatusBar = nullptr;
     clStatusBar* playStatusBar = nullptr;
     char launchName[64] = {};

@@ -17,10 +17,16 @@
 namespace {
 constexpr int kTickMilliseconds = 16;
 
-// The modifier keys the pages ask about: Control makes a press act as a right press.
+// The modifier keys the pages ask about: Control makes a press act as a right press; Shift
+// stands for the Command key, which this system's keyboards lack.
 uint32_t EventModifiers(Qt::KeyboardModifiers modifiers)
 {
-    return (modifiers & Qt::ControlModifier) ? kovInterface::kEventControl : 0;
+    uint32_t flags = 0;
+    if (modifiers & Qt::ControlModifier)
+        flags |= kovInterface::kEventControl;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= kovInterface::kEventCommand;
+    return flags;
 }
 
 // The layer tree of the table: the root once the play window has one, the background before.

@@ -1,17 +1,205 @@
 #include "app/kovSplashScreen.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <new>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
+#include <QString>
 #include <QWidget>
+
+#include "library/ui/clOutlets.h"
 
 namespace {
 QPointer<QWidget> gSplash;
+
+double SteadySeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The run loop turns (events and timers) until the time has passed.
+void SpinRunLoop(double seconds)
+{
+    QDeadlineTimer deadline(static_cast<qint64>(seconds * 1000.0));
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The splash holds the main thread, as a blocking sleep, for the rest of its minimum time.
+void BlockFor(double seconds) { usleep(static_cast<useconds_t>(seconds * 1000000.0)); }
+
+kovSplashScreen::Timing MakeTiming()
+{
+    kovSplashScreen::Timing timing;
+    timing.now = SteadySeconds;
+    timing.wait = BlockFor;
+    timing.spin = SpinRunLoop;
+    return timing;
+}
+
+char* CopyText(const char* text)
+{
+    const size_t size = std::strlen(text) + 1;
+    char* copy = new (std::nothrow) char[size];
+    if (copy != nullptr)
+        std::memcpy(copy, text, size);
+    return copy;
+}
 } // namespace
 
 void SetSplashScreen(QWidget* splash) { gSplash = splash; }
 
+QWidget* GetSplashScreen() { return gSplash.data(); }
+
 void CloseSplashScreen()
 {
     if (!gSplash.isNull())
-        gSplash->close();
+        gSplash->hide();
     gSplash = nullptr;
+}
+
+kovSplashScreen::Timing& kovSplashScreen::GetTiming()
+{
+    static Timing timing = MakeTiming();
+    return timing;
+}
+
+void kovSplashScreen::ResetTiming() { GetTiming() = MakeTiming(); }
+
+kovSplashScreen::kovSplashScreen() : showTime(GetTiming().now()) {}
+
+kovSplashScreen::~kovSplashScreen()
+{
+    // The registered window dies with this object: nothing may close it later.
+    if (GetWindow() != nullptr && gSplash == GetWindow())
+        gSplash = nullptr;
+}
+
+bool kovSplashScreen::Show(QWidget*)
+{
+    if (Create("SplashScreen")) {
+        if (QWidget* window = GetWindow()) {
+            window->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint |
+                                   Qt::WindowStaysOnTopHint);
+            SetSplashScreen(window);
+        }
+        DoModal();
+        Center();
+    }
+    Timing& timing = GetTiming();
+    showTime = timing.now();
+    if (QWidget* window = GetWindow())
+        window->raise();
+    timing.spin(timing.spinFor);
+    return true;
+}
+
+void kovSplashScreen::Close()
+{
+    Timing& timing = GetTiming();
+    const double elapsed = timing.now() - showTime;
+    if (elapsed < timing.minimum)
+        timing.wait(timing.minimum - elapsed);
+    if (GetWindow() != nullptr && gSplash == GetWindow())
+        gSplash = nullptr;
+    clUtility::Close();
+    if (QWidget* window = GetWindow())
+        window->hide();
+}
+
+// --- busy window --------------------------------------------------------------------------------
+
+void KOVBusyDialog::BindOutlets(QWidget* window)
+{
+    label = clFindOutlet<QLabel>(window, "label");
+    progress = clFindOutlet<QProgressBar>(window, "progress");
+}
+
+kovBusyDialog::~kovBusyDialog()
+{
+    clDialog::Close();
+    if (QWidget* window = GetWindow())
+        window->hide();
+    delete[] text;
+    text = nullptr;
+}
+
+bool kovBusyDialog::Create(const char* newText)
+{
+    controller = new KOVBusyDialog;
+    controller->busydialog = this;
+    if (newText != nullptr)
+        SetText(newText);
+    KOVBusyDialog* loaded = controller;
+    if (!Load(loaded, "BusyDialog")) {
+        controller = nullptr;
+        return false;
+    }
+    DoModal();
+    // An indeterminate bar (range 0..0) moves by itself while the run loop turns.
+    if (controller != nullptr && controller->progress != nullptr)
+        controller->progress->setRange(0, 0);
+    return true;
+}
+
+bool kovBusyDialog::Create(const QString& newText)
+{
+    if (newText.isNull())
+        return Create(static_cast<const char*>(nullptr));
+    return Create(newText.toUtf8().constData());
+}
+
+void kovBusyDialog::SetText(const char* newText)
+{
+    if (newText == nullptr)
+        return;
+    delete[] text;
+    text = CopyText(newText);
+    if (GetController() != nullptr && text != nullptr)
+        label.SetText(text);
+}
+
+void kovBusyDialog::SetText(const QString& newText)
+{
+    if (!newText.isNull())
+        SetText(newText.toUtf8().constData());
+}
+
+QLabel* kovBusyDialog::GetLabel() const { return qobject_cast<QLabel*>(label.GetView()); }
+
+void kovBusyDialog::OnInitDialog()
+{
+    if (controller == nullptr || controller->label == nullptr)
+        return;
+    if (label.GetView() == nullptr)
+        label.Initialize(controller->label.data());
+    if (text != nullptr)
+        label.SetText(text);
+}
+
+kovBusyWindow::~kovBusyWindow() { Close(); }
+
+void kovBusyWindow::Show(const std::string& text)
+{
+    Close();
+    dialog = new kovBusyDialog;
+    if (!dialog->Create(text.c_str())) {
+        delete dialog;
+        dialog = nullptr;
+    }
+}
+
+void kovBusyWindow::Close()
+{
+    delete dialog;
+    dialog = nullptr;
 }

@@ -1,11 +1,10 @@
-// The program's entry point. Until the application shell exists it shows the empty main window.
+// The program's entry point: the application object, then the run function.
 #include <QApplication>
-#include <QMainWindow>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/kovInterface.h"
+#include "app/kovRunApplication.h"
 #include "platform/qt/QtAlertSink.h"
 
 int main(int argc, char** argv)
@@ -25,12 +24,5 @@ int main(int argc, char** argv)
     // Qt adopts the user's locale on Unix; numbers in our files are always written with a point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Larkspire");
-    // The engine and the table reach the application through the interface object.
-    gInterface.InstallPorts();
-
-    QMainWindow window;
-    window.setWindowTitle("Larkspire");
-    window.resize(800, 600);
-    window.show();
-    return QApplication::exec();
+    return RunApplication(argc, argv);
 }

@@ -1,0 +1,114 @@
+#include "app/kovNameDialog.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include <QByteArray>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QString>
+
+#include "library/clString.h"
+#include "library/ui/clOutlets.h"
+
+void KOVNameDialog::BindOutlets(QWidget* window)
+{
+    player = clFindOutlet<QLineEdit>(window, "player");
+    quit = clFindOutlet<QWidget>(window, "quit");
+    play = clFindOutlet<QWidget>(window, "play");
+}
+
+void kovNameDialog::GetLoginName(char* buffer, size_t size)
+{
+    if (buffer == nullptr || size == 0)
+        return;
+    buffer[0] = '\0';
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> scratch(16384);
+    if (getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found) == 0 &&
+        found != nullptr && found->pw_name != nullptr && found->pw_name[0] != '\0') {
+        clString::Copy(buffer, size, found->pw_name);
+        return;
+    }
+    if (const char* user = std::getenv("USER"))
+        clString::Copy(buffer, size, user);
+}
+
+bool kovNameDialog::Run()
+{
+    controller = new KOVNameDialog;
+    controller->namedialog = this;
+    if (!Load(controller, "NameDialog")) {
+        controller = nullptr;
+        return false;
+    }
+    SetTitle("Larkspire");
+    const bool play = DoModal();
+    controller = nullptr;
+    return play;
+}
+
+void kovNameDialog::OnInitDialog()
+{
+    if (controller == nullptr)
+        return;
+    if (controller->player != nullptr)
+        field.Initialize(controller->player.data());
+    if (auto* button = qobject_cast<QAbstractButton*>(controller->play.data()))
+        playButton.Initialize(button);
+    GetLoginName(name, sizeof name);
+    field.SetText(name);
+    UpdatePlayButton();
+}
+
+void kovNameDialog::UpdatePlayButton()
+{
+    char text[kNameSize] = {};
+    field.GetText(text, sizeof text);
+    if (text[0] != '\0')
+        playButton.Enable();
+    else
+        playButton.Disable();
+}
+
+void kovNameDialog::OnTextChanged(QObject* sender)
+{
+    clDialog::OnTextChanged(sender);
+    UpdatePlayButton();
+}
+
+bool kovNameDialog::OnOK()
+{
+    char text[kNameSize] = {};
+    field.GetText(text, sizeof text);
+    if (text[0] == '\0')
+        return false;
+    clString::Copy(name, sizeof name, text);
+    return clDialog::OnOK();
+}
+
+void kovNameDialog::GetName(char* buffer, size_t length) const
+{
+    if (buffer == nullptr || length == 0)
+        return;
+    char text[kNameSize] = {};
+    field.GetText(text, sizeof text);
+    if (text[0] == '\0')
+        return;
+    clString::Copy(buffer, length, text);
+}
+
+QString kovNameDialog::GetNameString() const { return field.GetString(); }
+
+bool kovNameDialogPrompt::AskPlayerName(char* buffer, size_t size)
+{
+    kovNameDialog dialog;
+    if (!dialog.Run())
+        return false;
+    dialog.GetName(buffer, size);
+    return buffer != nullptr && size > 0 && buffer[0] != '\0';
+}

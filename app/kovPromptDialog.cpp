@@ -1,0 +1,101 @@
+#include "app/kovPromptDialog.h"
+
+#include <cstring>
+#include <new>
+
+#include <QByteArray>
+#include <QLabel>
+#include <QString>
+
+#include "app/kovMessageBox.h"
+#include "library/ui/clOutlets.h"
+
+void KOVPromptDialog::BindOutlets(QWidget* window)
+{
+    text = clFindOutlet<QLabel>(window, "text");
+    yes = clFindOutlet<QWidget>(window, "yes");
+    no = clFindOutlet<QWidget>(window, "no");
+}
+
+kovPromptDialog::~kovPromptDialog()
+{
+    delete[] question;
+    question = nullptr;
+}
+
+bool kovPromptDialog::SetQuestion(const char* text)
+{
+    delete[] question;
+    question = nullptr;
+    if (text == nullptr)
+        return false;
+    const size_t size = std::strlen(text) + 1;
+    question = new (std::nothrow) char[size];
+    if (question != nullptr)
+        std::memcpy(question, text, size);
+    return question != nullptr;
+}
+
+QLabel* kovPromptDialog::GetTextLabel() const { return qobject_cast<QLabel*>(label.GetView()); }
+
+void kovPromptDialog::OnInitDialog()
+{
+    if (controller == nullptr || controller->text == nullptr)
+        return;
+    label.Initialize(controller->text.data());
+    if (question != nullptr)
+        label.SetText(question);
+}
+
+void kovPromptDialog::Fit() { FitSheetToText(*this, GetTextLabel()); }
+
+bool kovPromptDialog::Run(QWidget* parent)
+{
+    controller = new KOVPromptDialog;
+    controller->promptdialog = this;
+    if (!Load(controller, "PromptDialog", parent)) {
+        controller = nullptr;
+        return false;
+    }
+    Fit();
+    const bool yes = DoModal();
+    controller = nullptr;
+    return yes;
+}
+
+bool kovPromptDialog::Ask(const char* text, QWidget* parent)
+{
+    if (text == nullptr || parent == nullptr)
+        return false;
+    kovPromptDialog sheet;
+    if (!sheet.SetQuestion(text))
+        return false;
+    return sheet.Run(parent);
+}
+
+bool kovPromptDialog::Ask(const QString& text, QWidget* parent)
+{
+    if (text.isNull())
+        return false;
+    return Ask(text.toUtf8().constData(), parent);
+}
+
+bool kovPromptDialog::Ask(const char* text, clWindow* parent)
+{
+    return Ask(text, parent != nullptr ? parent->GetWindow() : nullptr);
+}
+
+bool kovPromptDialog::Ask(const QString& text, clWindow* parent)
+{
+    return Ask(text, parent != nullptr ? parent->GetWindow() : nullptr);
+}
+
+bool kovPromptDialog::Ask(const char* text, KOVDialog* parent)
+{
+    return Ask(text, parent != nullptr ? parent->GetRoot() : nullptr);
+}
+
+bool kovPromptDialog::Ask(const QString& text, KOVDialog* parent)
+{
+    return Ask(text, parent != nullptr ? parent->GetRoot() : nullptr);
+}

@@ -1,0 +1,34 @@
+// The run function: what the process entry calls once the application object exists. It sets
+// the error file, the program's name and resource folder and loads the player's options (asking
+// a first player's name), then runs the event loop with the application delegate and saves the
+// options when the loop ends.
+#pragma once
+
+#include <vector>
+#include <string>
+
+#include "catalogue/kovDisplayList.h"
+
+// -1 for bad arguments, 1 when no player was loaded (the name dialog was cancelled), -3 for an
+// engine exception, -2 for any other failure, else the event loop's result. The arguments
+// after the program path that are not options are opened as files once the program is up.
+int RunApplication(int argc, char** argv);
+// The name and the resource folder of the program path, then the options; the load's result.
+bool InitApplication(const char* programPath);
+void ShutdownApplication();
+// Saves the options only when the run function has started.
+void ShutdownIfStarted();
+// Installs the application's side of the catalogue's and the engine's ports: the interface
+// object, the name dialog, the busy window, the display list and the start screen.
+void InstallApplicationPorts();
+// The files named on the command line (arguments after the first that do not start with "-").
+std::vector<std::string> CommandLineFiles(int argc, char** argv);
+// Checks once that the data folder can be written; when it cannot, the player is told once and
+// play goes on without saving. True when it can.
+bool CheckDataFolder();
+
+// The displays of the screen, for the stored window frames.
+class kovScreenList : public kovDisplayListPort {
+public:
+    int Displays(std::vector<platform::RectF>* displays) override;
+};

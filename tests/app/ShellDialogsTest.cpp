@@ -1,0 +1,181 @@
+// The small dialogs of the shell: the message and question sheets, the player-name dialog, the
+// busy window and the splash screen's timing.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/kovInterface.h"
+#include "app/kovMessageBox.h"
+#include "app/kovNameDialog.h"
+#include "app/kovPromptDialog.h"
+#include "app/kovSplashScreen.h"
+#include "library/ui/clWindow.h"
+#include "platform/ModalResponder.h"
+#include "support/AppHarness.h"
+
+namespace {
+
+using platform::ModalResponder;
+using Dialogs = testsupport::AppHarness;
+
+template <class T>
+T* DialogOf(void* object)
+{
+    return dynamic_cast<T*>(static_cast<clDialog*>(object));
+}
+
+void Type(QLineEdit* field, const char* text)
+{
+    field->setText(QString::fromUtf8(text));
+    Q_EMIT field->textEdited(field->text());
+}
+
+TEST_F(Dialogs, MessageSheetNeedsATextAndAParentAndGrowsWithItsText)
+{
+    MessageBox(static_cast<const char*>(nullptr), gScreenWindow.GetWindow());
+    MessageBox("lost", static_cast<QWidget*>(nullptr));
+    clWindow unattached;
+    MessageBox("lost", &unattached);
+    EXPECT_TRUE(ModalResponder::Runs().empty());
+
+    struct Size {
+        int label = 0;
+        int window = 0;
+    };
+    auto measure = [](Size& size) {
+        return [&size](void* object) {
+            auto* sheet = DialogOf<kovMessageBox>(object);
+            ASSERT_NE(sheet, nullptr);
+            size.label = sheet->GetTextLabel()->height();
+            size.window = sheet->GetWindow()->height();
+        };
+    };
+    Size empty, longer;
+    ModalResponder::PushDialog(true, measure(empty));
+    MessageBox("", &gScreenWindow);
+    const std::string text(600, 'w');
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "a long message ";
+    ModalResponder::PushDialog(true, measure(longer));
+    MessageBox(words.c_str(), &gScreenWindow);
+    ASSERT_EQ(ModalResponder::Runs().size(), 2u);
+    EXPECT_EQ(ModalResponder::Runs()[0].text, "MessageBox");
+    EXPECT_GT(longer.label, empty.label);
+    EXPECT_EQ(longer.window - empty.window, longer.label - empty.label);
+}
+
+TEST_F(Dialogs, QuestionSheetAnswersYesOrNo)
+{
+    std::string shown;
+    ModalResponder::PushDialog(true, [&shown](void* object) {
+        shown = DialogOf<kovPromptDialog>(object)->GetTextLabel()->text().toStdString();
+    });
+    EXPECT_TRUE(gInterface.Ask("Do you want to resign the current game?", &gScreenWindow));
+    EXPECT_EQ(shown, "Do you want to resign the current game?");
+    ModalResponder::PushDialog(false);
+    EXPECT_FALSE(gInterface.Ask("Again?"));
+    // A question nobody answers is declined, never left waiting.
+    EXPECT_FALSE(gInterface.AskWindow("Nobody?", gMainWindow.GetWindow()));
+    const size_t runs = ModalResponder::Runs().size();
+    clWindow unattached;
+    EXPECT_FALSE(gInterface.Ask("Quit?", &unattached));
+    EXPECT_FALSE(gInterface.AskWindow("Quit?", nullptr));
+    EXPECT_FALSE(gInterface.AskController("Quit?", nullptr));
+    EXPECT_FALSE(kovPromptDialog::Ask(static_cast<const char*>(nullptr), gMainWindow.GetWindow()));
+    EXPECT_EQ(ModalResponder::Runs().size(), runs) << "nothing is shown without text or window";
+}
+
+TEST_F(Dialogs, NameDialogOffersTheLoginNameAndRefusesAnEmptyName)
+{
+    char login[64];
+    kovNameDialog::GetLoginName(login, sizeof login);
+    std::string offered;
+    bool playEnabledWhenEmpty = true;
+    bool stayedOpen = false;
+    ModalResponder::PushDialog(true, [&](void* object) {
+        auto* dialog = DialogOf<kovNameDialog>(object);
+        ASSERT_NE(dialog, nullptr);
+        auto* field = dialog->GetWindow()->findChild<QLineEdit*>("player");
+        auto* play = dialog->GetWindow()->findChild<QAbstractButton*>("play");
+        ASSERT_TRUE(field != nullptr && play != nullptr);
+        offered = field->text().toStdString();
+        Type(field, "");
+        playEnabledWhenEmpty = play->isEnabled();
+        dialog->GetController()->AcceptButton();
+        stayedOpen = dialog->GetController() != nullptr;
+        Type(field, "Zo\xC3\xAB");
+    });
+    kovNameDialog dialog;
+    ASSERT_TRUE(dialog.Run());
+    EXPECT_EQ(offered, login);
+    EXPECT_FALSE(playEnabledWhenEmpty);
+    EXPECT_TRUE(stayedOpen) << "an empty name is not accepted";
+    char name[64] = {};
+    dialog.GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Zo\xC3\xAB");
+    char cut[4] = {};
+    dialog.GetName(cut, sizeof cut);
+    EXPECT_STREQ(cut, "Zo") << "a name is never cut inside a character";
+    char title[64];
+    ASSERT_TRUE(dialog.GetTitle(title, sizeof title));
+    EXPECT_STREQ(title, "Larkspire");
+
+    // The options' first-player question: cancelled, no player.
+    kovNameDialogPrompt prompt;
+    ModalResponder::PushDialog(false);
+    char asked[64] = "x";
+    EXPECT_FALSE(prompt.AskPlayerName(asked, sizeof asked));
+}
+
+TEST_F(Dialogs, BusyWindowShowsTheTextGivenBeforeAndAfterItLoads)
+{
+    kovBusyDialog busy;
+    busy.SetText("Converting statistics");
+    EXPECT_EQ(busy.GetLabel(), nullptr) << "before the load the text is only kept";
+    ASSERT_TRUE(busy.Create(static_cast<const char*>(nullptr)));
+    ASSERT_NE(busy.GetLabel(), nullptr);
+    EXPECT_EQ(busy.GetLabel()->text().toStdString(), "Converting statistics");
+    EXPECT_TRUE(busy.GetWindow()->isVisible());
+    busy.SetText("Almost done");
+    EXPECT_EQ(busy.GetLabel()->text().toStdString(), "Almost done");
+    busy.SetText(static_cast<const char*>(nullptr));
+    EXPECT_STREQ(busy.GetText(), "Almost done");
+
+    kovBusyWindow window;
+    window.Show("Working");
+    window.Close();
+    window.Close();
+}
+
+TEST_F(Dialogs, SplashStaysUpItsMinimumTimeAndNoLonger)
+{
+    double now = 100.0;
+    double waited = -1.0;
+    kovSplashScreen::Timing& timing = kovSplashScreen::GetTiming();
+    timing.now = [&now] { return now; };
+    timing.wait = [&waited](double seconds) { waited = seconds; };
+    timing.spin = [](double) {};
+    const struct {
+        double startUp;
+        double wait;
+    } cases[] = {{0.3, 2.2}, {4.0, -1.0}, {2.5, -1.0}};
+    for (const auto& c : cases) {
+        waited = -1.0;
+        kovSplashScreen splash;
+        ASSERT_TRUE(splash.Show());
+        EXPECT_EQ(GetSplashScreen(), splash.GetWindow());
+        now += c.startUp;
+        splash.Close();
+        EXPECT_NEAR(waited, c.wait, 1e-9) << "start-up of " << c.startUp << " s";
+        EXPECT_EQ(GetSplashScreen(), nullptr);
+    }
+    kovSplashScreen::ResetTiming();
+    // With no splash up there is nothing to close.
+    CloseSplashScreen();
+    EXPECT_EQ(GetSplashScreen(), nullptr);
+}
+
+} // namespace
