@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
@@ -39,6 +38,7 @@
 #include "library/ui/clStatusBar.h"
 #include "library/ui/clWindow.h"
 #include "platform/MainQueue.h"
+#include "platform/WebBrowser.h"
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/ModalService.h"
 #include "platform/qt/QtFilePanels.h"
@@ -950,16 +950,9 @@ void kovInterface::CloseQuickLaunch() {}
 
 void kovInterface::OpenWebPage(const char* name, const char* suffix)
 {
-    if (name == nullptr)
-        return;
-    char page[240];
-    if (suffix != nullptr)
-        clString::Format(page, sizeof page, "%s%s%s.html?", kSiteAddress, name, suffix);
-    else
-        clString::Format(page, sizeof page, "%s%s.html?", kSiteAddress, name);
-    char address[512];
-    clString::Format(address, sizeof address, "%s%s", page, "");
-    OpenURL(address);
+    // The site, the page's form and the browser seam live in one place.
+    if (name != nullptr)
+        SetSystemErrorCode(platform::OpenWebPage(name, suffix) ? 0 : EIO);
 }
 
 void kovInterface::OpenScorePage(const char* address)
@@ -967,7 +960,7 @@ void kovInterface::OpenScorePage(const char* address)
     if (address == nullptr)
         return;
     char text[512];
-    clString::Format(text, sizeof text, "%s?%s", address, "");
+    clString::Format(text, sizeof text, "%s?%s", address, platform::kWebPageQuery);
     OpenURL(text);
 }
 
@@ -975,6 +968,5 @@ void kovInterface::OpenURL(const char* text)
 {
     if (text == nullptr)
         return;
-    const bool opened = QDesktopServices::openUrl(QUrl(QString::fromUtf8(text)));
-    SetSystemErrorCode(opened ? 0 : EIO);
+    SetSystemErrorCode(platform::OpenURL(text) ? 0 : EIO);
 }

@@ -13,6 +13,7 @@
 #include "platform/PortSlot.h"
 #include "table/kovPlayWindowPort.h"
 #include "table/kovTimer.h"
+#include "platform/WebBrowser.h"
 
 class KOVDialog;
 class QWidget;
@@ -106,7 +107,7 @@ public:
     void CloseQuickLaunch();
 
     // --- web pages -------------------------------------------------------------------------------
-    static constexpr const char* kSiteAddress = "https://larkspire.example.org/";
+    static constexpr const char* kSiteAddress = platform::kWebSiteAddress;
     // "<site><name><suffix>.html?<query>"; nothing for a null name.
     void OpenWebPage(const char* name, const char* suffix = nullptr);
     // "<address>?<query>"; nothing for a null address.

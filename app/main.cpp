@@ -6,6 +6,7 @@
 
 #include "app/kovRunApplication.h"
 #include "platform/qt/QtAlertSink.h"
+#include "platform/qt/QtWebBrowser.h"
 
 int main(int argc, char** argv)
 {
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     }
     // Alerts show as message boxes while the application exists and are logged otherwise.
     platform::InstallQtAlertSink();
+    // Web pages and mail open in the desktop's own browser and mail program.
+    platform::InstallQtWebBrowser();
     QApplication application(argc, argv);
     // Qt adopts the user's locale on Unix; numbers in our files are always written with a point.
     std::setlocale(LC_NUMERIC, "C");
