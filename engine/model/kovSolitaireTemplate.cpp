@@ -570,7 +570,10 @@ void kovSolitaireTemplate::SetPile(clXMLDocument* document, int32_t count, int32
     const char* baseText = Text(document, "base");
     if (baseText != nullptr) {
         hasBase = true;
-        if (!kovKeywordTable::Rank.Find(baseText, base))
+        // "none" asks for no base on purpose: the empty pile accepts nothing, and a foundation
+        // dealt a card takes its base from that card.
+        if (!kovKeywordTable::Rank.Find(baseText, base) &&
+            !kovKeywordTable::Equal(baseText, "none"))
             Note(kovDefinitionIssue::SilentZero,
                  "base=\"%s\" is not a rank keyword (the empty pile accepts nothing)", baseText);
     }

@@ -52,9 +52,9 @@ std::vector<Name> ParseAll(const std::string& text)
 
 } // namespace
 
-void StackPack(DealtGame& game, const std::string& topFirst)
+void StackPack(kovSolitaireGame& game, const std::string& topFirst)
 {
-    kovDeck* deck = game.Deck();
+    kovDeck* deck = game.GetDeck();
     const int32_t size = deck->GetCount();
     const int32_t perDeck = static_cast<int32_t>(game.cardCount / game.decks);
     std::vector<Name> order = ParseAll(topFirst);
@@ -107,7 +107,7 @@ std::string CheckWholePack(DealtGame& game, uint32_t removed)
     return problems;
 }
 
-Table::Table(DealtGame& dealt) : game(dealt)
+Table::Table(kovSolitaireGame& dealt) : game(dealt)
 {
     for (int32_t p = 0; p < game.pileCount; ++p)
         game.piles[p]->Clear();
@@ -118,8 +118,8 @@ Table& Table::Put(kovPile* pile, const std::string& bottomFirst)
 {
     for (const Name& name : ParseAll(bottomFirst)) {
         kovCard* found = nullptr;
-        for (int32_t i = 0; i < game.Deck()->GetCount() && found == nullptr; ++i) {
-            kovCard* card = game.Deck()->GetCard(i);
+        for (int32_t i = 0; i < game.GetDeck()->GetCount() && found == nullptr; ++i) {
+            kovCard* card = game.GetDeck()->GetCard(i);
             if (card->GetRank() == name.rank && card->GetSuit() == name.suit &&
                 used.count(card) == 0)
                 found = card;

@@ -12,8 +12,9 @@
 namespace testsupport {
 
 // Gives the pack the listed cards from its top (deck index 0) down; the cards not listed follow
-// in creation order (clubs ace to king, diamonds, hearts, spades, deck by deck).
-void StackPack(DealtGame& game, const std::string& topFirst);
+// in creation order (clubs ace to king, diamonds, hearts, spades, deck by deck). Any running
+// game's pack can be stacked so, between its shuffle and its deal.
+void StackPack(kovSolitaireGame& game, const std::string& topFirst);
 
 // Shuffles the game's deal 1, stacks the pack and runs the game's deal method.
 void DealStacked(DealtGame& game, const std::string& topFirst);
@@ -25,13 +26,13 @@ std::string CheckWholePack(DealtGame& game, uint32_t removed = 0);
 // Empties every pile and then lays named cards on piles.
 class Table {
 public:
-    explicit Table(DealtGame& game);
+    explicit Table(kovSolitaireGame& game);
     // Puts the named cards on the pile, bottom first; each name takes a card of the pack that
     // lies on no pile yet.
     Table& Put(kovPile* pile, const std::string& bottomFirst);
 
 private:
-    DealtGame& game;
+    kovSolitaireGame& game;
     std::set<const kovCard*> used;
 };
 

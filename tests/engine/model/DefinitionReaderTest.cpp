@@ -457,6 +457,18 @@ TEST(DefinitionReader, CommentsAndTextWhereElementsAreExpectedAreSkipped)
     EXPECT_TRUE(d.report.findings.empty());
 }
 
+TEST(DefinitionReader, BaseNoneIsNoBaseOnPurposeAndAnyOtherWordIsReported)
+{
+    Definition d("<LAYOUT><FOUNDATION><PILE base='none'/></FOUNDATION><FOUNDATION><PILE "
+                 "base='nothing'/></FOUNDATION></LAYOUT>");
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(d.game.foundations[i]->baseRank, kovRankNone) << i;
+        EXPECT_EQ(d.game.foundations[i]->marker, kovMarkerNothing) << i;
+    }
+    ASSERT_EQ(d.report.Count(kovDefinitionIssue::SilentZero), 1u);
+    EXPECT_NE(d.report.findings[0].text.find("\"nothing\""), std::string::npos);
+}
+
 TEST(DefinitionReader, TheReportNamesWhatTheReaderSkipsOrFallsBackOn)
 {
     Definition d("<GOAL object='foundation'/><LAYOUT><TABLEAU count='x'/><WASTE><PILES/>"

@@ -1,0 +1,439 @@
+// Every game of the built-in file, on deals 1 to 30 and ten random deals: the deal keeps the
+// whole pack, a random player makes the moves the engine itself offers (hints, clicks on piles,
+// right presses and the drags its legality accepts) with undo and redo in between, and every
+// table seen again after undo or redo is the one seen before. Each deal then survives a save,
+// a restart, a load with verification and a replay. One test per game, so that CTest spreads
+// the games over its jobs.
+//
+// The random deals and the player's choices come from one seed, printed by every test; set
+// LARKSPIRE_GAMES_SEED to that number to play the same again.
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GameStage.h"
+#include "catalogue/kovOptions.h"
+#include "engine/model/kovCard.h"
+#include "engine/model/kovLocation.h"
+#include "engine/model/kovMove.h"
+#include "engine/model/kovMoveList.h"
+#include "engine/model/kovPile.h"
+#include "support/CardNames.h"
+
+namespace {
+
+using gamestests::CheckConservation;
+using gamestests::PointOfCard;
+using gamestests::PointOfTop;
+
+// Actions the random player tries on each deal: the numbered deals are many and short, the
+// random deals fewer and longer. An action that the engine refuses counts too, so that a table
+// where nothing can be done ends its deal instead of spinning.
+constexpr int kNumberedDeals = 30;
+constexpr int kRandomDeals = 10;
+constexpr int kActionsPerNumberedDeal = 20;
+constexpr int kActionsPerRandomDeal = 125;
+// Tries at finding a drag that the engine's legality accepts before a random one is made.
+constexpr int kDragSearch = 16;
+
+uint64_t SuiteSeed()
+{
+    static const uint64_t seed = [] {
+        if (const char* text = std::getenv("LARKSPIRE_GAMES_SEED"))
+            return static_cast<uint64_t>(std::strtoull(text, nullptr, 10));
+        return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() &
+                                     0xFFFFFFFF);
+    }();
+    return seed;
+}
+
+uint64_t Mix(uint64_t hash, const std::string& text)
+{
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+struct GameParam {
+    std::string name;
+    std::string testName;
+};
+
+void PrintTo(const GameParam& param, std::ostream* out) { *out << '"' << param.name << '"'; }
+
+std::vector<GameParam> GameParams()
+{
+    std::vector<GameParam> params;
+    for (const std::string& name : gamestests::BuiltInGameNames()) {
+        std::string id;
+        for (char c : name)
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+                id += c;
+        if (id.empty())
+            id = "Game";
+        for (const GameParam& other : params)
+            if (other.testName == id)
+                id += std::to_string(params.size());
+        params.push_back({name, id});
+    }
+    return params;
+}
+
+std::string KindName(const kovPile* pile)
+{
+    kovLocation location;
+    pile->GetLocation(location);
+    return std::string(kovPile::KindName(location.kind)) + " " + std::to_string(pile->pileIndex);
+}
+
+// Plays one deal at random and checks it. Every check that fails names the game, the deal,
+// the step and the last actions, and ends the deal.
+class RandomPlayer {
+public:
+    RandomPlayer(kovSolitaireGame& game, std::string gameName, int64_t deal, uint64_t seed)
+        : game(game), gameName(std::move(gameName)), deal(deal), random(seed)
+    {}
+
+    // Deals and plays; false after the first failure.
+    bool Play(int actions, testsupport::TempFolder& temp)
+    {
+        gOptions.deal = deal;
+        game.StartDeal();
+        known.assign(1, Table());
+        if (!Expect(CheckConservation(game).empty(), "the deal: " + CheckConservation(game)))
+            return false;
+        if (!Expect(game.GetMoves()->GetCount() == 0, "the deal left moves in the history"))
+            return false;
+        for (step = 1; step <= actions; ++step) {
+            if (game.IsGameWon() || gOptions.gameOver) {
+                won = true;
+                break;
+            }
+            if (!Act())
+                return false;
+        }
+        return SaveLoadAndRestart(temp);
+    }
+
+    bool won = false;
+    // What the deal saw: moves recorded by the player's actions (with the program's moves that
+    // followed them), and steps undone and redone.
+    int movesMade = 0;
+    int undone = 0;
+    int redone = 0;
+
+private:
+    std::string Table() const { return testsupport::TableText(game); }
+
+    uint32_t Below(uint32_t bound) { return bound == 0 ? 0 : random() % bound; }
+
+    std::string Context() const
+    {
+        std::string text = "game \"" + gameName + "\", deal " + std::to_string(deal) + ", step " +
+                           std::to_string(step) + " (seed " + std::to_string(SuiteSeed()) +
+                           ")\nlast actions:";
+        for (const std::string& action : trail)
+            text += "\n  " + action;
+        return text + "\ntable now:\n" + Table();
+    }
+
+    bool Expect(bool ok, const std::string& what)
+    {
+        if (!ok)
+            ADD_FAILURE() << what << "\n" << Context();
+        return ok;
+    }
+
+    void Note(std::string action)
+    {
+        trail.push_back(std::move(action));
+        if (trail.size() > 8)
+            trail.pop_front();
+    }
+
+    // One action of the player, then the checks of what it left.
+    bool Act()
+    {
+        const uint32_t cursor = game.GetMoves()->GetCursor();
+        const std::string before = Table();
+        const uint32_t choice = Below(100);
+        if (choice < 10)
+            return UndoAndRedo();
+        if (choice < 28)
+            Hint();
+        else if (choice < 48)
+            Click();
+        else if (choice < 60)
+            RightPress();
+        else
+            Drag();
+        return CheckAfterAction(cursor, before);
+    }
+
+    bool CheckAfterAction(uint32_t cursor, const std::string& before)
+    {
+        const std::string problems = CheckConservation(game);
+        if (!Expect(problems.empty(), "cards lost or doubled: " + problems))
+            return false;
+        kovMoveList* moves = game.GetMoves();
+        const uint32_t now = moves->GetCursor();
+        if (now == cursor) {
+            // Nothing recorded: the table must not have changed, or undo could not restore it.
+            return Expect(Table() == before, "the table changed without a recorded move");
+        }
+        if (!Expect(now > cursor && moves->GetCount() >= now,
+                    "the history after a move: cursor " + std::to_string(now) + " of " +
+                        std::to_string(moves->GetCount()) + ", was " + std::to_string(cursor)))
+            return false;
+        movesMade += static_cast<int>(now - cursor);
+        if (moves->GetCount() > now) {
+            // The moves made were those the history held next (the redo ones are kept): the
+            // tables seen along them still hold.
+            return CheckKnown("a move the history held next");
+        }
+        // The tables between the player's move and the program's moves that followed it (the
+        // FORCE rule, automatic play) were not seen; the first undo that reaches one records it.
+        known.resize(now + 1);
+        for (uint32_t i = cursor + 1; i < now; ++i)
+            known[i].clear();
+        known[now] = Table();
+        return true;
+    }
+
+    // The table at the cursor against the one seen there before (recorded when none was).
+    bool CheckKnown(const char* what)
+    {
+        const std::string problems = CheckConservation(game);
+        if (!Expect(problems.empty(),
+                    std::string("cards lost or doubled after ") + what + ": " + problems))
+            return false;
+        const uint32_t cursor = game.GetMoves()->GetCursor();
+        if (!Expect(cursor < known.size(), std::string("cursor beyond the history after ") + what))
+            return false;
+        if (known[cursor].empty()) {
+            known[cursor] = Table();
+            return true;
+        }
+        return Expect(Table() == known[cursor], std::string("after ") + what + " to move " +
+                                                    std::to_string(cursor) +
+                                                    " the table differs from the one seen "
+                                                    "there before:\n" +
+                                                    known[cursor]);
+    }
+
+    bool UndoAndRedo()
+    {
+        kovMoveList* moves = game.GetMoves();
+        const uint32_t undos = 1 + Below(4);
+        for (uint32_t i = 0; i < undos && moves->GetCursor() > 0; ++i) {
+            const uint32_t cursor = moves->GetCursor();
+            Note("undo from move " + std::to_string(cursor));
+            game.Undo();
+            ++undone;
+            if (!Expect(moves->GetCursor() == cursor - 1, "undo did not step back one move") ||
+                !CheckKnown("undo"))
+                return false;
+        }
+        const uint32_t redos = Below(undos + 1);
+        for (uint32_t i = 0; i < redos && moves->GetCursor() < moves->GetCount(); ++i) {
+            const uint32_t cursor = moves->GetCursor();
+            Note("redo from move " + std::to_string(cursor));
+            game.Redo();
+            ++redone;
+            if (!Expect(moves->GetCursor() == cursor + 1, "redo did not step forward one move") ||
+                !CheckKnown("redo"))
+                return false;
+        }
+        return true;
+    }
+
+    void Hint()
+    {
+        kovMove probe;
+        if (!game.FindSuggestedMove(probe)) {
+            Note("hint: none");
+            return;
+        }
+        Note("hint");
+        game.Hint();
+    }
+
+    kovPile* AnyPile() { return game.piles[Below(static_cast<uint32_t>(game.pileCount))]; }
+
+    kovPile* AnyFilledPile()
+    {
+        for (int tries = 0; tries < 8; ++tries) {
+            kovPile* pile = AnyPile();
+            if (!pile->IsEmpty())
+                return pile;
+        }
+        return nullptr;
+    }
+
+    // A press and release on the top card of a pile (or on its base when empty): the stock and
+    // quick actions, the empty-pile actions and the game's own clicks.
+    void Click()
+    {
+        kovPile* pile = AnyPile();
+        const clPoint point = PointOfTop(game, pile);
+        Note("click " + KindName(pile) +
+             (pile->IsEmpty() ? " (empty)" : " on " + testsupport::CardText(pile->TopCard())));
+        game.OnMouseDown(point);
+        game.OnMouseUp(point);
+    }
+
+    // A right press sends the card (mostly a top card) where the engine finds room for it.
+    void RightPress()
+    {
+        kovPile* pile = AnyFilledPile();
+        if (pile == nullptr)
+            return Click();
+        const uint32_t index = Below(3) == 0 ? Below(pile->GetCount()) : pile->TopIndex();
+        Note("right press " + KindName(pile) + " on " + testsupport::CardText(pile->CardAt(index)));
+        game.OnRightMouseDown(PointOfCard(game, pile, index));
+    }
+
+    // A drag of a card and the cards on it, chosen among those the engine's legality accepts
+    // when it can find one, and carried out by the pointer as the player would.
+    void Drag()
+    {
+        kovPile* from = nullptr;
+        kovPile* to = nullptr;
+        uint32_t index = 0;
+        for (int tries = 0; tries < kDragSearch; ++tries) {
+            kovPile* source = AnyFilledPile();
+            kovPile* target = AnyPile();
+            if (source == nullptr || source == target)
+                continue;
+            const uint32_t at = Below(2) == 0 ? Below(source->GetCount()) : source->TopIndex();
+            from = source;
+            to = target;
+            index = at;
+            kovLocation sourceAt, targetAt;
+            source->GetLocation(sourceAt);
+            sourceAt.index = at;
+            target->GetLocation(targetAt);
+            targetAt.index = target->GetCount();
+            kovMove move;
+            move.MakeCardsMove(static_cast<uint32_t>(source->CardAt(at)->serial), sourceAt,
+                               targetAt);
+            if (game.IsMoveLegal(move))
+                break;
+        }
+        if (from == nullptr)
+            return Click();
+        Note("drag " + testsupport::CardText(from->CardAt(index)) + " from " + KindName(from) +
+             " to " + KindName(to));
+        const clPoint press = PointOfCard(game, from, index);
+        const clPoint drop = PointOfTop(game, to);
+        game.OnMouseDown(press);
+        game.OnMouseDragged(drop);
+        game.OnMouseUp(drop);
+    }
+
+    // Saved, restarted, loaded with verification and replayed: the same table every time.
+    bool SaveLoadAndRestart(testsupport::TempFolder& temp)
+    {
+        step = 0;
+        if (gOptions.gameOver)
+            return true; // a recorded win empties the history: nothing left to save
+        kovMoveList* moves = game.GetMoves();
+        const std::string final = Table();
+        const uint32_t cursor = moves->GetCursor();
+        const uint32_t count = moves->GetCount();
+        const std::string path = temp / "conformance.quorvel";
+        Note("save with " + std::to_string(count) + " moves, cursor " + std::to_string(cursor));
+        game.WriteGameFile(path.c_str());
+
+        Note("restart");
+        game.RestartGame();
+        if (!Expect(Table() == known[0], "restart did not give the fresh deal:\n" + known[0]) ||
+            !Expect(moves->GetCount() == 0, "restart kept moves"))
+            return false;
+
+        Note("load");
+        game.OpenFile(path.c_str());
+        if (!Expect(moves->GetCount() == count && moves->GetCursor() == cursor,
+                    "the loaded game has " + std::to_string(moves->GetCount()) + " moves, cursor " +
+                        std::to_string(moves->GetCursor())) ||
+            !Expect(Table() == final, "the loaded game replays to another table:\n" + final))
+            return false;
+
+        Note("verify and replay");
+        if (!Expect(game.VerifyMoves(), "the history does not verify"))
+            return false;
+        game.Replay();
+        return Expect(Table() == final, "the replay gives another table:\n" + final) &&
+               Expect(moves->GetCursor() == cursor, "the replay moved the cursor");
+    }
+
+    kovSolitaireGame& game;
+    std::string gameName;
+    int64_t deal;
+    std::mt19937 random;
+    int step = 0;
+    std::vector<std::string> known; // the table seen at each cursor, "" when not seen
+    std::deque<std::string> trail;
+};
+
+class Conformance : public gamestests::GameStage,
+                    public ::testing::WithParamInterface<GameParam> {};
+
+TEST_P(Conformance, DealsPlayAndReplay)
+{
+    const std::string& name = GetParam().name;
+    const uint64_t seed = SuiteSeed();
+    std::cout << "game \"" << name << "\", seed " << seed << " (LARKSPIRE_GAMES_SEED)\n";
+    ASSERT_NE(Start(name), nullptr);
+
+    std::vector<int64_t> deals;
+    for (int deal = 1; deal <= kNumberedDeals; ++deal)
+        deals.push_back(deal);
+    std::mt19937_64 dealChooser(Mix(seed, name));
+    for (int i = 0; i < kRandomDeals; ++i)
+        deals.push_back(31 + static_cast<int64_t>(dealChooser() % (2147483646ull - 31)));
+
+    int won = 0, made = 0, undone = 0, redone = 0;
+    for (int64_t deal : deals) {
+        const int actions =
+            deal <= kNumberedDeals ? kActionsPerNumberedDeal : kActionsPerRandomDeal;
+        RandomPlayer player(*game, name, deal, Mix(seed ^ static_cast<uint64_t>(deal), name));
+        if (!player.Play(actions, temp))
+            return;
+        won += player.won ? 1 : 0;
+        made += player.movesMade;
+        undone += player.undone;
+        redone += player.redone;
+    }
+    std::cout << "game \"" << name << "\": " << deals.size() << " deals, " << made
+              << " moves made, " << undone << " undone, " << redone << " redone, " << won
+              << " won\n";
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Conformance);
+INSTANTIATE_TEST_SUITE_P(BuiltIn, Conformance, ::testing::ValuesIn(GameParams()),
+                         [](const ::testing::TestParamInfo<GameParam>& info) {
+                             return info.param.testName;
+                         });
+
+// Runs whatever the file holds, so that a file without games passes and says so.
+TEST(BuiltInGamesFile, HoldsTheGamesTheSuiteChecks)
+{
+    ASSERT_TRUE(std::filesystem::exists(gamestests::BuiltInGamesPath()))
+        << gamestests::BuiltInGamesPath();
+    const std::vector<std::string> names = gamestests::BuiltInGameNames();
+    if (names.empty())
+        std::cout << "the built-in games file holds no game: the conformance suite has nothing "
+                     "to check\n";
+    else
+        std::cout << "the built-in games file holds " << names.size() << " games\n";
+}
+
+} // namespace
