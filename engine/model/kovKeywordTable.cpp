@@ -313,10 +313,8 @@ const kovKeyword kKludge[] = {
     {"tableaudiscard", 5, 0}, {"rightquick", 6, 0}, {"amazons", 7, 0},
 };
 
-// There is deliberately no numeral for the Ace, Jack, Queen or King. "none" names the empty base
-// on purpose: a foundation that takes its base from the card the deal gives it.
+// There is deliberately no numeral for the Ace, Jack, Queen or King.
 const kovKeyword kRank[] = {
-    {"none", kovRankNone, 0},
     {"ace", 1, 0},
     {"deuce", 2, 0},
     {"two", 2, 0},

@@ -10,10 +10,8 @@
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
-#include "engine/model/kovDefinitionReport.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovPile.h"
-#include "engine/model/kovSolitaireTemplate.h"
 #include "table/kovTimer.h"
 
 #include <gtest/gtest.h>
@@ -266,33 +264,6 @@ TEST(BuilderOpenings, StartingCardsAndFoundationBases)
             for (int32_t i = 0; i < game.foundationCount; ++i)
                 EXPECT_EQ(game.foundations[i]->baseRank, rank) << name << " " << deal << " " << i;
         }
-}
-
-class CountingReport : public kovDefinitionReport {
-public:
-    void Report(kovDefinitionIssue, const char* where, const char* text) override
-    {
-        findings.push_back(std::string(where) + ": " + text);
-    }
-    std::vector<std::string> findings;
-};
-
-TEST(BuilderOpenings, AFoundationWithoutABaseIsWrittenPlainly)
-{
-    // "none" says on purpose that a foundation takes its base from the card dealt to it.
-    const std::string text = "<QUORVEL><GAME name='x'><LAYOUT><FOUNDATION><PILE base='none'/>"
-                             "<START count='1'/></FOUNDATION></LAYOUT></GAME></QUORVEL>";
-    clXMLDocument document;
-    ASSERT_TRUE(document.Parse(text.data(), static_cast<uint32_t>(text.size())));
-    document.ResetCursor();
-    ASSERT_TRUE(document.FindElement("QUORVEL"));
-    ASSERT_TRUE(document.FindElement("GAME"));
-    kovSolitaireTemplate game;
-    CountingReport report;
-    game.SetReport(&report);
-    game.ReadDefinition(&document, 10, 6);
-    EXPECT_TRUE(report.findings.empty()) << report.findings.front();
-    EXPECT_EQ(game.foundations[0]->baseRank, 0u);
 }
 
 // --- winning lines ----------------------------------------------------------------------------
