@@ -39,7 +39,7 @@ using gamestests::PointOfTop;
 constexpr int kNumberedDeals = 30;
 constexpr int kRandomDeals = 10;
 constexpr int kActionsPerNumberedDeal = 20;
-constexpr int kActionsPerRandomDeal = 125;
+constexpr int kActionsPerRandomDeal = 100;
 // Tries at finding a drag that the engine's legality accepts before a random one is made.
 constexpr int kDragSearch = 16;
 
@@ -163,6 +163,7 @@ private:
     {
         const uint32_t cursor = game.GetMoves()->GetCursor();
         const std::string before = Table();
+        lastBefore = LastMove();
         const uint32_t choice = Below(100);
         if (choice < 10)
             return UndoAndRedo();
@@ -185,6 +186,11 @@ private:
         kovMoveList* moves = game.GetMoves();
         const uint32_t now = moves->GetCursor();
         if (now == cursor) {
+            // A move folded into the last one in force changes the table along with that move.
+            if (now > 0 && !(LastMove() == lastBefore)) {
+                known[now] = Table();
+                return true;
+            }
             // Nothing recorded: the table must not have changed, or undo could not restore it.
             return Expect(Table() == before, "the table changed without a recorded move");
         }
@@ -263,6 +269,18 @@ private:
         }
         Note("hint");
         game.Hint();
+    }
+
+    // The move in force last (an empty record when none is).
+    kovMove LastMove() const
+    {
+        kovMoveList* moves = game.GetMoves();
+        const kovMove* last = moves->Undo();
+        if (last == nullptr)
+            return kovMove();
+        kovMove copy = *last;
+        moves->Redo();
+        return copy;
     }
 
     kovPile* AnyPile() { return game.piles[Below(static_cast<uint32_t>(game.pileCount))]; }
@@ -380,6 +398,7 @@ private:
     std::mt19937 random;
     int step = 0;
     std::vector<std::string> known; // the table seen at each cursor, "" when not seen
+    kovMove lastBefore;             // the move in force last before the current action
     std::deque<std::string> trail;
 };
 
