@@ -11,7 +11,9 @@
 #include "app/kovSplashScreen.h"
 #include "app/kovStatisticsDialog.h"
 #include "app/kovVictoryDialog.h"
+#include "catalogue/kovGameList.h"
 #include "catalogue/kovOptions.h"
+#include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/kovGame.h"
 #include "library/clDataFile.h"
 #include "library/clString.h"
@@ -34,6 +36,12 @@ platform::PortSlot<kovGameListMaker>& GameListMaker()
     static platform::PortSlot<kovGameListMaker> slot(silent);
     return slot;
 }
+
+// The start screen is the catalogue's game list.
+class ListPageMaker : public kovGameListMaker {
+public:
+    kovGame* MakeGameList() override { return new kovGameList(); }
+};
 
 // Menu positions of the play window's main menu (0 is the application menu).
 constexpr int kGameMenu = 1;
@@ -64,6 +72,9 @@ void kovInterface::InstallPorts()
 {
     SetApplicationPort(this);
     SetPlayWindowPort(this);
+    SetGameListHost(this);
+    static ListPageMaker listMaker;
+    SetGameListMaker(&listMaker);
     kovTimer::SetDisplay(this);
     static platform::qt::QtFilePanels panels([] { return gScreenWindow.GetWindow(); },
                                              [] {
@@ -101,6 +112,11 @@ void kovInterface::DeleteStatusBars()
 kovGameListMaker* kovInterface::SetGameListMaker(kovGameListMaker* maker)
 {
     return GameListMaker().Install(maker);
+}
+
+kovGame* kovInterface::MakeGame(kovGameInfo* record)
+{
+    return record != nullptr ? new kovSolitaireGame(record) : nullptr;
 }
 
 kovGame* kovRecordingGameListMaker::MakeGameList()
