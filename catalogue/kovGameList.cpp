@@ -26,6 +26,7 @@
 #include "library/clPreferences.h"
 #include "library/clRandom.h"
 #include "library/clString.h"
+#include "library/ui/clMenu.h"
 #include "platform/Folders.h"
 #include "platform/WallClock.h"
 #include "table/kovDisplay.h"
@@ -645,9 +646,28 @@ std::string kovGameList::InfoText(const kovGameEntry* entry, uint32_t groupGames
     return text;
 }
 
+void kovGameList::UpdateMenu(QMenu* menu)
+{
+    clMenu items;
+    if (menu == nullptr || !items.Initialize(menu))
+        return;
+    const kovGameEntry* entry = GetSelection();
+    for (const char* title : {"Play", "Rules", "Statistics", "Include in Favorites"})
+        items.EnableItem(title, entry != nullptr);
+    if (entry != nullptr)
+        items.CheckItem("Include in Favorites", entry->favorite);
+    items.CheckItem("Large Icons", view.IsLarge());
+    kovGameListView::CheckViewItems(items, static_cast<int32_t>(viewMode));
+}
+
 void kovGameList::UpdateInfo()
 {
     const kovGameEntry* entry = GetSelection();
+    clMenu game;
+    if (game.Initialize("Game")) {
+        for (const char* title : {"Play", "Rules", "Statistics"})
+            game.EnableItem(title, entry != nullptr);
+    }
     const std::string text =
         InfoText(entry, entry == nullptr ? view.CountGroupGames() : 0, gOptions.climbmode);
     kovGameListPanel* panel = kovGameListPanel::Panel();

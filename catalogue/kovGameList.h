@@ -19,6 +19,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class kovGameInfo;
 
 // The start screen's widgets: the search field, the players pop-up, the outline of games and
@@ -88,6 +89,9 @@ public:
     uint32_t GetEntryCount() const { return static_cast<uint32_t>(entries.size()); }
     void ReloadGroups();
     void UpdateInfo();
+    // Menu validation while the list is current: the game items follow the selection, the
+    // view and icon items the list.
+    void UpdateMenu(QMenu* menu);
     void RefreshView() { view.RefreshGroup(); }
     void SaveViewState();
     void Rebuild();

@@ -11,6 +11,7 @@
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovGame.h"
 #include "library/clPreferences.h"
+#include "library/ui/clMenu.h"
 #include "table/kovTimer.h"
 
 namespace {
@@ -34,6 +35,12 @@ std::string TimeText(uint32_t tenths)
     FormatTime(static_cast<int32_t>(tenths), buffer, sizeof buffer);
     return buffer;
 }
+
+constexpr const char* kViewItems[] = {"Complete",     "All Games",   "Favorites",
+                                      "Most Popular", "Most Played", "Most Recent"};
+
+// The "Preferences" menu of the main menu; false when there is none.
+bool PreferencesMenu(clMenu& menu) { return menu.Initialize("Preferences"); }
 
 bool SameName(const std::string* a, const char* b)
 {
@@ -199,6 +206,19 @@ void kovGameListView::SetViewMode(uint32_t mode)
         }
     }
     shownMode = static_cast<int32_t>(mode);
+    clMenu preferences;
+    if (PreferencesMenu(preferences))
+        CheckViewItems(preferences, shownMode);
+}
+
+void kovGameListView::CheckViewItems(clMenu& menu, int32_t mode)
+{
+    QAction* view = menu.FindItem("View");
+    if (view == nullptr || view->menu() == nullptr)
+        return;
+    clMenu items(view->menu());
+    for (int32_t i = 0; i < 6; i++)
+        items.CheckItem(kViewItems[i], mode == i);
 }
 
 kovGroupInfo* kovGameListView::GetCurrentGroup() const
@@ -327,6 +347,9 @@ void kovGameListView::ToggleLargeIcons()
     large = !large;
     gOptions.large = large;
     SetRowHeight(large ? kLargeRowHeight : kRowHeight);
+    clMenu preferences;
+    if (PreferencesMenu(preferences))
+        preferences.CheckItem("Large Icons", large);
 }
 
 void kovGameListView::ResetColumns()

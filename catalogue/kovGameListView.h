@@ -12,6 +12,7 @@
 
 #include "library/ui/clTreeView.h"
 
+class clMenu;
 class kovGameList;
 struct kovGameEntry;
 struct kovGroupInfo;
@@ -66,6 +67,8 @@ public:
     }
 
     static const char* GetIconFile(uint32_t icon);
+    // Checks the menu's "View" items ("Complete", "All Games", ...) by the mode.
+    static void CheckViewItems(clMenu& menu, int32_t mode);
 
     kovGameEntry* GetSelection() const { return selection; }
     uint32_t GetVisibleGroupCount() const { return static_cast<uint32_t>(visibleGroups.size()); }

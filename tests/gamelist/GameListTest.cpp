@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
@@ -19,6 +21,7 @@
 #include "library/clBlockCompress.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
+#include "library/ui/clMenu.h"
 #include "platform/PreferenceStore.h"
 #include "support/TempFolder.h"
 #include "ui/UiFixture.h"
@@ -337,6 +340,37 @@ TEST_F(GameListTest, ColumnsKeepTheirPlacesAndWidthsPerPlayer)
     list->LargeIcons();
     EXPECT_TRUE(gOptions.large);
     EXPECT_EQ(Tree()->RowHeight(), 33);
+}
+
+TEST_F(GameListTest, TheMenusFollowTheSelectionTheViewAndTheIcons)
+{
+    QMenuBar bar;
+    QMenu* game = bar.addMenu("Game");
+    for (const char* title : {"Play", "Rules", "Statistics", "Include in Favorites"})
+        game->addAction(title)->setCheckable(true);
+    QMenu* preferences = bar.addMenu("Preferences");
+    preferences->addAction("Large Icons");
+    QMenu* views = preferences->addMenu("View");
+    for (const char* title :
+         {"Complete", "All Games", "Favorites", "Most Popular", "Most Played", "Most Recent"})
+        views->addAction(title);
+    clMenu::SetMainMenu(&bar);
+    clMenu items(game), view(views), prefs(preferences);
+    kovGameList* list = Start();
+    EXPECT_FALSE(items.IsItemEnabled("Play"));
+    EXPECT_TRUE(view.IsItemChecked("Complete"));
+    list->SelectView(3);
+    EXPECT_TRUE(view.IsItemChecked("Most Popular"));
+    EXPECT_FALSE(view.IsItemChecked("Complete"));
+    list->GetView().SelectNode({0}); // Klondike, the popular game
+    EXPECT_TRUE(items.IsItemEnabled("Play"));
+    EXPECT_TRUE(items.IsItemEnabled("Statistics"));
+    list->LargeIcons();
+    EXPECT_TRUE(prefs.IsItemChecked("Large Icons"));
+    list->UpdateMenu(game);
+    EXPECT_TRUE(items.IsItemEnabled("Include in Favorites"));
+    EXPECT_TRUE(items.IsItemChecked("Include in Favorites"));
+    clMenu::SetMainMenu(nullptr);
 }
 
 TEST(GameListMarks, MostPlayedTakesTheLargestCountsWithTheTiesOfTheLastPlace)
