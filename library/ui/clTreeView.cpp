@@ -471,7 +471,15 @@ int KOVTreeView::ColumnOf(const QString& identifier) const
     return -1;
 }
 
-void KOVTreeView::SetContent(clTreeItems content) { treeModel->Reset(std::move(content)); }
+void KOVTreeView::SetContent(clTreeItems content)
+{
+    // The same items again (a refill of the same groups) keep their rows open and selected.
+    if (!content.empty() && content == treeModel->content) {
+        treeModel->Arrange();
+        return;
+    }
+    treeModel->Reset(std::move(content));
+}
 
 const clTreeItems& KOVTreeView::Content() const { return treeModel->content; }
 

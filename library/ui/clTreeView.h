@@ -94,6 +94,7 @@ public:
     int ColumnOf(const QString& identifier) const;
 
     // --- the tree controller -------------------------------------------------------------------
+    // New items reset the rows; the same items again are only arranged anew.
     void SetContent(clTreeItems content);
     const clTreeItems& Content() const;
     // Arranges the nodes again from the content (lists may have changed) by the sort

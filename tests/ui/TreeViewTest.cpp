@@ -268,7 +268,9 @@ TEST_F(TreeViewTest, SortingKeepsExpansionAndSelectionOnTheSameItems)
     ASSERT_EQ(view->SelectedObjects().size(), 1u);
     EXPECT_EQ(view->SelectedObjects()[0], apple);
     EXPECT_EQ(view->PathOf(view->selectionModel()->selectedRows()[0]), (clIndexPath{1, 1}));
-    // A list replaced under its group keeps the group open.
+    // The same groups handed in again stay open; a list replaced under its group too.
+    tree.SetContents({first, second});
+    EXPECT_TRUE(tree.IsExpanded(1));
     second->list = {mango, zebra};
     tree.Rearrange();
     EXPECT_EQ(Children(0), (std::vector<std::string>{"mango", "Zebra"}));
