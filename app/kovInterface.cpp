@@ -31,6 +31,8 @@
 #include "library/clError.h"
 #include "library/clFileFind.h"
 #include "library/clRandom.h"
+#include "catalogue/kovGameList.h"
+#include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/kovGame.h"
 #include "library/clDataFile.h"
 #include "library/clString.h"
@@ -56,6 +58,12 @@ platform::PortSlot<kovGameListMaker>& GameListMaker()
     static platform::PortSlot<kovGameListMaker> slot(silent);
     return slot;
 }
+
+// The start screen is the catalogue's game list.
+class ListPageMaker : public kovGameListMaker {
+public:
+    kovGame* MakeGameList() override { return new kovGameList(); }
+};
 
 // Menu positions of the play window's main menu (0 is the application menu).
 constexpr int kGameMenu = 1;
@@ -91,6 +99,9 @@ void kovInterface::InstallPorts()
 {
     SetApplicationPort(this);
     SetPlayWindowPort(this);
+    SetGameListHost(this);
+    static ListPageMaker listMaker;
+    SetGameListMaker(&listMaker);
     kovTimer::SetDisplay(this);
     static platform::qt::QtFilePanels panels([] { return gScreenWindow.GetWindow(); },
                                              [] {
@@ -129,6 +140,11 @@ void kovInterface::DeleteStatusBars()
 kovGameListMaker* kovInterface::SetGameListMaker(kovGameListMaker* maker)
 {
     return GameListMaker().Install(maker);
+}
+
+kovGame* kovInterface::MakeGame(kovGameInfo* record)
+{
+    return record != nullptr ? new kovSolitaireGame(record) : nullptr;
 }
 
 kovGame* kovRecordingGameListMaker::MakeGameList()

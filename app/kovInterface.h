@@ -8,6 +8,7 @@
 
 #include "app/kovGameToolBar.h"
 #include "app/kovGameTouchBar.h"
+#include "catalogue/kovGameListHost.h"
 #include "engine/model/kovApplicationPort.h"
 #include "library/clPoint.h"
 #include "platform/PortSlot.h"
@@ -46,7 +47,10 @@ public:
 // The interface object is the application's side of the engine's and the table's ports: the
 // run function installs it (InstallPorts) as the application, the play window and the clock's
 // display.
-class kovInterface : public kovApplicationPort, public kovPlayWindowPort, public kovTimerDisplay {
+class kovInterface : public kovApplicationPort,
+                     public kovPlayWindowPort,
+                     public kovTimerDisplay,
+                     public kovGameListHost {
 public:
     static constexpr uint32_t kEventCommand = 1u << 20;
     static constexpr uint32_t kEventControl = 1u << 18;
@@ -224,6 +228,13 @@ public:
     // the widget and the player wants it (option "autoscroll").
     void StartScrollTimer(int dx, int dy);
     bool IsScrollTimerRunning() const { return scrollTimerRunning != 0; }
+
+    // --- the game list's host: the running game a chosen game becomes ---------------------------
+    kovGame* MakeGame(kovGameInfo* record) override;
+    void CloseQuickLaunch() override {}
+    void ToggleClimbMode() override {}
+    void BackupStatistics() override {}
+    void RestoreStatistics() override {}
 
     kovGameToolBar& GetGameToolBar() { return gameToolBar; }
     kovGameTouchBar& GetGameTouchBar() { return gameTouchBar; }

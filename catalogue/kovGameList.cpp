@@ -1,0 +1,679 @@
+#include "catalogue/kovGameList.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <numeric>
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "catalogue/kovGameGroupFile.h"
+#include "catalogue/kovGameInfo.h"
+#include "catalogue/kovGameListHost.h"
+#include "catalogue/kovOptions.h"
+#include "catalogue/kovStatistics.h"
+#include "engine/model/kovApplicationPort.h"
+#include "library/clError.h"
+#include "library/clPreferences.h"
+#include "library/clRandom.h"
+#include "library/clString.h"
+#include "library/ui/clMenu.h"
+#include "platform/Folders.h"
+#include "platform/WallClock.h"
+#include "table/kovDisplay.h"
+
+kovGameEntry* gGameListEntries = nullptr;
+uint32_t gGameListEntryCount = 0;
+
+namespace {
+
+constexpr const char* kBuiltInFile = "lark1.kovgames";
+constexpr const char* kCustomFile = "custom.kovgames";
+
+struct GamesFiles {
+    std::string builtIn = kBuiltInFile;
+    std::string custom = kCustomFile;
+    bool hasCustom = true;
+};
+
+GamesFiles& Files()
+{
+    static GamesFiles files;
+    return files;
+}
+// Seconds from the Unix epoch to 2001-01-01 00:00:00 UTC.
+constexpr int64_t kEpoch2001 = 978307200;
+
+const char* Text(const clString& s) { return s.GetString() != nullptr ? s.GetString() : ""; }
+
+const char* FixedGroupIconName(const std::string& name, uint32_t icon, uint32_t* out)
+{
+    static const struct {
+        const char* name;
+        uint32_t icon;
+    } fixed[] = {{"All Games", 21},
+                 {"Most Popular", 22},
+                 {"Favorites", 23},
+                 {"Most Played", 24},
+                 {"Most Recent", 25}};
+    for (const auto& f : fixed) {
+        if (strcasecmp(name.c_str(), f.name) == 0) {
+            *out = f.icon;
+            return f.name;
+        }
+    }
+    *out = icon == 0 ? 20 : std::min<uint32_t>(icon - 1, 20);
+    return nullptr;
+}
+
+// The local calendar day of a time given in seconds since 2001.
+bool SameLocalDay(double a, double b)
+{
+    const time_t x = static_cast<time_t>(static_cast<int64_t>(a) + kEpoch2001);
+    const time_t y = static_cast<time_t>(static_cast<int64_t>(b) + kEpoch2001);
+    tm first{}, second{};
+    if (localtime_r(&x, &first) == nullptr || localtime_r(&y, &second) == nullptr)
+        return false;
+    return first.tm_year == second.tm_year && first.tm_mon == second.tm_mon &&
+           first.tm_mday == second.tm_mday;
+}
+
+// The order of the entries by a key, largest first; equal keys keep the table order.
+template <class Key>
+std::vector<size_t> Ranked(const std::vector<kovGameEntry>& entries, Key key)
+{
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return key(entries[a]) > key(entries[b]); });
+    return order;
+}
+
+size_t Limit(int64_t wanted, size_t n)
+{
+    // A size of 0 (or any that is not below the count) takes every entry.
+    return wanted >= 1 && static_cast<uint64_t>(wanted) - 1 < n ? static_cast<size_t>(wanted) : n;
+}
+
+double NowSince2001()
+{
+    const platform::WallTime now = platform::WallClockNow();
+    return static_cast<double>(now.seconds - kEpoch2001);
+}
+
+} // namespace
+
+// --- the panel ------------------------------------------------------------------------------------
+
+kovGameListPanel* kovGameListPanel::Panel()
+{
+    static QPointer<kovGameListPanel> panel;
+    if (panel == nullptr)
+        panel = new kovGameListPanel();
+    return panel;
+}
+
+kovGameListPanel::kovGameListPanel(QWidget* parent)
+    : QWidget(parent), games(new KOVTreeView(this)), filter(new QLineEdit(this)),
+      players(new QComboBox(this)), preview(new QLabel(this))
+{
+    setObjectName("GameList");
+    games->setObjectName("games");
+    filter->setObjectName("filter");
+    filter->setPlaceholderText(tr("Search"));
+    filter->setMaxLength(63);
+    players->setObjectName("players");
+    preview->setObjectName("launch");
+    preview->setMinimumSize(200, 150);
+    preview->setAlignment(Qt::AlignCenter);
+    auto* top = new QHBoxLayout;
+    top->addWidget(filter, 1);
+    top->addWidget(players);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(games, 1);
+    middle->addWidget(preview);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    connect(filter, &QLineEdit::textEdited, this, [](const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        SetGameFilterText(text.isEmpty() ? nullptr : utf8.constData());
+        if (gOptions.gameListActive && gCurrentGame != nullptr)
+            gCurrentGame->HandleGameFilter();
+    });
+    connect(players, &QComboBox::activated, this, [] {
+        if (gOptions.gameListActive && gCurrentGame != nullptr)
+            gCurrentGame->HandlePopupList();
+    });
+}
+
+void kovGameListPanel::ShowPreview(const QString& file)
+{
+    const QString root = QString::fromStdString(platform::ResourceFolder());
+    QPixmap picture;
+    QString shown = file;
+    if (!picture.load(root + "/" + file) && !picture.load(file)) {
+        shown = file == "Preview.png" ? file : QStringLiteral("games/_nopreview.png");
+        if (!picture.load(root + "/" + shown))
+            picture = QPixmap();
+    }
+    previewFile = shown;
+    preview->setPixmap(picture);
+}
+
+void kovGameListPanel::FillPlayers()
+{
+    const QSignalBlocker quiet(players);
+    players->clear();
+    int selected = -1;
+    for (const std::string& name : gOptions.PlayerNames(&selected))
+        players->addItem(QString::fromStdString(name));
+    players->setCurrentIndex(selected);
+}
+
+// --- the page ----------------------------------------------------------------------------------------
+
+kovGameList::kovGameList()
+    : viewMode(static_cast<uint32_t>(std::clamp<int64_t>(gOptions.view, 0, 5))),
+      sortColumn(gOptions.sort), ascending(gOptions.ascend), mostPlayedSize(gOptions.played),
+      mostRecentSize(gOptions.recent), view(this)
+{}
+
+kovGameList::~kovGameList()
+{
+    if (gGameListEntries == entries.data()) {
+        gGameListEntries = nullptr;
+        gGameListEntryCount = 0;
+    }
+    view.Detach();
+}
+
+void kovGameList::SetGamesFiles(const char* builtIn, const char* custom)
+{
+    GamesFiles& files = Files();
+    files = GamesFiles();
+    if (builtIn == nullptr)
+        return;
+    files.builtIn = builtIn;
+    files.hasCustom = custom != nullptr;
+    files.custom = custom != nullptr ? custom : "";
+}
+
+bool kovGameList::Initialize()
+{
+    gOptions.gameListActive = true;
+    const GamesFiles& files = Files();
+    if (kovGameInfo::LoadGames(files.builtIn.c_str(),
+                               files.hasCustom ? files.custom.c_str() : nullptr) == nullptr) {
+        char text[256];
+        clString::Format(text, sizeof text, "Unable to load solitaire game file (%s).\n",
+                         kBuiltInFile);
+        ErrorMessage(text);
+        return false;
+    }
+    if (gGameInfoCount == 0)
+        return false;
+    // The start screen: the status bars cleared, the players listed.
+    kovApplicationPort& application = GetApplicationPort();
+    application.ClearStatusPanes();
+    application.UpdateStatusBar();
+    gOptions.fieldScroll = 0;
+    kovGameListPanel::Panel()->FillPlayers();
+    if (!BuildGroups())
+        return false;
+    Rebuild();
+    UpdateTitle();
+    UpdateInfo();
+    if (viewMode == 0 && view.GetShownMode() == 0)
+        view.ExpandCurrentGroup();
+    else if (viewMode != 0)
+        view.SelectLastGame();
+    if (gOptions.large != view.IsLarge())
+        view.ToggleLargeIcons();
+    return true;
+}
+
+bool kovGameList::BuildGroups()
+{
+    if (gGroupTable.empty())
+        kovGameGroupFile::LoadGroups();
+    if (!view.Attach(kovGameListPanel::Panel()->Games()))
+        return false;
+    if (!view.InitGroups(gGroupCount))
+        return false;
+    for (uint32_t i = 0; i < gGroupCount && i < gGroupTable.size(); i++) {
+        const kovGroupInfo& group = gGroupTable[i];
+        if (!group.enabled || group.name.empty())
+            continue;
+        uint32_t icon = 0;
+        FixedGroupIconName(group.name, group.icon, &icon);
+        view.AddGroup(i, icon);
+    }
+    if (view.GetVisibleGroupCount() == 0)
+        return false;
+    view.ResetColumns();
+    view.LoadColumns();
+    return true;
+}
+
+void kovGameList::Rebuild()
+{
+    view.ClearGroupLists();
+    const uint32_t count = std::min<uint32_t>(gGameInfoCount, uint32_t(gGameInfoTable.size()));
+    entries.assign(count, kovGameEntry{});
+    gOptions.listRebuilding = true;
+    for (uint32_t i = 0; i < count; i++) {
+        kovGameEntry& entry = entries[i];
+        entry.game = &gGameInfoTable[i];
+        entry.favorite = entry.game->popular;
+        const char* name = Text(entry.game->name);
+        clPreferences key;
+        if (gOptions.OpenGameKey(key, name)) {
+            key.GetBool("Favorite", &entry.favorite);
+            int32_t value = 0;
+            auto read = [&key, &value](const char* valueName) {
+                value = 0;
+                key.GetInt(valueName, &value);
+                return static_cast<uint32_t>(value);
+            };
+            entry.gamesPlayed = read("GamesPlayed");
+            entry.gamesWon = read("GamesWon");
+            entry.bestTime = read("BestTime");
+            entry.averageTime = read("AverageTime");
+            entry.lastPlayed = static_cast<double>(static_cast<int32_t>(read("LastTime")));
+            entry.climbScore = read("ClimbScore");
+            entry.climbGames = read("ClimbGames");
+            entry.climbTime = read("ClimbTime");
+            entry.victories = read("Victories");
+            key.Close();
+        } else {
+            entry.climbTime = 0;
+            // A game marked popular starts as a favourite, and that choice is kept.
+            if (entry.favorite && name[0] != '\0') {
+                clPreferences created;
+                if (gOptions.CreateGameKey(created, name)) {
+                    created.SetBool("Favorite", true);
+                    created.Close();
+                }
+            }
+        }
+    }
+    MarkMostPlayed(entries, mostPlayedSize);
+    MarkMostRecent(entries, mostRecentSize, NowSince2001());
+    view.SetEntries(count, entries.data());
+    view.SetViewMode(viewMode);
+    if (!sortColumn.empty() && strcasecmp(sortColumn.c_str(), "icon") != 0)
+        view.SetSort(sortColumn.c_str(), ascending);
+    else
+        view.ClearSort();
+    UpdateInfo();
+    gOptions.listRebuilding = false;
+    gGameListEntries = entries.data();
+    gGameListEntryCount = count;
+}
+
+void kovGameList::MarkMostPlayed(std::vector<kovGameEntry>& list, int64_t played)
+{
+    for (kovGameEntry& e : list)
+        e.mostPlayed = false;
+    const size_t n = list.size();
+    const std::vector<size_t> order =
+        Ranked(list, [](const kovGameEntry& e) { return e.Played(); });
+    const size_t limit = Limit(played, n);
+    size_t i = 0;
+    for (; i < limit; i++) {
+        if (list[order[i]].Played() == 0)
+            return;
+        list[order[i]].mostPlayed = true;
+    }
+    // Ties with the last place are in too.
+    const uint32_t last = limit > 0 ? list[order[limit - 1]].Played() : 0;
+    for (; i < n && limit > 0 && list[order[i]].Played() == last; i++)
+        list[order[i]].mostPlayed = true;
+}
+
+void kovGameList::MarkMostRecent(std::vector<kovGameEntry>& list, int64_t recent, double now)
+{
+    for (kovGameEntry& e : list)
+        e.mostRecent = false;
+    const size_t n = list.size();
+    const std::vector<size_t> order =
+        Ranked(list, [](const kovGameEntry& e) { return e.lastPlayed; });
+    const size_t limit = Limit(recent, n);
+    size_t i = 0;
+    for (; i < limit; i++) {
+        if (list[order[i]].lastPlayed == 0)
+            return;
+        list[order[i]].mostRecent = true;
+    }
+    // Every other game played today is recent too.
+    for (; i < n && list[order[i]].lastPlayed != 0 && SameLocalDay(list[order[i]].lastPlayed, now);
+         i++)
+        list[order[i]].mostRecent = true;
+}
+
+void kovGameList::Close() { gOptions.gameListActive = false; }
+
+void kovGameList::NewGame()
+{
+    if (kovGameEntry* entry = GetSelection())
+        PlayGame(Text(entry->game->name));
+}
+
+void kovGameList::RandomGame()
+{
+    if (view.GetShownMode() < 0)
+        return;
+    const uint32_t count = view.CountGroupGames();
+    if (count == 0)
+        return;
+    // A seed of 0 would take the clock; the pick stays a function of the shared sequence.
+    const int32_t seed = Random();
+    gRandom.SetSeed(seed != 0 ? seed : 1);
+    const int32_t r = gRandom.GetRandom(0, static_cast<int32_t>(count));
+    if (kovGameEntry* entry = view.GetGroupGame(static_cast<uint32_t>(r)))
+        PlayGame(Text(entry->game->name));
+}
+
+void kovGameList::SetSnapshot() { GameListHost().BackupStatistics(); }
+
+void kovGameList::BackToSnapshot()
+{
+    GameListHost().RestoreStatistics();
+    Rebuild();
+}
+
+void kovGameList::ShowHelp() { GetApplicationPort().ShowHelpAnchor("games"); }
+
+void kovGameList::Hint()
+{
+    if (kovGameEntry* entry = GetSelection())
+        GetApplicationPort().ShowHelpAnchor(Text(entry->game->base));
+    else
+        ShowHelp();
+}
+
+void kovGameList::ShowStatistics()
+{
+    kovGameEntry* entry = GetSelection();
+    if (entry == nullptr)
+        return;
+    kovStatistics statistics;
+    statistics.Open(Text(entry->game->base), Text(entry->game->name), false);
+    kovGameReport report;
+    report.name = Text(entry->game->name);
+    report.base = Text(entry->game->base);
+    report.mode = static_cast<int32_t>(entry->game->code);
+    report.statistics = &statistics;
+    GetApplicationPort().ShowStatisticsDialog(report);
+}
+
+void kovGameList::ToggleFavorite()
+{
+    kovGameEntry* entry = GetSelection();
+    if (entry == nullptr)
+        return;
+    entry->favorite = !entry->favorite;
+    const bool favorite = entry->favorite;
+    const std::string name = Text(entry->game->name);
+    if (!name.empty()) {
+        clPreferences key;
+        if (gOptions.CreateGameKey(key, name.c_str())) {
+            key.SetBool("Favorite", favorite);
+            key.Close();
+        }
+    }
+    HandleGameFilter();
+    view.RefreshGroup();
+}
+
+void kovGameList::OnOptionsChanged()
+{
+    if (gOptions.played != mostPlayedSize) {
+        mostPlayedSize = gOptions.played;
+        Rebuild();
+    }
+    if (gOptions.recent != mostRecentSize) {
+        mostRecentSize = gOptions.recent;
+        Rebuild();
+    }
+    gOptions.fieldScroll = 0;
+    kovGameListPanel::Panel()->FillPlayers();
+    if (view.GetShownMode() == 0 || view.GetShownMode() == 2)
+        view.RefreshGroup();
+}
+
+void kovGameList::HandlePopupList()
+{
+    QComboBox* players = kovGameListPanel::Panel()->Players();
+    if (players->currentIndex() < 0)
+        return;
+    const QByteArray name = players->currentText().toUtf8();
+    ChangePlayer(name.constData());
+}
+
+void kovGameList::ChangePlayer(const char* name)
+{
+    if (name == nullptr)
+        return;
+    view.SaveColumns();
+    gOptions.SavePlayer();
+    gOptions.SetPlayerName(name);
+    if (!gOptions.LoadPlayer())
+        gOptions.WritePlayerDefaults(name);
+    UpdateTitle();
+    gDisplay.SelectBack(static_cast<uint32_t>(gOptions.cardback));
+    gDisplay.DrawBackground();
+    kovGameListPanel::Panel()->FillPlayers();
+    viewMode = static_cast<uint32_t>(std::clamp<int64_t>(gOptions.view, 0, 5));
+    sortColumn = gOptions.sort;
+    ascending = gOptions.ascend;
+    mostPlayedSize = gOptions.played;
+    mostRecentSize = gOptions.recent;
+    // Twice: the flag ends as it was, the menus and bars show the new player's.
+    GameListHost().ToggleClimbMode();
+    GameListHost().ToggleClimbMode();
+    Rebuild();
+    view.LoadColumns();
+    if (viewMode == 0 && view.GetShownMode() == 0)
+        view.ExpandCurrentGroup();
+    else
+        view.SelectLastGame();
+    if (gOptions.large != view.IsLarge())
+        view.ToggleLargeIcons();
+}
+
+void kovGameList::HandleGameFilter()
+{
+    Rebuild();
+    if (viewMode == 0 && view.GetShownMode() == 0) {
+        const uint32_t group = gOptions.group >= 0 && gOptions.group < int64_t(gGroupCount)
+                                   ? static_cast<uint32_t>(gOptions.group)
+                                   : 0;
+        view.ExpandGroup(view.FindGroupRow(group), true);
+    }
+    view.SelectLastGame();
+}
+
+bool kovGameList::StoreSelection()
+{
+    SaveViewState();
+    return true;
+}
+
+void kovGameList::SaveViewState()
+{
+    view.SaveColumns();
+    char key[kovOptions::kNameSize];
+    bool up = true;
+    if (view.GetSort(key, sizeof key, &up)) {
+        gOptions.SetSortColumn(key);
+        gOptions.ascend = up;
+    }
+    view.Detach();
+}
+
+bool kovGameList::PlayGame(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    for (uint32_t i = 0; i < gGameInfoCount && i < gGameInfoTable.size(); i++) {
+        kovGameInfo& record = gGameInfoTable[i];
+        const char* recordName = record.name.GetString();
+        const char* base = record.base.GetString();
+        if (recordName == nullptr || base == nullptr)
+            continue;
+        if (strcasecmp(recordName, name) == 0 || strcasecmp(base, name) == 0) {
+            // A started game deletes the list: nothing may follow the call.
+            return StartGame(&record);
+        }
+    }
+    OnOptionsChanged();
+    return false;
+}
+
+bool kovGameList::StartGame(kovGameInfo* record)
+{
+    GameListHost().CloseQuickLaunch();
+    if (gOptions.gameListActive && view.GetTreeView() != nullptr) {
+        char key[kovOptions::kNameSize];
+        bool up = true;
+        if (view.GetSort(key, sizeof key, &up)) {
+            gOptions.SetSortColumn(key);
+            gOptions.ascend = up;
+        }
+        sortColumn = gOptions.sort;
+    }
+    gOptions.gameListActive = false;
+    kovGame* game = nullptr;
+    bool ok = false;
+    try {
+        game = GameListHost().MakeGame(record);
+        if (game != nullptr) {
+            gCurrentGame = game;
+            ok = game->Initialize();
+        }
+    } catch (...) {
+        ok = false;
+    }
+    if (ok) {
+        Close();
+        view.Detach();
+        delete this;
+        return true;
+    }
+    delete game;
+    gCurrentGame = this;
+    gOptions.gameListActive = true;
+    return false;
+}
+
+void kovGameList::OpenFile(const char* path)
+{
+    if (path != nullptr && path[0] != '\0')
+        kovGame::OpenFile(path);
+}
+
+void kovGameList::SelectView(int32_t mode)
+{
+    if (mode < 0 || mode >= 6)
+        return;
+    gOptions.view = mode;
+    if (static_cast<uint32_t>(mode) == viewMode) {
+        sortColumn.clear();
+        ascending = true;
+        gOptions.SetSortColumn("");
+        gOptions.ascend = true;
+        view.SetSort("", true);
+    }
+    view.SetViewMode(static_cast<uint32_t>(mode));
+    viewMode = static_cast<uint32_t>(mode);
+    UpdateInfo();
+}
+
+void kovGameList::Reset()
+{
+    view.ResetColumns();
+    Rebuild();
+}
+
+void kovGameList::LargeIcons() { view.ToggleLargeIcons(); }
+
+kovGameEntry* kovGameList::GetEntry(uint32_t i)
+{
+    return i < entries.size() ? &entries[i] : nullptr;
+}
+
+void kovGameList::ReloadGroups()
+{
+    view.ClearContents();
+    BuildGroups();
+    HandleGameFilter();
+}
+
+std::string kovGameList::InfoText(const kovGameEntry* entry, uint32_t groupGames, bool climbMode)
+{
+    char text[1024];
+    if (entry == nullptr) {
+        if (groupGames == 1)
+            return "  1 game";
+        clString::Format(text, sizeof text, " %u games", groupGames);
+        return text;
+    }
+    char head[256];
+    clString::Format(head, sizeof head, " %s [%s]", Text(entry->game->name),
+                     Text(entry->game->typeText));
+    if (climbMode && entry->climbGames != 0) {
+        clString::Format(text, sizeof text, "%s - Score: %d (Level: %d)", head,
+                         static_cast<int>(entry->climbScore), static_cast<int>(entry->climbGames));
+    } else if (!climbMode && entry->gamesPlayed != 0) {
+        char rate[32];
+        clString::Format(rate, sizeof rate, "%5.1f", entry->gamesWon * 100.0 / entry->gamesPlayed);
+        clString::Format(text, sizeof text, "%s - %s%% (Games: %d)", head, rate,
+                         static_cast<int>(entry->gamesPlayed));
+    } else {
+        clString::Copy(text, sizeof text, head);
+    }
+    return text;
+}
+
+void kovGameList::UpdateMenu(QMenu* menu)
+{
+    clMenu items;
+    if (menu == nullptr || !items.Initialize(menu))
+        return;
+    const kovGameEntry* entry = GetSelection();
+    for (const char* title : {"Play", "Rules", "Statistics", "Include in Favorites"})
+        items.EnableItem(title, entry != nullptr);
+    if (entry != nullptr)
+        items.CheckItem("Include in Favorites", entry->favorite);
+    items.CheckItem("Large Icons", view.IsLarge());
+    kovGameListView::CheckViewItems(items, static_cast<int32_t>(viewMode));
+}
+
+void kovGameList::UpdateInfo()
+{
+    const kovGameEntry* entry = GetSelection();
+    clMenu game;
+    if (game.Initialize("Game")) {
+        for (const char* title : {"Play", "Rules", "Statistics"})
+            game.EnableItem(title, entry != nullptr);
+    }
+    const std::string text =
+        InfoText(entry, entry == nullptr ? view.CountGroupGames() : 0, gOptions.climbmode);
+    kovGameListPanel* panel = kovGameListPanel::Panel();
+    if (entry != nullptr)
+        panel->ShowPreview(QString("games/%1.png").arg(Text(entry->game->base)));
+    else
+        panel->ShowPreview("Preview.png");
+    GetApplicationPort().SetInfoText(text.c_str());
+}

@@ -1,0 +1,437 @@
+// The start screen over a games file of four games: the outline filled, sorted and filtered,
+// favourites kept, games started through the list's host, players switched.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "catalogue/kovGameGroupFile.h"
+#include "catalogue/kovGameInfo.h"
+#include "catalogue/kovGameList.h"
+#include "catalogue/kovGameListHost.h"
+#include "catalogue/kovOptions.h"
+#include "engine/model/kovApplicationPort.h"
+#include "library/clBlockCompress.h"
+#include "library/clDataFile.h"
+#include "library/clPreferences.h"
+#include "library/ui/clMenu.h"
+#include "platform/PreferenceStore.h"
+#include "support/TempFolder.h"
+#include "ui/UiFixture.h"
+
+namespace {
+
+std::string Fixture(const char* name)
+{
+    std::ifstream in(std::string(LARKSPIRE_TESTS_DIR) + "/gamelist/fixtures/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The games file as the program stores it: one zlib stream of the text and a zero byte.
+void WriteGamesFile(const std::string& path, const std::string& xml)
+{
+    uint32_t size = 0;
+    void* block = CompressBlock(xml.c_str(), static_cast<uint32_t>(xml.size() + 1), &size);
+    ASSERT_NE(block, nullptr);
+    std::ofstream(path, std::ios::binary).write(static_cast<const char*>(block), size);
+    FreeBlock(block);
+}
+
+void SetTotals(const char* game, int played, int won, int best, int last, int climbGames = 0)
+{
+    clPreferences key;
+    ASSERT_TRUE(gOptions.CreateGameKey(key, game));
+    key.SetInt("GamesPlayed", played);
+    key.SetInt("GamesWon", won);
+    key.SetInt("BestTime", best);
+    key.SetInt("AverageTime", best + 10);
+    key.SetInt("LastTime", last);
+    key.SetInt("ClimbGames", climbGames);
+    key.SetInt("ClimbScore", climbGames * 40);
+    key.SetInt("ClimbTime", 600);
+    key.Close();
+}
+
+class GameListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::EnsureApplication();
+        clDataFile::SetFolder("Larkspire");
+        WriteGamesFile(folder / "lark1.kovgames", Fixture("four-games.xml"));
+        kovGameList::SetGamesFiles((folder / "lark1.kovgames").c_str(), nullptr);
+        gOptions.ResetPlayerFields();
+        gOptions.SetPlayerName("Ann");
+        gOptions.WritePlayerDefaults("Ann");
+        gOptions.SetGameName("");
+        gOptions.group = 0;
+        gOptions.climbmode = false;
+    }
+    void TearDown() override
+    {
+        if (gCurrentGame != nullptr) {
+            gCurrentGame->Close();
+            delete gCurrentGame;
+            gCurrentGame = nullptr;
+        }
+        SetGameFilterText(nullptr);
+        kovGameList::SetGamesFiles(nullptr, nullptr);
+        kovGameInfo::FreeAll();
+    }
+
+    kovGameList* Start()
+    {
+        auto* list = new kovGameList();
+        gCurrentGame = list;
+        EXPECT_TRUE(list->Initialize());
+        return list;
+    }
+
+    KOVTreeView* Tree() { return kovGameListPanel::Panel()->Games(); }
+
+    // The names of the rows below a parent (none: the top level), in the order shown.
+    std::vector<std::string> Rows(const clIndexPath& parent = {}, const char* key = "name")
+    {
+        std::vector<std::string> names;
+        const QModelIndex index = parent.empty() ? QModelIndex() : Tree()->IndexOfPath(parent);
+        for (int r = 0; r < Tree()->model()->rowCount(index); r++) {
+            clTreeItemPtr item = Tree()->ItemAt(Tree()->model()->index(r, 0, index));
+            const clTreeValue* value = item ? item->Get(key) : nullptr;
+            const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+            const int64_t* number = value ? std::get_if<int64_t>(value) : nullptr;
+            names.push_back(text ? *text : number ? std::to_string(*number) : "-");
+        }
+        return names;
+    }
+
+    int TopRow(const char* name)
+    {
+        const std::vector<std::string> top = Rows();
+        for (size_t i = 0; i < top.size(); i++) {
+            if (top[i] == name)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    testsupport::TempFolder folder;
+    kovScopedApplication application;
+    kovScopedGameListHost host;
+};
+
+TEST_F(GameListTest, TheOutlineShowsTheGroupsAndTheGamesOfTheFile)
+{
+    kovGameList* list = Start();
+    EXPECT_EQ(list->GetEntryCount(), 4u);
+    EXPECT_TRUE(gOptions.gameListActive);
+    const int all = TopRow("All Games");
+    ASSERT_GE(all, 0);
+    EXPECT_EQ(Rows({all}),
+              (std::vector<std::string>{"Klondike", "Forty Thieves", "Spider", "Golf"}));
+    EXPECT_EQ(Rows({all}, "category"),
+              (std::vector<std::string>{"Klondike Type", "Forty Thieves Type", "Spider Type",
+                                        "Golf Type"}));
+    // Only the popular game starts as a favourite; Spider is new.
+    EXPECT_EQ(Rows({TopRow("Favorites")}), (std::vector<std::string>{"Klondike"}));
+    EXPECT_EQ(Rows({TopRow("New Games")}), (std::vector<std::string>{"Spider"}));
+    EXPECT_EQ(application.infoText, " 4 games");
+    // Mode 1 shows the games of All Games at the top level.
+    list->SelectView(1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Klondike", "Forty Thieves", "Spider", "Golf"}));
+}
+
+TEST_F(GameListTest, EveryColumnSortsTheGames)
+{
+    SetTotals("Klondike", 4, 1, 900, 5000, 2);
+    SetTotals("Spider", 2, 2, 300, 9000);
+    SetTotals("Golf", 1, 0, 0, 7000, 5);
+    kovGameList* list = Start();
+    list->SelectView(1);
+    struct Case {
+        const char* key;
+        std::vector<std::string> ascending;
+    } cases[] = {
+        {"icon", {"Klondike", "Forty Thieves", "Spider", "Golf"}},
+        {"name", {"Forty Thieves", "Golf", "Klondike", "Spider"}},
+        {"games", {"Forty Thieves", "Golf", "Spider", "Klondike"}},
+        {"wins", {"Forty Thieves", "Golf", "Klondike", "Spider"}},
+        {"rate", {"Forty Thieves", "Golf", "Klondike", "Spider"}},
+        {"best", {"Forty Thieves", "Golf", "Spider", "Klondike"}},
+        {"mean", {"Forty Thieves", "Golf", "Spider", "Klondike"}},
+        {"last", {"Forty Thieves", "Klondike", "Golf", "Spider"}},
+        {"category", {"Forty Thieves", "Golf", "Klondike", "Spider"}},
+        {"score", {"Forty Thieves", "Spider", "Klondike", "Golf"}},
+        {"level", {"Forty Thieves", "Spider", "Klondike", "Golf"}},
+        {"time", {"Forty Thieves", "Spider", "Klondike", "Golf"}},
+    };
+    for (const Case& c : cases) {
+        list->GetView().SetSort(c.key, true);
+        EXPECT_EQ(Rows(), c.ascending) << c.key;
+    }
+    list->GetView().SetSort("games", false);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Klondike", "Spider", "Golf", "Forty Thieves"}));
+    // The sort is the player's: it is stored when the list goes, and comes back with it.
+    list->StoreSelection();
+    EXPECT_STREQ(gOptions.sort, "games");
+    EXPECT_FALSE(gOptions.ascend);
+    delete list;
+    gCurrentGame = nullptr;
+    Start();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Klondike", "Spider", "Golf", "Forty Thieves"}));
+}
+
+TEST_F(GameListTest, StatisticsColumnsShowOnlyWhatWasPlayed)
+{
+    SetTotals("Klondike", 3, 1, 300, 5000);
+    SetTotals("Golf", 3, 0, 0, 5000, 0);
+    kovGameList* list = Start();
+    list->SelectView(1);
+    struct Case {
+        const char* key;
+        std::vector<std::string> values; // Klondike, Forty Thieves, Spider, Golf
+    } cases[] = {
+        {"games", {"3", "-", "-", "3"}},          {"wins", {"1", "-", "-", "0"}},
+        {"rate", {" 33.3%", "-", "-", "  0.0%"}}, {"best", {"00:30.0", "-", "-", "-"}},
+        {"mean", {"00:31.0", "-", "-", "-"}},     {"score", {"-", "-", "-", "-"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rows({}, c.key), c.values) << c.key;
+}
+
+TEST_F(GameListTest, TheSearchFieldFiltersEveryGroup)
+{
+    Start();
+    emit kovGameListPanel::Panel()->Filter()->textEdited("OND");
+    EXPECT_EQ(Rows({TopRow("All Games")}), (std::vector<std::string>{"Klondike"}));
+    EXPECT_TRUE(Rows({TopRow("New Games")}).empty());
+    EXPECT_EQ(application.infoText, "  1 game");
+    emit kovGameListPanel::Panel()->Filter()->textEdited("");
+    EXPECT_EQ(Rows({TopRow("All Games")}).size(), 4u);
+}
+
+TEST_F(GameListTest, AFavouriteToggledIsKeptAcrossARestart)
+{
+    kovGameList* list = Start();
+    list->SelectView(1);
+    list->GetView().SelectNode({3}); // Golf
+    ASSERT_NE(list->GetSelection(), nullptr);
+    EXPECT_EQ(application.infoText, " Golf [Golf Type]");
+    EXPECT_EQ(kovGameListPanel::Panel()->PreviewFile(), "games/_nopreview.png");
+    list->ToggleFavorite();
+    delete list;
+    gCurrentGame = nullptr;
+    platform::PreferenceStore::Application().Synchronize();
+    platform::PreferenceStore::Application().Reload();
+    kovGameInfo::FreeAll();
+    list = Start();
+    list->SelectView(2);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Klondike", "Golf"}));
+    // Cleared, the popular game's mark stays off.
+    list->GetView().SelectNode({0});
+    list->ToggleFavorite();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Golf"}));
+    delete list;
+    gCurrentGame = nullptr;
+    Start()->SelectView(2);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Golf"}));
+}
+
+TEST_F(GameListTest, ADoubleClickStartsTheGameAndTheListGoes)
+{
+    Start();
+    const int all = TopRow("All Games");
+    kovGameListPanel::Panel()->resize(800, 600);
+    kovGameListPanel::Panel()->show();
+    Tree()->expand(Tree()->IndexOfPath({all}));
+    const QPoint at = Tree()->visualRect(Tree()->IndexOfPath({all, 2})).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, Tree()->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Tree()->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Tree()->viewport()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Tree()->viewport(), &release);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, Tree()->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Tree()->viewport(), &twice);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"quick", "make Spider"}));
+    EXPECT_EQ(dynamic_cast<kovGameList*>(gCurrentGame), nullptr);
+    EXPECT_FALSE(gOptions.gameListActive);
+    kovGameListPanel::Panel()->hide();
+}
+
+TEST_F(GameListTest, AGameThatCannotStartLeavesTheSameListCurrent)
+{
+    kovGameList* list = Start();
+    list->SelectView(1);
+    list->GetView().SelectNode({1});
+    host.startSucceeds = false;
+    EXPECT_FALSE(list->PlayGame("FORTYTHIEVES"));
+    EXPECT_EQ(gCurrentGame, list);
+    EXPECT_TRUE(gOptions.gameListActive);
+    ASSERT_NE(list->GetSelection(), nullptr);
+    EXPECT_STREQ(list->GetSelection()->game->name.GetString(), "Forty Thieves");
+    host.makeNothing = true;
+    EXPECT_FALSE(list->PlayGame("Golf"));
+    EXPECT_EQ(gCurrentGame, list);
+    // A name that no game has refreshes the list and starts nothing.
+    EXPECT_FALSE(list->PlayGame("Nothing"));
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"quick", "make Forty Thieves", "quick", "make Golf"}));
+}
+
+TEST_F(GameListTest, ARandomGameComesFromTheCurrentGroup)
+{
+    kovGameList* list = Start();
+    list->SelectView(2); // Favorites: Klondike alone
+    list->RandomGame();
+    EXPECT_EQ(host.events, (std::vector<std::string>{"quick", "make Klondike"}));
+}
+
+TEST_F(GameListTest, SwitchingPlayersRefillsTheStatistics)
+{
+    SetTotals("Spider", 7, 3, 100, 5000);
+    gOptions.SavePlayer();
+    gOptions.SetPlayerName("Bob");
+    gOptions.WritePlayerDefaults("Bob");
+    SetTotals("Spider", 2, 1, 100, 5000);
+    gOptions.SetPlayerName("Ann");
+    gOptions.LoadPlayer();
+    kovGameList* list = Start();
+    EXPECT_EQ(Rows({TopRow("All Games")}, "games"), (std::vector<std::string>{"-", "-", "7", "-"}));
+    list->ChangePlayer("Bob");
+    EXPECT_STREQ(gOptions.player, "Bob");
+    EXPECT_EQ(Rows({TopRow("All Games")}, "games"), (std::vector<std::string>{"-", "-", "2", "-"}));
+    EXPECT_EQ(host.events, (std::vector<std::string>{"climb", "climb"}));
+}
+
+TEST_F(GameListTest, ExpandingAGroupClosesTheOneOpenBefore)
+{
+    kovGameList* list = Start();
+    const int all = TopRow("All Games"), favourites = TopRow("Favorites");
+    list->GetView().ExpandGroup(all, true);
+    list->GetView().ExpandGroup(favourites, true);
+    EXPECT_FALSE(list->GetView().IsExpanded(all));
+    EXPECT_TRUE(list->GetView().IsExpanded(favourites));
+    EXPECT_EQ(gGroupTable[size_t(gOptions.group)].name, "Favorites");
+}
+
+TEST_F(GameListTest, ColumnsKeepTheirPlacesAndWidthsPerPlayer)
+{
+    kovGameList* list = Start();
+    kovGameListView& view = list->GetView();
+    view.MoveColumn("Time", 1);
+    view.SetColumnWidth("Name", 250);
+    view.SaveColumns();
+    view.ResetColumns();
+    EXPECT_EQ(view.FindColumn("Time"), 11);
+    view.LoadColumns();
+    EXPECT_EQ(view.FindColumn("Time"), 1);
+    EXPECT_EQ(view.FindColumn("Icon"), 0);
+    EXPECT_EQ(view.GetColumnWidth("Name"), 250);
+    list->LargeIcons();
+    EXPECT_TRUE(gOptions.large);
+    EXPECT_EQ(Tree()->RowHeight(), 33);
+}
+
+TEST_F(GameListTest, TheMenusFollowTheSelectionTheViewAndTheIcons)
+{
+    QMenuBar bar;
+    QMenu* game = bar.addMenu("Game");
+    for (const char* title : {"Play", "Rules", "Statistics", "Include in Favorites"})
+        game->addAction(title)->setCheckable(true);
+    QMenu* preferences = bar.addMenu("Preferences");
+    preferences->addAction("Large Icons");
+    QMenu* views = preferences->addMenu("View");
+    for (const char* title :
+         {"Complete", "All Games", "Favorites", "Most Popular", "Most Played", "Most Recent"})
+        views->addAction(title);
+    clMenu::SetMainMenu(&bar);
+    clMenu items(game), view(views), prefs(preferences);
+    kovGameList* list = Start();
+    EXPECT_FALSE(items.IsItemEnabled("Play"));
+    EXPECT_TRUE(view.IsItemChecked("Complete"));
+    list->SelectView(3);
+    EXPECT_TRUE(view.IsItemChecked("Most Popular"));
+    EXPECT_FALSE(view.IsItemChecked("Complete"));
+    list->GetView().SelectNode({0}); // Klondike, the popular game
+    EXPECT_TRUE(items.IsItemEnabled("Play"));
+    EXPECT_TRUE(items.IsItemEnabled("Statistics"));
+    list->LargeIcons();
+    EXPECT_TRUE(prefs.IsItemChecked("Large Icons"));
+    list->UpdateMenu(game);
+    EXPECT_TRUE(items.IsItemEnabled("Include in Favorites"));
+    EXPECT_TRUE(items.IsItemChecked("Include in Favorites"));
+    clMenu::SetMainMenu(nullptr);
+}
+
+TEST(GameListMarks, MostPlayedTakesTheLargestCountsWithTheTiesOfTheLastPlace)
+{
+    const uint32_t keys[] = {5, 0, 7, 5, 5, 3, 5, 5};
+    std::vector<kovGameEntry> entries(8);
+    for (size_t i = 0; i < 8; i++)
+        entries[i].gamesPlayed = keys[i];
+    struct Case {
+        int64_t played;
+        std::vector<bool> marked;
+    } cases[] = {
+        {3, {true, false, true, true, true, false, true, true}},
+        {0, {true, false, true, true, true, true, true, true}},
+        {1, {false, false, true, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        kovGameList::MarkMostPlayed(entries, c.played);
+        for (size_t i = 0; i < 8; i++)
+            EXPECT_EQ(entries[i].mostPlayed, c.marked[i]) << c.played << " " << i;
+    }
+}
+
+TEST(GameListMarks, MostRecentHoldsTheLatestGamesAndEveryGamePlayedToday)
+{
+    const double day = 86400, today = 800 * day + 43200; // noon (UTC in the tests)
+    std::vector<kovGameEntry> entries(10);
+    for (int i = 0; i < 7; i++)
+        entries[size_t(i)].lastPlayed = today - 3600 * (i + 1) / 2.0;
+    for (int i = 7; i < 10; i++)
+        entries[size_t(i)].lastPlayed = today - day * (i - 6);
+    kovGameList::MarkMostRecent(entries, 5, today);
+    for (size_t i = 0; i < 10; i++)
+        EXPECT_EQ(entries[i].mostRecent, i < 7) << i;
+    std::vector<kovGameEntry> none(3);
+    kovGameList::MarkMostRecent(none, 5, today);
+    for (const kovGameEntry& e : none)
+        EXPECT_FALSE(e.mostRecent);
+}
+
+TEST(GameListInfo, TheStatusTextFollowsTheSelectionAndTheMode)
+{
+    kovGameInfo game;
+    game.name.Set("Klondike");
+    game.typeText.Set("Klondike Type");
+    kovGameEntry entry;
+    entry.game = &game;
+    entry.gamesPlayed = 4;
+    entry.gamesWon = 1;
+    EXPECT_EQ(kovGameList::InfoText(&entry, 0, false),
+              " Klondike [Klondike Type] -  25.0% (Games: 4)");
+    EXPECT_EQ(kovGameList::InfoText(&entry, 0, true), " Klondike [Klondike Type]");
+    entry.climbGames = 3;
+    entry.climbScore = 120;
+    EXPECT_EQ(kovGameList::InfoText(&entry, 0, true),
+              " Klondike [Klondike Type] - Score: 120 (Level: 3)");
+    entry.gamesPlayed = 0;
+    EXPECT_EQ(kovGameList::InfoText(&entry, 0, false), " Klondike [Klondike Type]");
+    EXPECT_EQ(kovGameList::InfoText(nullptr, 1, false), "  1 game");
+    EXPECT_EQ(kovGameList::InfoText(nullptr, 12, false), " 12 games");
+    EXPECT_EQ(kovGameList::InfoText(nullptr, 0, false), " 0 games");
+}
+
+} // namespace
