@@ -98,7 +98,7 @@ public:
     void InstallCardSet(const char* path);
 
     // --- view and options ----------------------------------------------------------------------
-    void ToggleClimbMode();
+    void ToggleClimbMode() override;
     void SetCustomCardSize();
     void SetCardSet(int32_t index);
     // Fills the card-set submenu (item 7 of the Preferences menu) of both windows, one item a
@@ -108,7 +108,7 @@ public:
     void ShowOptions();
     void ShowHighScores();
     void ShowHelpCenter();
-    void CloseQuickLaunch();
+    void CloseQuickLaunch() override;
 
     // --- web pages -------------------------------------------------------------------------------
     static constexpr const char* kSiteAddress = platform::kWebSiteAddress;
@@ -231,8 +231,6 @@ public:
 
     // --- the game list's host: the running game a chosen game becomes ---------------------------
     kovGame* MakeGame(kovGameInfo* record) override;
-    void CloseQuickLaunch() override {}
-    void ToggleClimbMode() override {}
     void BackupStatistics() override {}
     void RestoreStatistics() override {}
 
