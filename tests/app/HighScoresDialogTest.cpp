@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include "app/kovHighScoresDialog.h"
+#include "catalogue/kovGameEntry.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
@@ -72,6 +73,29 @@ TEST(HighScoreList, HoldsAtMostTwoThousandRows)
         table.AddRow(&row);
     table.AddRow(nullptr);
     EXPECT_EQ(table.GetCount(), kovHighScoreListView::kMaxRows);
+}
+
+TEST(HighScoreList, TheViewModeOfTheGameListChoosesTheGames)
+{
+    kovGameInfo popular;
+    popular.popular = true;
+    kovGameEntry entry;
+    entry.favorite = true;
+    entry.mostRecent = true;
+    const struct {
+        int64_t mode;
+        bool withEntry;
+        bool shown;
+    } cases[] = {{0, true, true},  {1, true, true}, {2, true, true},  {3, true, true},
+                 {4, true, false}, {5, true, true}, {4, false, true}, {6, true, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(kovHighScoresDialog::IsRowShown(&popular, c.withEntry ? &entry : nullptr, c.mode),
+                  c.shown)
+            << c.mode << (c.withEntry ? " with entry" : "");
+    }
+    kovGameInfo plain;
+    EXPECT_FALSE(kovHighScoresDialog::IsRowShown(&plain, &entry, 3));
+    EXPECT_FALSE(kovHighScoresDialog::IsRowShown(nullptr, nullptr, 0));
 }
 
 class HighScoresDialog : public testsupport::AppHarness {

@@ -152,14 +152,17 @@ TEST_F(ReportDialogs, StatisticsShowTheModeOfTheGameAndSwitchViewsByTab)
     dialog.Show();
     EXPECT_EQ(ModalResponder::Pending(), 0u);
 
-    // Opened from the game list, the dialog starts on the game's own tab.
+    // Opened from the game list, the dialog starts on the game's own tab; a player who does
+    // not want dates shown gets no date column.
     gOptions.gameListActive = true;
+    gOptions.datetime = false;
     kovStatisticsDialog fromList;
     Prepare(fromList);
     ModalResponder::PushDialog(true, [](void* object) {
         auto* d = static_cast<QDialog*>(object);
         EXPECT_EQ(Outlet<QTabWidget>(d, "mode")->currentIndex(), 0);
         EXPECT_EQ(Rows(d), 5);
+        EXPECT_TRUE(Outlet<QTableView>(d, "results")->isColumnHidden(4));
     });
     fromList.Show();
 }
