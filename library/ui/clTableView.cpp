@@ -395,10 +395,11 @@ KOVTableView* clTableView::Companion() const
 
 bool clTableView::Attach(QTableView* newView)
 {
-    if (newView == nullptr || !clControl::Initialize(newView))
+    if (newView == nullptr)
         return false;
-    if (Companion() != nullptr && Companion()->table == this)
-        Companion()->table = nullptr;
+    clTableView::Detach(); // a view bound before shows no rows of this wrapper any more
+    if (!clControl::Initialize(newView))
+        return false;
     companion = KOVTableView::For(newView);
     Companion()->table = this;
     Companion()->Install();

@@ -144,8 +144,14 @@ TEST_F(TableViewTest, AnUnboundViewShowsNoRowsAndTakesNoSelectionOrDoubleClick)
 {
     Results results;
     ASSERT_TRUE(results.Attach(view));
+    // Bound to another view, the wrapper lets go of the first.
+    auto* other = window->findChild<QTableView*>("list");
+    ASSERT_TRUE(results.Attach(other));
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    EXPECT_EQ(other->model()->rowCount(), 3);
     results.Detach();
     EXPECT_EQ(results.GetTableView(), nullptr);
+    EXPECT_EQ(other->model()->rowCount(), 0);
     EXPECT_EQ(view->model()->rowCount(), 0);
     EXPECT_FALSE(Cell(0, 0).isValid());
 
