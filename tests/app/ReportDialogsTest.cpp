@@ -319,6 +319,24 @@ TEST_F(ReportDialogs, SubmitStoresTheIdentityAndSendsBothModes)
     EXPECT_EQ(request.substr(request.find("\r\n\r\n") + 4), testsupport::Encoded(body));
 }
 
+TEST_F(ReportDialogs, FieldTextIsCutOnlyBetweenCharacters)
+{
+    QLineEdit field;
+    field.setText(QString::fromUtf8("\xC3\x85sa")); // the first letter takes two bytes
+    const struct {
+        size_t size;
+        const char* text;
+    } cases[] = {{2, ""}, {3, "\xC3\x85"}, {4, "\xC3\x85s"}, {64, "\xC3\x85sa"}};
+    for (const auto& c : cases) {
+        char buffer[64];
+        ASSERT_TRUE(ReadTextField(&field, buffer, c.size));
+        EXPECT_STREQ(buffer, c.text) << c.size;
+    }
+    char buffer[4];
+    EXPECT_FALSE(ReadTextField(nullptr, buffer, sizeof buffer));
+    EXPECT_FALSE(ReadTextField(&field, buffer, 0));
+}
+
 TEST_F(ReportDialogs, RanksMergeTheBetterPairAndFormatTheirLines)
 {
     kovStatisticsDialog dialog;
