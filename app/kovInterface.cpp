@@ -24,6 +24,7 @@
 #include "app/kovPromptDialog.h"
 #include "app/kovSelectDialog.h"
 #include "app/kovSplashScreen.h"
+#include "app/kovHighScoresDialog.h"
 #include "app/kovStatisticsDialog.h"
 #include "app/kovVictoryDialog.h"
 #include "catalogue/kovGameInfo.h"
@@ -581,6 +582,12 @@ void kovInterface::ShowStatisticsDialog(const kovGameReport& report)
     dialog.SetMode(report.mode);
     dialog.SetStatistics(report.statistics);
     dialog.SetMoves(report.moves);
+    dialog.Show();
+}
+
+void kovInterface::ShowHighScores()
+{
+    kovHighScoresDialog dialog;
     dialog.Show();
 }
 

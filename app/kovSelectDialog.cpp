@@ -84,6 +84,9 @@ bool kovSelectDialog::OnOK()
 
 void kovSelectDialog::OnRandom()
 {
+    // The shared generator was last seeded with the deal on the table: without a fresh seed
+    // from the clock the proposal would follow from that deal every time.
+    gRandom.SetSeed(0);
     const int32_t n = gRandom.GetRandom(0, 0);
     deal = (n - 1) % 30 + 1;
     ShowDeal();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QString>
+#include <QTabWidget>
 
 #include "app/kovDealField.h"
 #include "catalogue/kovOptions.h"
@@ -21,7 +22,7 @@ void kovVictoryDialog::Show() { Run(gOptions.climbmode ? "ClimbDialog" : "Victor
 
 void kovVictoryDialog::OnInitDialog()
 {
-    kovReportDialog::OnInitDialog();
+    BindReport();
     auto connectButton = [this](const char* outlet, void (kovVictoryDialog::*handler)()) {
         if (auto* button = clFindOutlet<QPushButton>(dialog, outlet))
             QObject::connect(button, &QPushButton::clicked, dialog,
@@ -33,26 +34,45 @@ void kovVictoryDialog::OnInitDialog()
     connectButton("exit", &kovVictoryDialog::OnExit);
     // The close box is the exit path too.
     QObject::connect(dialog, &QDialog::rejected, dialog, [this] {
-        if (!closingReport)
+        if (!closingReport) {
+            results.Detach();
             exitRequested = 1;
+        }
     });
+    if (!gOptions.climbmode) {
+        deal = clFindOutlet<QLineEdit>(dialog, "deal");
+        arrows = clFindOutlet<QSpinBox>(dialog, "arrows");
+        play = clFindOutlet<QPushButton>(dialog, "play");
+        connectButton("play", &kovVictoryDialog::OnPlay);
+        if (arrows != nullptr) {
+            QObject::connect(arrows, &QSpinBox::valueChanged, dialog, [this] {
+                if (!settingControls)
+                    OnStepper();
+            });
+        }
+        if (deal != nullptr)
+            QObject::connect(deal, &QLineEdit::textEdited, dialog, [this] { OnTextChanged(deal); });
+    }
+    // The second tab shows the results of the mode the game was played in.
+    if (tabs != nullptr)
+        tabs->setCurrentIndex(1);
+    kovReportDialog::OnInitDialog();
     if (gOptions.climbmode)
         return;
-    deal = clFindOutlet<QLineEdit>(dialog, "deal");
-    arrows = clFindOutlet<QSpinBox>(dialog, "arrows");
-    play = clFindOutlet<QPushButton>(dialog, "play");
-    connectButton("play", &kovVictoryDialog::OnPlay);
-    if (arrows != nullptr) {
-        QObject::connect(arrows, &QSpinBox::valueChanged, dialog, [this] {
-            if (!settingControls)
-                OnStepper();
-        });
-    }
-    if (deal != nullptr)
-        QObject::connect(deal, &QLineEdit::textEdited, dialog, [this] { OnTextChanged(); });
     dealNumber = static_cast<uint32_t>(gOptions.deal);
     ShowDeal(static_cast<int32_t>(dealNumber));
     UpdatePlayButton();
+}
+
+void kovVictoryDialog::OnTabChange(int index)
+{
+    if (tabs == nullptr || tabs->count() < 2 || index < 0)
+        return;
+    if (index == 0)
+        displayMode = kAllResults;
+    else
+        displayMode = gOptions.climbmode ? kClimbResults : kNormalResults;
+    ShowDisplayMode();
 }
 
 void kovVictoryDialog::EndReport()
@@ -91,7 +111,14 @@ void kovVictoryDialog::OnStepper()
     UpdatePlayButton();
 }
 
-void kovVictoryDialog::OnTextChanged()
+void kovVictoryDialog::OnTextChanged(QObject* sender)
+{
+    if (sender == deal && deal != nullptr)
+        OnDealChanged();
+    kovReportDialog::OnTextChanged(sender);
+}
+
+void kovVictoryDialog::OnDealChanged()
 {
     int32_t value = 0;
     if (!ReadDealField(deal, value) || value == 0) {
@@ -164,6 +191,7 @@ void kovVictoryDialog::OnPreviousGame()
 
 void kovVictoryDialog::OnExit()
 {
+    results.Detach();
     exitRequested = 1;
     closingReport = true;
     dialog->done(QDialog::Accepted);

@@ -30,16 +30,19 @@ public:
     void OnPreviousGame();
     void OnPlay();
     void OnStepper();
-    void OnTextChanged();
+    void OnTextChanged(QObject* sender) override;
     void OnExit();
 
     uint32_t dealNumber = 0;
 
 protected:
     void OnInitDialog() override;
+    void OnTabChange(int index) override;
 
 private:
     void UpdatePlayButton();
+    // The deal box was typed in: the number is kept within 1..30.
+    void OnDealChanged();
     void ShowDeal(int32_t value);
     // Ends the run for one of the ways on, without the exit.
     void EndReport();

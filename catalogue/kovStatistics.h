@@ -14,6 +14,8 @@
 
 #include "catalogue/kovResult.h"
 
+class kovResultListView;
+
 // Figures of one set of results, with a ring of the most recent ones.
 struct kovResultSet {
     static constexpr uint32_t kRingSize = 2000;
@@ -73,6 +75,10 @@ public:
     // The results of a set, newest first (at most the ring's 2000); empty for an unknown set.
     std::vector<const kovResult*> ResultList(int set) const;
     static std::vector<const kovResult*> ResultList(const kovResultSet& set);
+    // Shows the results of a set in the report dialogs' table, newest first (an unknown set:
+    // no rows). With setColumns the columns get their widths, and the date column shows only
+    // when the player wants dates and times. Lives with the table, among the view widgets.
+    void FillResultList(kovResultListView* view, int set, bool setColumns) const;
     // Stores the totals of every game of the catalogue for the current player, from the
     // player's logs; nothing when the player's folder holds no log.
     static void UpdateAll();

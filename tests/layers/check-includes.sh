@@ -5,8 +5,9 @@
 # kovSolitaire* in engine/model/, engine/behaviours/), app (app/). A file may include its own
 # layer and the layers below it; only app may include the toolkit, and only ui and app Qt. The
 # list of installed card sets (table/kovCardSetInfo, table/kovCardSetList) is read from files
-# alone and belongs with the records. The start screen (catalogue/kovGameList*) is a layer of
-# its own between game and app: it shows the records with the toolkit and starts games.
+# alone and belongs with the records. The catalogue's view widgets (catalogue/kovGameList*,
+# catalogue/kovResultListView*) are a layer of their own between game and app: they show the
+# records with the toolkit.
 set -eu
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root"
@@ -29,7 +30,7 @@ awk '
 function layer(path) {
     if (path ~ /^(library\/ui|platform\/qt)\//) return "ui"
     if (path ~ /^(library|platform)\//) return "base"
-    if (path ~ /^catalogue\/kovGameList/) return "listview"
+    if (path ~ /^catalogue\/(kovGameList|kovResultListView)/) return "listview"
     if (path ~ /^catalogue\//) return "records"
     if (path ~ /^table\/kovCardSet(Info|List)\./) return "records"
     if (path ~ /^engine\/model\/(kovGame|kovApplicationPort|kovSolitaire)/) return "game"
