@@ -5,7 +5,8 @@
 # kovSolitaire* in engine/model/, engine/behaviours/), app (app/). A file may include its own
 # layer and the layers below it; only app may include the toolkit, and only ui and app Qt. The
 # list of installed card sets (table/kovCardSetInfo, table/kovCardSetList) is read from files
-# alone and belongs with the records.
+# alone and belongs with the records. The start screen (catalogue/kovGameList*) is a layer of
+# its own between game and app: it shows the records with the toolkit and starts games.
 set -eu
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root"
@@ -28,6 +29,7 @@ awk '
 function layer(path) {
     if (path ~ /^(library\/ui|platform\/qt)\//) return "ui"
     if (path ~ /^(library|platform)\//) return "base"
+    if (path ~ /^catalogue\/kovGameList/) return "listview"
     if (path ~ /^catalogue\//) return "records"
     if (path ~ /^table\/kovCardSet(Info|List)\./) return "records"
     if (path ~ /^engine\/model\/(kovGame|kovApplicationPort|kovSolitaire)/) return "game"
@@ -42,7 +44,8 @@ BEGIN {
     below["records"] = " records base "
     below["table"] = " table records base "
     below["game"] = " game table records base "
-    below["app"] = " app ui game table records base "
+    below["listview"] = " listview ui game table records base "
+    below["app"] = " app listview ui game table records base "
 }
 FNR == 1 { from = layer(FILENAME); checked++ }
 /^[ \t]*#[ \t]*include[ \t]*"/ {
@@ -55,7 +58,7 @@ FNR == 1 { from = layer(FILENAME); checked++ }
     }
 }
 /^[ \t]*#[ \t]*include[ \t]*<Q/ {
-    if (from != "ui" && from != "app") {
+    if (from != "ui" && from != "listview" && from != "app") {
         printf "%s:%d: includes Qt (%s is plain C++): %s\n", FILENAME, FNR, from, $0
         bad++
     }
