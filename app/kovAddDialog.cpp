@@ -3,34 +3,17 @@
 #include <cstring>
 #include <vector>
 
-#include <QByteArray>
-#include <QString>
 #include <QWidget>
 
 #include "library/ui/clWindow.h"
 
 namespace {
 
-// A name is refused when it is empty or holds a backslash: player names become one level of a
-// preferences key path, where a backslash would separate levels.
-bool UsableName(const char* text) { return text[0] != 0 && std::strchr(text, '\\') == nullptr; }
-
-// The box's text cut to the buffer at a character boundary and terminated; false when unbound.
-bool ReadName(const clEditBox& box, char* buffer, size_t size)
+// A name is refused when it is empty; a player's name also when it holds a backslash: it becomes
+// one level of a preferences key path, where a backslash would separate levels.
+bool UsableName(const char* text, bool groupForm)
 {
-    if (!box.IsBound() || size == 0)
-        return false;
-    const QByteArray text = box.GetString().toUtf8();
-    size_t length = static_cast<size_t>(text.size());
-    if (length >= size) {
-        length = size - 1;
-        while (length > 0 &&
-               (static_cast<unsigned char>(text[static_cast<qsizetype>(length)]) & 0xC0) == 0x80)
-            --length;
-    }
-    std::memcpy(buffer, text.constData(), length);
-    buffer[length] = 0;
-    return true;
+    return text[0] != 0 && (groupForm || std::strchr(text, '\\') == nullptr);
 }
 
 } // namespace
@@ -39,6 +22,7 @@ bool kovAddDialog::Show(QWidget* parent, bool groupForm)
 {
     if (parent == nullptr)
         return false;
+    group = groupForm ? 1 : 0;
     owner = new KOVDialog;
     if (!Load(owner, groupForm ? "AddGroupDialog" : "AddDialog", parent))
         return false;
@@ -77,7 +61,7 @@ void kovAddDialog::OnTextChanged(QObject* sender)
 void kovAddDialog::UpdateAddButton()
 {
     char buffer[sizeof text] = {};
-    const bool usable = ReadName(name, buffer, sizeof buffer) && UsableName(buffer);
+    const bool usable = name.GetText(buffer, sizeof buffer) && UsableName(buffer, group != 0);
     if (usable)
         add.Enable();
     else
@@ -87,7 +71,7 @@ void kovAddDialog::UpdateAddButton()
 bool kovAddDialog::OnOK()
 {
     char buffer[sizeof text] = {};
-    if (!ReadName(name, buffer, sizeof buffer) || !UsableName(buffer))
+    if (!name.GetText(buffer, sizeof buffer) || !UsableName(buffer, group != 0))
         return false;
     std::memcpy(text, buffer, sizeof text);
     return clSheet::OnOK();

@@ -26,6 +26,7 @@ public:
     char text[64] = {};
 
 private:
+    uint8_t group = 0;          // the group form
     KOVDialog* owner = nullptr; // the controller being loaded; belongs to the window
 };
 
