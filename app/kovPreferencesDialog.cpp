@@ -1242,6 +1242,16 @@ void kovPreferencesDialog::Close()
 namespace {
 constexpr int64_t kMissing = INT64_MIN;
 constexpr char kMissingText[] = "\x01";
+
+// The stored integer, or kMissing when the key has none: the store keeps 32-bit numbers and a
+// read leaves the default alone when nothing is stored, so two defaults tell the cases apart.
+int64_t ReadOptionalInt(clPreferences& key, const char* name)
+{
+    int64_t first = 1, second = 2;
+    key.GetInt(name, &first);
+    key.GetInt(name, &second);
+    return first == 1 && second == 2 ? kMissing : first;
+}
 } // namespace
 
 void kovPreferencesDialog::RememberBackgrounds()
@@ -1255,9 +1265,8 @@ void kovPreferencesDialog::RememberBackgrounds()
         clPreferences key;
         if (!gOptions.OpenGameKey(key, game.c_str()))
             continue;
-        StoredBackground entry{game, kMissing, kMissing, kMissingText};
-        key.GetInt("background", &entry.kind);
-        key.GetInt("color", &entry.colour);
+        StoredBackground entry{game, ReadOptionalInt(key, "background"),
+                               ReadOptionalInt(key, "color"), kMissingText};
         char image[kovOptions::kPathSize];
         std::strcpy(image, kMissingText);
         key.GetString("image", image, sizeof image);

@@ -249,7 +249,7 @@ public:
 private:
     struct StoredBackground {
         std::string game; // "" for the options' current background
-        int64_t kind;     // INT64_MIN: the key had no value
+        int64_t kind;     // INT64_MIN: the key had none
         int64_t colour;
         std::string image; // "\x01": the key had no value
     };

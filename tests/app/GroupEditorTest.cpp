@@ -268,6 +268,38 @@ TEST_F(GroupEditor, ANewGroupGetsItsGamesInCatalogueOrderAndOkSavesIt)
     EXPECT_TRUE(asked);
 }
 
+TEST_F(GroupEditor, AGroupIsSwitchedOffAndAnAutomaticGroupRebuiltFromItsRules)
+{
+    gGameInfoTable[0].icon = 6; // Klondike and Golf are of the klondike type
+    gGameInfoTable[2].icon = 6;
+    {
+        std::string text = kGroups;
+        text.insert(text.find("</QUORVEL>"),
+                    "<GROUP name=\"Builders\" type=\"automatic\" icon=\"klondike\">"
+                    "<GAME name=\"Spider\"/></GROUP>\n");
+        std::ofstream(path) << text;
+        kovGameGroupFile::LoadGroups();
+    }
+    ASSERT_NE(kovGameGroupFile::FindGroup("Builders"), nullptr);
+    EXPECT_TRUE(Run(true, [](kovGroupEditor& editor) {
+        Choose(editor, "Not Played");
+        ASSERT_TRUE(editor.enable.IsEnabled());
+        Press(editor.enable);
+        Choose(editor, "Builders");
+        EXPECT_TRUE(editor.reset.IsEnabled());
+        Press(editor.reset);
+        EXPECT_EQ(Rows(editor.games.GetTableView()),
+                  (std::vector<std::string>{"Klondike", "Golf"}));
+    }));
+    const std::string text = FileText();
+    const auto notPlayed = text.find("Not Played");
+    EXPECT_NE(text.find("enabled=\"false\"", notPlayed), std::string::npos);
+    EXPECT_LT(text.find("enabled=\"false\"", notPlayed), text.find("Mine"));
+    const kovGroupInfo* builders = kovGameGroupFile::FindGroup("Builders");
+    ASSERT_NE(builders, nullptr);
+    EXPECT_FALSE(kovGameGroupFile::GroupHasGame(builders, "Spider"));
+}
+
 TEST_F(GroupEditor, DoesNotOpenWithoutAGroupsFile)
 {
     std::filesystem::remove(path);

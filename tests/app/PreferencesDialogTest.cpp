@@ -441,6 +441,31 @@ TEST_F(Preferences, ABulkBackgroundResetAsksFirstAndCancelPutsTheGamesBack)
     EXPECT_EQ(ModalResponder::Unanswered(), 0u);
 }
 
+TEST_F(Preferences, EveryGameBackToItsOwnBackgroundAndCancelPutsTheGamesBack)
+{
+    Catalogue({"Klondike", "Spider"});
+    gGameInfoTable[0].backgroundKind = 2;
+    gGameInfoTable[0].backgroundColor = 0x006000;
+    gOptions.gameListActive = true;
+    for (const char* game : {"Klondike", "Spider"}) {
+        clPreferences key;
+        ASSERT_TRUE(gOptions.CreateGameKey(key, game));
+        key.SetInt("background", int64_t{0});
+        key.Close();
+    }
+    for (bool accept : {false, true}) {
+        Run(accept, [](kovPreferencesDialog& dialog) {
+            ShowTab(dialog, 3);
+            ModalResponder::PushQuestion(true);
+            Click(dialog, "defaultbutton");
+            EXPECT_EQ(StoredInt("Tester", "Klondike", "background"), 2);
+        });
+        EXPECT_EQ(StoredInt("Tester", "Klondike", "background"), accept ? 2 : 0) << accept;
+        EXPECT_EQ(StoredInt("Tester", "Klondike", "color"), accept ? 0x006000 : -999);
+        EXPECT_EQ(StoredInt("Tester", "Spider", "background"), 0) << "no background of its own";
+    }
+}
+
 TEST_F(Preferences, InAGameResetShowsTheGamesOwnBackgroundAndBrowseAddsThePicture)
 {
     Catalogue({"Klondike"});
