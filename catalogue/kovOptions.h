@@ -39,6 +39,8 @@ public:
 class clPreferences;
 class kovCardSetInfo;
 class kovCardSetList;
+class clListBox;
+class clPopupList;
 
 class kovOptions {
 public:
@@ -225,6 +227,14 @@ public:
     // The names of the stored players in enumeration order, and the current player's position
     // among them (-1 when not stored).
     std::vector<std::string> PlayerNames(int* selected);
+
+    // --- filling the toolkit's lists (defined with the game list's layer, which has the
+    // toolkit): each empties the list, adds the entries above and selects the current one.
+    void FillCardSetPopup(clPopupList& popup) const;
+    void FillCardBacksPopup(clPopupList& popup) const;
+    void FillPlayerPopup(clPopupList& popup);
+    void FillPlayerList(clListBox& list);
+    static void FillBackgroundImageList(clPopupList& popup);
 
     // --- names in key paths and folder names ------------------------------------------------------
     // A player or game name as one level of a preferences key path: a backslash (the level
