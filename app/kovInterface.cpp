@@ -21,6 +21,7 @@
 
 #include "app/kovMessageBox.h"
 #include "app/kovPlayField.h"
+#include "app/kovPreferencesDialog.h"
 #include "app/kovPromptDialog.h"
 #include "app/kovSelectDialog.h"
 #include "app/kovSplashScreen.h"
@@ -962,10 +963,13 @@ void kovInterface::FillCardSetMenus()
     }
 }
 
-// The dialogs below come with their own windows; until they exist these do nothing.
+// The card backs dialog, the help centre and the quick launch panel are not wired yet.
 void kovInterface::ChooseCardBack() {}
-void kovInterface::ShowOptions() {}
-void kovInterface::ShowHighScores() {}
+void kovInterface::ShowOptions()
+{
+    kovPreferencesDialog dialog;
+    dialog.Show(gOptions.gameListActive ? gMainWindow : gScreenWindow);
+}
 void kovInterface::ShowHelpCenter() {}
 void kovInterface::CloseQuickLaunch() {}
 

@@ -194,7 +194,6 @@ public:
     bool RunDealSelector(int32_t& deal) override;
     void ShowStatisticsDialog(const kovGameReport& report) override;
     // The high-scores command: every game's scores, submittable.
-    void ShowHighScores();
 
     // --- the clock's display: the play window's time field, when the player wants it -----------
     bool IsShown() const override;

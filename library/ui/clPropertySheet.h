@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
+#include <QAbstractButton>
 #include <QPointer>
 
 #include "library/ui/clDialog.h"
 #include "library/ui/clTabControl.h"
 
-class QAbstractButton;
 class clPropertySheet;
 
 class clPropertyPage {
