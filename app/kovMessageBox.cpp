@@ -96,6 +96,7 @@ bool kovMessageBox::Run(QWidget* parent)
         return false;
     }
     Fit();
+    SetResponderKind(platform::ModalKind::Message, message != nullptr ? message : "");
     DoModal();
     controller = nullptr;
     return true;

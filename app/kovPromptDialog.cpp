@@ -58,6 +58,7 @@ bool kovPromptDialog::Run(QWidget* parent)
         return false;
     }
     Fit();
+    SetResponderKind(platform::ModalKind::Question, question != nullptr ? question : "");
     const bool yes = DoModal();
     controller = nullptr;
     return yes;

@@ -313,8 +313,9 @@ void clDialog::RunModal(QWidget* parent)
 {
     QWidget* window = GetWindow();
     QEventLoop runLoop;
+    const bool asDialog = responderKind == platform::ModalKind::Dialog;
     platform::qt::RunModalSession(
-        resourceName.c_str(), this,
+        responderKind, asDialog ? resourceName.c_str() : responderText.c_str(), this,
         [&] {
             if (parent != nullptr && window->parentWidget() != parent->window())
                 window->setParent(parent->window(), window->windowFlags() | Qt::Dialog);

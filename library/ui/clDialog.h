@@ -25,6 +25,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "platform/ModalResponder.h"
 #include "library/ui/clWindow.h"
 
 class QEvent;
@@ -130,6 +131,14 @@ protected:
     void RunModal(QWidget* parent);
     // Stops the modal run with the accepted flag's code.
     void StopModal();
+    // How a test answers the modal run: as a dialog (by default, recorded under the resource's
+    // name) or, for a sheet that asks yes or no or shows a message, as that question or message
+    // recorded with its text.
+    void SetResponderKind(platform::ModalKind kind, std::string text)
+    {
+        responderKind = kind;
+        responderText = std::move(text);
+    }
 
     uint8_t accepted = 0;
 
@@ -137,6 +146,8 @@ private:
     friend class KOVDialog;
     KOVDialog* controller = nullptr; // belongs to the window; null before the load and after Close
     std::string resourceName;
+    platform::ModalKind responderKind = platform::ModalKind::Dialog;
+    std::string responderText;
     QEventLoop* loop = nullptr;
     int stopCode = -1;
 };

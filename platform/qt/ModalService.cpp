@@ -47,6 +47,13 @@ bool RunModalDialog(QDialog& dialog, const char* name)
 void RunModalSession(const char* name, void* object, const std::function<void()>& run,
                      const std::function<void(bool accept)>& conclude)
 {
+    RunModalSession(ModalKind::Dialog, name, object, run, conclude);
+}
+
+void RunModalSession(ModalKind kind, const char* text, void* object,
+                     const std::function<void()>& run,
+                     const std::function<void(bool accept)>& conclude)
+{
     ModalRunScope scope;
     if (!ModalResponder::IsInstalled()) {
         if (run)
@@ -54,8 +61,8 @@ void RunModalSession(const char* name, void* object, const std::function<void()>
         return;
     }
     ModalAnswer answer;
-    const bool answered = ModalResponder::Take(ModalKind::Dialog, answer);
-    ModalResponder::Record(ModalKind::Dialog, name != nullptr ? name : "", answered);
+    const bool answered = ModalResponder::Take(kind, answer);
+    ModalResponder::Record(kind, text != nullptr ? text : "", answered);
     if (answered && answer.act)
         answer.act(object);
     if (conclude)

@@ -3,6 +3,8 @@
 // still meanwhile) and lets the test responder answer runs without showing them.
 #pragma once
 
+#include "platform/ModalResponder.h"
+
 #include <functional>
 
 class QDialog;
@@ -21,6 +23,12 @@ bool RunModalDialog(QDialog& dialog, const char* name);
 // answer was queued) and must end the dialog when it is still open. name is the window
 // resource's name, for the record of runs. The modal depth counts the run either way.
 void RunModalSession(const char* name, void* object, const std::function<void()>& run,
+                     const std::function<void(bool accept)>& conclude);
+// The same run answered as a question or a message (kind) and recorded with its text, for the
+// dialogs that ask yes or no or show one message: a test answers them as it answers any
+// question or message.
+void RunModalSession(ModalKind kind, const char* text, void* object,
+                     const std::function<void()>& run,
                      const std::function<void(bool accept)>& conclude);
 
 // A yes/no question over the window; true for Yes.

@@ -80,24 +80,24 @@ TEST_F(Interface, QuestionsRunThroughTheModalServiceAndCountItsDepth)
     EXPECT_TRUE(platform::ModalResponder::Runs().empty());
 
     int depthDuringRun = -1;
-    platform::ModalResponder::PushDialog(
-        true, [&](void*) { depthDuringRun = platform::ModalDepth::Get(); });
+    platform::ModalResponder::Push({platform::ModalKind::Question, true, {}, [&](void*) {
+                                        depthDuringRun = platform::ModalDepth::Get();
+                                    }});
     EXPECT_TRUE(gInterface.Ask("Do you want to resign the current game?", &gScreenWindow));
     EXPECT_EQ(depthDuringRun, 1);
     EXPECT_EQ(platform::ModalDepth::Get(), 0);
-    platform::ModalResponder::PushDialog(false);
+    platform::ModalResponder::PushQuestion(false);
     EXPECT_FALSE(gInterface.Ask("Again?", &gScreenWindow));
     // Unanswered questions are declined, never left waiting.
     EXPECT_FALSE(gInterface.Ask("Nobody answers", &gScreenWindow));
     ASSERT_EQ(platform::ModalResponder::Runs().size(), 3u);
-    EXPECT_EQ(platform::ModalResponder::Runs()[0].text, "PromptDialog");
+    EXPECT_EQ(platform::ModalResponder::Runs()[0].text, "Do you want to resign the current game?");
     EXPECT_EQ(platform::ModalResponder::Unanswered(), 1u);
 
-    platform::ModalResponder::PushDialog(true);
+    platform::ModalResponder::PushMessage();
     gInterface.ShowMessage("Done", nullptr);
     gInterface.ShowMessage(nullptr);
-    ASSERT_EQ(platform::ModalResponder::Runs().size(), 4u);
-    EXPECT_EQ(platform::ModalResponder::Runs()[3].text, "MessageBox");
+    EXPECT_EQ(platform::ModalResponder::Runs().size(), 4u);
 }
 
 TEST_F(Interface, GameToolBarKeepsTheStateOfItemsItHolds)

@@ -53,16 +53,18 @@ TEST_F(Dialogs, MessageSheetNeedsATextAndAParentAndGrowsWithItsText)
         };
     };
     Size empty, longer;
-    ModalResponder::PushDialog(true, measure(empty));
+    ModalResponder::Push({platform::ModalKind::Message, true, {}, measure(empty)});
     MessageBox("", &gScreenWindow);
     const std::string text(600, 'w');
     std::string words;
     for (int i = 0; i < 60; ++i)
         words += "a long message ";
-    ModalResponder::PushDialog(true, measure(longer));
+    ModalResponder::Push({platform::ModalKind::Message, true, {}, measure(longer)});
     MessageBox(words.c_str(), &gScreenWindow);
     ASSERT_EQ(ModalResponder::Runs().size(), 2u);
-    EXPECT_EQ(ModalResponder::Runs()[0].text, "MessageBox");
+    // A test answers the sheet as a message and reads its text in the record of runs.
+    EXPECT_EQ(ModalResponder::Runs()[1].text, words);
+    EXPECT_EQ(ModalResponder::Runs()[1].kind, platform::ModalKind::Message);
     EXPECT_GT(longer.label, empty.label);
     EXPECT_EQ(longer.window - empty.window, longer.label - empty.label);
 }
@@ -70,12 +72,14 @@ TEST_F(Dialogs, MessageSheetNeedsATextAndAParentAndGrowsWithItsText)
 TEST_F(Dialogs, QuestionSheetAnswersYesOrNo)
 {
     std::string shown;
-    ModalResponder::PushDialog(true, [&shown](void* object) {
-        shown = DialogOf<kovPromptDialog>(object)->GetTextLabel()->text().toStdString();
-    });
+    ModalResponder::Push(
+        {platform::ModalKind::Question, true, {}, [&shown](void* object) {
+             shown = DialogOf<kovPromptDialog>(object)->GetTextLabel()->text().toStdString();
+         }});
     EXPECT_TRUE(gInterface.Ask("Do you want to resign the current game?", &gScreenWindow));
     EXPECT_EQ(shown, "Do you want to resign the current game?");
-    ModalResponder::PushDialog(false);
+    EXPECT_EQ(ModalResponder::Runs().back().text, "Do you want to resign the current game?");
+    ModalResponder::PushQuestion(false);
     EXPECT_FALSE(gInterface.Ask("Again?"));
     // A question nobody answers is declined, never left waiting.
     EXPECT_FALSE(gInterface.AskWindow("Nobody?", gMainWindow.GetWindow()));
