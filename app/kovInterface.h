@@ -8,6 +8,8 @@
 
 #include "app/kovGameToolBar.h"
 #include "app/kovGameTouchBar.h"
+#include "app/kovMainToolBar.h"
+#include "app/kovMainTouchBar.h"
 #include "engine/model/kovApplicationPort.h"
 #include "library/clPoint.h"
 #include "platform/PortSlot.h"
@@ -226,6 +228,8 @@ public:
 
     kovGameToolBar& GetGameToolBar() { return gameToolBar; }
     kovGameTouchBar& GetGameTouchBar() { return gameTouchBar; }
+    kovMainToolBar& GetMainToolBar() { return mainToolBar; }
+    kovMainTouchBar& GetMainTouchBar() { return mainTouchBar; }
 
     uint8_t rightButton = 0;
 
@@ -240,6 +244,8 @@ private:
     uint8_t scrollTimerRunning = 0;
     kovGameToolBar gameToolBar;
     kovGameTouchBar gameTouchBar;
+    kovMainToolBar mainToolBar;
+    kovMainTouchBar mainTouchBar;
 };
 
 extern kovInterface gInterface;

@@ -12,12 +12,12 @@
 // last set it, and the program's action handler is the only one to change it.
 #pragma once
 
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 
 class QAction;
 class QContextMenuEvent;
-class QMenu;
 class QMenuBar;
 class QMouseEvent;
 class QPoint;
