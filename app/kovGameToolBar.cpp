@@ -1,90 +1,67 @@
 #include "app/kovGameToolBar.h"
 
+#include <QAction>
+
 #include "catalogue/kovOptions.h"
-
-const char* const kIdentifierPrefix = "org.larkspire";
-
-namespace {
-// The items the game bars can make, in the order their identifiers are compared.
-const std::vector<std::string>& GameItems()
-{
-    static const std::vector<std::string> items = {
-        ".close", ".undo",    ".redo",   ".snapshot",   ".undosnap", ".automove", ".new",
-        ".next",  ".restart", ".select", ".statistics", ".rules",    ".pause",    ".website"};
-    return items;
-}
-
-bool IsSystemItem(const std::string& suffix) { return suffix.empty() || suffix[0] != '.'; }
-} // namespace
-
-// --- toolbar ----------------------------------------------------------------------------------
+#include "library/ui/clWindow.h"
 
 kovGameToolBar::kovGameToolBar() = default;
 
-const std::vector<std::string>& kovGameToolBar::GetDefaultItems()
-{
-    static const std::vector<std::string> items = {
-        ".undo",  ".redo",    "space",     ".snapshot", ".undosnap", ".automove",   "space",
-        ".new",   ".next",    ".restart",  ".select",   "space",     ".statistics", ".website",
-        ".rules", "flexible", "customize", "flexible",  ".close"};
-    return items;
-}
-
-const std::vector<std::string>& kovGameToolBar::GetAllowedItems()
-{
-    static const std::vector<std::string> items = {
-        ".close", ".undo",    ".redo",    ".snapshot", ".undosnap",   ".automove",
-        ".new",   ".next",    ".restart", ".select",   ".statistics", ".rules",
-        ".pause", ".website", "space",    "flexible",  "customize",   "separator"};
-    return items;
-}
-
 bool kovGameToolBar::Create()
 {
-    items.clear();
-    for (const std::string& suffix : GetDefaultItems()) {
-        if (!IsSystemItem(suffix))
-            ItemForIdentifier(suffix);
-    }
-    if (gOptions.gametoolbar)
-        visible = true;
+    if (!clToolBar::Create(kovBarIdentifier(".gametoolbar"), gScreenWindow))
+        return false;
+    kovShowBarFromOption(*this, gOptions.gametoolbar);
     return true;
 }
 
-void kovGameToolBar::Store()
+void kovGameToolBar::Store() { kovStoreBarVisibility(*this, gOptions.gametoolbar); }
+
+void kovGameToolBar::GetDefaultItems(QStringList& identifiers)
 {
-    gOptions.gametoolbar = visible;
-    visible = false;
+    kovAppendBarItems(
+        identifiers, {".undo", ".redo", NSToolbarSpaceItemIdentifier, ".snapshot", ".undosnap",
+                      ".automove", NSToolbarSpaceItemIdentifier, ".new", ".next", ".restart",
+                      ".select", NSToolbarSpaceItemIdentifier, ".statistics", ".website", ".rules",
+                      NSToolbarFlexibleSpaceItemIdentifier, NSToolbarCustomizeToolbarItemIdentifier,
+                      NSToolbarFlexibleSpaceItemIdentifier, ".close"});
 }
 
-bool kovGameToolBar::ItemForIdentifier(const std::string& suffix)
+void kovGameToolBar::GetAllowedItems(QStringList& identifiers)
 {
-    bool known = false;
-    for (const std::string& item : GameItems())
-        known = known || item == suffix;
-    if (!known)
-        return false;
-    bool enabled = true;
-    if (suffix == ".undo")
-        enabled = undoFlag != 0;
-    else if (suffix == ".redo")
-        enabled = redoFlag != 0;
-    else if (suffix == ".undosnap")
-        enabled = undoSnapFlag != 0;
-    else if (suffix == ".automove")
-        enabled = autoMoveFlag != 0;
-    else if (suffix == ".new" || suffix == ".select")
-        enabled = !gOptions.climbmode;
-    items[suffix] = enabled;
-    return true;
+    kovAppendBarItems(
+        identifiers, {".close", ".undo", ".redo", ".snapshot", ".undosnap", ".automove", ".new",
+                      ".next", ".restart", ".select", ".statistics", ".rules", ".pause", ".website",
+                      NSToolbarSpaceItemIdentifier, NSToolbarFlexibleSpaceItemIdentifier,
+                      NSToolbarCustomizeToolbarItemIdentifier, NSToolbarSeparatorItemIdentifier});
 }
 
-bool kovGameToolBar::Enable(const std::string& suffix, bool enable)
+QAction* kovGameToolBar::ItemForIdentifier(const QString& identifier)
 {
-    auto item = items.find(suffix);
-    if (item == items.end())
+    const kovBarItem* item = kovFindBarItem(identifier, kovBarSet::game);
+    if (item == nullptr)
+        return nullptr;
+    const kovBarFlags flags{undoFlag, redoFlag, undoSnapFlag, autoMoveFlag};
+    return kovMakeToolBarItem(identifier, *item, kovBarItemEnabled(*item, flags));
+}
+
+QAction* kovGameToolBar::FindSuffix(const char* suffix) const
+{
+    return FindItem(kovBarIdentifier(suffix));
+}
+
+bool kovGameToolBar::IsItemEnabled(const char* suffix) const
+{
+    const QAction* item = FindSuffix(suffix);
+    return item != nullptr && item->isEnabled();
+}
+
+bool kovGameToolBar::Enable(const char* suffix, bool enable)
+{
+    QAction* item = FindSuffix(suffix);
+    if (item == nullptr)
         return false;
-    item->second = enable;
+    EnableItem(item, enable);
     return true;
 }
 
@@ -114,13 +91,3 @@ void kovGameToolBar::EnableAutoMove(bool enable)
 
 void kovGameToolBar::EnableNew(bool enable) { Enable(".new", enable); }
 void kovGameToolBar::EnableSelect(bool enable) { Enable(".select", enable); }
-
-bool kovGameToolBar::HasItem(const std::string& suffix) const { return items.count(suffix) != 0; }
-
-bool kovGameToolBar::IsItemEnabled(const std::string& suffix) const
-{
-    auto item = items.find(suffix);
-    return item != items.end() && item->second;
-}
-
-void kovGameToolBar::RemoveItem(const std::string& suffix) { items.erase(suffix); }

@@ -1,33 +1,28 @@
-// The play window's toolbar: its item lists and the enabled state of the
-// game's commands. The game bars keep the state of four items so that an item made later
-// (after the player customised the bar) shows it.
+// The play window's toolbar. It keeps the enabled state of four game items (undo, redo, back to
+// the snapshot, automove) so that an item made later, after the player customised the bar,
+// shows it; New and Select follow climb mode.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <string>
-#include <vector>
 
-// The application's identifier prefix; every item identifier is the prefix and a suffix.
-extern const char* const kIdentifierPrefix;
+#include "app/kovBarItems.h"
+#include "library/ui/clToolBar.h"
 
-// Items of the game bars, by suffix. "space", "flexible", "customize" and "separator" stand for
-// the system's space items.
-class kovGameToolBar {
+class kovGameToolBar : public clToolBar {
 public:
     kovGameToolBar();
 
-    // Makes the bar's items from its default list; true.
+    // Makes the bar on the play window; shown or hidden as the option "gametoolbar" says.
     bool Create();
     // Stores the bar's visibility in the options and hides it.
     void Store();
 
-    static const std::vector<std::string>& GetDefaultItems();
-    static const std::vector<std::string>& GetAllowedItems();
-    // Makes the item of an identifier suffix (false for an unknown one) with the state it has
-    // to show: the stored flags for the four kept items, the climb-mode rule for New and Select.
-    bool ItemForIdentifier(const std::string& suffix);
+    void GetAllowedItems(QStringList& identifiers) override;
+    void GetDefaultItems(QStringList& identifiers) override;
+    // A new item of the identifier with the state it has to show; null for an unknown one.
+    QAction* ItemForIdentifier(const QString& identifier) override;
 
+    // The kept items store their state only while the bar holds them.
     void EnableUndo(bool enable);
     void EnableRedo(bool enable);
     void EnableUndoSnap(bool enable);
@@ -35,13 +30,11 @@ public:
     void EnableNew(bool enable);
     void EnableSelect(bool enable);
 
-    bool HasItem(const std::string& suffix) const;
+    // The item shown with the identifier suffix, or null.
+    QAction* FindSuffix(const char* suffix) const;
+    bool HasItem(const char* suffix) const { return FindSuffix(suffix) != nullptr; }
     // False for an item the bar does not hold.
-    bool IsItemEnabled(const std::string& suffix) const;
-    // Removes an item, as the player's customisation does.
-    void RemoveItem(const std::string& suffix);
-    bool IsVisible() const { return visible; }
-    void SetVisible(bool shown) { visible = shown; }
+    bool IsItemEnabled(const char* suffix) const;
 
     uint8_t undoFlag = 1;
     uint8_t redoFlag = 1;
@@ -49,8 +42,5 @@ public:
     uint8_t autoMoveFlag = 1;
 
 private:
-    bool Enable(const std::string& suffix, bool enable);
-
-    std::map<std::string, bool> items; // suffix -> enabled
-    bool visible = false;
+    bool Enable(const char* suffix, bool enable);
 };

@@ -1,30 +1,90 @@
 #include "app/kovGameTouchBar.h"
 
+#include "app/kovBarItems.h"
+#include "library/ui/clWindow.h"
+
 kovGameTouchBar::kovGameTouchBar() = default;
 
-// Without touch bars the space items are left out of both lists.
-const std::vector<std::string>& kovGameTouchBar::GetDefaultItems()
+bool kovGameTouchBar::Create()
 {
-    static const std::vector<std::string> items = {
-        ".undo",    ".redo",   ".snapshot",   ".undosnap", ".automove", ".new",  ".next",
-        ".restart", ".select", ".statistics", ".website",  ".rules",    ".close"};
-    return items;
+    if (!clTouchBar::Create(kovBarIdentifier(".gametouchbar"), true))
+        return false;
+    SetDelegate(gScreenWindow.GetWindow());
+    return true;
 }
 
-const std::vector<std::string>& kovGameTouchBar::GetAllowedItems()
+void kovGameTouchBar::Store() { Release(); }
+
+void kovGameTouchBar::GetDefaultItems(QStringList& identifiers)
 {
-    static const std::vector<std::string> items = {
-        ".close", ".undo",    ".redo",   ".snapshot",   ".undosnap", ".automove", ".new",
-        ".next",  ".restart", ".select", ".statistics", ".rules",    ".pause",    ".website"};
-    return items;
+    const bool spaces = kovTouchBarHasSpaces();
+    kovAppendBarItems(identifiers, {".undo", ".redo"});
+    if (spaces)
+        kovAppendBarItems(identifiers, {NSTouchBarItemIdentifierFixedSpaceSmall});
+    kovAppendBarItems(identifiers, {".snapshot", ".undosnap", ".automove"});
+    if (spaces)
+        kovAppendBarItems(identifiers, {NSTouchBarItemIdentifierFixedSpaceSmall});
+    kovAppendBarItems(identifiers, {".new", ".next", ".restart", ".select"});
+    if (spaces)
+        kovAppendBarItems(identifiers, {NSTouchBarItemIdentifierFixedSpaceSmall});
+    kovAppendBarItems(identifiers, {".statistics", ".website", ".rules"});
+    if (spaces)
+        kovAppendBarItems(identifiers, {NSTouchBarItemIdentifierFlexibleSpace});
+    kovAppendBarItems(identifiers, {".close"});
 }
 
-bool kovGameTouchBar::Create() { return true; }
-void kovGameTouchBar::Store() {}
+void kovGameTouchBar::GetAllowedItems(QStringList& identifiers)
+{
+    kovAppendBarItems(identifiers, {".close", ".undo", ".redo", ".snapshot", ".undosnap",
+                                    ".automove", ".new", ".next", ".restart", ".select",
+                                    ".statistics", ".rules", ".pause", ".website"});
+    if (kovTouchBarHasSpaces())
+        kovAppendBarItems(identifiers, {NSTouchBarItemIdentifierFixedSpaceSmall,
+                                        NSTouchBarItemIdentifierFixedSpaceLarge,
+                                        NSTouchBarItemIdentifierFlexibleSpace});
+}
 
-void kovGameTouchBar::EnableUndo(bool enable) { undoFlag = enable; }
-void kovGameTouchBar::EnableRedo(bool enable) { redoFlag = enable; }
-void kovGameTouchBar::EnableUndoSnap(bool enable) { undoSnapFlag = enable; }
-void kovGameTouchBar::EnableAutoMove(bool enable) { autoMoveFlag = enable; }
-void kovGameTouchBar::EnableNew(bool) {}
-void kovGameTouchBar::EnableSelect(bool) {}
+void kovGameTouchBar::GetRequiredItems(QStringList&) {}
+QString kovGameTouchBar::GetEscapeItem() { return kovBarIdentifier(".pause"); }
+
+clTouchBarItem* kovGameTouchBar::MakeItem(const QString& identifier)
+{
+    const kovBarItem* item = kovFindBarItem(identifier, kovBarSet::game);
+    if (item == nullptr)
+        return nullptr;
+    const kovBarFlags flags{undoFlag, redoFlag, undoSnapFlag, autoMoveFlag};
+    return kovMakeTouchBarItem(*this, identifier, *item, kovBarItemEnabled(*item, flags));
+}
+
+void kovGameTouchBar::Enable(const char* suffix, bool enable)
+{
+    if (clTouchBar::IsSupported())
+        EnableItem(kovBarIdentifier(suffix), enable);
+}
+
+void kovGameTouchBar::EnableUndo(bool enable)
+{
+    Enable(".undo", enable);
+    undoFlag = enable;
+}
+
+void kovGameTouchBar::EnableRedo(bool enable)
+{
+    Enable(".redo", enable);
+    redoFlag = enable;
+}
+
+void kovGameTouchBar::EnableUndoSnap(bool enable)
+{
+    Enable(".undosnap", enable);
+    undoSnapFlag = enable;
+}
+
+void kovGameTouchBar::EnableAutoMove(bool enable)
+{
+    Enable(".automove", enable);
+    autoMoveFlag = enable;
+}
+
+void kovGameTouchBar::EnableNew(bool enable) { Enable(".new", enable); }
+void kovGameTouchBar::EnableSelect(bool enable) { Enable(".select", enable); }

@@ -1,23 +1,27 @@
-// The play window's touch bar. Linux is a system without touch bars: the bar makes no items,
-// but its lists and the stored flags exist, and the flags are stored whatever the bar shows.
+// The play window's touch bar. Linux has none, but the enabled state of the four kept game
+// items is stored whatever the bar shows, so that a bar made later shows it.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
-class kovGameTouchBar {
+#include "library/ui/clTouchBar.h"
+
+class kovGameTouchBar : public clTouchBar {
 public:
     kovGameTouchBar();
 
+    // Makes the bar, with the play window as its delegate.
     bool Create();
+    // Releases the bar.
     void Store();
 
-    static const std::vector<std::string>& GetDefaultItems();
-    static const std::vector<std::string>& GetAllowedItems();
-    static const char* GetEscapeItem() { return ".pause"; }
-    static bool HasTouchBars() { return false; }
+    void GetDefaultItems(QStringList& identifiers) override;
+    void GetAllowedItems(QStringList& identifiers) override;
+    void GetRequiredItems(QStringList& identifiers) override;
+    QString GetEscapeItem() override;
+    clTouchBarItem* MakeItem(const QString& identifier) override;
 
+    // The item follows where the system has touch bars; the flag is stored in every case.
     void EnableUndo(bool enable);
     void EnableRedo(bool enable);
     void EnableUndoSnap(bool enable);
@@ -29,4 +33,7 @@ public:
     uint8_t redoFlag = 1;
     uint8_t undoSnapFlag = 1;
     uint8_t autoMoveFlag = 1;
+
+private:
+    void Enable(const char* suffix, bool enable);
 };

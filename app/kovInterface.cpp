@@ -764,7 +764,9 @@ void kovInterface::RestoreWindowFrames()
     const bool playFrame = gOptions.GetGameWindowFrame(&frame);
     if (playFrame)
         gScreenWindow.SetFrame(frame);
+    mainToolBar.Create();
     gameToolBar.Create();
+    mainTouchBar.Create();
     gameTouchBar.Create();
     if (!playFrame) {
         // A first game fills the screen it is shown on, as a zoomed window does.
@@ -779,8 +781,10 @@ void kovInterface::SaveWindowFrames()
 {
     if (!gMainWindow.IsAttached() || !gScreenWindow.IsAttached())
         return;
-    gameTouchBar.Store();
+    mainToolBar.Store();
     gameToolBar.Store();
+    mainTouchBar.Store();
+    gameTouchBar.Store();
     clRect frame;
     gMainWindow.GetFrame(frame);
     gOptions.SetMainWindowFrame(frame);
@@ -870,6 +874,8 @@ void kovInterface::ToggleClimbMode()
     clMenu options;
     if (options.Initialize("Preferences"))
         options.CheckItem("Climb Mode", gOptions.climbmode);
+    mainToolBar.UpdateClimbMode();
+    mainTouchBar.UpdateClimbMode();
 }
 
 void kovInterface::SetCustomCardSize()

@@ -8,6 +8,8 @@
 
 #include "app/kovGameToolBar.h"
 #include "app/kovGameTouchBar.h"
+#include "app/kovMainToolBar.h"
+#include "app/kovMainTouchBar.h"
 #include "catalogue/kovGameListHost.h"
 #include "engine/model/kovApplicationPort.h"
 #include "library/clPoint.h"
@@ -237,6 +239,8 @@ public:
 
     kovGameToolBar& GetGameToolBar() { return gameToolBar; }
     kovGameTouchBar& GetGameTouchBar() { return gameTouchBar; }
+    kovMainToolBar& GetMainToolBar() { return mainToolBar; }
+    kovMainTouchBar& GetMainTouchBar() { return mainTouchBar; }
 
     uint8_t rightButton = 0;
 
@@ -251,6 +255,8 @@ private:
     uint8_t scrollTimerRunning = 0;
     kovGameToolBar gameToolBar;
     kovGameTouchBar gameTouchBar;
+    kovMainToolBar mainToolBar;
+    kovMainTouchBar mainTouchBar;
 };
 
 extern kovInterface gInterface;

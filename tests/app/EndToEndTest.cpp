@@ -183,6 +183,9 @@ protected:
                 row = index;
         }
         ASSERT_TRUE(row.isValid()) << name << " is not listed";
+        // The player scrolls the row into sight first: the window's toolbar leaves the list
+        // less room.
+        view->scrollTo(row);
         const QPoint at = view->visualRect(row).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                   QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
@@ -387,7 +390,8 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
     EXPECT_EQ(results, 1);
 
     // --- the statistics show the win ------------------------------------------------------------
-    ASSERT_TRUE(delegate->Perform("Random:", delegate->window)); // the only game there is
+    // The catalogue holds the built-in games too: the game is chosen, not drawn at random.
+    DoubleClickGame("Open Parade");
     ASSERT_NE(Game(), nullptr);
     bool statisticsShown = false;
     ModalResponder::PushDialog(true, [&statisticsShown](void* object) {

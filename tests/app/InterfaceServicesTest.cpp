@@ -103,30 +103,34 @@ TEST_F(Interface, QuestionsRunThroughTheModalServiceAndCountItsDepth)
 TEST_F(Interface, GameToolBarKeepsTheStateOfItemsItHolds)
 {
     kovGameToolBar& bar = gInterface.GetGameToolBar();
-    bar.RemoveItem(".undo");
+    KOVToolBar* toolbar = bar.GetToolBar();
+    const QString undo = kovBarIdentifier(".undo");
+    toolbar->RemoveItemAt(toolbar->GetItemIdentifiers().indexOf(undo));
     bar.EnableUndo(false);
     EXPECT_EQ(bar.undoFlag, 1);
-    EXPECT_TRUE(bar.ItemForIdentifier(".undo"));
+    toolbar->InsertItemWithIdentifier(undo, 0);
     EXPECT_TRUE(bar.IsItemEnabled(".undo"));
     bar.EnableUndo(false);
     EXPECT_EQ(bar.undoFlag, 0);
-    bar.RemoveItem(".undo");
-    bar.ItemForIdentifier(".undo");
+    toolbar->RemoveItemAt(0);
+    toolbar->InsertItemWithIdentifier(undo, 0);
     EXPECT_FALSE(bar.IsItemEnabled(".undo"));
-    EXPECT_FALSE(bar.ItemForIdentifier(".nothing"));
+    EXPECT_EQ(bar.ItemForIdentifier(kovBarIdentifier(".nothing")), nullptr);
     EXPECT_FALSE(bar.HasItem(".pause"));
 
     gOptions.climbmode = true;
-    bar.RemoveItem(".new");
-    bar.ItemForIdentifier(".new");
+    toolbar->RemoveItemAt(toolbar->GetItemIdentifiers().indexOf(kovBarIdentifier(".new")));
+    toolbar->InsertItemWithIdentifier(kovBarIdentifier(".new"), 0);
     EXPECT_FALSE(bar.IsItemEnabled(".new"));
 
     // No touch bar on this system: the flags are stored all the same.
     kovGameTouchBar& touch = gInterface.GetGameTouchBar();
     touch.EnableRedo(false);
     EXPECT_EQ(touch.redoFlag, 0);
-    for (const std::string& item : kovGameTouchBar::GetDefaultItems())
-        EXPECT_EQ(item[0], '.');
+    QStringList items;
+    touch.GetDefaultItems(items);
+    for (const QString& item : items)
+        EXPECT_TRUE(item.startsWith(QLatin1String(kIdentifierPrefix)));
 }
 
 TEST_F(Interface, MenusFindItemsByPositionAndTitle)
