@@ -225,7 +225,8 @@ TEST_F(GameListTest, AFavouriteToggledIsKeptAcrossARestart)
     list->GetView().SelectNode({3}); // Golf
     ASSERT_NE(list->GetSelection(), nullptr);
     EXPECT_EQ(application.infoText, " Golf [Golf Type]");
-    EXPECT_EQ(kovGameListPanel::Panel()->PreviewFile(), "games/_nopreview.png");
+    // The build paints a preview of every built-in game, Golf among them.
+    EXPECT_EQ(kovGameListPanel::Panel()->PreviewFile(), "games/golf.png");
     list->ToggleFavorite();
     delete list;
     gCurrentGame = nullptr;
