@@ -22,6 +22,7 @@
 #include "app/kovPlayField.h"
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovGameGroupFile.h"
+#include "catalogue/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovGame.h"
 #include "library/clString.h"
@@ -79,7 +80,7 @@ GameMenu::GameMenu()
 {
     setObjectName(QStringLiteral("GameMenu"));
     setWindowTitle(QStringLiteral("Larkspire"));
-    resize(720, 560);
+    resize(980, 620); // room for the outline's columns beside the preview
 }
 
 void GameMenu::closeEvent(QCloseEvent* event)
@@ -214,6 +215,7 @@ void QuorvelSolitaireEngine::BuildMainMenus(QMainWindow* target, bool playWindow
     if (!playWindow) {
         options->addSeparator();
         QMenu* view = options->addMenu(QStringLiteral("View"));
+        QObject::connect(view, &QMenu::aboutToShow, this, [this, view] { MenuNeedsUpdate(view); });
         for (const char* item :
              {"Complete|ViewTree:", "All Games|AllGames:", "Favorites|ViewFaves:",
               "Most Popular|MostPopular:", "Most Played|MostPlayed:", "Most Recent|MostRecent:"}) {
@@ -287,36 +289,24 @@ void QuorvelSolitaireEngine::CreateWindows()
     window = new GameMenu();
     auto* central = new QWidget(window);
     auto* column = new QVBoxLayout(central);
+    // The start screen's own widgets (search, players, outline, preview) live in the game
+    // list's panel; the list's controls reach the current page through it.
+    kovGameListPanel* panel = kovGameListPanel::Panel();
+    panel->setParent(central);
+    column->addWidget(panel, 1);
+    filter = panel->Filter();
+    players = panel->Players();
+    games = panel->Games();
+    launch = panel->Preview();
     auto* row = new QHBoxLayout();
-    filter = new QLineEdit(central);
-    filter->setObjectName(QStringLiteral("filter"));
-    filter->setPlaceholderText(QStringLiteral("Search"));
-    filter->setClearButtonEnabled(true);
-    players = new QComboBox(central);
-    players->setObjectName(QStringLiteral("players"));
-    auto* play = new QPushButton(QStringLiteral("Play"), central);
-    play->setObjectName(QStringLiteral("play"));
     auto* random = new QPushButton(QStringLiteral("Random"), central);
     random->setObjectName(QStringLiteral("random"));
-    row->addWidget(filter, 1);
-    row->addWidget(players);
+    auto* play = new QPushButton(QStringLiteral("Play"), central);
+    play->setObjectName(QStringLiteral("play"));
+    row->addStretch(1);
     row->addWidget(random);
     row->addWidget(play);
     column->addLayout(row);
-    auto* body = new QHBoxLayout();
-    games = new QTreeView(central);
-    games->setObjectName(QStringLiteral("games"));
-    games->setRootIsDecorated(false);
-    games->setUniformRowHeights(true);
-    games->setSelectionBehavior(QAbstractItemView::SelectRows);
-    games->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    launch = new QLabel(central);
-    launch->setObjectName(QStringLiteral("launch"));
-    launch->setMinimumWidth(200);
-    launch->setAlignment(Qt::AlignCenter);
-    body->addWidget(games, 1);
-    body->addWidget(launch);
-    column->addLayout(body, 1);
     tour = new QWidget(central);
     tour->setObjectName(QStringLiteral("tour"));
     tour->hide();
@@ -324,10 +314,8 @@ void QuorvelSolitaireEngine::CreateWindows()
     AddStatusViews(window, "info", "text", info, text, this);
     BuildMainMenus(window, false);
 
-    QObject::connect(games, &QTreeView::doubleClicked, this, [this] { LaunchGame(); });
-    QObject::connect(filter, &QLineEdit::textEdited, this, [this] { HandleGameFilter(); });
-    QObject::connect(players, &QComboBox::activated, this,
-                     [this] { Perform("HandlePopupList:", window); });
+    // A double click on a game row, the search text and the players pop-up reach the list
+    // through the outline and the panel themselves.
     QObject::connect(play, &QPushButton::clicked, this, [this] { LaunchGame(); });
     QObject::connect(random, &QPushButton::clicked, this, [this] { Perform("Random:", window); });
     // Return in the game view starts the selected game.
@@ -358,7 +346,10 @@ QAction* QuorvelSolitaireEngine::FindAction(QMainWindow* in, const char* selecto
 void QuorvelSolitaireEngine::MenuNeedsUpdate(QMenu* menu)
 {
     // The game list checks its own items (favourites, views) when one of its menus opens.
-    (void)menu;
+    if (!gOptions.gameListActive)
+        return;
+    if (auto* list = dynamic_cast<kovGameList*>(gCurrentGame))
+        list->UpdateMenu(menu);
 }
 
 void QuorvelSolitaireEngine::ApplicationDidFinishLaunching()
@@ -432,10 +423,9 @@ void QuorvelSolitaireEngine::OpenFiles(const std::vector<std::string>& paths)
 
 void QuorvelSolitaireEngine::LaunchGame()
 {
-    // A game row starts that game; without one a game is chosen at random.
-    const bool leaf = games != nullptr && games->selectionModel() != nullptr &&
-                      games->selectionModel()->currentIndex().isValid() &&
-                      !games->model()->hasChildren(games->selectionModel()->currentIndex());
+    // A game row starts that game; without one (or on a group row) a game is chosen at random.
+    const auto* list = gOptions.gameListActive ? dynamic_cast<kovGameList*>(gCurrentGame) : nullptr;
+    const bool leaf = list != nullptr && list->GetSelection() != nullptr;
     Perform(leaf ? "Play:" : "Random:", window);
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "app/kovHelpCenter.h"
 #include "app/kovMessageBox.h"
 #include "app/kovPlayField.h"
 #include "app/kovPreferencesDialog.h"
@@ -34,6 +36,7 @@
 #include "library/clFileFind.h"
 #include "library/clRandom.h"
 #include "catalogue/kovGameList.h"
+#include "catalogue/kovStatistics.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/kovGame.h"
 #include "library/clDataFile.h"
@@ -41,6 +44,7 @@
 #include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
 #include "library/ui/clWindow.h"
+#include "platform/FilePanels.h"
 #include "platform/MainQueue.h"
 #include "platform/WebBrowser.h"
 #include "platform/qt/HelpViewer.h"
@@ -969,15 +973,63 @@ void kovInterface::FillCardSetMenus()
     }
 }
 
-// The card backs dialog, the help centre and the quick launch panel are not wired yet.
 void kovInterface::ChooseCardBack() {}
 void kovInterface::ShowOptions()
 {
     kovPreferencesDialog dialog;
     dialog.Show(gOptions.gameListActive ? gMainWindow : gScreenWindow);
 }
-void kovInterface::ShowHelpCenter() {}
+void kovInterface::ShowHelpCenter()
+{
+    kovHelpCenter helpCenter;
+    helpCenter.Show();
+}
+
+// The quick-launch panel is never shown on this platform: nothing to close.
 void kovInterface::CloseQuickLaunch() {}
+
+// --- statistics backup -------------------------------------------------------------------------------
+
+void kovInterface::BackupStatistics()
+{
+    // The backup is a folder, one subfolder per player; the save panel names it.
+    platform::SavePanel panel;
+    panel.fileName = "Larkspire Statistics";
+    std::string path;
+    if (!platform::RunSavePanel(panel, path) || path.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!std::filesystem::is_directory(path, error)) {
+        char text[1200];
+        clString::Format(text, sizeof text, "The folder %s could not be created.", path.c_str());
+        ErrorMessage(text);
+        return;
+    }
+    kovStatistics::Backup(path.c_str());
+}
+
+void kovInterface::RestoreStatistics()
+{
+    // The open panel picks a file; the backup is the folder that holds the players' folders.
+    std::string path;
+    if (!platform::RunOpenPanel(path) || path.empty())
+        return;
+    std::error_code error;
+    std::filesystem::path source(path);
+    if (!std::filesystem::is_directory(source, error)) {
+        source = source.parent_path();
+        int selected = -1;
+        const std::string folder = source.filename().string();
+        for (const std::string& player : gOptions.PlayerNames(&selected)) {
+            if (player == folder) {
+                source = source.parent_path();
+                break;
+            }
+        }
+    }
+    kovStatistics::Restore(source.string().c_str());
+}
 
 // --- web pages ---------------------------------------------------------------------------------------
 

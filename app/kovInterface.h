@@ -234,8 +234,10 @@ public:
 
     // --- the game list's host: the running game a chosen game becomes ---------------------------
     kovGame* MakeGame(kovGameInfo* record) override;
-    void BackupStatistics() override {}
-    void RestoreStatistics() override {}
+    // Backup: the save panel names a folder that receives every player's files. Restore: a
+    // folder (or a file in it, or in one of its players' folders) chosen with the open panel.
+    void BackupStatistics() override;
+    void RestoreStatistics() override;
 
     kovGameToolBar& GetGameToolBar() { return gameToolBar; }
     kovGameTouchBar& GetGameTouchBar() { return gameTouchBar; }

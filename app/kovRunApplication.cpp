@@ -21,7 +21,6 @@
 #include "app/kovNameDialog.h"
 #include "app/kovPlayField.h"
 #include "app/kovSplashScreen.h"
-#include "app/kovStartPage.h"
 #include "catalogue/kovBusyWindow.h"
 #include "catalogue/kovOptions.h"
 #include "library/clDataFile.h"
@@ -114,17 +113,16 @@ void InstallApplicationPorts()
     static kovNameDialogPrompt nameDialog;
     static kovBusyWindow busyWindow;
     static kovScreenList screens;
-    static kovStartPageMaker startPages;
     static platform::QtTimerService timers;
     // Work posted to a later turn (closing a won game, launching from a file) and the game
     // clock run on the Qt event loop.
     platform::QtMainQueue::Install();
     platform::TimerService::Install(&timers);
+    // The interface object installs itself as the game list's host and the list as its page.
     gInterface.InstallPorts();
     kovOptions::SetNameDialog(&nameDialog);
     SetBusyWindowPort(&busyWindow);
     SetDisplayListPort(&screens);
-    kovInterface::SetGameListMaker(&startPages);
 }
 
 bool InitApplication(const char* programPath)

@@ -22,6 +22,7 @@
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
 #include "engine/model/kovApplicationPort.h"
+#include "engine/model/kovSaveGame.h"
 #include "library/clError.h"
 #include "library/clPreferences.h"
 #include "library/clRandom.h"
@@ -579,8 +580,17 @@ bool kovGameList::StartGame(kovGameInfo* record)
 
 void kovGameList::OpenFile(const char* path)
 {
-    if (path != nullptr && path[0] != '\0')
-        kovGame::OpenFile(path);
+    if (path == nullptr || path[0] == '\0')
+        return;
+    // A damaged or foreign file names no game: the player is told, and the list stays.
+    char name[kovSaveGame::kNameSize] = {};
+    if (!kovSaveGame::ReadGameName(path, name, sizeof name) || name[0] == '\0') {
+        char text[1200];
+        clString::Format(text, sizeof text, "Unable to open the saved game %s.\n", path);
+        ErrorMessage(text);
+        return;
+    }
+    GetApplicationPort().PostLaunchGame(name, path);
 }
 
 void kovGameList::SelectView(int32_t mode)

@@ -1,10 +1,12 @@
-// The main road as a player walks it, in process and offscreen: a first start asks the player's
-// name, the start screen lists the games, a game started from it is won by dragging its cards,
+// The main road as a player walks it, in process and offscreen, on the built-in games: a first
+// start asks the player's name, the start screen lists the games, a game started from it with a
+// prepared table is won by dragging its cards,
 // the victory dialog comes and goes, the statistics and the log hold the win, a game closed in
 // play is kept and resumes at the next start, and quitting keeps the player. Screenshots of the
 // main window, the play window and the victory dialog land in the build folder ("shots").
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,10 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeView>
@@ -28,8 +32,9 @@
 #include "app/kovPlayField.h"
 #include "app/kovRunApplication.h"
 #include "app/kovSplashScreen.h"
-#include "app/kovStartPage.h"
+#include "app/kovHelpCenter.h"
 #include "catalogue/kovGameInfo.h"
+#include "catalogue/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
 #include "engine/behaviours/kovSolitaireGame.h"
@@ -49,30 +54,11 @@
 #include "table/kovAnimation.h"
 #include "table/kovGraphics.h"
 
+#include "support/StackedTable.h"
+
 namespace {
 
 using platform::ModalResponder;
-
-// Four foundations and thirteen piles of four cards face up, on which any card may be put: every
-// deal can be won by moving the cards that cover the next card up elsewhere.
-const char* const kGamesFile = R"(<QUORVEL version="1.1">
-  <GAME name="Open Parade" base="openparade" code="9100">
-    <HELP icon="Klondike"/>
-    <GOAL object="foundations" scoring="foundations"/>
-    <CARDS decks="1"/>
-    <LAYOUT width="15" height="7">
-      <FOUNDATION count="4"><POSITION type="down" x="0" y="0" space="0.1"/></FOUNDATION>
-      <TABLEAU count="13">
-        <START count="4" face="up"/>
-        <BUILD type="any"/>
-        <MOVE type="any"/>
-        <POSITION type="across" x="1.3" y="0" space="0.02"/>
-        <SPREAD type="tableau"/>
-      </TABLEAU>
-    </LAYOUT>
-    <RULES><AUTOPLAY type="none"/></RULES>
-  </GAME>
-</QUORVEL>)";
 
 QApplication* EnsureApplication()
 {
@@ -129,18 +115,6 @@ protected:
         ASSERT_EQ(chdir(savedFolder.c_str()), 0);
     }
 
-    // The player's games file, in the data folder where the catalogue looks for it.
-    void WriteGamesFile()
-    {
-        ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
-        ASSERT_TRUE(clDataFile::CreateFolder(nullptr));
-        char folder[1024];
-        ASSERT_TRUE(clDataFile::GetPath(folder, sizeof folder, nullptr));
-        clXMLDocument document;
-        ASSERT_TRUE(document.Parse(kGamesFile, static_cast<uint32_t>(std::strlen(kGamesFile))));
-        ASSERT_TRUE(document.SaveCompressed((std::string(folder) + "/custom.kovgames").c_str()));
-    }
-
     // What the run function does before its event loop, then the launch.
     void Start()
     {
@@ -167,9 +141,21 @@ protected:
         EXPECT_TRUE(widget->grab().save(QString::fromStdString(path), "PNG")) << path;
     }
 
-    kovStartPage* List() const { return dynamic_cast<kovStartPage*>(gCurrentGame); }
+    kovGameList* List() const { return dynamic_cast<kovGameList*>(gCurrentGame); }
     kovSolitaireGame* Game() const { return dynamic_cast<kovSolitaireGame*>(gCurrentGame); }
     kovPlayField* Field() const { return delegate->screen->GetField(); }
+
+    static constexpr int kNameColumn = 1;
+
+    // The names of the games the outline lists at its top level.
+    std::vector<std::string> ListedGames() const
+    {
+        std::vector<std::string> names;
+        QTreeView* view = delegate->games;
+        for (int r = 0; view != nullptr && r < view->model()->rowCount(); ++r)
+            names.push_back(view->model()->index(r, kNameColumn).data().toString().toStdString());
+        return names;
+    }
 
     // A double click on the row of the game in the start screen's game view.
     void DoubleClickGame(const char* name)
@@ -178,14 +164,11 @@ protected:
         ASSERT_NE(view, nullptr);
         QModelIndex row;
         for (int r = 0; r < view->model()->rowCount(); ++r) {
-            const QModelIndex index = view->model()->index(r, 0);
+            const QModelIndex index = view->model()->index(r, kNameColumn);
             if (index.data().toString() == QString::fromUtf8(name))
                 row = index;
         }
         ASSERT_TRUE(row.isValid()) << name << " is not listed";
-        // The player scrolls the row into sight first: the window's toolbar leaves the list
-        // less room.
-        view->scrollTo(row);
         const QPoint at = view->visualRect(row).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                   QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
@@ -221,7 +204,16 @@ protected:
     }
 
     kovPile* Tableau(int32_t i) const { return Game()->PileAt(kovLocation::kStore, i); }
+    kovPile* Cell(int32_t i) const { return Game()->PileAt(kovLocation::kReserve, i); }
     kovPile* Foundation(int32_t i) const { return Game()->PileAt(kovLocation::kFoundation, i); }
+
+    int CardsUp() const
+    {
+        int up = 0;
+        for (int32_t f = 0; f < 4; ++f)
+            up += static_cast<int>(Foundation(f)->GetCount());
+        return up;
+    }
 
     // The foundation the card goes up on, or null.
     kovPile* FoundationFor(const kovCard* card) const
@@ -236,68 +228,65 @@ protected:
         return nullptr;
     }
 
-    // One step of play by mouse: a top card that fits a foundation goes up; otherwise the card
-    // covering the nearest card that fits goes onto a pile that holds no card that fits.
-    // False when no card fits anywhere.
+    // A prepared FreeCell table: the king and queen of spades cover the aces on the first
+    // column, and every other column holds the rest lowest on top, so that once two moves free
+    // the aces every card can go up in turn.
+    void LayWinningTable()
+    {
+        testsupport::Table table(*Game());
+        std::vector<std::string> rest;
+        for (const char rank : std::string("23456789TJ"))
+            for (const char suit : std::string("CDHS"))
+                rest.push_back(std::string{rank, suit});
+        for (const char* card : {"QC", "QD", "QH", "KC", "KD", "KH"})
+            rest.emplace_back(card);
+        // Column 1 + c takes the cards whose place in the order is c, c + 7, ...: lowest on top.
+        for (int32_t c = 0; c < 7; ++c) {
+            std::string bottomFirst;
+            std::vector<std::string> cards;
+            for (size_t i = static_cast<size_t>(c); i < rest.size(); i += 7)
+                cards.push_back(rest[i]);
+            for (auto it = cards.rbegin(); it != cards.rend(); ++it)
+                bottomFirst += *it + " ";
+            table.Put(Tableau(1 + c), bottomFirst);
+        }
+        table.Put(Tableau(0), "AS AH AD AC QS KS");
+        Game()->Refresh();
+    }
+
+    // One step of play by mouse: a top card of a column or a cell that fits a foundation goes
+    // up. False when none fits.
     bool Step()
     {
-        int best = -1;
-        int32_t bestPile = -1;
-        for (int32_t p = 0; p < 13; ++p) {
-            kovPile* pile = Tableau(p);
-            for (uint32_t i = 0; i < pile->GetCount(); ++i) {
-                const int above = static_cast<int>(pile->GetCount() - 1 - i);
-                if (FoundationFor(pile->CardAt(i)) != nullptr && (best < 0 || above < best)) {
-                    best = above;
-                    bestPile = p;
-                }
-            }
-        }
-        if (bestPile < 0)
-            return false;
-        kovPile* from = Tableau(bestPile);
-        if (best == 0) {
+        for (int32_t p = 0; p < 12; ++p) {
+            kovPile* from = p < 8 ? Tableau(p) : Cell(p - 8);
+            if (from == nullptr || from->TopCard() == nullptr)
+                continue;
             kovPile* to = FoundationFor(from->TopCard());
-            const uint32_t before = to->GetCount();
+            if (to == nullptr)
+                continue;
+            const int before = CardsUp();
             Drag(from, to);
-            EXPECT_EQ(to->GetCount(), before + 1) << "a card refused by its foundation";
-            return to->GetCount() == before + 1 || Game() == nullptr;
-        }
-        // Piles that hold no card that fits come first, then empty piles, then any other.
-        for (int pass = 0; pass < 3; ++pass) {
-            for (int32_t p = 0; p < 13; ++p) {
-                kovPile* to = Tableau(p);
-                bool holdsNeeded = false;
-                for (uint32_t i = 0; i < to->GetCount(); ++i)
-                    holdsNeeded = holdsNeeded || FoundationFor(to->CardAt(i)) != nullptr;
-                const bool empty = to->GetCount() == 0;
-                const int rank = empty ? 1 : holdsNeeded ? 2 : 0;
-                if (p == bestPile || rank != pass)
-                    continue;
-                const uint32_t before = to->GetCount();
-                Drag(from, to);
-                if (to->GetCount() == before + 1)
-                    return true;
-            }
+            EXPECT_GT(CardsUp(), before) << "a card refused by its foundation";
+            return CardsUp() > before;
         }
         return false;
     }
 
-    // Plays the game to its end by mouse; the number of cards sent up to the foundations.
+    // Plays the prepared table to its end by mouse; the number of cards sent up.
     int PlayToTheEnd()
     {
-        int up = 0;
-        for (int steps = 0; steps < 2000 && Game() != nullptr; ++steps) {
-            up = 0;
-            for (int32_t f = 0; f < 4; ++f)
-                up += static_cast<int>(Foundation(f)->GetCount());
-            if (up == 52 || !Step())
+        // The king, then (once the clock shows a tenth) the queen into the cells: the aces
+        // are free, and whatever the game does not send up itself is dragged up.
+        Drag(Tableau(0), Cell(0));
+        EXPECT_EQ(Cell(0)->GetCount(), 1u) << "the king goes into a free cell";
+        Pause(250);
+        Drag(Tableau(0), Cell(1));
+        for (int steps = 0; steps < 60 && Game() != nullptr && CardsUp() < 52; ++steps) {
+            if (!Step())
                 break;
-            // The clock starts with the first move; a game counts once it shows a tenth.
-            if (steps == 0)
-                Pause(250);
         }
-        return up;
+        return Game() != nullptr ? CardsUp() : 52;
     }
 
     std::string PlayerFile(const char* name) const
@@ -314,8 +303,6 @@ protected:
 
 TEST_F(EndToEnd, FirstStartWinCloseAndResume)
 {
-    WriteGamesFile();
-
     // --- a first start: no player yet, so the name dialog asks for one ----------------------
     std::string offeredName;
     ModalResponder::PushDialog(true, [&offeredName](void* object) {
@@ -327,15 +314,18 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
         field->setText("Tester");
         Q_EMIT field->textEdited(field->text());
     });
+    // The help centre greets the player; Play closes it.
+    ModalResponder::PushDialog(true);
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_EQ(ModalResponder::Runs().size(), 1u);
+    ASSERT_EQ(ModalResponder::Runs().size(), 2u);
     EXPECT_EQ(ModalResponder::Runs()[0].text, "NameDialog");
+    EXPECT_EQ(ModalResponder::Runs()[1].text, "HelpCenter");
     char login[64];
     kovNameDialog::GetLoginName(login, sizeof login);
     EXPECT_EQ(offeredName, login);
     EXPECT_STREQ(gOptions.player, "Tester");
 
-    // --- the start screen ---------------------------------------------------------------------
+    // --- the start screen lists the built-in games ---------------------------------------------
     ASSERT_NE(List(), nullptr) << "the start screen is the current page; games " << gGameInfoCount
                                << " page "
                                << (gCurrentGame ? typeid(*gCurrentGame).name() : "none");
@@ -345,17 +335,22 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
     char title[256];
     ASSERT_TRUE(gMainWindow.GetTitle(title, sizeof title));
     EXPECT_STREQ(title, "Larkspire [Tester]");
-    EXPECT_GE(List()->RowCount(), 1);
+    EXPECT_EQ(delegate->games, kovGameListPanel::Panel()->Games()) << "the list's own outline";
+    EXPECT_EQ(delegate->players->currentText(), "Tester");
     Shoot(delegate->window, "main-window");
+    ASSERT_TRUE(delegate->Perform("AllGames:", delegate->window));
+    const std::vector<std::string> listed = ListedGames();
+    EXPECT_EQ(listed.size(), 101u);
+    for (const char* name : {"Klondike", "FreeCell", "Spider"})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
 
     // --- a game started from the list and won by dragging its cards ------------------------
-    DoubleClickGame("Open Parade");
+    DoubleClickGame("FreeCell");
     ASSERT_NE(Game(), nullptr) << "a double click starts the game";
     EXPECT_FALSE(gOptions.gameListActive);
     EXPECT_TRUE(gScreenWindow.IsVisible());
     EXPECT_FALSE(gMainWindow.IsVisible());
-    // The clock must show a tenth of a second for the game to count.
-    Pause(250);
+    LayWinningTable();
     Shoot(delegate->screen, "play-window");
 
     bool victoryShown = false;
@@ -374,13 +369,13 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
         for (const auto& run : ModalResponder::Runs())
             runs += run.text + (run.answered ? " " : "(unanswered) ");
         return runs;
-    }() << " time " << (gCurrentGame ? "game" : "none");
+    }();
     // Leaving the victory dialog closes the play window in a later turn.
     ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
     EXPECT_TRUE(gMainWindow.IsVisible());
     EXPECT_FALSE(gScreenWindow.IsVisible());
 
-    std::ifstream log(PlayerFile("openparade.log"));
+    std::ifstream log(PlayerFile("freecell.log"));
     std::string first, line;
     ASSERT_TRUE(std::getline(log, first)) << "the win is logged";
     EXPECT_EQ(first, "#QUORVEL V1");
@@ -389,9 +384,37 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
         results += line.empty() ? 0 : 1;
     EXPECT_EQ(results, 1);
 
-    // --- the statistics show the win ------------------------------------------------------------
-    // The catalogue holds the built-in games too: the game is chosen, not drawn at random.
-    DoubleClickGame("Open Parade");
+    // --- the statistics show the win, from the list and from the game ------------------------
+    ASSERT_NE(List()->GetSelection(), nullptr) << "the game just played is selected";
+    EXPECT_STREQ(List()->GetSelection()->game->name.GetString(), "FreeCell");
+    EXPECT_EQ(List()->GetSelection()->gamesWon, 1u);
+    kovStatistics statistics;
+    statistics.Open("freecell", "FreeCell", false);
+    const std::string summary = statistics.SummaryText(kovStatistics::kAllSet);
+    EXPECT_NE(summary.find("W/L: 1 - 0"), std::string::npos) << summary;
+    ASSERT_TRUE(delegate->Perform("Favorites:", delegate->window));
+    EXPECT_FALSE(List()->GetSelection()->favorite) << "FreeCell starts as a favourite";
+    {
+        // The menus show the list's state when they open.
+        QAction* favourite = delegate->FindAction(delegate->window, "Favorites:");
+        QAction* allGames = delegate->FindAction(delegate->window, "AllGames:");
+        ASSERT_NE(favourite, nullptr);
+        ASSERT_NE(allGames, nullptr);
+        favourite->setChecked(true);
+        allGames->setChecked(false);
+        for (QAction* item : {favourite, allGames}) {
+            for (QObject* menu = item->parent(); menu != nullptr; menu = menu->parent()) {
+                if (auto* shown = qobject_cast<QMenu*>(menu)) {
+                    Q_EMIT shown->aboutToShow();
+                    break;
+                }
+            }
+        }
+        EXPECT_FALSE(favourite->isChecked());
+        EXPECT_TRUE(allGames->isChecked());
+    }
+
+    ASSERT_TRUE(delegate->Perform("Play:", delegate->window));
     ASSERT_NE(Game(), nullptr);
     bool statisticsShown = false;
     ModalResponder::PushDialog(true, [&statisticsShown](void* object) {
@@ -399,28 +422,29 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
     });
     ASSERT_TRUE(delegate->Perform("Statistics:", delegate->screen));
     EXPECT_TRUE(statisticsShown);
-    kovStatistics statistics;
-    statistics.Open("openparade", "Open Parade", false);
-    const std::string summary = statistics.SummaryText(kovStatistics::kAllSet);
-    EXPECT_NE(summary.find("W/L: 1 - 0"), std::string::npos) << summary;
 
     // --- one move, then the play window closed: the game is kept ------------------------------
     Pause(150);
-    ASSERT_TRUE(Step());
+    Drag(Tableau(0), Cell(0));
     const uint32_t played = Game()->GetMoves()->GetCount();
-    ASSERT_GE(played, 1u);
+    ASSERT_GE(played, 1u) << "a card goes into a free cell";
     ASSERT_TRUE(delegate->Perform("Close:", delegate->screen));
     ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
     Quit();
     EXPECT_EQ(ModalResponder::Unanswered(), 0u);
 
-    // --- a second start: the player is kept and the game resumes where it was left ----------
+    // --- a second start: the player and the favourites are kept, the game resumes -----------
     ModalResponder::ClearRuns();
+    ModalResponder::PushDialog(true); // the help centre
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_TRUE(ModalResponder::Runs().empty()) << "no name is asked once a player exists";
+    for (const auto& run : ModalResponder::Runs())
+        EXPECT_NE(run.text, "NameDialog") << "no name is asked once a player exists";
     EXPECT_STREQ(gOptions.player, "Tester");
     ASSERT_NE(List(), nullptr);
-    ASSERT_NE(List()->GetSelectedGame(), nullptr) << "the last game played is selected";
+    ASSERT_NE(List()->GetSelection(), nullptr) << "the last game played is selected";
+    EXPECT_STREQ(List()->GetSelection()->game->name.GetString(), "FreeCell");
+    EXPECT_FALSE(List()->GetSelection()->favorite) << "the favourite choice is kept";
+    EXPECT_EQ(List()->GetSelection()->gamesWon, 1u);
     {
         // A damaged file handed to the program: a message, and the program goes on.
         const std::string damaged = PlayerFile("damaged.quorvel");
@@ -435,6 +459,7 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
     EXPECT_EQ(Game()->GetMoves()->GetCount(), played)
         << "the closed game resumes from its autosave";
     Quit();
+    EXPECT_EQ(ModalResponder::Unanswered(), 0u);
     EXPECT_FALSE(std::filesystem::exists(GetErrorFilePath()));
 }
 

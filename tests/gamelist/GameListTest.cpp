@@ -225,11 +225,8 @@ TEST_F(GameListTest, AFavouriteToggledIsKeptAcrossARestart)
     list->GetView().SelectNode({3}); // Golf
     ASSERT_NE(list->GetSelection(), nullptr);
     EXPECT_EQ(application.infoText, " Golf [Golf Type]");
-    // The built-in file has a Golf of its own, whose picture the build paints; without it the
-    // stand-in picture shows.
-    const QString preview = kovGameListPanel::Panel()->PreviewFile();
-    EXPECT_TRUE(preview == "games/golf.png" || preview == "games/_nopreview.png")
-        << preview.toStdString();
+    // The build paints a preview of every built-in game, Golf among them.
+    EXPECT_EQ(kovGameListPanel::Panel()->PreviewFile(), "games/golf.png");
     list->ToggleFavorite();
     delete list;
     gCurrentGame = nullptr;
