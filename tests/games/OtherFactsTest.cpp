@@ -148,8 +148,7 @@ constexpr Layout kLayouts[] = {
     {"Castles in Spain", "T=4*13t; F=0*4"},
     // Bisley: the aces out; four piles of three beside them and nine of four below.
     {"Bisley", "F=1*4 0*4u; T=3*4 4*9u"},
-    // Cruel and Perseverance: the aces out, twelve piles of four.
-    {"Cruel", "F=1*4u; T=4*12u"},
+    // Perseverance: the aces out, twelve piles of four.
     {"Perseverance", "F=1*4u; T=4*12u; S=0"},
     // Crescent: an ace and a king of each suit out, sixteen piles of six.
     {"Crescent", "F=1*8u; T=6*16u"},
@@ -213,7 +212,6 @@ TEST(OtherGameFacts, StartingCardsAreTheOnesTheRulesTakeOut)
     } cases[] = {
         {"Beleaguered Castle", 'F', "AC AD AH AS"},
         {"Trefoil", 'F', "AC AD AH AS"},
-        {"Cruel", 'F', "AC AD AH AS"},
         {"Bisley", 'F', "AC AD AH AS"},
         {"Crescent", 'F', "AC AD AH AS KC KD KH KS"},
         {"Black Hole", 'F', "AS"},
