@@ -100,25 +100,21 @@ bool clPreferences::Open(const char* path, bool create)
         return false;
     };
 
-    std::optional<json> stored = Domain().CopyValue(names[0]);
-    if (stored && !stored->is_object())
+    // Only the key's own dictionary is copied: a key deep in a large tree (one game of one
+    // player) must not cost a copy of the whole tree.
+    json stored;
+    const platform::PreferenceStore::Lookup lookup = Domain().CopyDictionaryAt(names, stored);
+    if (lookup == platform::PreferenceStore::Lookup::NotDictionary)
         return fail();
-    if (!stored && !create)
-        return fail();
-    root = std::make_unique<json>(stored ? std::move(*stored) : json::object());
-    current = root.get();
-    for (size_t i = 1; i < names.size(); ++i) {
-        auto found = current->find(names[i]);
-        if (found == current->end()) {
-            if (!create)
-                return fail();
-            found = current->emplace(names[i], json::object()).first;
-        } else if (!found->is_object()) {
+    if (lookup == platform::PreferenceStore::Lookup::Missing) {
+        if (!create)
             return fail();
-        }
-        current = &*found;
-        levels.push_back(names[i]);
+        stored = json::object();
     }
+    root = std::make_unique<json>(std::move(stored));
+    current = root.get();
+    for (size_t i = 1; i < names.size(); ++i)
+        levels.push_back(names[i]);
     if (create) {
         keyName = names[0];
         changes = std::make_unique<json>(json::array());

@@ -84,7 +84,7 @@ private:
     void Store(const char* name, const nlohmann::json* value);
 
     std::string keyName;                  // the top-level name after CreateKey
-    std::unique_ptr<nlohmann::json> root; // this store's copy of the top-level dictionary
+    std::unique_ptr<nlohmann::json> root; // this store's copy of the key's own dictionary
     nlohmann::json* current;              // the dictionary addressed; null: the top level
     uint64_t subKeyCount;
     std::vector<std::string> subKeys;

@@ -278,6 +278,30 @@ std::optional<PreferenceValue> PreferenceStore::CopyValue(const std::string& nam
     return *found;
 }
 
+PreferenceStore::Lookup PreferenceStore::CopyDictionaryAt(const std::vector<std::string>& names,
+                                                          PreferenceValue& out)
+{
+    EnsureLoaded();
+    if (names.empty())
+        return Lookup::Missing;
+    auto top = values.find(names[0]);
+    if (top == values.end())
+        return Lookup::Missing;
+    const PreferenceValue* node = &*top;
+    for (size_t i = 0;; ++i) {
+        if (!node->is_object())
+            return Lookup::NotDictionary;
+        if (i + 1 == names.size())
+            break;
+        auto found = node->find(names[i + 1]);
+        if (found == node->end())
+            return Lookup::Missing;
+        node = &*found;
+    }
+    out = *node;
+    return Lookup::Found;
+}
+
 void PreferenceStore::SetValue(const std::string& name, const PreferenceValue* value)
 {
     EnsureLoaded();

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +24,12 @@ public:
 
     // A copy of the top-level value of that name.
     std::optional<PreferenceValue> CopyValue(const std::string& name);
+    // What a walk down nested dictionaries found.
+    enum class Lookup { Found, Missing, NotDictionary };
+    // A copy of the dictionary at the path (a top-level name, then the names below it), without
+    // copying what lies beside it: Missing when a name on the way is absent, NotDictionary when
+    // a value on the way is not a dictionary.
+    Lookup CopyDictionaryAt(const std::vector<std::string>& names, PreferenceValue& out);
     // Sets a top-level value, or removes it for null; written by the next Synchronize.
     void SetValue(const std::string& name, const PreferenceValue* value);
     // Writes the file when something changed since it was read or last written. True when the
