@@ -292,8 +292,9 @@ TEST_F(AppBars, ItemsShowTheirPicturesLabelsAndToolTips)
         // The other set's bars do not make it (".website" belongs to both).
         clToolBar& other = c.mainBars ? static_cast<clToolBar&>(gInterface.GetGameToolBar())
                                       : gInterface.GetMainToolBar();
-        if (std::string(c.suffix) != ".website")
+        if (std::string(c.suffix) != ".website") {
             EXPECT_FALSE(Makes(other, id));
+        }
     }
     // Unknown identifiers: no item from any bar.
     for (const QString& id : {kovBarIdentifier(".nothing"), QStringLiteral(".undo"),

@@ -40,7 +40,7 @@ inline int FuzzImageLoad(const std::uint8_t* data, size_t size, const char* path
     std::uint32_t sum = 0;
     for (int y = 0; y < image.height; y++)
         sum += image.PixelAddress(image.width - 1, y)[sum & 3];
-    static volatile std::uint32_t sink;
+    [[maybe_unused]] static volatile std::uint32_t sink;
     sink = sum;
     return 0;
 }
