@@ -40,6 +40,24 @@ what="${seconds}s"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
+# One line per target: inputs tried, speed and time, or its failure with the end of its log.
+report() {
+  local name=$1 stem log status taken executed speed
+  stem=${name#fuzz_}; log="$work/$stem/log"
+  status=$(cat "$work/$stem/status" 2>/dev/null || echo 1)
+  taken=$(cat "$work/$stem/seconds" 2>/dev/null || echo 0)
+  executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  # A report of any sanitizer fails the target, even where the process ended well.
+  if [ "$status" -ne 0 ] || grep -qE 'runtime error:|ERROR: (Address|Leak|UndefinedBehavior)Sanitizer' "$log"; then
+    echo "==> $name FAILED (status $status); its log:" >&2
+    tail -60 "$log" >&2
+    ls "$artifacts/$stem-"* 2>/dev/null | sed 's/^/==> kept: /' >&2
+    return 1
+  fi
+  printf '==> %-20s %12s runs %8s runs/s %6ss\n' "$name" "${executed:-?}" "${speed:-?}" "$taken"
+}
+
 run_one() {
   local target=$1 name stem started status
   name=$(basename "$target"); stem=${name#fuzz_}
@@ -54,6 +72,8 @@ run_one() {
   status=$?
   echo "$(( $(date +%s) - started ))" >"$work/$stem/seconds"
   echo "$status" >"$work/$stem/status"
+  # Long runs take hours: say how each target ended as soon as it ends.
+  report "$name"
 }
 
 echo "==> fuzzing ${#targets[@]} targets, $what each, $jobs at a time"
@@ -66,20 +86,8 @@ done
 wait
 
 fail=0
+echo "==> all targets:"
 for t in "${targets[@]}"; do
-  name=$(basename "$t"); stem=${name#fuzz_}; log="$work/$stem/log"
-  status=$(cat "$work/$stem/status" 2>/dev/null || echo 1)
-  taken=$(cat "$work/$stem/seconds" 2>/dev/null || echo 0)
-  executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  # A report of any sanitizer fails the target, even where the process ended well.
-  if [ "$status" -ne 0 ] || grep -qE 'runtime error:|ERROR: (Address|Leak|UndefinedBehavior)Sanitizer' "$log"; then
-    echo "==> $name FAILED (status $status); its log:" >&2
-    tail -60 "$log" >&2
-    ls "$artifacts/$stem-"* 2>/dev/null | sed 's/^/==> kept: /' >&2
-    fail=1
-  else
-    printf '==> %-20s %12s runs %8s runs/s %6ss\n' "$name" "${executed:-?}" "${speed:-?}" "$taken"
-  fi
+  report "$(basename "$t")" 2>/dev/null || { echo "==> $(basename "$t") FAILED"; fail=1; }
 done
 exit $fail
