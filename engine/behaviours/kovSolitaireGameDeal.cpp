@@ -228,6 +228,9 @@ void kovSolitaireGame::ResetDeal()
     for (int32_t i = 0; i < symbolCount; ++i)
         symbols[i]->ResetRedeals();
     actionCounter = 0;
+    // The scratch pile only holds cards in the middle of an action; whatever an interrupted
+    // one left there must not come back as a second copy in the next deal.
+    scratchPile.Clear();
     // The pack pile of a layout without a stock lies centred below the layout.
     const kovGameInfo* info = GetGameInfo();
     const double width = info != nullptr ? info->width : 0;

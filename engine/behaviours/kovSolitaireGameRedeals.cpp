@@ -222,7 +222,11 @@ void kovSolitaireGame::RedealCruel(bool animate)
             gAudio.PlayCard();
     }
     for (int32_t k = 0; k < storeCount && !scratchPile.IsEmpty(); ++k) {
-        const uint32_t take = std::min<uint32_t>(4, scratchPile.GetCount());
+        // The last pile takes whatever is left, so that no card stays behind on the scratch
+        // pile when the tableau holds more than four cards a pile.
+        const bool last = k == storeCount - 1;
+        const uint32_t take =
+            last ? scratchPile.GetCount() : std::min<uint32_t>(4, scratchPile.GetCount());
         kovGroup moved(kScratchCapacity);
         scratchPile.CopyCardsTo(&moved, scratchPile.GetCount() - take);
         if (graphics != nullptr) {

@@ -340,7 +340,7 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
     Shoot(delegate->window, "main-window");
     ASSERT_TRUE(delegate->Perform("AllGames:", delegate->window));
     const std::vector<std::string> listed = ListedGames();
-    EXPECT_EQ(listed.size(), 100u); // every built-in game
+    EXPECT_EQ(listed.size(), 101u); // every built-in game
     for (const char* name : {"Klondike", "FreeCell", "Spider"})
         EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
 

@@ -148,7 +148,8 @@ constexpr Layout kLayouts[] = {
     {"Castles in Spain", "T=4*13t; F=0*4"},
     // Bisley: the aces out; four piles of three beside them and nine of four below.
     {"Bisley", "F=1*4 0*4u; T=3*4 4*9u"},
-    // Perseverance: the aces out, twelve piles of four.
+    // Cruel and Perseverance: the aces out, twelve piles of four.
+    {"Cruel", "F=1*4u; T=4*12u"},
     {"Perseverance", "F=1*4u; T=4*12u; S=0"},
     // Crescent: an ace and a king of each suit out, sixteen piles of six.
     {"Crescent", "F=1*8u; T=6*16u"},
@@ -212,6 +213,7 @@ TEST(OtherGameFacts, StartingCardsAreTheOnesTheRulesTakeOut)
     } cases[] = {
         {"Beleaguered Castle", 'F', "AC AD AH AS"},
         {"Trefoil", 'F', "AC AD AH AS"},
+        {"Cruel", 'F', "AC AD AH AS"},
         {"Bisley", 'F', "AC AD AH AS"},
         {"Crescent", 'F', "AC AD AH AS KC KD KH KS"},
         {"Black Hole", 'F', "AS"},
@@ -337,6 +339,28 @@ TEST(OtherGameFacts, OsmosisFoundationsTakeTheFirstFoundationsRank)
             for (size_t f = 1; f < foundations.size(); ++f)
                 EXPECT_EQ(foundations[f]->baseRank, rank) << name << ", deal " << deal;
         }
+}
+
+TEST(OtherGameFacts, CruelFoundationCardsStayWhereTheyAre)
+{
+    // An Ace back onto its Two would leave thirteen cards for twelve piles of four at the next
+    // redeal; the rules keep foundation cards where they are.
+    auto game = Dealt("Cruel", 1);
+    kovPile* foundation = game->foundations[0];
+    kovPile* column = game->stores[0];
+    testsupport::Table(*game).Put(foundation, "AC").Put(column, "9D 2C");
+    auto topCardMove = [](kovPile* from, kovPile* to) {
+        kovLocation source, target;
+        from->GetLocation(source);
+        source.index = from->TopIndex();
+        to->GetLocation(target);
+        target.index = to->GetCount();
+        kovMove move;
+        move.MakeCardsMove(static_cast<uint32_t>(from->TopCard()->serial), source, target);
+        return move;
+    };
+    EXPECT_FALSE(game->IsMoveLegal(topCardMove(foundation, column))) << "AC back onto 2C";
+    EXPECT_TRUE(game->IsMoveLegal(topCardMove(column, foundation))) << "2C onto AC";
 }
 
 } // namespace

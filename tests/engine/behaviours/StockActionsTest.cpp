@@ -530,6 +530,13 @@ TEST_F(StockActions, RedealsKeepTheirOrderRules)
         EXPECT_EQ(game.Of('T', 0), "8C 9C 2C 3C");
         EXPECT_EQ(game.Of('T', 1), "2D 3D 6C 7C");
         EXPECT_EQ(game.Of('T', 2), "");
+        // A card played back from a foundation leaves more than four a pile: the last pile
+        // takes the rest and no card is left behind on the scratch pile.
+        game.Lay("T0=2C 3C 4C 5C 6C; T1=7C 8C 9C TC; T2=2D 3D 4D 5D");
+        game.PerformAction(kovActionRedealCruel, false);
+        EXPECT_EQ(game.Of('T', 0) + " | " + game.Of('T', 1) + " | " + game.Of('T', 2),
+                  "3C 4C 5C 6C | 8C 9C TC 2C | 2D 3D 4D 5D 7C");
+        EXPECT_TRUE(game.GetScratchPile()->IsEmpty());
     }
     {
         SCOPED_TRACE("perseverance: kings go to the bottom of their piles");
