@@ -336,6 +336,28 @@ Contributors MakeContributors(int sourceSize, int destSize, int filter)
     return c;
 }
 
+// A card set scales every picture of one size to the same new size: the weights of the last
+// scaling of each direction are kept per thread and used again while the sizes stay the same.
+struct ContributorCache {
+    int sourceSize = -1;
+    int destSize = -1;
+    int filter = -1;
+    Contributors contributors;
+};
+
+const Contributors& CachedContributors(ContributorCache& cache, int sourceSize, int destSize,
+                                       int filter)
+{
+    if (cache.sourceSize != sourceSize || cache.destSize != destSize || cache.filter != filter) {
+        cache.sourceSize = -1; // not valid should the weights fail to be made
+        cache.contributors = MakeContributors(sourceSize, destSize, filter);
+        cache.sourceSize = sourceSize;
+        cache.destSize = destSize;
+        cache.filter = filter;
+    }
+    return cache.contributors;
+}
+
 std::uint8_t ToByte(int sum)
 {
     const int v = (sum + kWeightOne / 2) >> kWeightBits;
@@ -387,9 +409,11 @@ void clImage::Resample(const clImage* source, int toWidth, int toHeight, int fil
     clImage temporary;
     if (!temporary.CreateImage(toWidth, source->height))
         throw "clImage::CreateImage";
-    const Contributors columns = MakeContributors(source->width, toWidth, filter);
+    thread_local ContributorCache columnCache;
+    thread_local ContributorCache rowCache;
+    const Contributors& columns = CachedContributors(columnCache, source->width, toWidth, filter);
     ResamplePass(source->pixels, 4, source->rowBytes, temporary.pixels, 4, temporary.rowBytes,
                  source->height, columns);
-    const Contributors rows = MakeContributors(source->height, toHeight, filter);
+    const Contributors& rows = CachedContributors(rowCache, source->height, toHeight, filter);
     ResamplePass(temporary.pixels, temporary.rowBytes, 4, pixels, rowBytes, 4, toWidth, rows);
 }
