@@ -49,6 +49,8 @@ test: build-test
 # FUZZ_LONG_SECONDS when that is set. Both run one target per core (LARKSPIRE_FUZZ_JOBS: fewer).
 FUZZ_RUNS ?= 10000000
 FUZZ_LONG_SECONDS ?= 0
+# The card-set target scales every picture it loads: it shares its runs between three processes.
+FUZZ_LONG_WORKERS ?= card_set=3
 .PHONY: build-fuzz fuzz-long
 
 build-fuzz: deps
@@ -65,7 +67,7 @@ fuzz: deps
 fuzz-long: deps
 	@command -v clang++ >/dev/null 2>&1 || { echo "make: fuzz-long needs clang" >&2; exit 1; }
 	@$(MAKE) --no-print-directory build-fuzz
-	@bash tests/fuzz/run-all.sh build/fuzz $(FUZZ_LONG_SECONDS) $(FUZZ_RUNS) || { echo "make: a fuzz target found a fault" >&2; exit 1; }
+	@LARKSPIRE_FUZZ_WORKERS="$(FUZZ_LONG_WORKERS)" bash tests/fuzz/run-all.sh build/fuzz $(FUZZ_LONG_SECONDS) $(FUZZ_RUNS) || { echo "make: a fuzz target found a fault" >&2; exit 1; }
 
 bench: deps
 	@echo "==> building benchmarks (Release) in build/bench"
