@@ -69,7 +69,7 @@ report() {
   if [ "$status" -ne 0 ] || grep -qE 'runtime error:|ERROR: (Address|Leak|UndefinedBehavior)Sanitizer' "$log" "${logs[@]}" 2>/dev/null; then
     echo "==> $name FAILED (status $status); its log:" >&2
     tail -q -n 60 "${logs[@]}" 2>/dev/null >&2
-    ls "$artifacts/$stem-"* 2>/dev/null | sed 's/^/==> kept: /' >&2
+    for kept in "$artifacts/$stem-"*; do echo "==> kept: $kept" >&2; done
     return 1
   fi
   printf '==> %-20s %12s runs %8s runs/s %6ss\n' "$name" "${executed:-?}" "${speed:-?}" "$taken"
