@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/PreferenceStore.h"
 
@@ -22,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    // The fuzz runner starts every target in a folder of its own.
-    static const std::string path = std::filesystem::current_path().string() + "/preferences.json";
+    // The fuzz runner starts every target in a folder of its own; processes sharing a target's
+    // runs share that folder, so each names its file after itself.
+    static const std::string path = std::filesystem::current_path().string() + "/preferences." +
+                                    std::to_string(getpid()) + ".json";
     static const std::string aside = path + ".bad";
     std::error_code ignored;
     std::filesystem::remove(aside, ignored);

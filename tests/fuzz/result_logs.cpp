@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
@@ -32,8 +33,10 @@ void WriteBytes(const std::string& path, const char* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Whoever starts the target, it never reaches a real player's files.
-    const std::string home = std::filesystem::current_path().string() + "/home";
+    // Whoever starts the target, it never reaches a real player's files; processes sharing the
+    // target's runs each have a home of their own.
+    const std::string home =
+        std::filesystem::current_path().string() + "/home." + std::to_string(getpid());
     std::filesystem::create_directories(home);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", home.c_str(), 1);

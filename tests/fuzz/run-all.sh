@@ -10,7 +10,8 @@
 # Inputs that fail are kept in BUILD/fuzz-artifacts/. LARKSPIRE_FUZZ_JOBS sets how many targets
 # run at once (default: the number of cores). LARKSPIRE_FUZZ_ONLY="card_set png_image" runs only
 # those targets; LARKSPIRE_FUZZ_WORKERS="card_set=3" shares a slow target's RUNS between that many
-# processes on one corpus (each takes a place of LARKSPIRE_FUZZ_JOBS).
+# processes on one corpus (each takes a place of LARKSPIRE_FUZZ_JOBS); such a target must name
+# the files it writes after its process, as card_set, preferences, result_logs and saved_game do.
 set -u
 build=$(cd "$1" && pwd) || exit 1
 seconds=${2:-20}

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -54,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The fuzz runner starts every target in a folder of its own; an absolute path is used as
     // it is.
     static const std::string folder = std::filesystem::current_path().string();
-    static const std::string inputPath = folder + "/saved_game.in";
-    static const std::string outputPath = folder + "/saved_game.out";
+    // Processes sharing the target's runs share the folder: each names its files after itself.
+    static const std::string inputPath = folder + "/saved_game." + std::to_string(getpid()) + ".in";
+    static const std::string outputPath =
+        folder + "/saved_game." + std::to_string(getpid()) + ".out";
     const char* const input = inputPath.c_str();
     const char* const output = outputPath.c_str();
     WriteBytes(input, data, size);
