@@ -266,6 +266,12 @@ void PreferenceStore::EnsureLoaded()
         return;
     }
     FromFile(parsed);
+    // A file that is one encoded blob, {"$data": "..."}, decodes to data rather than to the
+    // dictionary every key lives in.
+    if (!parsed.is_object()) {
+        SetAside("not a JSON object");
+        return;
+    }
     values = std::move(parsed);
 }
 

@@ -103,9 +103,10 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty)
         "",                         // empty
         std::string(PreferenceStore::kMaxDepth + 1, '[') +
             std::string(PreferenceStore::kMaxDepth + 1, ']'),
+        "{\"$data\": \"AAECAwQ=\"}", // one encoded blob: data, not a dictionary of keys
     };
     // Each damaged file is kept beside the ones before it.
-    const char* aside[] = {".bad", ".bad2", ".bad3", ".bad4"};
+    const char* aside[] = {".bad", ".bad2", ".bad3", ".bad4", ".bad5"};
     for (size_t i = 0; i < std::size(damaged); ++i) {
         const std::string& text = damaged[i];
         folder.Write("Larkspire/preferences.json", text);
