@@ -19,6 +19,7 @@
 
 namespace {
 QPointer<QWidget> gSplash;
+double gHeldSeconds = 0.0;
 
 double SteadySeconds()
 {
@@ -75,6 +76,8 @@ kovSplashScreen::Timing& kovSplashScreen::GetTiming()
 
 void kovSplashScreen::ResetTiming() { GetTiming() = MakeTiming(); }
 
+double kovSplashScreen::GetHeldSeconds() { return gHeldSeconds; }
+
 kovSplashScreen::kovSplashScreen() : showTime(GetTiming().now()) {}
 
 kovSplashScreen::~kovSplashScreen()
@@ -100,15 +103,19 @@ bool kovSplashScreen::Show(QWidget*)
     if (QWidget* window = GetWindow())
         window->raise();
     timing.spin(timing.spinFor);
+    gHeldSeconds += timing.now() - showTime;
     return true;
 }
 
 void kovSplashScreen::Close()
 {
     Timing& timing = GetTiming();
-    const double elapsed = timing.now() - showTime;
-    if (elapsed < timing.minimum)
+    const double now = timing.now();
+    const double elapsed = now - showTime;
+    if (elapsed < timing.minimum) {
         timing.wait(timing.minimum - elapsed);
+        gHeldSeconds += timing.now() - now;
+    }
     if (GetWindow() != nullptr && gSplash == GetWindow())
         gSplash = nullptr;
     clUtility::Close();

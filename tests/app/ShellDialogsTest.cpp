@@ -2,6 +2,8 @@
 // busy window and the splash screen's timing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,7 +162,10 @@ TEST_F(Dialogs, SplashStaysUpItsMinimumTimeAndNoLonger)
     double waited = -1.0;
     kovSplashScreen::Timing& timing = kovSplashScreen::GetTiming();
     timing.now = [&now] { return now; };
-    timing.wait = [&waited](double seconds) { waited = seconds; };
+    timing.wait = [&](double seconds) {
+        waited = seconds;
+        now += seconds;
+    };
     timing.spin = [](double) {};
     const struct {
         double startUp;
@@ -168,12 +173,16 @@ TEST_F(Dialogs, SplashStaysUpItsMinimumTimeAndNoLonger)
     } cases[] = {{0.3, 2.2}, {4.0, -1.0}, {2.5, -1.0}};
     for (const auto& c : cases) {
         waited = -1.0;
+        const double heldBefore = kovSplashScreen::GetHeldSeconds();
         kovSplashScreen splash;
         ASSERT_TRUE(splash.Show());
         EXPECT_EQ(GetSplashScreen(), splash.GetWindow());
         now += c.startUp;
         splash.Close();
         EXPECT_NEAR(waited, c.wait, 1e-9) << "start-up of " << c.startUp << " s";
+        // The wait counts as held; the start-up's own work does not.
+        EXPECT_NEAR(kovSplashScreen::GetHeldSeconds() - heldBefore, std::max(c.wait, 0.0), 1e-9)
+            << "start-up of " << c.startUp << " s";
         EXPECT_EQ(GetSplashScreen(), nullptr);
     }
     kovSplashScreen::ResetTiming();
