@@ -8,11 +8,12 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "library/ui/clOutlets.h"
@@ -27,12 +28,16 @@ double SteadySeconds()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The run loop turns (events and timers) until the time has passed.
+// The run loop turns (events and timers) until the time has passed, sleeping while there is
+// nothing to do rather than polling.
 void SpinRunLoop(double seconds)
 {
-    QDeadlineTimer deadline(static_cast<qint64>(seconds * 1000.0));
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (seconds <= 0.0 || QCoreApplication::instance() == nullptr)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000.0), Qt::PreciseTimer, &loop,
+                       &QEventLoop::quit);
+    loop.exec();
 }
 
 // The splash holds the main thread, as a blocking sleep, for the rest of its minimum time.

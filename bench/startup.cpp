@@ -74,7 +74,7 @@ const std::string& BenchHome()
 }
 
 struct Outcome {
-    double seconds = -1; // until the line came
+    double seconds = -1;    // until the line came
     double heldSeconds = 0; // of which the splash screen held the program
     long rssKiB = -1;
 };
