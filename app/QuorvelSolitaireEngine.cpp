@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
+#include <QHideEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -76,6 +78,16 @@ void SelectView(int32_t mode)
 
 // --- windows ---------------------------------------------------------------------------------------
 
+void ReleaseHiddenWindowPixels(QWidget* window, QHideEvent* event)
+{
+    // Only a hide the program asked for (a minimised window comes back as it was). Showing the
+    // window again paints it whole into a backing store of its size.
+    if (window == nullptr || event == nullptr || event->spontaneous() || !window->isWindow())
+        return;
+    if (QBackingStore* store = window->backingStore())
+        store->resize(QSize(1, 1));
+}
+
 GameMenu::GameMenu()
 {
     setObjectName(QStringLiteral("GameMenu"));
@@ -93,6 +105,12 @@ void GameMenu::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+void GameMenu::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    ReleaseHiddenWindowPixels(this, event);
 }
 
 PlayField::PlayField()
@@ -113,6 +131,12 @@ void PlayField::closeEvent(QCloseEvent* event)
     QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get();
     if (gCurrentGame != nullptr && (delegate == nullptr || !delegate->IsQuitting()))
         gInterface.Close(false);
+}
+
+void PlayField::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    ReleaseHiddenWindowPixels(this, event);
 }
 
 // --- the delegate ----------------------------------------------------------------------------------

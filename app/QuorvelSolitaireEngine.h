@@ -23,6 +23,12 @@ class QMenu;
 class QTreeView;
 class kovPlayField;
 
+class QHideEvent;
+
+// A hidden main window keeps no picture of itself: its backing store (a whole window of pixels)
+// is shrunk when the program hides it and made again, and repainted, when it is shown.
+void ReleaseHiddenWindowPixels(QWidget* window, QHideEvent* event);
+
 // The main window: closing it quits the program.
 class GameMenu : public QMainWindow {
 public:
@@ -30,6 +36,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 // The play window: closing it ends the running game and brings the game list back.
@@ -40,6 +47,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     kovPlayField* field = nullptr;

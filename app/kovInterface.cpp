@@ -24,6 +24,7 @@
 #include "app/kovMessageBox.h"
 #include "app/kovPlayField.h"
 #include "app/kovPreferencesDialog.h"
+#include "app/kovQuickLaunch.h"
 #include "app/kovPromptDialog.h"
 #include "app/kovSelectDialog.h"
 #include "app/kovSplashScreen.h"
@@ -985,8 +986,15 @@ void kovInterface::ShowHelpCenter()
     helpCenter.Show();
 }
 
-// The quick-launch panel is never shown on this platform: nothing to close.
-void kovInterface::CloseQuickLaunch() {}
+void kovInterface::CloseQuickLaunch()
+{
+    if (gQuickLaunch == nullptr)
+        return;
+    kovQuickLaunch* panel = gQuickLaunch;
+    gQuickLaunch = nullptr;
+    panel->Close();
+    delete panel;
+}
 
 // --- statistics backup -------------------------------------------------------------------------------
 

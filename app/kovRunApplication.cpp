@@ -36,8 +36,9 @@ namespace {
 const void* gStarted = nullptr;
 
 // The start-up measurement (LARKSPIRE_PROBE, for the benchmark): "list" reports on standard
-// output when the game list is first drawn and quits; "table" then starts a game and reports
-// the resident memory once its table is first drawn.
+// output when the game list is first drawn, with how long the splash held the program until
+// then ("list drawn held <seconds>"), and quits; "table" then starts a game and reports the
+// resident memory once its table is first drawn ("table rss <KiB>").
 class StartupProbe : public QObject {
 public:
     StartupProbe(QuorvelSolitaireEngine& engine, bool table) : engine(engine), table(table) {}
@@ -57,7 +58,7 @@ protected:
             return false;
         if (!listDrawn && engine.games != nullptr && watched == engine.games->viewport()) {
             listDrawn = true;
-            std::printf("list drawn\n");
+            std::printf("list drawn held %.4f\n", kovSplashScreen::GetHeldSeconds());
             std::fflush(stdout);
             if (table)
                 QTimer::singleShot(0, &engine, [this] { engine.Perform("Random:", nullptr); });

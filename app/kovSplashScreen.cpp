@@ -8,17 +8,19 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "library/ui/clOutlets.h"
 
 namespace {
 QPointer<QWidget> gSplash;
+double gHeldSeconds = 0.0;
 
 double SteadySeconds()
 {
@@ -26,12 +28,16 @@ double SteadySeconds()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The run loop turns (events and timers) until the time has passed.
+// The run loop turns (events and timers) until the time has passed, sleeping while there is
+// nothing to do rather than polling.
 void SpinRunLoop(double seconds)
 {
-    QDeadlineTimer deadline(static_cast<qint64>(seconds * 1000.0));
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (seconds <= 0.0 || QCoreApplication::instance() == nullptr)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000.0), Qt::PreciseTimer, &loop,
+                       &QEventLoop::quit);
+    loop.exec();
 }
 
 // The splash holds the main thread, as a blocking sleep, for the rest of its minimum time.
@@ -75,6 +81,8 @@ kovSplashScreen::Timing& kovSplashScreen::GetTiming()
 
 void kovSplashScreen::ResetTiming() { GetTiming() = MakeTiming(); }
 
+double kovSplashScreen::GetHeldSeconds() { return gHeldSeconds; }
+
 kovSplashScreen::kovSplashScreen() : showTime(GetTiming().now()) {}
 
 kovSplashScreen::~kovSplashScreen()
@@ -100,15 +108,19 @@ bool kovSplashScreen::Show(QWidget*)
     if (QWidget* window = GetWindow())
         window->raise();
     timing.spin(timing.spinFor);
+    gHeldSeconds += timing.now() - showTime;
     return true;
 }
 
 void kovSplashScreen::Close()
 {
     Timing& timing = GetTiming();
-    const double elapsed = timing.now() - showTime;
-    if (elapsed < timing.minimum)
+    const double now = timing.now();
+    const double elapsed = now - showTime;
+    if (elapsed < timing.minimum) {
         timing.wait(timing.minimum - elapsed);
+        gHeldSeconds += timing.now() - now;
+    }
     if (GetWindow() != nullptr && gSplash == GetWindow())
         gSplash = nullptr;
     clUtility::Close();

@@ -50,6 +50,9 @@ public:
     };
     static Timing& GetTiming();
     static void ResetTiming();
+    // How long splash screens have held the program so far (their spins and their waits to the
+    // minimum time), by the timing's clock: the start-up's own work is the rest.
+    static double GetHeldSeconds();
 
 private:
     double showTime = 0.0;

@@ -1,5 +1,7 @@
 // Start-up of the program as a player meets it: from starting the process to the game list
-// first drawn, and the resident memory once a dealt table is drawn. Each run starts the real
+// first drawn (in all, and the start-up's own work without the time the splash screen holds
+// the program to its minimum time on screen), and the resident memory once a dealt table is
+// drawn. Each run starts the real
 // program (bin/larkspire beside this benchmark) with a player already stored and a small games
 // file of its own, and reads what the program reports (LARKSPIRE_PROBE) on its standard output.
 // The display is the one in the environment: a virtual X display (DISPLAY, with
@@ -72,7 +74,8 @@ const std::string& BenchHome()
 }
 
 struct Outcome {
-    double seconds = -1; // until the line came
+    double seconds = -1;    // until the line came
+    double heldSeconds = 0; // of which the splash screen held the program
     long rssKiB = -1;
 };
 
@@ -106,6 +109,8 @@ Outcome RunProgram(const char* probe, const char* expect)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (std::strncmp(line, "table rss ", 10) == 0)
             outcome.rssKiB = std::strtol(line + 10, nullptr, 10);
+        if (std::strncmp(line, "list drawn held ", 16) == 0)
+            outcome.heldSeconds = std::strtod(line + 16, nullptr);
         break;
     }
     if (output != nullptr)
@@ -115,8 +120,12 @@ Outcome RunProgram(const char* probe, const char* expect)
     return outcome;
 }
 
+// The iteration time is the whole wait; the counters give its mean in milliseconds, in all
+// and without the splash screen's hold (the start-up work).
 void BM_StartToListDrawn(benchmark::State& state)
 {
+    double total = 0;
+    double work = 0;
     for (auto _ : state) {
         const Outcome outcome = RunProgram("list", "list drawn");
         if (outcome.seconds < 0) {
@@ -124,7 +133,12 @@ void BM_StartToListDrawn(benchmark::State& state)
             return;
         }
         state.SetIterationTime(outcome.seconds);
+        total += outcome.seconds;
+        work += outcome.seconds - outcome.heldSeconds;
     }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["total_ms"] = 1000.0 * total / runs;
+    state.counters["work_ms"] = 1000.0 * work / runs;
 }
 BENCHMARK(BM_StartToListDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

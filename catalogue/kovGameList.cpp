@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -160,15 +161,17 @@ kovGameListPanel::kovGameListPanel(QWidget* parent)
 void kovGameListPanel::ShowPreview(const QString& file)
 {
     const QString root = QString::fromStdString(platform::ResourceFolder());
-    QPixmap picture;
+    // Read as an image rather than with QPixmap::load, which would keep every preview the
+    // player has looked at in the process-wide pixmap cache.
+    QImage picture;
     QString shown = file;
     if (!picture.load(root + "/" + file) && !picture.load(file)) {
         shown = file == "Preview.png" ? file : QStringLiteral("games/_nopreview.png");
         if (!picture.load(root + "/" + shown))
-            picture = QPixmap();
+            picture = QImage();
     }
     previewFile = shown;
-    preview->setPixmap(picture);
+    preview->setPixmap(QPixmap::fromImage(std::move(picture)));
 }
 
 void kovGameListPanel::FillPlayers()

@@ -180,9 +180,9 @@ bool PictureSet::Load(const char* path, int n, uint32_t tag, const Names& names)
         count = record.count;
         width = record.width;
         height = record.height;
-        bitmap = std::move(decoded);
+        // The decoded sheet goes once its pictures are cut (nothing shows it).
         pictures.clear();
-        if (!Cut(*bitmap, record, 0, count, pictures))
+        if (!Cut(*decoded, record, 0, count, pictures))
             throw names.create;
         return true;
     } catch (const char* failure) {
@@ -192,7 +192,6 @@ bool PictureSet::Load(const char* path, int n, uint32_t tag, const Names& names)
             height = record.height;
         }
         pictures.clear();
-        bitmap.reset();
         count = 0;
         return false;
     }

@@ -71,7 +71,6 @@ public:
     int64_t width = 0;
     int64_t height = 0;
     int32_t type = 0;
-    std::unique_ptr<clImage> bitmap;
     Pictures pictures;
 };
 

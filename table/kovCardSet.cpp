@@ -36,14 +36,16 @@ bool kovCardSet::Load(const char* path, int n)
         count = record.count;
         width = record.width;
         height = record.height;
-        bitmap = std::move(decoded);
-        // Cutting: the mask is picture 0, face i is picture i + 1.
+        // Cutting: the mask is picture 0, face i is picture i + 1. The decoded sheet is freed
+        // once its pictures are cut: nothing shows it, and at the large sizes it weighs as much
+        // as every face together.
         Release();
         auto newMask = std::make_unique<clImage>();
         kovCardPictures::Pictures newFaces;
-        if (!kovCardPictures::CutOne(*bitmap, record, 0, *newMask) ||
-            !kovCardPictures::Cut(*bitmap, record, 1, count - 1, newFaces))
+        if (!kovCardPictures::CutOne(*decoded, record, 0, *newMask) ||
+            !kovCardPictures::Cut(*decoded, record, 1, count - 1, newFaces))
             throw kNames.create;
+        decoded.reset();
         mask = std::move(newMask);
         faces = std::move(newFaces);
         MakeMask();
@@ -58,7 +60,6 @@ bool kovCardSet::Load(const char* path, int n)
             height = record.height;
         }
         Release();
-        bitmap.reset();
         count = 0;
         return false;
     }

@@ -48,7 +48,6 @@ private:
     int64_t width = 0;
     int64_t height = 0;
     int32_t type = 0;
-    std::unique_ptr<clImage> bitmap;
     std::vector<std::unique_ptr<clImage>> faces;
     std::unique_ptr<clImage> mask;
     std::vector<std::unique_ptr<clImage>> rotated;

@@ -9,9 +9,9 @@ namespace platform {
 
 namespace {
 // Premultiplied pixels are what the painter blends fastest (several times faster than
-// straight alpha for a full table), so a layer shows a premultiplied copy of the image. The
-// copy is made once per image content: every sprite that shows the same platform image
-// shares it. QImage's cache key names one image content for the life of the process, so a
+// straight alpha for a full table), so a layer shows a premultiplied image: the platform image
+// itself when it is one (as ours are made), else a copy. Either is made once per image
+// content: every sprite that shows the same platform image shares it. QImage's cache key names one image content for the life of the process, so a
 // remade or changed image never meets a stale copy.
 std::unordered_map<qint64, std::weak_ptr<const qt::QtPlatformImage>>& Converted()
 {
@@ -35,13 +35,14 @@ LayerContents ShareImage(const PlatformImage* image)
     const QImage* source = qt::ToQImage(image);
     if (!source || source->isNull())
         return nullptr;
-    if (source->format() == QImage::Format_ARGB32_Premultiplied)
-        return std::make_shared<qt::QtPlatformImage>(*source); // shares the pixels
     std::weak_ptr<const qt::QtPlatformImage>& slot = Converted()[source->cacheKey()];
     if (auto shared = slot.lock())
         return shared;
+    // A premultiplied image (as platform images are made) is shared as it is, pixels and all.
     auto made = std::make_shared<const qt::QtPlatformImage>(
-        source->convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        source->format() == QImage::Format_ARGB32_Premultiplied
+            ? *source
+            : source->convertToFormat(QImage::Format_ARGB32_Premultiplied));
     slot = made;
     DropExpired();
     return made;

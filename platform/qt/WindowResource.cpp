@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QUiLoader>
 #include <QWidget>
 
@@ -38,7 +40,13 @@ QWidget* LoadWindowResource(const char* name, QWidget* parent)
     QFile file(QString::fromStdString(folder + "/" + name + ".ui"));
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
+    // Our windows use the standard widgets only. A loader loads every Designer plugin it finds
+    // when it is made, and with them Qt Quick and QML (megabytes resident, and time at start):
+    // it is made while the plugin folders are out of its sight.
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
     QUiLoader loader;
+    QCoreApplication::setLibraryPaths(libraryPaths);
     return loader.load(&file, parent);
 }
 

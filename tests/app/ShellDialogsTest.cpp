@@ -2,7 +2,10 @@
 // busy window and the splash screen's timing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -10,8 +13,11 @@
 #include "app/kovMessageBox.h"
 #include "app/kovNameDialog.h"
 #include "app/kovPromptDialog.h"
+#include "app/kovQuickLaunch.h"
 #include "app/kovSplashScreen.h"
+#include "catalogue/kovOptions.h"
 #include "library/ui/clWindow.h"
+#include "platform/MainQueue.h"
 #include "platform/ModalResponder.h"
 #include "support/AppHarness.h"
 
@@ -160,7 +166,10 @@ TEST_F(Dialogs, SplashStaysUpItsMinimumTimeAndNoLonger)
     double waited = -1.0;
     kovSplashScreen::Timing& timing = kovSplashScreen::GetTiming();
     timing.now = [&now] { return now; };
-    timing.wait = [&waited](double seconds) { waited = seconds; };
+    timing.wait = [&](double seconds) {
+        waited = seconds;
+        now += seconds;
+    };
     timing.spin = [](double) {};
     const struct {
         double startUp;
@@ -168,18 +177,67 @@ TEST_F(Dialogs, SplashStaysUpItsMinimumTimeAndNoLonger)
     } cases[] = {{0.3, 2.2}, {4.0, -1.0}, {2.5, -1.0}};
     for (const auto& c : cases) {
         waited = -1.0;
+        const double heldBefore = kovSplashScreen::GetHeldSeconds();
         kovSplashScreen splash;
         ASSERT_TRUE(splash.Show());
         EXPECT_EQ(GetSplashScreen(), splash.GetWindow());
         now += c.startUp;
         splash.Close();
         EXPECT_NEAR(waited, c.wait, 1e-9) << "start-up of " << c.startUp << " s";
+        // The wait counts as held; the start-up's own work does not.
+        EXPECT_NEAR(kovSplashScreen::GetHeldSeconds() - heldBefore, std::max(c.wait, 0.0), 1e-9)
+            << "start-up of " << c.startUp << " s";
         EXPECT_EQ(GetSplashScreen(), nullptr);
     }
     kovSplashScreen::ResetTiming();
     // With no splash up there is nothing to close.
     CloseSplashScreen();
     EXPECT_EQ(GetSplashScreen(), nullptr);
+}
+
+TEST_F(Dialogs, QuickLaunchPanelKeepsItsCheckBoxInTheOptionAndEndsThroughTheInterface)
+{
+    const struct {
+        bool quick;  // the option before
+        bool toggle; // the check box clicked
+        const char* button;
+    } cases[] = {
+        {true, false, "ok"}, {true, true, "cancel"}, {false, true, "ok"}, {false, false, "cancel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.quick ? " from on" : " from off") +
+                     (c.toggle ? ", toggled" : ""));
+        gOptions.quick = c.quick;
+        auto* panel = new kovQuickLaunch;
+        ASSERT_TRUE(panel->Create());
+        EXPECT_EQ(gQuickLaunch, panel);
+        KOVQuickLaunch* outlets = panel->GetPanelController();
+        ASSERT_NE(outlets, nullptr);
+        ASSERT_NE(outlets->launch, nullptr);
+        EXPECT_TRUE(panel->GetWindow()->isVisible());
+        EXPECT_EQ(outlets->launch->isChecked(), c.quick);
+        for (const auto& game : outlets->games)
+            EXPECT_TRUE(game != nullptr && game->isEnabled());
+        for (const auto& bonus : outlets->bonus)
+            EXPECT_TRUE(bonus != nullptr && !bonus->isEnabled());
+
+        if (c.toggle) {
+            outlets->launch->click();
+            EXPECT_EQ(gOptions.quick, !c.quick) << "the check box is stored as it is clicked";
+            gOptions.quick = c.quick;
+        }
+        QWidget* window = panel->GetWindow();
+        auto* button = window->findChild<QAbstractButton*>(c.button);
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_EQ(gOptions.quick, c.quick != c.toggle);
+        // Hidden at once, deleted in a later turn by the interface object.
+        EXPECT_FALSE(window->isVisible());
+        platform::MainQueue::Drain();
+        EXPECT_EQ(gQuickLaunch, nullptr);
+    }
+    // At quit with no panel open there is nothing to close.
+    gInterface.CloseQuickLaunch();
+    EXPECT_EQ(gQuickLaunch, nullptr);
 }
 
 } // namespace

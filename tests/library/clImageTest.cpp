@@ -389,12 +389,14 @@ TEST(clImage, ThePlatformImageIsAConvertedCachedCopy)
     EXPECT_EQ(image.GetCGImage(), first);
     const QImage* q = platform::qt::ToQImage(first);
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(q->pixel(1, 0), qRgba(0x11, 0x22, 0x33, 0x80));
+    // Premultiplied, as the painter draws it.
+    EXPECT_EQ(q->format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(q->pixel(1, 0), qPremultiply(qRgba(0x11, 0x22, 0x33, 0x80)));
 
     image.PixelAddress(1, 0)[1] = 0x99;
     const QImage* updated = platform::qt::ToQImage(image.UpdateCGImage());
     ASSERT_NE(updated, nullptr);
-    EXPECT_EQ(qRed(updated->pixel(1, 0)), 0x99);
+    EXPECT_EQ(updated->pixel(1, 0), qPremultiply(qRgba(0x99, 0x22, 0x33, 0x80)));
     image.ReleaseCGImage();
     clImage empty;
     EXPECT_EQ(empty.GetCGImage(), nullptr);
