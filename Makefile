@@ -49,8 +49,10 @@ test: build-test
 # FUZZ_LONG_SECONDS when that is set. Both run one target per core (LARKSPIRE_FUZZ_JOBS: fewer).
 FUZZ_RUNS ?= 10000000
 FUZZ_LONG_SECONDS ?= 0
-# The card-set target scales every picture it loads: it shares its runs between three processes.
-FUZZ_LONG_WORKERS ?= card_set=3
+# The slowest targets (about 1,500 runs a second each under the sanitizers: the card-set target
+# scales every picture it loads, the preferences and log targets write and read files) share
+# their runs between three processes each.
+FUZZ_LONG_WORKERS ?= card_set=3 preferences=3 result_logs=3
 .PHONY: build-fuzz fuzz-long
 
 build-fuzz: deps
