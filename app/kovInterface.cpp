@@ -333,16 +333,23 @@ void kovInterface::SetMinWindowSize(int width, int height)
         gScreenWindow.SetMinSize(width, height);
 }
 
+void kovInterface::ReadClientSize(int& width, int& height) const
+{
+    width = 0;
+    height = 0;
+    if (playField != nullptr) {
+        width = playField->width();
+        height = playField->height();
+    } else {
+        gScreenWindow.GetClientSize(width, height);
+    }
+}
+
 void kovInterface::GetClientSize(int& width, int& height) const
 {
     int w = 0;
     int h = 0;
-    if (playField != nullptr) {
-        w = playField->width();
-        h = playField->height();
-    } else {
-        gScreenWindow.GetClientSize(w, h);
-    }
+    ReadClientSize(w, h);
     width = w < 0 ? 0 : w;
     height = h < 0 ? 0 : h;
 }
@@ -351,12 +358,7 @@ void kovInterface::GetClientSize16(int& width, int& height) const
 {
     int w = 0;
     int h = 0;
-    if (playField != nullptr) {
-        w = playField->width();
-        h = playField->height();
-    } else {
-        gScreenWindow.GetClientSize(w, h);
-    }
+    ReadClientSize(w, h);
     width = static_cast<int16_t>(w);
     height = static_cast<int16_t>(h);
 }

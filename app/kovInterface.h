@@ -247,6 +247,9 @@ public:
     uint8_t rightButton = 0;
 
 private:
+    // The play field's size, or the screen window's while there is no play field.
+    void ReadClientSize(int& width, int& height) const;
+
     kovGame* startupPage = nullptr;
     clStatusBar* mainStatusBar = nullptr;
     clStatusBar* playStatusBar = nullptr;

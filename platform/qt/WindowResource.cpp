@@ -42,12 +42,15 @@ QWidget* LoadWindowResource(const char* name, QWidget* parent)
         return nullptr;
     // Our windows use the standard widgets only. A loader loads every Designer plugin it finds
     // when it is made, and with them Qt Quick and QML (megabytes resident, and time at start):
-    // it is made while the plugin folders are out of its sight.
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
-    QUiLoader loader;
-    QCoreApplication::setLibraryPaths(libraryPaths);
-    return loader.load(&file, parent);
+    // one loader, made once while the plugin folders are out of its sight, serves every window.
+    static QUiLoader* const loader = [] {
+        const QStringList libraryPaths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        auto* made = new QUiLoader;
+        QCoreApplication::setLibraryPaths(libraryPaths);
+        return made;
+    }();
+    return loader->load(&file, parent);
 }
 
 } // namespace platform::qt

@@ -55,21 +55,11 @@
 #include "table/kovGraphics.h"
 
 #include "support/StackedTable.h"
+#include "support/QtApplication.h"
 
 namespace {
 
 using platform::ModalResponder;
-
-QApplication* EnsureApplication()
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return app;
-    static int argc = 1;
-    static char name[] = "larkspire-test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-}
 
 template <class Condition>
 bool WaitFor(Condition condition, int milliseconds = 2000)
@@ -92,7 +82,7 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
+        testsupport::EnsureApplication();
         char here[1024];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         savedFolder = here;

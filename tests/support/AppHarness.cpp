@@ -14,21 +14,11 @@
 #include "library/ui/clWindow.h"
 #include "platform/ModalResponder.h"
 #include "table/kovTimer.h"
+#include "support/QtApplication.h"
 
 namespace testsupport {
 
 namespace {
-QApplication* EnsureApplication()
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return app;
-    static int argc = 1;
-    static char name[] = "larkspire-test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-}
-
 QMenu* AddMenu(QMenuBar* bar, const char* title, std::initializer_list<const char*> items)
 {
     QMenu* menu = bar->addMenu(QString::fromUtf8(title));
@@ -73,7 +63,7 @@ void AddStatusViews(QMainWindow& window, const char* barName, const char* textNa
 
 void AppHarness::SetUp()
 {
-    EnsureApplication();
+    testsupport::EnsureApplication();
     GameHarness::SetUp();
     platform::ModalResponder::Install();
 

@@ -11,19 +11,11 @@
 #include <QWidget>
 
 #include "platform/qt/WindowResource.h"
+#include "support/QtApplication.h"
 
 namespace uitest {
 
-inline QApplication* EnsureApplication()
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return app;
-    static int argc = 1;
-    static char name[] = "larkspire-ui-test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-}
+using testsupport::EnsureApplication;
 
 // The tests' window resources sit in forms/ beside this file.
 inline std::string FormsFolder() { return std::string(LARKSPIRE_TESTS_DIR) + "/ui/forms"; }
