@@ -104,6 +104,10 @@ protected:
         gOptions.climbmode = saved[0];
         gOptions.toolbar = saved[1];
         gOptions.gametoolbar = saved[2];
+        // Saving the frames took those of the bare test windows; a later start must not open
+        // its windows at that size.
+        gOptions.SetMainWindowFrame(clRect{});
+        gOptions.SetGameWindowFrame(clRect{});
         ASSERT_EQ(chdir(here), 0);
         AppHarness::TearDown();
     }

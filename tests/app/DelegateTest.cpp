@@ -81,6 +81,11 @@ protected:
     void SetUp() override
     {
         AppHarness::SetUp();
+        // The program works from its resource folder: the default card set and the pictures
+        // are found there by their bare names (a card set installed after a game has loaded
+        // cards reloads them from there).
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        ASSERT_EQ(chdir(platform::ResourceFolder().c_str()), 0);
         engine = std::make_unique<QuorvelSolitaireEngine>();
         engine->CreateWindows();
         page = new RecordingPage();
@@ -90,10 +95,12 @@ protected:
     {
         gInterface.BindPlayField(nullptr);
         engine.reset();
+        ASSERT_EQ(chdir(here), 0);
         AppHarness::TearDown();
     }
     std::unique_ptr<QuorvelSolitaireEngine> engine;
     RecordingPage* page = nullptr;
+    char here[1024] = {};
 };
 
 TEST_F(Delegate, EveryPageActionReachesOneOperationOfTheCurrentPage)
@@ -201,15 +208,11 @@ TEST_F(Delegate, CloseCommandClosesTheWindowItCameFromNotTheActiveOne)
     page->list = false; // a running game
     // The play window's Close item ends the game even while the main window is active; the
     // list that comes back finds the card sets in the resource folder.
-    char here[1024];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(platform::ResourceFolder().c_str()), 0);
     kovScopedGameListMaker lists;
     engine->FindAction(engine->screen, "Close:")->trigger();
     EXPECT_FALSE(engine->screen->isVisible());
     EXPECT_TRUE(engine->window->isVisible());
     EXPECT_EQ(lists.made, 1) << "the game list came back";
-    ASSERT_EQ(chdir(here), 0);
 }
 
 TEST_F(Delegate, KeysOutsideAsciiReachNoPage)

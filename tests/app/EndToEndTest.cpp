@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,10 @@
 #include "table/kovAnimation.h"
 #include "table/kovGraphics.h"
 
-#include "support/StackedTable.h"
 #include "support/QtApplication.h"
+#include "support/ScopedHome.h"
+#include "support/StackedTable.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -83,6 +86,10 @@ protected:
     void SetUp() override
     {
         testsupport::EnsureApplication();
+        // A first start: no player, no options and no results from an earlier case.
+        home.emplace(homeFolder);
+        gOptions.SetMainWindowFrame(clRect{});
+        gOptions.SetGameWindowFrame(clRect{});
         char here[1024];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         savedFolder = here;
@@ -102,6 +109,7 @@ protected:
         platform::QtMainQueue::Uninstall();
         ModalResponder::Uninstall();
         kovSplashScreen::ResetTiming();
+        home.reset();
         ASSERT_EQ(chdir(savedFolder.c_str()), 0);
     }
 
@@ -286,6 +294,8 @@ protected:
         return std::string(folder) + "/" + name;
     }
 
+    testsupport::TempFolder homeFolder;
+    std::optional<testsupport::ScopedHome> home;
     std::unique_ptr<QuorvelSolitaireEngine> delegate;
     std::filesystem::path shots;
     std::string savedFolder;

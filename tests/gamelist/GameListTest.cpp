@@ -23,6 +23,7 @@
 #include "library/clPreferences.h"
 #include "library/ui/clMenu.h"
 #include "platform/PreferenceStore.h"
+#include "support/ScopedHome.h"
 #include "support/TempFolder.h"
 #include "ui/UiFixture.h"
 
@@ -124,6 +125,8 @@ protected:
     }
 
     testsupport::TempFolder folder;
+    // Results, statistics and player options start from nothing in every case.
+    testsupport::ScopedHome home{folder};
     kovScopedApplication application;
     kovScopedGameListHost host;
 };

@@ -78,6 +78,12 @@ void AppHarness::SetUp()
     gScreenWindow.Attach(playWindowWidget.get());
     clMenu::SetMainMenu(mainWindow->menuBar());
     gInterface.CreateStatusBars();
+    // The game bars outlive their windows and keep the state of the items they hold; each case
+    // starts from the state of a program just started.
+    kovGameToolBar& bar = gInterface.GetGameToolBar();
+    bar.undoFlag = bar.redoFlag = bar.undoSnapFlag = bar.autoMoveFlag = 1;
+    kovGameTouchBar& touch = gInterface.GetGameTouchBar();
+    touch.undoFlag = touch.redoFlag = touch.undoSnapFlag = touch.autoMoveFlag = 1;
     gInterface.GetGameToolBar().Create();
     gInterface.GetGameTouchBar().Create();
     // The interface object replaces the stage's recording ports.

@@ -14,11 +14,9 @@ namespace testsupport {
 
 void GameHarness::SetUp()
 {
-    if (const char* value = std::getenv("XDG_DATA_HOME")) {
-        hadDataHome = true;
-        savedDataHome = value;
-    }
-    setenv("XDG_DATA_HOME", (temp / "library").c_str(), 1);
+    // Data and preferences start from nothing in every case, so that a case sees no player,
+    // favourite, result or option that an earlier case of the same process stored.
+    home.emplace(temp);
     ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
     platform::MainQueue::Discard();
     // A game started without a stored deal takes its number from the clock: a fixed instant
@@ -66,10 +64,7 @@ void GameHarness::TearDown()
     platform::SetFilePanels(previousPanels);
     SetPlayWindowPort(previousPlayWindow);
     SetApplicationPort(previousApplication);
-    if (hadDataHome)
-        setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+    home.reset();
 }
 
 std::string GameHarness::PaneText(unsigned pane) const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "library/clXMLDocument.h"
 #include "platform/Alert.h"
 #include "platform/FilePanels.h"
+#include "support/ScopedHome.h"
 #include "support/TempFolder.h"
 #include "table/kovPlayWindowPort.h"
 
@@ -72,13 +74,12 @@ protected:
     platform::RecordingFilePanels panels;
 
 private:
-    std::string savedDataHome;
+    std::optional<ScopedHome> home;
     std::string definitionText;
     platform::AlertSink* previousSink = nullptr;
     kovApplicationPort* previousApplication = nullptr;
     kovPlayWindowPort* previousPlayWindow = nullptr;
     platform::FilePanels* previousPanels = nullptr;
-    bool hadDataHome = false;
 };
 
 } // namespace testsupport

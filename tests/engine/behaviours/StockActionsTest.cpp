@@ -764,3 +764,27 @@ TEST_F(StockActions, UndoingTheCardThatResetTheRedealsTakesTheResetBack)
 }
 
 } // namespace
+
+TEST_F(StockActions, FivePilesDealAllOfNineCardsButOnlyFiveOfTen)
+{
+    // Nine cards or fewer are dealt out whole, one to each pile; more than nine deal five.
+    const struct {
+        const char* stock;
+        const char* tableau; // T0 to T9 after the deal, the stock last
+    } cases[] = {
+        {"S0=[2C] [3C] [4C] [5C] [6C] [7C] [8C] [9C] [TC]", "TC|9C|8C|7C|6C|5C|4C|3C|2C||"},
+        {"S0=[2C] [3C] [4C] [5C] [6C] [7C] [8C] [9C] [TC] [JC]",
+         "JC|TC|9C|8C|7C||||||[2C] [3C] [4C] [5C] [6C]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stock);
+        LaidGame game(Layout(std::string(kStock) + Tableau(10), ""));
+        game.Lay(c.stock);
+        game.PerformAction(kovActionDealFivePiles, false);
+        std::string shown;
+        for (int k = 0; k < 10; ++k)
+            shown += game.Of('T', k) + "|";
+        shown += game.Of('S', 0);
+        EXPECT_EQ(shown, c.tableau);
+    }
+}
