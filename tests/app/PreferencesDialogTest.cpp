@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -361,14 +362,30 @@ TEST_F(GraphicsPreferences, CardSizesAreStoredAsModesAndARangeIsKept)
 
 TEST_F(GraphicsPreferences, AnAnimationSwitchAloneDoesNotReloadAndTheColourPanelEnablesApply)
 {
-    gOptions.dealanimation = false;
-    Run(true, [](kovPreferencesDialog& dialog) {
-        ShowTab(dialog, 2);
-        EXPECT_FALSE(Find<QComboBox>(dialog, "cards")->currentText().isEmpty());
-        Click(dialog, "animatedeals");
-    });
-    EXPECT_TRUE(gOptions.dealanimation);
-    EXPECT_FALSE(host.Called("ReloadCards"));
+    // Each animation box alone enables Apply and reaches its own option, without a reload.
+    const struct {
+        const char* box;
+        bool kovOptions::*option;
+    } boxes[] = {
+        {"animate", &kovOptions::animation},
+        {"animatedeals", &kovOptions::dealanimation},
+        {"animateundo", &kovOptions::undoanimation},
+    };
+    for (const auto& b : boxes) {
+        for (const auto& other : boxes)
+            gOptions.*other.option = false;
+        host.calls.clear();
+        Run(true, [&b](kovPreferencesDialog& dialog) {
+            ShowTab(dialog, 2);
+            EXPECT_FALSE(Find<QComboBox>(dialog, "cards")->currentText().isEmpty());
+            EXPECT_FALSE(ApplyEnabled(dialog)) << b.box;
+            Click(dialog, b.box);
+            EXPECT_TRUE(ApplyEnabled(dialog)) << b.box;
+        });
+        for (const auto& other : boxes)
+            EXPECT_EQ(gOptions.*other.option, &other == &b) << b.box << " sets " << other.box;
+        EXPECT_FALSE(host.Called("ReloadCards")) << b.box;
+    }
 
     Run(true, [](kovPreferencesDialog& dialog) {
         ShowTab(dialog, 2);
@@ -558,6 +575,41 @@ TEST_F(Preferences, PlayersAreSwitchedAndTheCurrentOneCannotBeDeleted)
     EXPECT_EQ(StoredInt("Ann", nullptr, "timeout"), 15) << "a time-out below 1 is 15";
     EXPECT_EQ(StoredString("Ann", nullptr, "location"), "Oslo");
     EXPECT_STREQ(gOptions.location, "Oslo");
+}
+
+TEST_F(Preferences, EachFieldOfTheCurrentPlayerAloneIsAppliedAndStored)
+{
+    // What the high-scores dialog submits: each field alone enables Apply, reaches the running
+    // options and the player's stored key, and switches no player.
+    const struct {
+        const char* field;
+        const char* key;
+        const char* typed;
+        std::string (*now)();
+    } fields[] = {
+        {"name", "name", "Ann Example", [] { return std::string(gOptions.name); }},
+        {"location", "location", "Oslo", [] { return std::string(gOptions.location); }},
+        {"address", "email", "ann@example.org", [] { return std::string(gOptions.email); }},
+        {"timeout", "timeout", "40", [] { return std::to_string(gOptions.timeout); }},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.field);
+        host.calls.clear();
+        Run(true, [&f](kovPreferencesDialog& dialog) {
+            ShowTab(dialog, 5);
+            EXPECT_FALSE(ApplyEnabled(dialog));
+            Type(Find<QLineEdit>(dialog, f.field), f.typed);
+            EXPECT_TRUE(ApplyEnabled(dialog));
+            Click(dialog, "apply");
+            EXPECT_FALSE(ApplyEnabled(dialog));
+        });
+        EXPECT_EQ(f.now(), f.typed);
+        if (std::strcmp(f.key, "timeout") == 0)
+            EXPECT_EQ(StoredInt("Tester", nullptr, f.key), 40);
+        else
+            EXPECT_EQ(StoredString("Tester", nullptr, f.key), f.typed);
+        EXPECT_FALSE(host.Called("ChangePlayer:Tester"));
+    }
 }
 
 TEST_F(Preferences, DeletingAPlayerAsksAndAddingAnExistingNameOnlySelectsIt)
