@@ -245,7 +245,9 @@ struct PipArea {
     double left, right, top, bottom;
 };
 
-PipArea AreaOf(int w, int h) { return PipArea{w * 0.29, w * 0.71, h * 0.2, h * 0.8}; }
+// A little below the fifth of the card that a cascade leaves in view, so that no pip or frame
+// shows a sliver under the index of a covered card.
+PipArea AreaOf(int w, int h) { return PipArea{w * 0.29, w * 0.71, h * 0.215, h * 0.785}; }
 
 // The standard layouts: (column 0 left, 1 middle, 2 right; row as a fraction of the area's
 // height). Pips below the middle are turned.
@@ -366,8 +368,8 @@ void DrawCourtHalf(QPainter& g, const QRectF& panel, int rank, int suit, bool sm
 void DrawCourt(QPainter& g, int w, int h, int rank, int suit)
 {
     const bool small = w < 80;
-    // Below the corner indices.
-    const QRectF panel(w * 0.2, h * 0.2, w * 0.6, h * 0.6);
+    // Below the strip of the corner index (see AreaOf).
+    const QRectF panel(w * 0.2, h * 0.215, w * 0.6, h * 0.57);
     const QColor colour = SuitColour(suit);
     // Panel: pale gold with a double frame in the suit's colour.
     g.setPen(QPen(colour, std::max(1.0, w * 0.012)));

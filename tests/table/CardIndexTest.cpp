@@ -56,6 +56,14 @@ TEST(CardIndex, TheTopFifthOfEveryFaceShowsItsSuitInsideTheBorder)
                     << "rank " << rank + 1 << " suits " << suit << "/" << suit + 2 << " at " << w
                     << " x " << h;
             }
+            // Nothing of the picture below peeks out at the strip's lower edge, where it would
+            // show as a sliver under the covering card.
+            for (int suit = 0; suit < 4; suit++) {
+                const clImage* face = faces.GetImage(suit * 13 + rank);
+                for (int x = 0; x < w; x++)
+                    EXPECT_FALSE(IsInk(face->PixelAddress(x, h / 5 - 1)))
+                        << "face " << suit * 13 + rank << " at " << w << " x " << h << ": " << x;
+            }
             // The index keeps clear of the card's edge: no ink in the two outer columns.
             for (int suit = 0; suit < 4; suit++) {
                 const clImage* face = faces.GetImage(suit * 13 + rank);
