@@ -390,13 +390,20 @@ void kovDisplay::GetFieldSize(int32_t& width, int32_t& height) const
             w = GetModeWidth(gOptions.minsize);
             h = GetModeHeight(gOptions.minsize);
         }
-        width = std::max<int64_t>(width, static_cast<int64_t>(layoutColumns) * w);
-        height = std::max<int64_t>(height, static_cast<int64_t>(layoutRows) * h);
+        width = GrowField(width, static_cast<int64_t>(layoutColumns) * w);
+        height = GrowField(height, static_cast<int64_t>(layoutRows) * h);
     }
     if (gOptions.forcevirtual) {
-        width = std::max<int64_t>(width, gOptions.virtualwidth);
-        height = std::max<int64_t>(height, gOptions.virtualheight);
+        width = GrowField(width, gOptions.virtualwidth);
+        height = GrowField(height, gOptions.virtualheight);
     }
+}
+
+// A side of the field grown to hold what is wanted, but no further than the limit (nor than
+// the window, when that is larger).
+int32_t kovDisplay::GrowField(int32_t side, int64_t wanted)
+{
+    return static_cast<int32_t>(std::max<int64_t>(side, std::min<int64_t>(wanted, kMaxFieldSide)));
 }
 
 void kovDisplay::SetFieldSize(int32_t width, int32_t height)
@@ -437,8 +444,8 @@ void kovDisplay::MeasureField()
     int32_t height = 0;
     GetFieldSize(width, height);
     if (width != 0 && height != 0) {
-        fieldWidth = std::min(width, kMaxFieldSide);
-        fieldHeight = std::min(height, kMaxFieldSide);
+        fieldWidth = width;
+        fieldHeight = height;
     }
 }
 
@@ -466,13 +473,10 @@ void kovDisplay::FitFieldToCards()
     const int64_t needWidth = int64_t(layoutColumns) * cardWidth;
     const int64_t needHeight = int64_t(layoutRows) * cardHeight;
     if (needWidth > int64_t(windowWidth))
-        width = static_cast<int32_t>(std::min<int64_t>(
-            std::max<int64_t>(width, needWidth + 2 * (cardWidth / kMarginPart)), kMaxFieldSide));
+        width = GrowField(width, needWidth + 2 * (cardWidth / kMarginPart));
     if (needHeight > int64_t(windowHeight))
-        height = static_cast<int32_t>(std::min<int64_t>(
-            std::max<int64_t>(height, needHeight + 2 * (cardHeight / kMarginPart)),
-            kMaxFieldSide));
-    SetFieldSize(std::min(width, kMaxFieldSide), std::min(height, kMaxFieldSide));
+        height = GrowField(height, needHeight + 2 * (cardHeight / kMarginPart));
+    SetFieldSize(width, height);
     FitBackgroundLayer();
     FitFieldImage();
     UpdateScrollState();

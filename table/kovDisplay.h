@@ -22,7 +22,7 @@ public:
     static constexpr int32_t kMinFieldHeight = 200;
     // A field is never larger than this on either side, whatever layout a games file asks for:
     // its background picture is one image of the field's size.
-    static constexpr int32_t kMaxFieldSide = 8192;
+    static constexpr int32_t kMaxFieldSide = 4096;
     // Where the cards reach past the window, the field leaves this part of a card free around
     // the layout.
     static constexpr uint32_t kMarginPart = 8;
@@ -120,6 +120,7 @@ private:
     bool LoadPicture(const char* file);
     void DrawPicture(int64_t kind);
     void MeasureField();
+    static int32_t GrowField(int32_t side, int64_t wanted);
     void FitFieldImage();
     void FitBackgroundLayer();
     void LoadWithFallback();

@@ -328,6 +328,19 @@ TEST_F(CardImageManager, BackgroundsSolidFadeTileAndStretch)
     EXPECT_EQ(Rgb(field, 2, 1), 0x00FF00u);
 }
 
+// A games file may ask for any layout: the field, and the background picture drawn at its size,
+// stay within a fixed limit.
+TEST_F(CardImageManager, AFieldIsNeverLargerThanItsLimit)
+{
+    kovDisplay display;
+    display.Initialize();
+    display.SetLayoutSize(100000, 60000);
+    EXPECT_EQ(display.GetFieldWidth(), kovDisplay::kMaxFieldSide);
+    EXPECT_EQ(display.GetFieldHeight(), kovDisplay::kMaxFieldSide);
+    EXPECT_LE(display.GetFieldImage()->width, kovDisplay::kMaxFieldSide);
+    EXPECT_LE(display.GetFieldImage()->height, kovDisplay::kMaxFieldSide);
+}
+
 TEST_F(CardImageManager, PublishesItsBackgroundLayerAsTheTableLayer)
 {
     {
