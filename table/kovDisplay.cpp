@@ -222,8 +222,15 @@ bool kovDisplay::LoadCardSet()
     if (faceSet == nullptr)
         return false;
     // The size is chosen against the window as it is now, never against the field an earlier
-    // card size or game left behind.
+    // card size or game left behind; the field follows what was loaded, even after a failure.
     MeasureField();
+    const bool loaded = LoadCards();
+    FitFieldToCards();
+    return loaded;
+}
+
+bool kovDisplay::LoadCards()
+{
     const kovCardSetInfo* info = gOptions.GetCardSet();
     const char* file = gOptions.cardset;
     bool loaded = false;
@@ -254,7 +261,6 @@ bool kovDisplay::LoadCardSet()
         if (!LoadSymbols())
             return false;
     }
-    FitFieldToCards();
     return true;
 }
 

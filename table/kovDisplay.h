@@ -120,6 +120,7 @@ private:
     bool LoadPicture(const char* file);
     void DrawPicture(int64_t kind);
     void MeasureField();
+    bool LoadCards();
     static int32_t GrowField(int32_t side, int64_t wanted);
     void FitFieldImage();
     void FitBackgroundLayer();
