@@ -507,11 +507,11 @@ void kovDisplay::FitFieldImage()
 bool kovDisplay::FitTable()
 {
     const int64_t before[6] = {windowWidth, windowHeight, fieldWidth,
-                               fieldHeight, cardWidth,   cardHeight};
+                               fieldHeight, cardWidth,    cardHeight};
     MeasureField();
     ReloadIfSizeChanged();
     const int64_t after[6] = {windowWidth, windowHeight, fieldWidth,
-                              fieldHeight, cardWidth,   cardHeight};
+                              fieldHeight, cardWidth,    cardHeight};
     return !std::equal(std::begin(before), std::end(before), std::begin(after));
 }
 
@@ -558,8 +558,7 @@ void kovDisplay::FitWindow()
     GetPlayWindowPort().GetClientSize(width, height);
     if (width == 0 || height == 0)
         return;
-    const bool resized =
-        SetWindowSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    const bool resized = SetWindowSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
     if (!resized && !FitTable())
         return;
     GetPlayWindowPort().RefreshCurrentPage();

@@ -70,8 +70,8 @@ TEST(CardIndex, TheTopFifthOfEveryFaceShowsItsSuitInsideTheBorder)
                 for (int y = 0; y < h / 5; y++)
                     for (int x : {0, 1, w - 2, w - 1})
                         EXPECT_FALSE(IsInk(face->PixelAddress(x, y)))
-                            << "face " << suit * 13 + rank << " at " << w << " x " << h << ": "
-                            << x << "," << y;
+                            << "face " << suit * 13 + rank << " at " << w << " x " << h << ": " << x
+                            << "," << y;
             }
         }
     }

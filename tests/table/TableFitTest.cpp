@@ -136,14 +136,15 @@ protected:
         const int layoutWidth = int(gDisplay.GetLayoutColumns()) * cardWidth;
         const int layoutHeight = int(gDisplay.GetLayoutRows()) * cardHeight;
         if (fieldWidth < w || fieldHeight < h)
-            problems << "field " << fieldWidth << "x" << fieldHeight << " smaller than the window; ";
+            problems << "field " << fieldWidth << "x" << fieldHeight
+                     << " smaller than the window; ";
         // The field is the window where the layout fits, and no more than the layout with its
         // margin where it does not.
         const int slackX = 2 * (cardWidth / int(kovDisplay::kMarginPart));
         const int slackY = 2 * (cardHeight / int(kovDisplay::kMarginPart));
         if (layoutWidth <= w ? fieldWidth != w : fieldWidth > layoutWidth + slackX)
-            problems << "field width " << fieldWidth << " for a layout of " << layoutWidth
-                     << " in " << w << "; ";
+            problems << "field width " << fieldWidth << " for a layout of " << layoutWidth << " in "
+                     << w << "; ";
         if (layoutHeight <= h ? fieldHeight != h : fieldHeight > layoutHeight + slackY)
             problems << "field height " << fieldHeight << " for a layout of " << layoutHeight
                      << " in " << h << "; ";
@@ -156,9 +157,10 @@ protected:
         if (bool(gOptions.fieldScroll) != larger)
             problems << "scroll flag " << gOptions.fieldScroll << "; ";
         if (field->MaxScrollX() != fieldWidth - w || field->MaxScrollY() != fieldHeight - h)
-            problems << "scroll range " << field->MaxScrollX() << "," << field->MaxScrollY() << "; ";
-        if (field->ScrollX() < 0 || field->ScrollX() > field->MaxScrollX() || field->ScrollY() < 0 ||
-            field->ScrollY() > field->MaxScrollY())
+            problems << "scroll range " << field->MaxScrollX() << "," << field->MaxScrollY()
+                     << "; ";
+        if (field->ScrollX() < 0 || field->ScrollX() > field->MaxScrollX() ||
+            field->ScrollY() < 0 || field->ScrollY() > field->MaxScrollY())
             problems << "scroll position " << field->ScrollX() << "," << field->ScrollY() << "; ";
         const clImage* image = gDisplay.GetFieldImage();
         const platform::SizeF bounds = gDisplay.GetBackgroundLayer()->Bounds();
@@ -198,8 +200,8 @@ TEST_F(TableFit, HugeThenASmallerSizeOrAutomaticFitsTheTableAgain)
         uint32_t cardWidth;
         bool scrolls;
     } steps[] = {
-        {1, 150, true}, {5, 53, false}, {1, 150, true}, {0, automatic, false},
-        {2, 120, true}, {4, 71, false},
+        {1, 150, true},        {5, 53, false}, {1, 150, true},
+        {0, automatic, false}, {2, 120, true}, {4, 71, false},
     };
     for (const Step& step : steps) {
         gInterface.SetCardSize(step.mode);
@@ -238,8 +240,8 @@ TEST_F(TableFit, ALargeGameAfterASmallOneScrollsAndEveryPileCanBeReached)
     // The pointer at the bottom edge scrolls the field down, step by step, to its end.
     const QPointF at(field->width() / 2.0, field->height() - 4.0);
     for (int i = 0; i < 100 && field->ScrollY() < field->MaxScrollY(); ++i) {
-        QMouseEvent move(QEvent::MouseMove, at, field->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, field->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(field, &move);
         QElapsedTimer clock;
         clock.start();
