@@ -51,6 +51,7 @@
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/ModalService.h"
 #include "platform/qt/QtFilePanels.h"
+#include "platform/qt/QtWaitCursor.h"
 #include "table/kovAudio.h"
 #include "table/kovCardSetInfo.h"
 #include "table/kovDisplay.h"
@@ -110,6 +111,8 @@ void kovInterface::InstallPorts()
     static ListPageMaker listMaker;
     SetGameListMaker(&listMaker);
     kovTimer::SetDisplay(this);
+    static platform::qt::QtWaitCursor waitCursor;
+    platform::SetWaitCursor(&waitCursor);
     static platform::qt::QtFilePanels panels([] { return gScreenWindow.GetWindow(); },
                                              [] {
                                                  char path[1024];
@@ -407,6 +410,11 @@ void kovInterface::UpdateScrollRanges()
 {
     if (playField != nullptr)
         playField->ScrollTo(playField->ScrollX(), playField->ScrollY());
+}
+void kovInterface::ResetScrollPosition()
+{
+    if (playField != nullptr)
+        playField->ScrollTo(0, 0);
 }
 
 void kovInterface::SetCardSize(int32_t mode)

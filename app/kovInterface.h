@@ -161,6 +161,7 @@ public:
     void InvalidateRect(int left, int top, int width, int height);
     void UpdateScrollBars() override;
     void UpdateScrollRanges() override;
+    void ResetScrollPosition() override;
     void SetCardSize(int32_t mode) override;
 
     // --- modifier keys of the event being handled ---------------------------------------------

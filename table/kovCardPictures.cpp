@@ -9,6 +9,7 @@
 #include "library/clImage.h"
 #include "library/clMemory.h"
 #include "library/clPackage.h"
+#include "platform/WaitCursor.h"
 
 namespace kovCardPictures {
 
@@ -201,6 +202,7 @@ bool PictureSet::Scale(uint32_t toWidth, uint32_t toHeight)
 {
     if (toWidth < 2 || toHeight < 2 || toWidth > 32767 || toHeight > 32767 || pictures.empty())
         return false;
+    const platform::WaitCursorHold wait;
     kovCardPictures::Scale(pictures, static_cast<int>(toWidth), static_cast<int>(toHeight));
     width = toWidth;
     height = toHeight;

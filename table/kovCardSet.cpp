@@ -5,6 +5,7 @@
 #include "library/clChunk.h"
 #include "library/clImage.h"
 #include "library/clPackage.h"
+#include "platform/WaitCursor.h"
 #include "table/kovCardPictures.h"
 
 namespace {
@@ -83,6 +84,7 @@ bool kovCardSet::Scale(uint32_t toWidth, uint32_t toHeight)
     if (toWidth < 2 || toHeight < 2 || toWidth > 32767 || toHeight > 32767 || faces.empty() ||
         !mask)
         return false;
+    const platform::WaitCursorHold wait;
     const int w = static_cast<int>(toWidth);
     const int h = static_cast<int>(toHeight);
     FreeRotatedImages();

@@ -109,14 +109,13 @@ bool kovDisplay::LoadPicture(const char* file)
     return true;
 }
 
+// The background covers the whole field, so that a scrolled table shows no seam.
 void kovDisplay::DrawPicture(int64_t kind)
 {
     if (kind == 3)
-        fieldImage->Stretch(picture.get(), static_cast<int>(windowWidth),
-                            static_cast<int>(windowHeight));
+        fieldImage->Stretch(picture.get(), fieldImage->width, fieldImage->height);
     else
-        fieldImage->Tile(picture.get(), static_cast<int>(windowWidth),
-                         static_cast<int>(windowHeight));
+        fieldImage->Tile(picture.get(), fieldImage->width, fieldImage->height);
 }
 
 void kovDisplay::DrawBackground()
@@ -146,7 +145,7 @@ void kovDisplay::DrawBackground()
         return;
     }
     if (kind == 2) {
-        fieldImage->FillGradient(colour, static_cast<int>(windowHeight));
+        fieldImage->FillGradient(colour, fieldImage->height);
         return;
     }
     if (!LoadPicture(gOptions.image) && !LoadPicture(gOptions.defaultImage)) {
@@ -222,6 +221,16 @@ bool kovDisplay::LoadCardSet()
 {
     if (faceSet == nullptr)
         return false;
+    // The size is chosen against the window as it is now, never against the field an earlier
+    // card size or game left behind; the field follows what was loaded, even after a failure.
+    MeasureField();
+    const bool loaded = LoadCards();
+    FitFieldToCards();
+    return loaded;
+}
+
+bool kovDisplay::LoadCards()
+{
     const kovCardSetInfo* info = gOptions.GetCardSet();
     const char* file = gOptions.cardset;
     bool loaded = false;
@@ -252,7 +261,6 @@ bool kovDisplay::LoadCardSet()
         if (!LoadSymbols())
             return false;
     }
-    FitFieldToCards();
     return true;
 }
 
@@ -388,35 +396,63 @@ void kovDisplay::GetFieldSize(int32_t& width, int32_t& height) const
             w = GetModeWidth(gOptions.minsize);
             h = GetModeHeight(gOptions.minsize);
         }
-        width = std::max<int64_t>(width, static_cast<int64_t>(layoutColumns) * w);
-        height = std::max<int64_t>(height, static_cast<int64_t>(layoutRows) * h);
+        width = GrowField(width, static_cast<int64_t>(layoutColumns) * w);
+        height = GrowField(height, static_cast<int64_t>(layoutRows) * h);
     }
     if (gOptions.forcevirtual) {
-        width = std::max<int64_t>(width, gOptions.virtualwidth);
-        height = std::max<int64_t>(height, gOptions.virtualheight);
+        width = GrowField(width, gOptions.virtualwidth);
+        height = GrowField(height, gOptions.virtualheight);
     }
+}
+
+// A side of the field grown to hold what is wanted, but no further than the limit (nor than
+// the window, when that is larger).
+int32_t kovDisplay::GrowField(int32_t side, int64_t wanted)
+{
+    return static_cast<int32_t>(std::max<int64_t>(side, std::min<int64_t>(wanted, kMaxFieldSide)));
 }
 
 void kovDisplay::SetFieldSize(int32_t width, int32_t height)
 {
     if (width == 0 || height == 0 || (width == fieldWidth && height == fieldHeight))
         return;
-    if (backgroundLayer != nullptr)
-        backgroundLayer->SetFrame(0, 0, windowWidth, windowHeight);
     fieldWidth = width;
     fieldHeight = height;
+    FitBackgroundLayer();
 }
 
-// A changed field size may want another card size.
-void kovDisplay::ApplyFieldSize()
+// The background layer lies under the whole field.
+void kovDisplay::FitBackgroundLayer()
 {
+    if (backgroundLayer == nullptr)
+        return;
+    const platform::SizeF bounds = backgroundLayer->Bounds();
+    const platform::PointF position = backgroundLayer->Position();
+    if (bounds.width != fieldWidth || bounds.height != fieldHeight || position.x != 0 ||
+        position.y != 0)
+        backgroundLayer->SetFrame(0, 0, fieldWidth, fieldHeight);
+}
+
+// The window's client size as it is now (kept while the window has none), and the field that
+// window, the layout and the size setting give before a card size is chosen: it shrinks as well
+// as grows.
+void kovDisplay::MeasureField()
+{
+    int clientWidth = 0;
+    int clientHeight = 0;
+    GetPlayWindowPort().GetClientSize(clientWidth, clientHeight);
+    if (clientWidth > 0 && clientHeight > 0) {
+        windowWidth = static_cast<uint32_t>(clientWidth);
+        windowHeight = static_cast<uint32_t>(clientHeight);
+    }
+    // The layer follows once the field is final (FitFieldToCards).
     int32_t width = 0;
     int32_t height = 0;
     GetFieldSize(width, height);
-    if (width == 0 || height == 0 || (width == fieldWidth && height == fieldHeight))
-        return;
-    SetFieldSize(width, height);
-    ReloadIfSizeChanged();
+    if (width != 0 && height != 0) {
+        fieldWidth = width;
+        fieldHeight = height;
+    }
 }
 
 void kovDisplay::ReloadIfSizeChanged()
@@ -424,26 +460,59 @@ void kovDisplay::ReloadIfSizeChanged()
     uint32_t wantedWidth = 150;
     uint32_t wantedHeight = 200;
     GetWantedCardSize(wantedWidth, wantedHeight);
-    if (wantedWidth != cardWidth || wantedHeight != cardHeight)
-        LoadCardSet();
+    // Without an entry for the set its one size is loaded whatever is wanted.
+    if (gOptions.GetCardSet() != nullptr &&
+        (wantedWidth != cardWidth || wantedHeight != cardHeight) && LoadCardSet())
+        return;
+    FitFieldToCards();
 }
 
-// The field grows to hold the layout at the loaded card size.
+// The field holds the layout at the loaded card size: where the cards reach past the window it
+// is the layout with a margin around it, so that the outer piles do not touch its edges;
+// elsewhere it is what the window and the size setting give. The field image and the background
+// layer cover the whole field, and the scroll state follows.
 void kovDisplay::FitFieldToCards()
 {
-    const uint64_t needWidth = uint64_t(layoutColumns) * cardWidth;
-    const uint64_t needHeight = uint64_t(layoutRows) * cardHeight;
-    if (needWidth <= windowWidth && needHeight <= windowHeight)
+    int32_t width = 0;
+    int32_t height = 0;
+    GetFieldSize(width, height);
+    const int64_t needWidth = int64_t(layoutColumns) * cardWidth;
+    const int64_t needHeight = int64_t(layoutRows) * cardHeight;
+    if (needWidth > int64_t(windowWidth))
+        width = GrowField(width, needWidth + 2 * (cardWidth / kMarginPart));
+    if (needHeight > int64_t(windowHeight))
+        height = GrowField(height, needHeight + 2 * (cardHeight / kMarginPart));
+    SetFieldSize(width, height);
+    FitBackgroundLayer();
+    FitFieldImage();
+    UpdateScrollState();
+}
+
+// The table background is drawn at the field's size; a picture that cannot be made keeps the
+// old one.
+void kovDisplay::FitFieldImage()
+{
+    if (fieldImage == nullptr || fieldWidth <= 0 || fieldHeight <= 0)
         return;
-    const int64_t width = needWidth > windowWidth ? int64_t(needWidth) : int64_t(windowWidth);
-    const int64_t height = std::max<int64_t>(windowHeight, int64_t(needHeight));
-    if (width == 0 || height == 0 || width > INT16_MAX || height > INT16_MAX ||
-        (width == fieldWidth && height == fieldHeight))
+    if (fieldImage->pixels != nullptr && fieldImage->width == fieldWidth &&
+        fieldImage->height == fieldHeight)
         return;
-    if (backgroundLayer != nullptr)
-        backgroundLayer->SetFrame(0, 0, windowWidth, windowHeight);
-    fieldWidth = static_cast<int32_t>(width);
-    fieldHeight = static_cast<int32_t>(height);
+    auto image = std::make_unique<clImage>();
+    if (!image->CreateImage(fieldWidth, fieldHeight))
+        return;
+    fieldImage = std::move(image);
+    DrawBackground();
+}
+
+bool kovDisplay::FitTable()
+{
+    const int64_t before[6] = {windowWidth, windowHeight, fieldWidth,
+                               fieldHeight, cardWidth,    cardHeight};
+    MeasureField();
+    ReloadIfSizeChanged();
+    const int64_t after[6] = {windowWidth, windowHeight, fieldWidth,
+                              fieldHeight, cardWidth,    cardHeight};
+    return !std::equal(std::begin(before), std::end(before), std::begin(after));
 }
 
 void kovDisplay::SetLayoutSize(uint32_t columns, uint32_t rows)
@@ -452,7 +521,9 @@ void kovDisplay::SetLayoutSize(uint32_t columns, uint32_t rows)
         return;
     layoutColumns = columns;
     layoutRows = rows;
-    ApplyFieldSize();
+    // A game starts: its table is shown from the top left, whatever the last one scrolled to.
+    GetPlayWindowPort().ResetScrollPosition();
+    FitTable();
 }
 
 void kovDisplay::SetupContentLayer()
@@ -472,18 +543,14 @@ bool kovDisplay::SetWindowSize(uint32_t width, uint32_t height)
 {
     if (width == windowWidth && height == windowHeight)
         return false;
-    auto image = std::make_unique<clImage>();
-    if (!image->CreateImage(static_cast<int>(width), static_cast<int>(height)))
-        return false;
-    fieldImage = std::move(image);
     windowWidth = width;
     windowHeight = height;
-    DrawBackground();
-    Reload();
-    ApplyFieldSize();
+    FitTable();
     return true;
 }
 
+// Every full redraw of the table comes here too: a card size or card set chosen since the last
+// one is fitted as well, and the page is drawn again only when something changed.
 void kovDisplay::FitWindow()
 {
     int width = 0;
@@ -491,11 +558,11 @@ void kovDisplay::FitWindow()
     GetPlayWindowPort().GetClientSize(width, height);
     if (width == 0 || height == 0)
         return;
-    if (!SetWindowSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height)))
+    const bool resized = SetWindowSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    if (!resized && !FitTable())
         return;
     GetPlayWindowPort().RefreshCurrentPage();
     GetPlayWindowPort().InvalidatePlayWindow();
-    UpdateScrollState();
 }
 
 void kovDisplay::UpdateScrollState()

@@ -20,6 +20,12 @@ class kovDisplay {
 public:
     static constexpr int32_t kMinFieldWidth = 320;
     static constexpr int32_t kMinFieldHeight = 200;
+    // A field is never larger than this on either side, whatever layout a games file asks for:
+    // its background picture is one image of the field's size.
+    static constexpr int32_t kMaxFieldSide = 4096;
+    // Where the cards reach past the window, the field leaves this part of a card free around
+    // the layout.
+    static constexpr uint32_t kMarginPart = 8;
 
     kovDisplay();
     ~kovDisplay();
@@ -48,6 +54,13 @@ public:
     // holds.
     void GetWantedCardSize(uint32_t& width, uint32_t& height);
     void SetupContentLayer();
+    // The one recompute of the table, for a new window size, card size, card set or game: the
+    // window's client size as it is now, the field (which shrinks as well as grows), the card
+    // size chosen against it (loaded again only when it differs), the layout's place, the field
+    // image and background layer over the whole field, and the scroll state with the scroll
+    // position kept in range. True when the window, the field or the card size changed.
+    bool FitTable();
+    // A change of the play window's client size; the page is redrawn when anything changed.
     void FitWindow();
     bool SetWindowSize(uint32_t width, uint32_t height);
     void UpdateScrollState();
@@ -106,7 +119,11 @@ public:
 private:
     bool LoadPicture(const char* file);
     void DrawPicture(int64_t kind);
-    void ApplyFieldSize();
+    void MeasureField();
+    bool LoadCards();
+    static int32_t GrowField(int32_t side, int64_t wanted);
+    void FitFieldImage();
+    void FitBackgroundLayer();
     void LoadWithFallback();
     void SetCardSize();
 

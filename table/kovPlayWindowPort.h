@@ -17,7 +17,10 @@ public:
     // Marks every view of the play window for the next display pass.
     virtual void InvalidatePlayWindow() = 0;
     virtual void UpdateScrollBars() = 0;
+    // The scroll position is kept inside the field's new range.
     virtual void UpdateScrollRanges() = 0;
+    // A new table is shown from its top left.
+    virtual void ResetScrollPosition() = 0;
 };
 
 class kovSilentPlayWindow : public kovPlayWindowPort {
@@ -33,6 +36,7 @@ public:
     void InvalidatePlayWindow() override {}
     void UpdateScrollBars() override {}
     void UpdateScrollRanges() override {}
+    void ResetScrollPosition() override {}
 };
 
 // A play window of a set client size that counts what is asked of it (tests).
@@ -52,7 +56,8 @@ public:
     void RefreshCurrentPage() override { ++pageRefreshes; }
     void InvalidatePlayWindow() override { ++invalidations; }
     void UpdateScrollBars() override { ++scrollBarUpdates; }
-    void UpdateScrollRanges() override {}
+    void UpdateScrollRanges() override { ++scrollRangeUpdates; }
+    void ResetScrollPosition() override { ++scrollResets; }
 
     int width = 800;
     int height = 600;
@@ -61,6 +66,8 @@ public:
     int pageRefreshes = 0;
     int invalidations = 0;
     int scrollBarUpdates = 0;
+    int scrollRangeUpdates = 0;
+    int scrollResets = 0;
 };
 
 // Installs a play window (null: none) and returns the one it replaces.

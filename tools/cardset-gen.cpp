@@ -197,25 +197,45 @@ QFont SerifFont(double pixelHeight)
     return font;
 }
 
-// Rank and pip in the top left corner and, turned, in the bottom right one.
+// Rank and pip side by side in the top left corner and, turned, in the bottom right one. In a
+// cascade each card covers all but the top fifth of the one below, so the index keeps inside
+// that strip at every size: the suit of a covered card can be read as well as its rank.
 void DrawIndex(QPainter& g, int w, int h, const QString& rank, int suit, const QColor& colour,
                bool pip = true)
 {
-    // Small cards get a larger index, so that it stays readable in a cascade.
-    const double rankHeight = h * (w < 80 ? 0.145 : 0.125);
-    const double cx = w * 0.115 + (w < 60 ? 1 : 0);
-    const double rankY = h * 0.085;
-    const QFont font = IndexFont(rankHeight, rank.size() > 1);
+    const double top = std::max(2.0, h * 0.035);
+    const double gap = std::max(1.5, h * 0.02);
+    // The height of the rank's glyphs; the pip is as high.
+    const double size = std::min(h * 0.2 - top - gap, h * 0.13);
+    // Clear of the border and the rounded corner.
+    const double left = std::max(3.0, w * 0.06);
+
+    QPainterPath text;
+    text.addText(0, 0, IndexFont(size * 1.4, rank.size() > 1), rank);
+    const QRectF box = text.boundingRect();
+    const double scale = size / box.height();
+    // A two-figure rank is narrowed a little, so that rank and pip share the corner.
+    const double narrow = rank.size() > 1 ? 0.85 : 1.0;
+    const double rankWidth = box.width() * scale * narrow;
     for (int turn = 0; turn < 2; turn++) {
         g.save();
         if (turn == 1) {
             g.translate(w, h);
             g.rotate(180);
         }
-        DrawCentredText(g, rank, QPointF(cx, rankY), font, colour);
+        g.save();
+        g.translate(left, top);
+        g.scale(scale * narrow, scale);
+        g.translate(-box.left(), -box.top());
+        g.setPen(Qt::NoPen);
+        g.setBrush(colour);
+        g.drawPath(text);
+        g.restore();
         if (pip)
-            DrawPip(g, suit, QPointF(cx, rankY + rankHeight * 0.95), rankHeight * 0.72, false,
-                    colour);
+            DrawPip(g, suit,
+                    QPointF(left + rankWidth + std::max(1.0, size * 0.12) + size * 0.5,
+                            top + size * 0.5),
+                    size, false, colour);
         g.restore();
     }
 }
@@ -225,7 +245,9 @@ struct PipArea {
     double left, right, top, bottom;
 };
 
-PipArea AreaOf(int w, int h) { return PipArea{w * 0.29, w * 0.71, h * 0.17, h * 0.83}; }
+// A little below the fifth of the card that a cascade leaves in view, so that no pip or frame
+// shows a sliver under the index of a covered card.
+PipArea AreaOf(int w, int h) { return PipArea{w * 0.29, w * 0.71, h * 0.215, h * 0.785}; }
 
 // The standard layouts: (column 0 left, 1 middle, 2 right; row as a fraction of the area's
 // height). Pips below the middle are turned.
@@ -257,7 +279,7 @@ std::vector<Spot> Layout(int rank)
 void DrawNumberPips(QPainter& g, int w, int h, int rank, int suit)
 {
     const PipArea a = AreaOf(w, h);
-    const double pip = std::min(w * 0.2, h * 0.135);
+    const double pip = std::min(w * 0.2, h * 0.125);
     const double inset = pip * 0.5;
     const double xs[3] = {a.left + inset * 0.3, (a.left + a.right) / 2, a.right - inset * 0.3};
     const double top = a.top + inset;
@@ -346,7 +368,8 @@ void DrawCourtHalf(QPainter& g, const QRectF& panel, int rank, int suit, bool sm
 void DrawCourt(QPainter& g, int w, int h, int rank, int suit)
 {
     const bool small = w < 80;
-    const QRectF panel(w * 0.2, h * 0.14, w * 0.6, h * 0.72);
+    // Below the strip of the corner index (see AreaOf).
+    const QRectF panel(w * 0.2, h * 0.215, w * 0.6, h * 0.57);
     const QColor colour = SuitColour(suit);
     // Panel: pale gold with a double frame in the suit's colour.
     g.setPen(QPen(colour, std::max(1.0, w * 0.012)));

@@ -467,5 +467,6 @@ void SetCursorShape(Qt::CursorShape shape)
 }
 } // namespace
 
+void clCursor::SetWait() { SetCursorShape(Qt::WaitCursor); }
 void clCursor::SetArrow() { SetCursorShape(Qt::ArrowCursor); }
 void clCursor::SetHand() { SetCursorShape(Qt::PointingHandCursor); }

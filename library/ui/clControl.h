@@ -161,10 +161,11 @@ private:
     QComboBox* Box() const;
 };
 
-// The pointer's shape.
+// The pointer's shape. Work that runs long on the main thread holds the wait cursor through
+// platform::WaitCursorHold, which comes back to the shape set here when it ends.
 class clCursor {
 public:
-    void SetWait() {}
+    void SetWait();
     void SetArrow();
     void SetHand();
 };

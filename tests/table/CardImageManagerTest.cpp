@@ -286,13 +286,17 @@ TEST_F(CardImageManager, BackgroundsSolidFadeTileAndStretch)
     kovDisplay display;
     display.Initialize();
     ASSERT_TRUE(display.SetWindowSize(5, 3));
+    // The background covers the whole field (at least 320 x 200), not only the window.
     const clImage* field = display.GetFieldImage();
+    ASSERT_EQ(field->width, display.GetFieldWidth());
+    ASSERT_EQ(field->height, display.GetFieldHeight());
+    const int last = field->height - 1;
 
     gOptions.SetFadeBackground(0x00FF00);
     display.DrawBackground();
     EXPECT_EQ(Rgb(field, 4, 0), 0x00FF00u);
-    EXPECT_EQ(Rgb(field, 4, 1), 0x007F00u);
-    EXPECT_EQ(Rgb(field, 4, 2), 0x000000u);
+    EXPECT_EQ(Rgb(field, 4, last / 2), uint32_t(255 * (last - last / 2) / last) << 8);
+    EXPECT_EQ(Rgb(field, 4, last), 0x000000u);
 
     gOptions.SetSolidBackground(0x123456);
     display.DrawBackground();
@@ -304,10 +308,10 @@ TEST_F(CardImageManager, BackgroundsSolidFadeTileAndStretch)
     EXPECT_EQ(Rgb(field, 0, 2), 0xFF0000u);
     EXPECT_EQ(Rgb(field, 3, 1), 0x0000FFu);
     EXPECT_EQ(Rgb(field, 4, 0), 0xFF0000u);
-    gOptions.background = 3; // stretched over the window
+    gOptions.background = 3; // stretched over the field
     display.DrawBackground();
     EXPECT_EQ(Rgb(field, 0, 1), 0xFF0000u);
-    EXPECT_EQ(Rgb(field, 4, 1), 0x0000FFu);
+    EXPECT_EQ(Rgb(field, field->width - 1, 1), 0x0000FFu);
 
     // Neither the picture nor the default one: solid green, kept in the options.
     gOptions.SetBackgroundImage("missing.png");
@@ -322,6 +326,19 @@ TEST_F(CardImageManager, BackgroundsSolidFadeTileAndStretch)
     gOptions.gameListActive = true;
     display.DrawBackground();
     EXPECT_EQ(Rgb(field, 2, 1), 0x00FF00u);
+}
+
+// A games file may ask for any layout: the field, and the background picture drawn at its size,
+// stay within a fixed limit.
+TEST_F(CardImageManager, AFieldIsNeverLargerThanItsLimit)
+{
+    kovDisplay display;
+    display.Initialize();
+    display.SetLayoutSize(100000, 60000);
+    EXPECT_EQ(display.GetFieldWidth(), kovDisplay::kMaxFieldSide);
+    EXPECT_EQ(display.GetFieldHeight(), kovDisplay::kMaxFieldSide);
+    EXPECT_LE(display.GetFieldImage()->width, kovDisplay::kMaxFieldSide);
+    EXPECT_LE(display.GetFieldImage()->height, kovDisplay::kMaxFieldSide);
 }
 
 TEST_F(CardImageManager, PublishesItsBackgroundLayerAsTheTableLayer)
