@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,17 +13,26 @@
 
 namespace {
 
+// Before the application exists. Another case of the same process may have made one that lives
+// on, so the check runs in a fresh run of this program that holds only this case.
 TEST(QtAlertSink, WithoutAnApplicationTheHeadlessSinkRecords)
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    platform::QtAlertSink sink;
-    platform::AlertSink* previous = platform::SetAlertSink(&sink);
-    platform::DefaultAlertSink().Clear();
-    EXPECT_FALSE(platform::QtAlertSink::CanShow());
-    ErrorMessage("before the application");
-    platform::SetAlertSink(previous);
-    ASSERT_EQ(platform::DefaultAlertSink().Alerts().size(), 1u);
-    EXPECT_EQ(platform::DefaultAlertSink().Alerts()[0].informative, "before the application");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool recorded = QCoreApplication::instance() == nullptr;
+            platform::QtAlertSink sink;
+            platform::AlertSink* previous = platform::SetAlertSink(&sink);
+            platform::DefaultAlertSink().Clear();
+            recorded = recorded && !platform::QtAlertSink::CanShow();
+            ErrorMessage("before the application");
+            platform::SetAlertSink(previous);
+            const auto& alerts = platform::DefaultAlertSink().Alerts();
+            recorded = recorded && alerts.size() == 1u &&
+                       alerts[0].informative == "before the application";
+            std::_Exit(recorded ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(QtAlertSink, ShowsAModalMessageBoxInTheApplication)
