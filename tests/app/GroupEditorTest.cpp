@@ -300,6 +300,28 @@ TEST_F(GroupEditor, AGroupIsSwitchedOffAndAnAutomaticGroupRebuiltFromItsRules)
     EXPECT_FALSE(kovGameGroupFile::GroupHasGame(builders, "Spider"));
 }
 
+TEST_F(GroupEditor, TheEnableBoxAloneIsSavedByOkAndUndoneByCancel)
+{
+    // Off, then on again: each time the box is the only change.
+    const struct {
+        bool accept;
+        bool enabledAfter;
+    } steps[] = {{false, true}, {true, false}, {false, false}, {true, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.accept ? "OK" : "Cancel");
+        Run(step.accept, [](kovGroupEditor& editor) {
+            Choose(editor, "Not Played");
+            ASSERT_TRUE(editor.enable.IsEnabled());
+            Press(editor.enable);
+        });
+        const std::string text = FileText();
+        const auto notPlayed = text.find("\"Not Played\"");
+        ASSERT_NE(notPlayed, std::string::npos);
+        const std::string line = text.substr(notPlayed, text.find('\n', notPlayed) - notPlayed);
+        EXPECT_EQ(line.find("enabled=\"false\"") == std::string::npos, step.enabledAfter) << line;
+    }
+}
+
 TEST_F(GroupEditor, DoesNotOpenWithoutAGroupsFile)
 {
     std::filesystem::remove(path);

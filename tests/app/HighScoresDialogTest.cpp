@@ -205,6 +205,24 @@ TEST_F(HighScoresDialog, RowsPerGameAndModeSubmittedWithTheirRanksReadBack)
         EXPECT_EQ(Column(d, 4), (std::vector<std::string>{"3rd of 40", "7th of 20", "[unranked]"}));
         dialog.GetTable().SetSort("rank", false);
         EXPECT_EQ(Column(d, 4), (std::vector<std::string>{"[unranked]", "7th of 20", "3rd of 40"}));
+        // Sorted by each other column, both ways (the time: fastest first, no win last).
+        const struct {
+            const char* key;
+            bool ascending;
+            int column;
+            std::vector<std::string> shown;
+        } sorts[] = {
+            {"time", true, 5, {"01:20.0", "01:30.0", ""}},
+            {"time", false, 5, {"", "01:30.0", "01:20.0"}},
+            {"wins", true, 2, {"0", "1", "1"}},
+            {"losses", false, 3, {"1", "1", "0"}},
+            {"type", true, 1, {"Solitaire", "Climb Mode", "Climb Mode"}},
+            {"game", false, 0, {"Golf", "Aces Up!", "Aces Up!"}},
+        };
+        for (const auto& sort : sorts) {
+            dialog.GetTable().SetSort(sort.key, sort.ascending);
+            EXPECT_EQ(Column(d, sort.column), sort.shown) << sort.key << " " << sort.ascending;
+        }
 
         d->findChild<QPushButton*>("view")->click();
     });
