@@ -340,6 +340,15 @@ TEST_F(PlayField, PointerNearTheEdgeOfALargerFieldScrollsIt)
         << field->ScrollX();
     EXPECT_FALSE(gInterface.IsScrollTimerRunning());
     EXPECT_EQ(field->ScrollY(), 0) << "one timer at a time, one step per arming";
+    // The bottom edge scrolls down the same way.
+    ASSERT_GT(field->MaxScrollY(), kovInterface::kEdgeScrollStep);
+    Move(clPoint(field->ScrollX() + w / 2, h - 14), Qt::NoButton);
+    EXPECT_TRUE(WaitFor([this] { return field->ScrollY() == kovInterface::kEdgeScrollStep; }))
+        << field->ScrollY();
+    EXPECT_EQ(field->ScrollX(), kovInterface::kEdgeScrollStep);
+    // Scrolled as far down as the field goes: its bottom row of pixels is the window's last.
+    field->ScrollTo(field->ScrollX(), field->MaxScrollY());
+    EXPECT_EQ(field->ScrollY() + field->height(), gDisplay.GetFieldHeight());
 
     // Presses reach the page at field points: a right press on the shown card plays it.
     const int32_t id = Pile(kTableau, 3)->TopCard()->id;
