@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "app/kovCardBacksDialog.h"
 #include "app/kovHelpCenter.h"
 #include "app/kovMessageBox.h"
 #include "app/kovPlayField.h"
@@ -976,7 +977,14 @@ void kovInterface::FillCardSetMenus()
     }
 }
 
-void kovInterface::ChooseCardBack() {}
+void kovInterface::ChooseCardBack()
+{
+    if (!kovCardBacksDialog::Run())
+        return;
+    UpdateStatusBar();
+    if (gCurrentGame != nullptr)
+        gCurrentGame->Refresh();
+}
 void kovInterface::ShowOptions()
 {
     kovPreferencesDialog dialog;

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QToolButton>
 #include <QVariant>
 
 #include "library/clImage.h"
@@ -239,6 +240,23 @@ void clButton::SetBordered(bool bordered)
 {
     if (auto* button = qobject_cast<QPushButton*>(view))
         button->setFlat(!bordered);
+    else if (auto* tool = qobject_cast<QToolButton*>(view))
+        tool->setAutoRaise(!bordered);
+}
+
+bool clButton::IsBordered() const
+{
+    if (auto* button = qobject_cast<QPushButton*>(view))
+        return !button->isFlat();
+    if (auto* tool = qobject_cast<QToolButton*>(view))
+        return !tool->autoRaise();
+    return false;
+}
+
+void clButton::ClearImage()
+{
+    if (QAbstractButton* button = GetButton())
+        button->setIcon(QIcon());
 }
 
 bool clButton::Create(const char* title, const clFrame& frame, clWindow& window, const char* action)
