@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QToolButton>
 #include <QVariant>
 
@@ -240,8 +241,12 @@ void clButton::SetBordered(bool bordered)
 {
     if (auto* button = qobject_cast<QPushButton*>(view))
         button->setFlat(!bordered);
-    else if (auto* tool = qobject_cast<QToolButton*>(view))
+    else if (auto* tool = qobject_cast<QToolButton*>(view)) {
         tool->setAutoRaise(!bordered);
+        // A style sheet of the window may draw the border from the property: it is read again.
+        tool->style()->unpolish(tool);
+        tool->style()->polish(tool);
+    }
 }
 
 bool clButton::IsBordered() const
