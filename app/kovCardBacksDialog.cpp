@@ -155,10 +155,9 @@ void kovCardBacksDialog::OnPopup(QObject* sender)
     clDialog::OnPopup(sender);
     const kovCardSetInfo* chosen = gOptions.GetCardBacks();
     char current[64] = {};
-    clString::Copy(current, sizeof current,
-                   chosen != nullptr && chosen->GetDescription() != nullptr
-                       ? chosen->GetDescription()
-                       : "");
+    clString::Copy(
+        current, sizeof current,
+        chosen != nullptr && chosen->GetDescription() != nullptr ? chosen->GetDescription() : "");
     char title[64] = {};
     if (!sets.GetSelText(title, sizeof title) || std::strcmp(title, current) == 0)
         return;

@@ -118,8 +118,8 @@ protected:
     void SetUp() override
     {
         AppHarness::SetUp();
-        saved = {gOptions.cardset, gOptions.backs, gOptions.symbols, gOptions.minsize,
-                 gOptions.maxsize, gOptions.cardback};
+        saved = {gOptions.cardset, gOptions.backs,   gOptions.symbols,
+                 gOptions.minsize, gOptions.maxsize, gOptions.cardback};
         ASSERT_EQ(chdir(folder.Path().c_str()), 0);
         // Twelve keeps its 90 x 120 backs in its second back set.
         WriteSet("twelve.cards", "Twelve", {{30, 40, 3}, {90, 120, 12}});
