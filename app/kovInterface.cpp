@@ -380,6 +380,19 @@ void kovInterface::InvalidateWindow()
     InvalidateRect(0, 0, width, height);
 }
 
+void kovInterface::InvalidateFrame(const clRect& rect)
+{
+    InvalidateRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+clRect kovInterface::GetClientRect() const
+{
+    int width = 0;
+    int height = 0;
+    GetClientSize16(width, height);
+    return clRect(0, 0, width, height);
+}
+
 void kovInterface::InvalidateRect(int left, int top, int width, int height)
 {
     if (width <= 0 || height <= 0)

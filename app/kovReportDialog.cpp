@@ -20,6 +20,7 @@
 #include "engine/model/kovGame.h"
 #include "library/clString.h"
 #include "library/ui/clOutlets.h"
+#include "library/ui/clStaticText.h"
 #include "library/ui/clWindow.h"
 #include "platform/WebBrowser.h"
 #include "platform/qt/ModalService.h"
@@ -116,9 +117,7 @@ void kovReportDialog::OnInitDialog()
     if (statistics == nullptr)
         return;
     statistics->FillResultList(&results, static_cast<int>(displayMode), true);
-    if (stats != nullptr)
-        stats->setText(
-            QString::fromStdString(statistics->SummaryText(static_cast<int>(displayMode))));
+    ShowSummary();
     gamesPlayed = statistics->all.played;
     if (player != nullptr)
         player->setText(QString::fromUtf8(gOptions.name));
@@ -128,6 +127,13 @@ void kovReportDialog::OnInitDialog()
         address->setText(QString::fromUtf8(gOptions.email));
     UpdateRankLines();
     UpdateSubmit();
+}
+
+void kovReportDialog::ShowSummary()
+{
+    clTextBox summary;
+    if (statistics != nullptr && summary.Initialize(stats))
+        statistics->ShowSummary(summary, static_cast<int>(displayMode));
 }
 
 const kovResultSet* kovReportDialog::DisplaySet() const
@@ -146,9 +152,7 @@ void kovReportDialog::ShowDisplayMode()
 {
     if (statistics != nullptr) {
         statistics->FillResultList(&results, static_cast<int>(displayMode), false);
-        if (stats != nullptr)
-            stats->setText(
-                QString::fromStdString(statistics->SummaryText(static_cast<int>(displayMode))));
+        ShowSummary();
     }
     UpdateSubmit();
 }

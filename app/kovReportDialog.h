@@ -78,6 +78,8 @@ protected:
     virtual void OnTabChange(int index) { (void)index; }
     // Refills the table and the summary for the display mode, then Submit.
     void ShowDisplayMode();
+    // The summary of the set shown, in the summary box.
+    void ShowSummary();
     void UpdateRankLines();
     // The set of the display mode; null without a store.
     const kovResultSet* DisplaySet() const;

@@ -12,8 +12,11 @@
 
 #include "app/kovDealField.h"
 #include "catalogue/kovOptions.h"
+#include "engine/model/kovCard.h"
 #include "engine/model/kovGame.h"
+#include "library/clRandom.h"
 #include "library/ui/clOutlets.h"
+#include "table/kovGraphics.h"
 
 kovVictoryDialog::kovVictoryDialog() = default;
 kovVictoryDialog::~kovVictoryDialog() { graphics = nullptr; }
@@ -195,4 +198,16 @@ void kovVictoryDialog::OnExit()
     exitRequested = 1;
     closingReport = true;
     dialog->done(QDialog::Accepted);
+}
+
+void kovVictoryDialog::ShowRandomCard()
+{
+    if (graphics == nullptr)
+        return;
+    kovCard card;
+    if (Random() % 12 == 0)
+        card.faceDown = 1;
+    else
+        card.id = Random() % 54;
+    graphics->ShowCardAtRandom(&card);
 }

@@ -33,6 +33,10 @@ public:
     void OnTextChanged(QObject* sender) override;
     void OnExit();
 
+    // Drops one card picked at random (face down one time in twelve, else any card or joker) at
+    // a random place of the table view, when one is set. Nothing calls it.
+    void ShowRandomCard();
+
     uint32_t dealNumber = 0;
 
 protected:
