@@ -10,7 +10,6 @@
 #include <QString>
 #include <QTabWidget>
 
-#include "app/kovDealField.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovGame.h"
@@ -43,18 +42,20 @@ void kovVictoryDialog::OnInitDialog()
         }
     });
     if (!gOptions.climbmode) {
-        deal = clFindOutlet<QLineEdit>(dialog, "deal");
-        arrows = clFindOutlet<QSpinBox>(dialog, "arrows");
-        play = clFindOutlet<QPushButton>(dialog, "play");
+        deal.Initialize(dialog, "deal");
+        arrows.Initialize(dialog, "arrows");
+        play.Initialize(dialog, "play");
+        deal.SetNumeric();
         connectButton("play", &kovVictoryDialog::OnPlay);
-        if (arrows != nullptr) {
-            QObject::connect(arrows, &QSpinBox::valueChanged, dialog, [this] {
+        if (auto* box = qobject_cast<QSpinBox*>(arrows.GetView())) {
+            QObject::connect(box, &QSpinBox::valueChanged, dialog, [this] {
                 if (!settingControls)
                     OnStepper();
             });
         }
-        if (deal != nullptr)
-            QObject::connect(deal, &QLineEdit::textEdited, dialog, [this] { OnTextChanged(deal); });
+        if (QLineEdit* field = deal.GetField())
+            QObject::connect(field, &QLineEdit::textEdited, dialog,
+                             [this, field] { OnTextChanged(field); });
     }
     // The second tab shows the results of the mode the game was played in.
     if (tabs != nullptr)
@@ -87,24 +88,30 @@ void kovVictoryDialog::EndReport()
 void kovVictoryDialog::ShowDeal(int32_t value)
 {
     settingControls = true;
-    if (deal != nullptr)
-        deal->setText(QString::number(value));
-    if (arrows != nullptr)
-        arrows->setValue(value);
+    deal.SetInt(value);
+    arrows.SetPos(value);
     settingControls = false;
 }
 
 void kovVictoryDialog::UpdatePlayButton()
 {
-    if (!gOptions.climbmode)
-        ::UpdatePlayButton(play, deal);
+    if (gOptions.climbmode)
+        return;
+    int value = 0;
+    if (deal.GetInt(value) && value != 0) {
+        play.SetTitle(QStringLiteral("Play #%1").arg(value));
+        play.Enable();
+    } else {
+        play.SetTitle("Play");
+        play.Disable();
+    }
 }
 
 void kovVictoryDialog::OnStepper()
 {
-    if (arrows == nullptr)
+    if (!arrows.IsBound())
         return;
-    int32_t value = arrows->value();
+    int32_t value = arrows.GetIntPos();
     if (value == 0)
         value = 30;
     else if (value > 30)
@@ -116,22 +123,21 @@ void kovVictoryDialog::OnStepper()
 
 void kovVictoryDialog::OnTextChanged(QObject* sender)
 {
-    if (sender == deal && deal != nullptr)
+    if (sender != nullptr && sender == deal.GetView())
         OnDealChanged();
     kovReportDialog::OnTextChanged(sender);
 }
 
 void kovVictoryDialog::OnDealChanged()
 {
-    int32_t value = 0;
-    if (!ReadDealField(deal, value) || value == 0) {
-        if (deal != nullptr)
-            deal->clear();
+    int value = 0;
+    if (!deal.GetInt(value) || value == 0) {
+        deal.Clear();
         UpdatePlayButton();
         return;
     }
     dealNumber = static_cast<uint32_t>(value);
-    const QByteArray text = deal->text().toUtf8();
+    const QByteArray text = deal.GetString().toUtf8();
     long kept = std::strtol(text.constData(), nullptr, 10);
     if (kept > 30)
         kept = 30;
@@ -139,8 +145,7 @@ void kovVictoryDialog::OnDealChanged()
         kept = 1;
     dealNumber = static_cast<uint32_t>(kept);
     settingControls = true;
-    if (arrows != nullptr)
-        arrows->setValue(static_cast<int>(kept));
+    arrows.SetPos(static_cast<int32_t>(kept));
     settingControls = false;
     if (kept != value)
         ShowDeal(static_cast<int32_t>(kept));
@@ -151,8 +156,8 @@ void kovVictoryDialog::OnPlay()
 {
     if (gCurrentGame == nullptr)
         return;
-    int32_t value = 0;
-    if (!ReadDealField(deal, value))
+    int value = 0;
+    if (!deal.GetInt(value))
         return;
     if (value == 0)
         value = 2147483647;

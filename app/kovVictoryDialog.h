@@ -6,10 +6,9 @@
 #include <cstdint>
 
 #include "app/kovReportDialog.h"
+#include "library/ui/clControl.h"
+#include "library/ui/clSlider.h"
 
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
 class kovGraphics;
 
 class kovVictoryDialog : public kovReportDialog {
@@ -52,9 +51,9 @@ private:
     void EndReport();
 
     kovGraphics* graphics = nullptr; // not owned
-    QLineEdit* deal = nullptr;
-    QSpinBox* arrows = nullptr;
-    QPushButton* play = nullptr;
+    clEditBox deal;
+    clStepper arrows;
+    clButton play;
     uint8_t exitRequested = 0;
     bool closingReport = false;
     bool settingControls = false;
