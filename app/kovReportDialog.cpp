@@ -20,7 +20,6 @@
 #include "engine/model/kovGame.h"
 #include "library/clString.h"
 #include "library/ui/clOutlets.h"
-#include "library/ui/clStaticText.h"
 #include "library/ui/clWindow.h"
 #include "platform/WebBrowser.h"
 #include "platform/qt/ModalService.h"
@@ -87,7 +86,7 @@ void kovReportDialog::BindReport()
 {
     results.Attach(dialog, "results");
     tabs = clFindOutlet<QTabWidget>(dialog, "mode");
-    stats = clFindOutlet<QLabel>(dialog, "stats");
+    stats.Initialize(dialog, "stats");
     player = clFindOutlet<QLineEdit>(dialog, "player");
     location = clFindOutlet<QLineEdit>(dialog, "location");
     address = clFindOutlet<QLineEdit>(dialog, "address");
@@ -131,9 +130,8 @@ void kovReportDialog::OnInitDialog()
 
 void kovReportDialog::ShowSummary()
 {
-    clTextBox summary;
-    if (statistics != nullptr && summary.Initialize(stats))
-        statistics->ShowSummary(summary, static_cast<int>(displayMode));
+    if (statistics != nullptr && stats.IsBound())
+        statistics->ShowSummary(stats, static_cast<int>(displayMode));
 }
 
 const kovResultSet* kovReportDialog::DisplaySet() const

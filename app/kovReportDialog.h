@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "catalogue/kovResultListView.h"
+#include "library/ui/clStaticText.h"
 
 class QDialog;
 class QObject;
@@ -90,7 +91,7 @@ protected:
     kovStatistics* statistics = nullptr; // not owned
     kovResultListView results;
     QTabWidget* tabs = nullptr;
-    QLabel* stats = nullptr;
+    clTextBox stats;
     QLineEdit* player = nullptr;
     QLineEdit* location = nullptr;
     QLineEdit* address = nullptr;
