@@ -17,6 +17,9 @@
 #include "library/ui/clOutlets.h"
 #include "table/kovGraphics.h"
 
+kovFinishedDialog::kovFinishedDialog() = default;
+kovFinishedDialog::~kovFinishedDialog() = default;
+
 kovVictoryDialog::kovVictoryDialog() = default;
 kovVictoryDialog::~kovVictoryDialog() { graphics = nullptr; }
 
@@ -25,15 +28,15 @@ void kovVictoryDialog::Show() { Run(gOptions.climbmode ? "ClimbDialog" : "Victor
 void kovVictoryDialog::OnInitDialog()
 {
     BindReport();
-    auto connectButton = [this](const char* outlet, void (kovVictoryDialog::*handler)()) {
+    auto connectButton = [this](const char* outlet, void (kovFinishedDialog::*handler)()) {
         if (auto* button = clFindOutlet<QPushButton>(dialog, outlet))
             QObject::connect(button, &QPushButton::clicked, dialog,
                              [this, handler] { (this->*handler)(); });
     };
-    connectButton("newgame", &kovVictoryDialog::OnNewGame);
-    connectButton("next", &kovVictoryDialog::OnNextGame);
-    connectButton("previous", &kovVictoryDialog::OnPreviousGame);
-    connectButton("exit", &kovVictoryDialog::OnExit);
+    connectButton("newgame", &kovFinishedDialog::OnNewGame);
+    connectButton("next", &kovFinishedDialog::OnNextGame);
+    connectButton("previous", &kovFinishedDialog::OnPreviousGame);
+    connectButton("exit", &kovFinishedDialog::OnExit);
     // The close box is the exit path too.
     QObject::connect(dialog, &QDialog::rejected, dialog, [this] {
         if (!closingReport) {
@@ -46,7 +49,7 @@ void kovVictoryDialog::OnInitDialog()
         arrows.Initialize(dialog, "arrows");
         play.Initialize(dialog, "play");
         deal.SetNumeric();
-        connectButton("play", &kovVictoryDialog::OnPlay);
+        connectButton("play", &kovFinishedDialog::OnPlay);
         if (auto* box = qobject_cast<QSpinBox*>(arrows.GetView())) {
             QObject::connect(box, &QSpinBox::valueChanged, dialog, [this] {
                 if (!settingControls)
@@ -60,6 +63,11 @@ void kovVictoryDialog::OnInitDialog()
     // The second tab shows the results of the mode the game was played in.
     if (tabs != nullptr)
         tabs->setCurrentIndex(1);
+    kovFinishedDialog::OnInitDialog();
+}
+
+void kovFinishedDialog::OnInitDialog()
+{
     kovReportDialog::OnInitDialog();
     if (gOptions.climbmode)
         return;
@@ -79,13 +87,13 @@ void kovVictoryDialog::OnTabChange(int index)
     ShowDisplayMode();
 }
 
-void kovVictoryDialog::EndReport()
+void kovFinishedDialog::EndReport()
 {
     closingReport = true;
     CloseReport();
 }
 
-void kovVictoryDialog::ShowDeal(int32_t value)
+void kovFinishedDialog::ShowDeal(int32_t value)
 {
     settingControls = true;
     deal.SetInt(value);
@@ -93,7 +101,7 @@ void kovVictoryDialog::ShowDeal(int32_t value)
     settingControls = false;
 }
 
-void kovVictoryDialog::UpdatePlayButton()
+void kovFinishedDialog::UpdatePlayButton()
 {
     if (gOptions.climbmode)
         return;
@@ -107,7 +115,7 @@ void kovVictoryDialog::UpdatePlayButton()
     }
 }
 
-void kovVictoryDialog::OnStepper()
+void kovFinishedDialog::OnStepper()
 {
     if (!arrows.IsBound())
         return;
@@ -121,14 +129,14 @@ void kovVictoryDialog::OnStepper()
     UpdatePlayButton();
 }
 
-void kovVictoryDialog::OnTextChanged(QObject* sender)
+void kovFinishedDialog::OnTextChanged(QObject* sender)
 {
     if (sender != nullptr && sender == deal.GetView())
         OnDealChanged();
     kovReportDialog::OnTextChanged(sender);
 }
 
-void kovVictoryDialog::OnDealChanged()
+void kovFinishedDialog::OnDealChanged()
 {
     int value = 0;
     if (!deal.GetInt(value) || value == 0) {
@@ -152,7 +160,7 @@ void kovVictoryDialog::OnDealChanged()
     UpdatePlayButton();
 }
 
-void kovVictoryDialog::OnPlay()
+void kovFinishedDialog::OnPlay()
 {
     if (gCurrentGame == nullptr)
         return;
@@ -171,7 +179,7 @@ void kovVictoryDialog::OnPlay()
     gCurrentGame->PreviousGame();
 }
 
-void kovVictoryDialog::OnNewGame()
+void kovFinishedDialog::OnNewGame()
 {
     if (gCurrentGame == nullptr)
         return;
@@ -179,7 +187,7 @@ void kovVictoryDialog::OnNewGame()
     gCurrentGame->NewGame();
 }
 
-void kovVictoryDialog::OnNextGame()
+void kovFinishedDialog::OnNextGame()
 {
     if (gCurrentGame == nullptr)
         return;
@@ -189,7 +197,7 @@ void kovVictoryDialog::OnNextGame()
     gCurrentGame->NextGame();
 }
 
-void kovVictoryDialog::OnPreviousGame()
+void kovFinishedDialog::OnPreviousGame()
 {
     if (gCurrentGame == nullptr)
         return;
@@ -197,7 +205,7 @@ void kovVictoryDialog::OnPreviousGame()
     gCurrentGame->PreviousGame();
 }
 
-void kovVictoryDialog::OnExit()
+void kovFinishedDialog::OnExit()
 {
     results.Detach();
     exitRequested = 1;
