@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QSize>
 #include <QSlider>
 
 #include "catalogue/kovOptions.h"
@@ -130,8 +131,12 @@ void kovCardBacksDialog::ShowButtons()
             button.Disable();
             continue;
         }
-        if (clImage* picture = backs->GetBack(shown))
+        if (clImage* picture = backs->GetBack(shown)) {
             button.SetImage(picture);
+            // Backs of another size are drawn to fit the button rather than growing it.
+            if (QAbstractButton* view = button.GetButton())
+                view->setIconSize(QSize(int(kPreviewWidth), int(kPreviewHeight)));
+        }
         button.SetBezelStyle(13);
         button.SetBordered(shown == selected);
         button.Enable();

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QImage>
+#include <QSize>
 #include <QSlider>
 
 #include "app/QuorvelSolitaireEngine.h"
@@ -65,7 +66,8 @@ int ShownBack(const clButton& button)
     const QIcon icon = button.GetButton()->icon();
     if (icon.isNull())
         return -1;
-    const QRgb pixel = icon.pixmap(90, 120).toImage().pixel(45, 60);
+    const QImage picture = icon.pixmap(90, 120).toImage();
+    const QRgb pixel = picture.pixel(picture.width() / 2, picture.height() / 2);
     for (int i = 0; i < 64; ++i) {
         if ((cardfixtures::Colour(i, kBackColours) & 0xFFFFFF) == (pixel & 0xFFFFFF))
             return i;
@@ -127,6 +129,7 @@ protected:
         WriteSet("eight.cards", "Eight", {{90, 120, 8}});
         WriteSet("thirty.cards", "Thirty", {{90, 120, 30}});
         WriteSet("plain.cards", "Plain", {});
+        WriteSet("small.cards", "Small", {{30, 40, 6}});
         gOptions.SetCardSetName("twelve.cards");
         gOptions.SetCardBacksName("twelve.cards");
         gOptions.SetCardSymbolsName("twelve.cards");
@@ -217,11 +220,24 @@ TEST_F(CardBacksDialog, ListsTheSetsWithBacksAndPrefersTheirPreviewSizedBacks)
         for (int i = 0; i < dialog.sets.GetCount(); ++i)
             listed.push_back(dialog.sets.GetString(i).toStdString());
         std::sort(listed.begin(), listed.end());
-        EXPECT_EQ(listed, (std::vector<std::string>{"Eight", "Thirty", "Three", "Twelve"}));
+        EXPECT_EQ(listed,
+                  (std::vector<std::string>{"Eight", "Small", "Thirty", "Three", "Twelve"}));
         EXPECT_EQ(dialog.sets.GetSelString().toStdString(), "Twelve");
         // The first back set of the file holds three backs of 30 x 40; the second twelve of
         // 90 x 120, which the buttons show.
         EXPECT_EQ(dialog.count, 12u);
+    });
+}
+
+TEST_F(CardBacksDialog, BacksOfAnotherSizeAreShownWithinTheButtons)
+{
+    Start("Small", 1);
+    Choose(false, [](kovCardBacksDialog& dialog) {
+        EXPECT_EQ(dialog.count, 6u);
+        EXPECT_EQ(Shown(dialog), (std::vector<int>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(BorderedButton(dialog), 1);
+        for (const clButton& button : dialog.backButtons)
+            EXPECT_EQ(button.GetButton()->iconSize(), QSize(90, 120));
     });
 }
 
