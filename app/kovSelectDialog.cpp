@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QString>
 
+#include "app/kovDealField.h"
 #include "library/clRandom.h"
 #include "library/ui/clWindow.h"
 #include "platform/qt/ModalService.h"
@@ -67,17 +68,7 @@ void kovSelectDialog::ShowDeal()
     UpdatePlayButton();
 }
 
-void kovSelectDialog::UpdatePlayButton()
-{
-    int value = 0;
-    if (dealField.GetInt(value) && value != 0) {
-        playButton.SetTitle(QStringLiteral("Play #%1").arg(value));
-        playButton.Enable();
-    } else {
-        playButton.SetTitle("Play");
-        playButton.Disable();
-    }
-}
+void kovSelectDialog::UpdatePlayButton() { ::UpdatePlayButton(playButton, dealField); }
 
 bool kovSelectDialog::OnOK()
 {

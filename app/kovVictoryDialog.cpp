@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTabWidget>
 
+#include "app/kovDealField.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovGame.h"
@@ -103,16 +104,8 @@ void kovFinishedDialog::ShowDeal(int32_t value)
 
 void kovFinishedDialog::UpdatePlayButton()
 {
-    if (gOptions.climbmode)
-        return;
-    int value = 0;
-    if (deal.GetInt(value) && value != 0) {
-        play.SetTitle(QStringLiteral("Play #%1").arg(value));
-        play.Enable();
-    } else {
-        play.SetTitle("Play");
-        play.Disable();
-    }
+    if (!gOptions.climbmode)
+        ::UpdatePlayButton(play, deal);
 }
 
 void kovFinishedDialog::OnStepper()
