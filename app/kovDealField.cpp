@@ -1,31 +1,17 @@
 #include "app/kovDealField.h"
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QString>
 
-bool ReadDealField(const QLineEdit* field, int32_t& value)
-{
-    if (field == nullptr)
-        return false;
-    bool ok = false;
-    const int read = field->text().trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    value = read;
-    return true;
-}
+#include "library/ui/clControl.h"
 
-void UpdatePlayButton(QPushButton* play, const QLineEdit* field)
+void UpdatePlayButton(clButton& play, const clEditBox& field)
 {
-    if (play == nullptr)
-        return;
-    int32_t value = 0;
-    if (ReadDealField(field, value) && value != 0) {
-        play->setText(QStringLiteral("Play #%1").arg(value));
-        play->setEnabled(true);
+    int value = 0;
+    if (field.GetInt(value) && value != 0) {
+        play.SetTitle(QStringLiteral("Play #%1").arg(value));
+        play.Enable();
     } else {
-        play->setText(QStringLiteral("Play"));
-        play->setEnabled(false);
+        play.SetTitle("Play");
+        play.Disable();
     }
 }

@@ -35,7 +35,7 @@ std::string kovHighScoreRank::Description() const
 {
     const kovHighScoreRank n = Normalised();
     char buffer[64];
-    FormatRank(n.rank, n.count, buffer, sizeof buffer);
+    kovHighScoreData::FormatRank(n.rank, n.count, buffer, sizeof buffer);
     return buffer;
 }
 

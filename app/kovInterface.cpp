@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "app/kovCardBacksDialog.h"
 #include "app/kovHelpCenter.h"
 #include "app/kovMessageBox.h"
 #include "app/kovPlayField.h"
@@ -380,6 +381,19 @@ void kovInterface::InvalidateWindow()
     int height = 0;
     GetClientSize(width, height);
     InvalidateRect(0, 0, width, height);
+}
+
+void kovInterface::InvalidateFrame(const clRect& rect)
+{
+    InvalidateRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+clRect kovInterface::GetClientRect() const
+{
+    int width = 0;
+    int height = 0;
+    GetClientSize16(width, height);
+    return clRect(0, 0, width, height);
 }
 
 void kovInterface::InvalidateRect(int left, int top, int width, int height)
@@ -984,7 +998,14 @@ void kovInterface::FillCardSetMenus()
     }
 }
 
-void kovInterface::ChooseCardBack() {}
+void kovInterface::ChooseCardBack()
+{
+    if (!kovCardBacksDialog::Run())
+        return;
+    UpdateStatusBar();
+    if (gCurrentGame != nullptr)
+        gCurrentGame->Refresh();
+}
 void kovInterface::ShowOptions()
 {
     kovPreferencesDialog dialog;

@@ -13,6 +13,7 @@
 #include "catalogue/kovGameListHost.h"
 #include "engine/model/kovApplicationPort.h"
 #include "library/clPoint.h"
+#include "library/clRect.h"
 #include "platform/PortSlot.h"
 #include "table/kovPlayWindowPort.h"
 #include "table/kovTimer.h"
@@ -159,6 +160,10 @@ public:
     void GetClientSize16(int& width, int& height) const;
     void InvalidateWindow() override;
     void InvalidateRect(int left, int top, int width, int height);
+    // The same for a rectangle given by its edges.
+    void InvalidateFrame(const clRect& rect);
+    // The client area as a 16-bit rectangle from (0, 0).
+    clRect GetClientRect() const;
     void UpdateScrollBars() override;
     void UpdateScrollRanges() override;
     void ResetScrollPosition() override;

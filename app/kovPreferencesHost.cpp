@@ -47,7 +47,7 @@ void kovPreferencesHost::HandleGameFilter()
 
 void kovPreferencesHost::SetListFavorite(uint32_t, bool) {}
 void kovPreferencesHost::ReloadGroups() {}
-void kovPreferencesHost::ChooseCardBack() {}
+void kovPreferencesHost::ChooseCardBack() { gInterface.ChooseCardBack(); }
 void kovPreferencesHost::OpenWebPage(const char* name) { platform::OpenWebPage(name); }
 void kovPreferencesHost::PlaySound(const char* path, float volume) { ::PlaySound(path, volume); }
 bool kovPreferencesHost::EditGroups() { return kovGroupEditor::Show(); }

@@ -86,7 +86,7 @@ void kovReportDialog::BindReport()
 {
     results.Attach(dialog, "results");
     tabs = clFindOutlet<QTabWidget>(dialog, "mode");
-    stats = clFindOutlet<QLabel>(dialog, "stats");
+    stats.Initialize(dialog, "stats");
     player = clFindOutlet<QLineEdit>(dialog, "player");
     location = clFindOutlet<QLineEdit>(dialog, "location");
     address = clFindOutlet<QLineEdit>(dialog, "address");
@@ -116,9 +116,7 @@ void kovReportDialog::OnInitDialog()
     if (statistics == nullptr)
         return;
     statistics->FillResultList(&results, static_cast<int>(displayMode), true);
-    if (stats != nullptr)
-        stats->setText(
-            QString::fromStdString(statistics->SummaryText(static_cast<int>(displayMode))));
+    ShowSummary();
     gamesPlayed = statistics->all.played;
     if (player != nullptr)
         player->setText(QString::fromUtf8(gOptions.name));
@@ -128,6 +126,12 @@ void kovReportDialog::OnInitDialog()
         address->setText(QString::fromUtf8(gOptions.email));
     UpdateRankLines();
     UpdateSubmit();
+}
+
+void kovReportDialog::ShowSummary()
+{
+    if (statistics != nullptr && stats.IsBound())
+        statistics->ShowSummary(stats, static_cast<int>(displayMode));
 }
 
 const kovResultSet* kovReportDialog::DisplaySet() const
@@ -146,9 +150,7 @@ void kovReportDialog::ShowDisplayMode()
 {
     if (statistics != nullptr) {
         statistics->FillResultList(&results, static_cast<int>(displayMode), false);
-        if (stats != nullptr)
-            stats->setText(
-                QString::fromStdString(statistics->SummaryText(static_cast<int>(displayMode))));
+        ShowSummary();
     }
     UpdateSubmit();
 }

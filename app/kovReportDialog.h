@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "catalogue/kovResultListView.h"
+#include "library/ui/clStaticText.h"
 
 class QDialog;
 class QObject;
@@ -78,6 +79,8 @@ protected:
     virtual void OnTabChange(int index) { (void)index; }
     // Refills the table and the summary for the display mode, then Submit.
     void ShowDisplayMode();
+    // The summary of the set shown, in the summary box.
+    void ShowSummary();
     void UpdateRankLines();
     // The set of the display mode; null without a store.
     const kovResultSet* DisplaySet() const;
@@ -88,7 +91,7 @@ protected:
     kovStatistics* statistics = nullptr; // not owned
     kovResultListView results;
     QTabWidget* tabs = nullptr;
-    QLabel* stats = nullptr;
+    clTextBox stats;
     QLineEdit* player = nullptr;
     QLineEdit* location = nullptr;
     QLineEdit* address = nullptr;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <QAbstractButton>
 #include <QByteArray>
 #include <QDialog>
 #include <QLineEdit>
@@ -35,39 +36,35 @@ bool kovSelectDialog::Run(clWindow* owner)
 
 void kovSelectDialog::OnInitDialog()
 {
-    dealField = clFindOutlet<QLineEdit>(dialog, "deal");
-    stepper = clFindOutlet<QSpinBox>(dialog, "stepper");
-    playButton = clFindOutlet<QPushButton>(dialog, "play");
+    dealField.Initialize(dialog, "deal");
+    stepper.Initialize(dialog, "stepper");
+    playButton.Initialize(dialog, "play");
+    dealField.SetNumeric();
     if (auto* random = clFindOutlet<QPushButton>(dialog, "random"))
         QObject::connect(random, &QPushButton::clicked, dialog, [this] { OnRandom(); });
     if (auto* cancel = clFindOutlet<QPushButton>(dialog, "cancel"))
         QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    if (playButton != nullptr) {
-        QObject::connect(playButton, &QPushButton::clicked, dialog, [this] {
+    if (QAbstractButton* play = playButton.GetButton()) {
+        QObject::connect(play, &QAbstractButton::clicked, dialog, [this] {
             if (OnOK())
                 dialog->accept();
         });
     }
-    if (stepper != nullptr) {
-        QObject::connect(stepper, &QSpinBox::valueChanged, dialog, [this] {
-            if (stepper->hasFocus())
+    if (auto* arrows = qobject_cast<QSpinBox*>(stepper.GetView())) {
+        QObject::connect(arrows, &QSpinBox::valueChanged, dialog, [this, arrows] {
+            if (arrows->hasFocus())
                 OnStepper();
         });
     }
-    if (dealField != nullptr) {
-        QObject::connect(dealField, &QLineEdit::textEdited, dialog, [this] { OnTextChanged(); });
-    }
+    if (QLineEdit* field = dealField.GetField())
+        QObject::connect(field, &QLineEdit::textEdited, dialog, [this] { OnTextChanged(); });
     ShowDeal();
 }
 
 void kovSelectDialog::ShowDeal()
 {
-    if (dealField != nullptr)
-        dealField->setText(QString::number(deal));
-    if (stepper != nullptr) {
-        const QSignalBlocker block(stepper);
-        stepper->setValue(deal);
-    }
+    dealField.SetInt(deal);
+    stepper.SetPos(deal);
     UpdatePlayButton();
 }
 
@@ -75,8 +72,8 @@ void kovSelectDialog::UpdatePlayButton() { ::UpdatePlayButton(playButton, dealFi
 
 bool kovSelectDialog::OnOK()
 {
-    int32_t value = 0;
-    if (!ReadDealField(dealField, value))
+    int value = 0;
+    if (!dealField.GetInt(value))
         return false;
     deal = value;
     return deal >= 1;
@@ -94,36 +91,29 @@ void kovSelectDialog::OnRandom()
 
 void kovSelectDialog::OnStepper()
 {
-    if (stepper == nullptr)
+    if (!stepper.IsBound())
         return;
-    deal = stepper->value();
+    deal = stepper.GetIntPos();
     ShowDeal();
 }
 
 void kovSelectDialog::OnTextChanged()
 {
-    int32_t value = 0;
-    if (!ReadDealField(dealField, value) || value == 0) {
-        if (dealField != nullptr)
-            dealField->clear();
+    int value = 0;
+    if (!dealField.GetInt(value) || value == 0) {
+        dealField.Clear();
         UpdatePlayButton();
         return;
     }
     deal = value;
-    const QByteArray text = dealField->text().toUtf8();
+    const QByteArray text = dealField.GetString().toUtf8();
     errno = 0;
     const long n = std::strtol(text.constData(), nullptr, 10);
     if (n >= 1 && n <= 30) {
-        if (stepper != nullptr) {
-            const QSignalBlocker block(stepper);
-            stepper->setValue(deal);
-        }
+        stepper.SetPos(deal);
     } else {
         deal = n < 1 ? 1 : 30;
-        if (stepper != nullptr) {
-            const QSignalBlocker block(stepper);
-            stepper->setValue(deal);
-        }
+        stepper.SetPos(deal);
         if (deal != value)
             ShowDeal();
     }

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "library/ui/clControl.h"
+#include "library/ui/clSlider.h"
+
 class QDialog;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
 class clWindow;
 
 class kovSelectDialog {
@@ -38,7 +38,7 @@ private:
     void UpdatePlayButton();
 
     QDialog* dialog = nullptr;
-    QLineEdit* dealField = nullptr;
-    QSpinBox* stepper = nullptr;
-    QPushButton* playButton = nullptr;
+    clEditBox dealField;
+    clStepper stepper;
+    clButton playButton;
 };

@@ -31,7 +31,7 @@ void kovStatisticsDialog::OnInitDialog()
     BindReport();
     clear = clFindOutlet<QPushButton>(dialog, "clear");
     if (clear != nullptr)
-        QObject::connect(clear, &QPushButton::clicked, dialog, [this] { OnClear(); });
+        QObject::connect(clear, &QPushButton::clicked, dialog, [this] { OnButton(clear); });
     if (auto* done = clFindOutlet<QPushButton>(dialog, "done"))
         QObject::connect(done, &QPushButton::clicked, dialog, [this] {
             results.Detach();
@@ -92,9 +92,9 @@ bool kovStatisticsDialog::ClearStatistics()
     return true;
 }
 
-void kovStatisticsDialog::OnClear()
+void kovStatisticsDialog::OnButton(QObject* sender)
 {
-    if (!ClearStatistics())
+    if (sender == nullptr || sender != clear || !ClearStatistics())
         return;
     if (moves != nullptr && gOptions.climbmode) {
         // The climb starts again at level 1: the game counts as not started, so dealing does

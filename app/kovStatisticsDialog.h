@@ -5,6 +5,7 @@
 
 #include "app/kovReportDialog.h"
 
+class QObject;
 class QPushButton;
 class kovMoveList;
 
@@ -16,9 +17,10 @@ public:
     void Show();
 
     void UpdateSubmit() override;
-    // The Clear button: clears the view's statistics once the player confirms. In climb mode
-    // from a running game the climb restarts at level 1 and the dialog closes.
-    void OnClear();
+    // A button of the dialog. The Clear button clears the view's statistics once the player
+    // confirms; in climb mode from a running game the climb restarts at level 1 and the dialog
+    // closes.
+    void OnButton(QObject* sender);
     // Asks, then deletes the logs of the view; false when nothing was cleared.
     bool ClearStatistics();
 

@@ -12,8 +12,14 @@
 
 #include "app/kovDealField.h"
 #include "catalogue/kovOptions.h"
+#include "engine/model/kovCard.h"
 #include "engine/model/kovGame.h"
+#include "library/clRandom.h"
 #include "library/ui/clOutlets.h"
+#include "table/kovGraphics.h"
+
+kovFinishedDialog::kovFinishedDialog() = default;
+kovFinishedDialog::~kovFinishedDialog() = default;
 
 kovVictoryDialog::kovVictoryDialog() = default;
 kovVictoryDialog::~kovVictoryDialog() { graphics = nullptr; }
@@ -23,15 +29,15 @@ void kovVictoryDialog::Show() { Run(gOptions.climbmode ? "ClimbDialog" : "Victor
 void kovVictoryDialog::OnInitDialog()
 {
     BindReport();
-    auto connectButton = [this](const char* outlet, void (kovVictoryDialog::*handler)()) {
+    auto connectButton = [this](const char* outlet, void (kovFinishedDialog::*handler)()) {
         if (auto* button = clFindOutlet<QPushButton>(dialog, outlet))
             QObject::connect(button, &QPushButton::clicked, dialog,
                              [this, handler] { (this->*handler)(); });
     };
-    connectButton("newgame", &kovVictoryDialog::OnNewGame);
-    connectButton("next", &kovVictoryDialog::OnNextGame);
-    connectButton("previous", &kovVictoryDialog::OnPreviousGame);
-    connectButton("exit", &kovVictoryDialog::OnExit);
+    connectButton("newgame", &kovFinishedDialog::OnNewGame);
+    connectButton("next", &kovFinishedDialog::OnNextGame);
+    connectButton("previous", &kovFinishedDialog::OnPreviousGame);
+    connectButton("exit", &kovFinishedDialog::OnExit);
     // The close box is the exit path too.
     QObject::connect(dialog, &QDialog::rejected, dialog, [this] {
         if (!closingReport) {
@@ -40,22 +46,29 @@ void kovVictoryDialog::OnInitDialog()
         }
     });
     if (!gOptions.climbmode) {
-        deal = clFindOutlet<QLineEdit>(dialog, "deal");
-        arrows = clFindOutlet<QSpinBox>(dialog, "arrows");
-        play = clFindOutlet<QPushButton>(dialog, "play");
-        connectButton("play", &kovVictoryDialog::OnPlay);
-        if (arrows != nullptr) {
-            QObject::connect(arrows, &QSpinBox::valueChanged, dialog, [this] {
+        deal.Initialize(dialog, "deal");
+        arrows.Initialize(dialog, "arrows");
+        play.Initialize(dialog, "play");
+        deal.SetNumeric();
+        connectButton("play", &kovFinishedDialog::OnPlay);
+        if (auto* box = qobject_cast<QSpinBox*>(arrows.GetView())) {
+            QObject::connect(box, &QSpinBox::valueChanged, dialog, [this] {
                 if (!settingControls)
                     OnStepper();
             });
         }
-        if (deal != nullptr)
-            QObject::connect(deal, &QLineEdit::textEdited, dialog, [this] { OnTextChanged(deal); });
+        if (QLineEdit* field = deal.GetField())
+            QObject::connect(field, &QLineEdit::textEdited, dialog,
+                             [this, field] { OnTextChanged(field); });
     }
     // The second tab shows the results of the mode the game was played in.
     if (tabs != nullptr)
         tabs->setCurrentIndex(1);
+    kovFinishedDialog::OnInitDialog();
+}
+
+void kovFinishedDialog::OnInitDialog()
+{
     kovReportDialog::OnInitDialog();
     if (gOptions.climbmode)
         return;
@@ -75,33 +88,31 @@ void kovVictoryDialog::OnTabChange(int index)
     ShowDisplayMode();
 }
 
-void kovVictoryDialog::EndReport()
+void kovFinishedDialog::EndReport()
 {
     closingReport = true;
     CloseReport();
 }
 
-void kovVictoryDialog::ShowDeal(int32_t value)
+void kovFinishedDialog::ShowDeal(int32_t value)
 {
     settingControls = true;
-    if (deal != nullptr)
-        deal->setText(QString::number(value));
-    if (arrows != nullptr)
-        arrows->setValue(value);
+    deal.SetInt(value);
+    arrows.SetPos(value);
     settingControls = false;
 }
 
-void kovVictoryDialog::UpdatePlayButton()
+void kovFinishedDialog::UpdatePlayButton()
 {
     if (!gOptions.climbmode)
         ::UpdatePlayButton(play, deal);
 }
 
-void kovVictoryDialog::OnStepper()
+void kovFinishedDialog::OnStepper()
 {
-    if (arrows == nullptr)
+    if (!arrows.IsBound())
         return;
-    int32_t value = arrows->value();
+    int32_t value = arrows.GetIntPos();
     if (value == 0)
         value = 30;
     else if (value > 30)
@@ -111,24 +122,23 @@ void kovVictoryDialog::OnStepper()
     UpdatePlayButton();
 }
 
-void kovVictoryDialog::OnTextChanged(QObject* sender)
+void kovFinishedDialog::OnTextChanged(QObject* sender)
 {
-    if (sender == deal && deal != nullptr)
+    if (sender != nullptr && sender == deal.GetView())
         OnDealChanged();
     kovReportDialog::OnTextChanged(sender);
 }
 
-void kovVictoryDialog::OnDealChanged()
+void kovFinishedDialog::OnDealChanged()
 {
-    int32_t value = 0;
-    if (!ReadDealField(deal, value) || value == 0) {
-        if (deal != nullptr)
-            deal->clear();
+    int value = 0;
+    if (!deal.GetInt(value) || value == 0) {
+        deal.Clear();
         UpdatePlayButton();
         return;
     }
     dealNumber = static_cast<uint32_t>(value);
-    const QByteArray text = deal->text().toUtf8();
+    const QByteArray text = deal.GetString().toUtf8();
     long kept = std::strtol(text.constData(), nullptr, 10);
     if (kept > 30)
         kept = 30;
@@ -136,20 +146,19 @@ void kovVictoryDialog::OnDealChanged()
         kept = 1;
     dealNumber = static_cast<uint32_t>(kept);
     settingControls = true;
-    if (arrows != nullptr)
-        arrows->setValue(static_cast<int>(kept));
+    arrows.SetPos(static_cast<int32_t>(kept));
     settingControls = false;
     if (kept != value)
         ShowDeal(static_cast<int32_t>(kept));
     UpdatePlayButton();
 }
 
-void kovVictoryDialog::OnPlay()
+void kovFinishedDialog::OnPlay()
 {
     if (gCurrentGame == nullptr)
         return;
-    int32_t value = 0;
-    if (!ReadDealField(deal, value))
+    int value = 0;
+    if (!deal.GetInt(value))
         return;
     if (value == 0)
         value = 2147483647;
@@ -163,7 +172,7 @@ void kovVictoryDialog::OnPlay()
     gCurrentGame->PreviousGame();
 }
 
-void kovVictoryDialog::OnNewGame()
+void kovFinishedDialog::OnNewGame()
 {
     if (gCurrentGame == nullptr)
         return;
@@ -171,7 +180,7 @@ void kovVictoryDialog::OnNewGame()
     gCurrentGame->NewGame();
 }
 
-void kovVictoryDialog::OnNextGame()
+void kovFinishedDialog::OnNextGame()
 {
     if (gCurrentGame == nullptr)
         return;
@@ -181,7 +190,7 @@ void kovVictoryDialog::OnNextGame()
     gCurrentGame->NextGame();
 }
 
-void kovVictoryDialog::OnPreviousGame()
+void kovFinishedDialog::OnPreviousGame()
 {
     if (gCurrentGame == nullptr)
         return;
@@ -189,10 +198,22 @@ void kovVictoryDialog::OnPreviousGame()
     gCurrentGame->PreviousGame();
 }
 
-void kovVictoryDialog::OnExit()
+void kovFinishedDialog::OnExit()
 {
     results.Detach();
     exitRequested = 1;
     closingReport = true;
     dialog->done(QDialog::Accepted);
+}
+
+void kovVictoryDialog::ShowRandomCard()
+{
+    if (graphics == nullptr)
+        return;
+    kovCard card;
+    if (Random() % 12 == 0)
+        card.faceDown = 1;
+    else
+        card.id = Random() % 54;
+    graphics->ShowCardAtRandom(&card);
 }

@@ -6,20 +6,17 @@
 #include <cstdint>
 
 #include "app/kovReportDialog.h"
+#include "library/ui/clControl.h"
+#include "library/ui/clSlider.h"
 
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
 class kovGraphics;
 
-class kovVictoryDialog : public kovReportDialog {
+// The deal controls and the ways on; the victory dialog below binds them to its window.
+class kovFinishedDialog : public kovReportDialog {
 public:
-    kovVictoryDialog();
-    ~kovVictoryDialog() override;
+    kovFinishedDialog();
+    ~kovFinishedDialog() override;
 
-    void SetGraphics(kovGraphics* view) { graphics = view; }
-    // Runs "ClimbDialog" in climb mode, else "VictoryDialog".
-    void Show();
     // The dialog was left by its exit path (Exit or the close box): the win step then leaves
     // the game.
     bool IsClosedWithOK() const { return exitRequested != 0; }
@@ -36,10 +33,9 @@ public:
     uint32_t dealNumber = 0;
 
 protected:
+    // The report's own start, then (not in climb mode) the options' deal number in the deal
+    // box and the arrows, and the Play button's title.
     void OnInitDialog() override;
-    void OnTabChange(int index) override;
-
-private:
     void UpdatePlayButton();
     // The deal box was typed in: the number is kept within 1..30.
     void OnDealChanged();
@@ -47,11 +43,33 @@ private:
     // Ends the run for one of the ways on, without the exit.
     void EndReport();
 
-    kovGraphics* graphics = nullptr; // not owned
-    QLineEdit* deal = nullptr;
-    QSpinBox* arrows = nullptr;
-    QPushButton* play = nullptr;
+    clEditBox deal;
+    clStepper arrows;
+    clButton play;
     uint8_t exitRequested = 0;
     bool closingReport = false;
     bool settingControls = false;
+};
+
+class kovVictoryDialog : public kovFinishedDialog {
+public:
+    kovVictoryDialog();
+    ~kovVictoryDialog() override;
+
+    void SetGraphics(kovGraphics* view) { graphics = view; }
+    // Runs "ClimbDialog" in climb mode, else "VictoryDialog".
+    void Show();
+
+    // Drops one card picked at random (face down one time in twelve, else any card or joker) at
+    // a random place of the table view, when one is set. Nothing calls it.
+    void ShowRandomCard();
+
+protected:
+    // Binds the window's controls (the deal controls only outside climb mode) and shows the
+    // second tab, then the finished dialog's start.
+    void OnInitDialog() override;
+    void OnTabChange(int index) override;
+
+private:
+    kovGraphics* graphics = nullptr; // not owned
 };

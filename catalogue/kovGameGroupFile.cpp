@@ -118,8 +118,9 @@ void UpgradeDocument(clXMLDocument* doc)
     EnterRoot(doc);
 }
 
-// Reads the GROUP element at the cursor into the group; false when it is not kept.
-bool ReadGroup(clXMLDocument* doc, kovGroupInfo* group)
+} // namespace
+
+bool kovGameGroupFile::ReadGroup(clXMLDocument* doc, kovGroupInfo* group)
 {
     const char* name = doc->GetAttribute("name");
     if (name == nullptr)
@@ -155,6 +156,8 @@ bool ReadGroup(clXMLDocument* doc, kovGroupInfo* group)
     }
     return true;
 }
+
+namespace {
 
 uint32_t ParseListNumber(const char* text, const char** end)
 {
@@ -244,7 +247,7 @@ kovGroupInfo* ReadGroups(clXMLDocument* doc, uint32_t limit)
     uint32_t kept = 0;
     uint32_t visited = 0;
     do {
-        if (ReadGroup(doc, &gGroupTable[kept]))
+        if (kovGameGroupFile::ReadGroup(doc, &gGroupTable[kept]))
             ++kept;
     } while (++visited < count && doc->FindNextElement("GROUP"));
     // The table keeps its slots; only the kept groups count.

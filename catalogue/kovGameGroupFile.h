@@ -90,6 +90,9 @@ public:
     // Reads the groups of a document whose cursor may be anywhere; null without a root or a
     // group. Nothing is saved.
     static kovGroupInfo* ReadGroupTable(clXMLDocument* document);
+    // Reads the GROUP element at the document's cursor into the group; false when the group is
+    // not kept (no name, or no game of the catalogue where a group needs games).
+    static bool ReadGroup(clXMLDocument* document, kovGroupInfo* group);
     static void FreeGroups();
     static kovGroupInfo* FindGroup(const char* name);
     static kovGroupInfo* GetGroup(uint32_t index);

@@ -76,7 +76,7 @@ void StripNonAlphanumeric(const char* text, char* buffer, size_t size)
     buffer[n] = 0;
 }
 
-void FormatRank(int32_t rank, int32_t count, char* buffer, size_t size)
+void kovHighScoreData::FormatRank(int32_t rank, int32_t count, char* buffer, size_t size)
 {
     if (buffer == nullptr || size == 0)
         return;

@@ -86,6 +86,8 @@ public:
     int32_t GetRankCount() const;
     int32_t GetBestRank() const;
     int32_t GetBestRankCount() const;
+    // "-" without a count, "[unranked]" for rank 0, else "3rd of 120".
+    static void FormatRank(int32_t rank, int32_t count, char* buffer, size_t size);
 
     const char* gameName = nullptr; // not owned
     const char* baseName = nullptr; // not owned
@@ -103,8 +105,6 @@ public:
     kovScore* scoreEntry = nullptr; // not owned
 };
 
-// "-" without a count, "[unranked]" for rank 0, else "3rd of 120".
-void FormatRank(int32_t rank, int32_t count, char* buffer, size_t size);
 // Copies the text with "\" put before every "," and "\"; an escape pair is never split. At
 // most size - 2 characters are written; nothing for a null argument or a size below 1.
 void EscapeField(const char* text, char* buffer, size_t size);

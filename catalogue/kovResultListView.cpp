@@ -6,6 +6,7 @@
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
 #include "catalogue/kovStatistics.h"
+#include "library/ui/clStaticText.h"
 #include "table/kovTimer.h"
 
 void kovResultListView::Clear()
@@ -94,4 +95,12 @@ void kovStatistics::FillResultList(kovResultListView* view, int set, bool setCol
     for (const kovResult* result : ResultList(set))
         view->AddRow(result);
     view->Reload();
+}
+
+void kovStatistics::ShowSummary(clTextBox& box, int set) const
+{
+    box.Clear();
+    const std::string text = SummaryText(set);
+    if (!text.empty())
+        box.AppendText(text.c_str());
 }

@@ -15,6 +15,7 @@
 #include "catalogue/kovResult.h"
 
 class kovResultListView;
+class clTextBox;
 
 // Figures of one set of results, with a ring of the most recent ones.
 struct kovResultSet {
@@ -79,6 +80,9 @@ public:
     // no rows). With setColumns the columns get their widths, and the date column shows only
     // when the player wants dates and times. Lives with the table, among the view widgets.
     void FillResultList(kovResultListView* view, int set, bool setColumns) const;
+    // Empties the text box and shows the summary text of the set in it (an unknown set leaves
+    // it empty). Lives with the table too.
+    void ShowSummary(clTextBox& box, int set) const;
     // Stores the totals of every game of the catalogue for the current player, from the
     // player's logs; nothing when the player's folder holds no log.
     static void UpdateAll();

@@ -100,17 +100,22 @@ void clXMLWriter::EncodeEntities(const char* text)
     }
 }
 
+void clXMLWriter::WriteAttribute(const clXMLAttribute& attribute)
+{
+    out.push_back(' ');
+    Put(attribute.GetName());
+    if (attribute.GetValue()) {
+        out.append("=\"");
+        EncodeEntities(attribute.GetValue());
+        out.push_back('"');
+    }
+}
+
 void clXMLWriter::WriteAttributes(const clXMLNode& node)
 {
     for (uint32_t i = 0; i < node.GetAttributeCount(); ++i) {
-        const clXMLAttribute* attribute = node.AttributeAt(i);
-        out.push_back(' ');
-        Put(attribute->GetName());
-        if (attribute->GetValue()) {
-            out.append("=\"");
-            EncodeEntities(attribute->GetValue());
-            out.push_back('"');
-        }
+        if (const clXMLAttribute* attribute = node.AttributeAt(i))
+            WriteAttribute(*attribute);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class clXMLAttribute;
 class clXMLNode;
 
 class clXMLWriter {
@@ -25,6 +26,8 @@ private:
     void WriteEnd(const clXMLNode& node);
     bool WriteElement(const clXMLNode& node);
     void WriteAttributes(const clXMLNode& node);
+    // One attribute: a blank, its name and, when it has a value, ="value" with entities.
+    void WriteAttribute(const clXMLAttribute& attribute);
     void WriteText(const clXMLNode& node);
     void WritePI(const clXMLNode& node);
     void WriteComment(const clXMLNode& node);

@@ -1,5 +1,6 @@
 #include "table/kovCardBacks.h"
 
+#include "library/clImage.h"
 #include "library/clPackage.h"
 
 namespace {
@@ -10,5 +11,24 @@ constexpr kovCardPictures::Names kNames = {"kovCardBacks::ReadType", "kovCardBac
 
 bool kovCardBacks::Load(const char* path, int n)
 {
-    return set.Load(path, n, PackageTag("BACK"), kNames);
+    return LoadSet(path, n, PackageTag("BACK"), kNames);
+}
+
+bool kovCardBacks::Scale(uint32_t width, uint32_t height) { return set.Scale(width, height); }
+
+void kovCardBacks::ApplyMask(const clImage* mask) { set.ApplyMask(mask); }
+
+void kovCardBacks::ReadHeader(clChunk& package, kovCardPictures::SetRecord& record)
+{
+    kovCardPictures::ReadHeader(package, 1, kNames, record);
+}
+
+bool kovCardBacks::ReadBitmap(clChunk& package, std::unique_ptr<clImage>& bitmap)
+{
+    return kovCardPictures::ReadBitmap(package, bitmap);
+}
+
+bool kovCardBacks::CreateBacks(clImage& bitmap, const kovCardPictures::SetRecord& record)
+{
+    return set.Create(bitmap, record);
 }

@@ -21,11 +21,11 @@ constexpr int64_t kSmallScaleJob = 256 * 1024;
 constexpr int kLanczos = 6;
 } // namespace
 
-int ReadSet(clChunk& package, const char* path, int n, uint32_t tag, int64_t minimum,
-            const Names& names, SetRecord& record, std::unique_ptr<clImage>& bitmap)
+bool OpenSet(clChunk& package, const char* path, int n, uint32_t tag, const Names& names,
+             SetRecord& record)
 {
     if (path == nullptr || !package.Open(path))
-        return 0;
+        return false;
     record.type = 0;
     if (package.FindChunk(kTypeTag, 0)) {
         int64_t type = 0;
@@ -33,9 +33,11 @@ int ReadSet(clChunk& package, const char* path, int n, uint32_t tag, int64_t min
             throw names.readType;
         record.type = static_cast<int32_t>(type);
     }
-    if (!package.LocateChunk(tag, n))
-        return 0;
+    return package.LocateChunk(tag, n);
+}
 
+void ReadHeader(clChunk& package, int64_t minimum, const Names& names, SetRecord& record)
+{
     record.positions.clear();
     if (!package.ReadNumber(&record.count) || !package.ReadNumber(&record.width) ||
         !package.ReadNumber(&record.height))
@@ -54,16 +56,19 @@ int ReadSet(clChunk& package, const char* path, int n, uint32_t tag, int64_t min
         record.width > kMaxSize || record.height > kMaxSize ||
         record.count * record.width * record.height > clImage::kMaxPixels)
         throw names.load;
+}
 
+bool ReadBitmap(clChunk& package, std::unique_ptr<clImage>& bitmap)
+{
     clMemory* block = package.ReadBlock();
-    if (block == nullptr)
-        throw names.readBitmap;
     bitmap.reset();
+    if (block == nullptr)
+        return false;
     auto decoded = std::make_unique<clImage>();
     if (!decoded->LoadImage(block))
-        throw names.readBitmap;
+        return false;
     bitmap = std::move(decoded);
-    return 1;
+    return true;
 }
 
 bool CutOne(clImage& bitmap, const SetRecord& record, int64_t index, clImage& out)
@@ -169,31 +174,41 @@ void CopyAlpha(clImage& picture, const clImage& mask)
 PictureSet::PictureSet() = default;
 PictureSet::~PictureSet() = default;
 
-bool PictureSet::Load(const char* path, int n, uint32_t tag, const Names& names)
+bool PictureSet::Create(clImage& bitmap, const SetRecord& record)
+{
+    pictures.clear();
+    if (record.positions.empty())
+        return false;
+    return Cut(bitmap, record, 0, record.count, pictures);
+}
+
+bool SingleSet::LoadSet(const char* path, int n, uint32_t tag, const Names& names)
 {
     clChunk package;
     SetRecord record;
     std::unique_ptr<clImage> decoded;
     try {
-        if (ReadSet(package, path, n, tag, 1, names, record, decoded) == 0)
+        if (!OpenSet(package, path, n, tag, names, record))
             return false;
-        type = record.type;
-        count = record.count;
-        width = record.width;
-        height = record.height;
+        ReadHeader(package, record);
+        set.type = record.type;
+        set.count = record.count;
+        set.width = record.width;
+        set.height = record.height;
+        if (!ReadBitmap(package, decoded))
+            throw names.readBitmap;
         // The decoded sheet goes once its pictures are cut (nothing shows it).
-        pictures.clear();
-        if (!Cut(*decoded, record, 0, count, pictures))
+        if (!CreatePictures(*decoded, record))
             throw names.create;
         return true;
     } catch (const char* failure) {
         if (failure != names.readType) {
-            type = record.type;
-            width = record.width;
-            height = record.height;
+            set.type = record.type;
+            set.width = record.width;
+            set.height = record.height;
         }
-        pictures.clear();
-        count = 0;
+        set.pictures.clear();
+        set.count = 0;
         return false;
     }
 }

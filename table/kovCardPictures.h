@@ -31,12 +31,19 @@ struct SetRecord {
     std::vector<int64_t> positions; // x0, y0, x1, y1, ...
 };
 
-// Opens the file, reads its TYPE and the header of its n-th set of the tag, and decodes that
-// set's bitmap into `bitmap`. Gives 1 when the set is ready to be cut, 0 when the file cannot
-// be opened or has no such set (nothing changed), and throws one of the names otherwise. The
-// type, count and size are stored in `record` as they are read.
-int ReadSet(clChunk& package, const char* path, int n, uint32_t tag, int64_t minimum,
-            const Names& names, SetRecord& record, std::unique_ptr<clImage>& bitmap);
+// The steps of a load, shared by the three classes, each of which names them its own way.
+// Opening: the file as a package, its TYPE into the record (a damaged one throws the readType
+// name) and the n-th chunk of the tag located. False, nothing changed, when the file cannot be
+// opened or has no such set.
+bool OpenSet(clChunk& package, const char* path, int n, uint32_t tag, const Names& names,
+             SetRecord& record);
+// The header at the chunk's start: count, size and the count positions. Throws the readHeader
+// name when they cannot be read (or the chunk cannot hold them), the load name when the count
+// is below the minimum or the size is not one a picture can have.
+void ReadHeader(clChunk& package, int64_t minimum, const Names& names, SetRecord& record);
+// The rest of the chunk decoded as a Windows bitmap into `bitmap`; false (the bitmap released)
+// when there is no block or it cannot be decoded.
+bool ReadBitmap(clChunk& package, std::unique_ptr<clImage>& bitmap);
 
 // Picture i of the record's positions, from `first` on, as a new copy of its rectangle of the
 // bitmap; false when a rectangle lies outside the bitmap or a picture cannot be had.
@@ -61,7 +68,9 @@ public:
     PictureSet(const PictureSet&) = delete;
     PictureSet& operator=(const PictureSet&) = delete;
 
-    bool Load(const char* path, int n, uint32_t tag, const Names& names);
+    // Cuts picture i at position i for every position of the record, in place of the pictures
+    // held; false, with no pictures held, when a picture cannot be had.
+    bool Create(clImage& bitmap, const SetRecord& record);
     bool Scale(uint32_t width, uint32_t height);
     // Every picture takes the mask's alpha, when the set's type is 0.
     void ApplyMask(const clImage* mask);
@@ -75,26 +84,31 @@ public:
 };
 
 // What the back and symbol classes share: one set of a card-set file, all of one size. Each
-// loads its own tag under its own failure names and names its pictures its own way.
+// loads its own tag through its own steps, under its own failure names.
 class SingleSet {
 public:
     SingleSet(const SingleSet&) = delete;
     SingleSet& operator=(const SingleSet&) = delete;
-
-    // Resamples every picture to the size (both at least 2).
-    bool Scale(uint32_t width, uint32_t height) { return set.Scale(width, height); }
-    // Gives every picture the alpha of the mask (the face set's card shape) when this set's
-    // type is 0; the caller brings the set to the mask's size first.
-    void ApplyMask(const clImage* mask) { set.ApplyMask(mask); }
 
     int64_t GetCount() const { return set.count; }
     int64_t GetWidth() const { return set.width; }
     int64_t GetHeight() const { return set.height; }
     int32_t GetType() const { return set.type; }
 
+    // The steps of a load.
+    virtual void ReadHeader(clChunk& package, SetRecord& record) = 0;
+    virtual bool ReadBitmap(clChunk& package, std::unique_ptr<clImage>& bitmap) = 0;
+
 protected:
     SingleSet() = default;
-    ~SingleSet() = default;
+    virtual ~SingleSet() = default;
+
+    // Loads set n of the tag: opening, the header, the bitmap, then the pictures cut. False when
+    // the file cannot be opened or has no such set (the pictures held stay) and when the set is
+    // damaged (no pictures are held then).
+    bool LoadSet(const char* path, int n, uint32_t tag, const Names& names);
+    // The cutting step under the class's own name.
+    virtual bool CreatePictures(clImage& bitmap, const SetRecord& record) = 0;
 
     PictureSet set;
 };

@@ -30,28 +30,17 @@ bool kovCardSet::Load(const char* path, int n)
     kovCardPictures::SetRecord record;
     std::unique_ptr<clImage> decoded;
     try {
-        if (kovCardPictures::ReadSet(package, path, n, PackageTag("CARD"), kMinimumCount, kNames,
-                                     record, decoded) == 0)
+        if (!kovCardPictures::OpenSet(package, path, n, PackageTag("CARD"), kNames, record))
             return false;
+        ReadHeader(package, record);
         type = record.type;
         count = record.count;
         width = record.width;
         height = record.height;
-        // Cutting: the mask is picture 0, face i is picture i + 1. The decoded sheet is freed
-        // once its pictures are cut: nothing shows it, and at the large sizes it weighs as much
-        // as every face together.
-        Release();
-        auto newMask = std::make_unique<clImage>();
-        kovCardPictures::Pictures newFaces;
-        if (!kovCardPictures::CutOne(*decoded, record, 0, *newMask) ||
-            !kovCardPictures::Cut(*decoded, record, 1, count - 1, newFaces))
+        if (!ReadBitmap(package, decoded))
+            throw kNames.readBitmap;
+        if (!CreateCards(*decoded, record))
             throw kNames.create;
-        decoded.reset();
-        mask = std::move(newMask);
-        faces = std::move(newFaces);
-        MakeMask();
-        for (int64_t i = 0; i < count - 1; i++)
-            ApplyMask(i);
         return true;
     } catch (const char* failure) {
         // A damaged TYPE chunk ends the load like any other damage: no faces, false.
@@ -64,6 +53,37 @@ bool kovCardSet::Load(const char* path, int n)
         count = 0;
         return false;
     }
+}
+
+void kovCardSet::ReadHeader(clChunk& package, kovCardPictures::SetRecord& record)
+{
+    kovCardPictures::ReadHeader(package, kMinimumCount, kNames, record);
+}
+
+bool kovCardSet::ReadBitmap(clChunk& package, std::unique_ptr<clImage>& bitmap)
+{
+    return kovCardPictures::ReadBitmap(package, bitmap);
+}
+
+bool kovCardSet::CreateCards(clImage& bitmap, const kovCardPictures::SetRecord& record)
+{
+    Release();
+    if (record.positions.empty())
+        return false;
+    // The mask is picture 0, face i is picture i + 1. The caller frees the decoded sheet once
+    // its pictures are cut: nothing shows it, and at the large sizes it weighs as much as every
+    // face together.
+    auto newMask = std::make_unique<clImage>();
+    kovCardPictures::Pictures newFaces;
+    if (!kovCardPictures::CutOne(bitmap, record, 0, *newMask) ||
+        !kovCardPictures::Cut(bitmap, record, 1, record.count - 1, newFaces))
+        return false;
+    mask = std::move(newMask);
+    faces = std::move(newFaces);
+    MakeMask();
+    for (int64_t i = 0; i < record.count - 1; i++)
+        ApplyMask(i);
+    return true;
 }
 
 void kovCardSet::MakeMask()

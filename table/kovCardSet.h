@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "table/kovCardPictures.h"
+
+class clChunk;
 class clImage;
 
 class kovCardSet {
@@ -40,6 +43,13 @@ public:
     // The card shape, applied when the file's type is 0.
     void MakeMask();
     void ApplyMask(int64_t face);
+
+    // The steps of Load: the set's header, its bitmap, and the mask and faces cut out of the
+    // bitmap (the rotated faces, mask and faces held before are released; none are held when a
+    // picture cannot be had).
+    void ReadHeader(clChunk& package, kovCardPictures::SetRecord& record);
+    bool ReadBitmap(clChunk& package, std::unique_ptr<clImage>& bitmap);
+    bool CreateCards(clImage& bitmap, const kovCardPictures::SetRecord& record);
 
 private:
     void Release();

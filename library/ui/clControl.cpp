@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QToolButton>
 #include <QVariant>
 
 #include "library/clImage.h"
@@ -239,6 +241,27 @@ void clButton::SetBordered(bool bordered)
 {
     if (auto* button = qobject_cast<QPushButton*>(view))
         button->setFlat(!bordered);
+    else if (auto* tool = qobject_cast<QToolButton*>(view)) {
+        tool->setAutoRaise(!bordered);
+        // A style sheet of the window may draw the border from the property: it is read again.
+        tool->style()->unpolish(tool);
+        tool->style()->polish(tool);
+    }
+}
+
+bool clButton::IsBordered() const
+{
+    if (auto* button = qobject_cast<QPushButton*>(view))
+        return !button->isFlat();
+    if (auto* tool = qobject_cast<QToolButton*>(view))
+        return !tool->autoRaise();
+    return false;
+}
+
+void clButton::ClearImage()
+{
+    if (QAbstractButton* button = GetButton())
+        button->setIcon(QIcon());
 }
 
 bool clButton::Create(const char* title, const clFrame& frame, clWindow& window, const char* action)

@@ -85,7 +85,10 @@ public:
     // of a borderless style is kept for the caller only.
     void SetBezelStyle(int style) { bezelStyle = style; }
     int GetBezelStyle() const { return bezelStyle; }
+    // A push button is drawn flat without a border, a tool button raised only under the pointer.
     void SetBordered(bool bordered);
+    bool IsBordered() const; // false when unbound
+    void ClearImage();
 
     // Makes a new button in the window's content area whose click sends the action; false for a
     // null title, action or window, or a button already bound.

@@ -64,6 +64,16 @@ constexpr clOutlet kOutlets[] = {
     {"HelpCenter", "contact", "QPushButton"},
     {"HelpCenter", "support", "QPushButton"},
     {"HelpCenter", "mail", "QPushButton"},
+    // The card backs dialog.
+    {"CardBacks", "select", "QPushButton"},
+    {"CardBacks", "cancel", "QPushButton"},
+    {"CardBacks", "cards", "QComboBox"},
+    {"CardBacks", "slider", "QSlider"},
+    {"CardBacks", "back0", "QToolButton"},
+    {"CardBacks", "back1", "QToolButton"},
+    {"CardBacks", "back2", "QToolButton"},
+    {"CardBacks", "back3", "QToolButton"},
+    {"CardBacks", "back4", "QToolButton"},
     // The report dialogs' tabs, online identity, score page and rank lines.
     {"StatisticsDialog", "mode", "QTabWidget"},
     {"StatisticsDialog", "player", "QLineEdit"},

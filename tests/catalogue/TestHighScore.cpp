@@ -109,7 +109,7 @@ TEST(ScoreText, FieldsAreEscapedGameNamesStrippedAndRanksWritten)
                  {11, 20, "11th of 20"},
                  {22, 30, "22nd of 30"}};
     for (const RankCase& r : ranks) {
-        FormatRank(r.rank, r.count, buffer, sizeof buffer);
+        kovHighScoreData::FormatRank(r.rank, r.count, buffer, sizeof buffer);
         EXPECT_STREQ(buffer, r.text);
     }
 }
