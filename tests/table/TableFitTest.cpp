@@ -224,6 +224,27 @@ TEST_F(TableFit, AutomaticFollowsTheWindowBothWays)
             << size.width() << "x" << size.height();
         EXPECT_EQ(CheckTable(), "") << size.width() << "x" << size.height();
     }
+    // A window the layout fits exactly takes that size; a pixel less in either direction does
+    // not.
+    for (int mode = 1; mode <= 4; ++mode) {
+        const int width = int(info.width * kovDisplay::GetModeWidth(mode));
+        const int height = int(info.height * kovDisplay::GetModeHeight(mode));
+        if (width < 720)
+            continue; // narrower than the play window can be made
+        const struct {
+            int w, h;
+            uint32_t cardWidth;
+        } fits[] = {
+            {width, height, kovDisplay::GetModeWidth(mode)},
+            {width - 1, height, kovDisplay::GetModeWidth(mode + 1)},
+            {width, height - 1, kovDisplay::GetModeWidth(mode + 1)},
+        };
+        for (const auto& fit : fits) {
+            Resize(fit.w, fit.h);
+            EXPECT_EQ(gDisplay.GetCardWidth(), fit.cardWidth) << fit.w << "x" << fit.h;
+            EXPECT_EQ(CheckTable(), "") << fit.w << "x" << fit.h;
+        }
+    }
 }
 
 TEST_F(TableFit, ALargeGameAfterASmallOneScrollsAndEveryPileCanBeReached)
