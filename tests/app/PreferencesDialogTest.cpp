@@ -247,16 +247,20 @@ TEST_F(Preferences, GeneralPageAppliesItsControlsAndCancelKeepsTheOptions)
 
     // A negative or unreadable number stores 0; Apply then disables itself.
     const struct {
+        const char* field;
         const char* typed;
         int64_t stored;
-    } cases[] = {{"-3", 0}, {"7", 7}, {"x", 0}};
+    } cases[] = {{"recent", "-3", 0}, {"recent", "7", 7}, {"recent", "x", 0},
+                 {"recent", "1", 1},  {"recent", "0", 0}, {"played", "1", 1},
+                 {"played", "-1", 0}, {"played", "30", 30}};
     for (const auto& c : cases) {
         Run(false, [&c](kovPreferencesDialog& dialog) {
-            Type(Find<QLineEdit>(dialog, "recent"), c.typed);
+            Type(Find<QLineEdit>(dialog, c.field), c.typed);
             Click(dialog, "apply");
             EXPECT_FALSE(ApplyEnabled(dialog));
         });
-        EXPECT_EQ(gOptions.recent, c.stored) << c.typed;
+        EXPECT_EQ(std::string(c.field) == "recent" ? gOptions.recent : gOptions.played, c.stored)
+            << c.field << " " << c.typed;
     }
     EXPECT_TRUE(host.Called("UpdateStatusBar"));
 
@@ -275,6 +279,32 @@ TEST_F(Preferences, ReopensOnThePageShownLastAndOnlyShownPagesApply)
     });
     gOptions.page = 42; // a damaged value opens the first page
     Run(false, [](kovPreferencesDialog& dialog) { EXPECT_EQ(dialog.GetCurrentPage(), 0u); });
+}
+
+TEST_F(Preferences, EachBoxOfTheGeneralAndInterfacePagesAloneReachesItsOwnOption)
+{
+    const struct {
+        int page;
+        const char* box;
+        bool kovOptions::*option;
+    } boxes[] = {
+        {0, "autosave", &kovOptions::autosave},     {0, "prompt", &kovOptions::prompt},
+        {0, "confirm", &kovOptions::confirm},       {1, "statusbar", &kovOptions::statusbar},
+        {1, "timer", &kovOptions::showtimer},       {1, "datetime", &kovOptions::datetime},
+        {1, "autoscroll", &kovOptions::autoscroll}, {1, "keyboard", &kovOptions::keyboard},
+    };
+    for (const auto& b : boxes) {
+        for (const auto& other : boxes)
+            gOptions.*other.option = false;
+        Run(true, [&b](kovPreferencesDialog& dialog) {
+            ShowTab(dialog, b.page);
+            EXPECT_FALSE(ApplyEnabled(dialog)) << b.box;
+            Click(dialog, b.box);
+            EXPECT_TRUE(ApplyEnabled(dialog)) << b.box;
+        });
+        for (const auto& other : boxes)
+            EXPECT_EQ(gOptions.*other.option, &other == &b) << b.box << " sets " << other.box;
+    }
 }
 
 TEST_F(Preferences, InterfacePageEmptiesTheTimeFieldAndReloadsOnlyForTheStatusBar)
