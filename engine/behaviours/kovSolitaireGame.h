@@ -51,6 +51,8 @@ public:
 
     // --- the deal ----------------------------------------------------------------------------
     void DealLayout() override;
+    // The deal's window updates: held while a deal runs and made once at its end.
+    void UpdatePlayWindow();
     void DealDefault();
     // The foundations start from the pack's top card when the layout gives them no base; base
     // cards go up as they are dealt, and empty foundations take the pack's next cards at the end.
@@ -515,6 +517,11 @@ protected:
     // The whole pile onto another, shown as an animated transfer when asked.
     void MovePileOnto(kovPile* from, kovPile* to, bool animate, int32_t a, int32_t b);
     kovPile* FirstStock() const { return stockCount > 0 ? stocks[0] : nullptr; }
+
+private:
+    void DealByMethod();
+    bool holdingWindowUpdates = false;
+    bool windowUpdateWanted = false;
 };
 
 template <class Step, class AfterRound>

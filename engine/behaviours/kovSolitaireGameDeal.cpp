@@ -63,7 +63,30 @@ bool kovSolitaireGame::IsDealtFaceUp(uint32_t faceCode, uint32_t n, uint32_t tar
 
 // --- the deal methods -------------------------------------------------------------------------
 
+// The cards of a deal reach the window in one update at its end, not in one each.
 void kovSolitaireGame::DealLayout()
+{
+    const bool outermost = !holdingWindowUpdates;
+    holdingWindowUpdates = true;
+    DealByMethod();
+    if (!outermost)
+        return;
+    holdingWindowUpdates = false;
+    if (windowUpdateWanted) {
+        windowUpdateWanted = false;
+        GetApplicationPort().UpdatePlayWindow();
+    }
+}
+
+void kovSolitaireGame::UpdatePlayWindow()
+{
+    if (holdingWindowUpdates)
+        windowUpdateWanted = true;
+    else
+        GetApplicationPort().UpdatePlayWindow();
+}
+
+void kovSolitaireGame::DealByMethod()
 {
     switch (dealMethod) {
         case kovDealBroad: {
@@ -452,7 +475,7 @@ bool kovSolitaireGame::DealCard(kovGroup* source, kovPile* pile, bool faceUp)
         graphics->DrawPile(&single);
     if (graphics == nullptr || !graphics->suspended) {
         gAudio.PlayCard();
-        GetApplicationPort().UpdatePlayWindow();
+        UpdatePlayWindow();
     }
     return true;
 }
