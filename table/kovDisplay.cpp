@@ -119,12 +119,32 @@ void kovDisplay::DrawPicture(int64_t kind)
                          static_cast<int>(windowHeight));
 }
 
+platform::LayerContents kovDisplay::GetFieldPicture()
+{
+    if (fieldPicture != nullptr)
+        return fieldPicture;
+    if (fieldImage == nullptr || fieldImage->pixels == nullptr)
+        return nullptr;
+    platform::LayerContents shown = platform::ShareImage(fieldImage->GetCGImage());
+    if (shown == nullptr)
+        return nullptr;
+    // A window-sized background is costly: the picture keeps the one copy.
+    fieldPicture = shown;
+    fieldImage->FreeMemory();
+    return shown;
+}
+
 void kovDisplay::DrawBackground()
 {
     if (fieldImage == nullptr || picture == nullptr || gOptions.gameListActive)
         return;
+    // A field image whose pixels went to its picture takes them again to be drawn.
+    if (fieldImage->pixels == nullptr && fieldPicture != nullptr &&
+        !fieldImage->CreateImage(static_cast<int>(windowWidth), static_cast<int>(windowHeight)))
+        return;
     if (fieldImage->pixels == nullptr)
         return;
+    fieldPicture = nullptr;
     fieldImage->ReleaseCGImage();
     int64_t kind = gOptions.background;
     uint32_t colour = static_cast<uint32_t>(gOptions.color);
@@ -476,6 +496,7 @@ bool kovDisplay::SetWindowSize(uint32_t width, uint32_t height)
     if (!image->CreateImage(static_cast<int>(width), static_cast<int>(height)))
         return false;
     fieldImage = std::move(image);
+    fieldPicture = nullptr;
     windowWidth = width;
     windowHeight = height;
     DrawBackground();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/LayerContents.h"
+
 class clImage;
 class kovCardBacks;
 class kovCardSet;
@@ -84,6 +86,10 @@ public:
     platform::Layer* GetBackgroundLayer() const { return backgroundLayer.get(); }
     platform::Layer* GetRootLayer() const { return rootLayer.get(); }
     clImage* GetFieldImage() const { return fieldImage.get(); }
+    // The field image as the background layer shows it. Once shown, the picture holds the
+    // table background's only copy: the field image gives back its pixels, and takes them again
+    // (at the window size) when the background is next drawn. Null without a drawn field image.
+    platform::LayerContents GetFieldPicture();
     uint32_t GetCurrentBack() const { return currentBack; }
     uint32_t GetLayoutColumns() const { return layoutColumns; }
     uint32_t GetLayoutRows() const { return layoutRows; }
@@ -115,6 +121,8 @@ private:
     int32_t fieldWidth = 0;
     int32_t fieldHeight = 0;
     std::unique_ptr<clImage> fieldImage;
+    // Set while the field image's pixels live only in this picture (see GetFieldPicture).
+    platform::LayerContents fieldPicture;
     std::unique_ptr<clImage> picture;
     std::unique_ptr<kovCardSet> faceSet;
     std::unique_ptr<kovCardBacks> backSet;

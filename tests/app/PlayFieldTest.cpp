@@ -26,6 +26,7 @@
 #include "engine/model/kovPile.h"
 #include "library/clImage.h"
 #include "platform/Folders.h"
+#include "platform/qt/QtPlatformImage.h"
 #include "support/AppHarness.h"
 #include "support/RulesGame.h"
 #include "table/kovAnimation.h"
@@ -181,9 +182,10 @@ protected:
     // Whether the frame shows the table background at the field point.
     bool ShowsBackground(const QImage& frame, int x, int y)
     {
-        const uint8_t* p = gDisplay.GetFieldImage()->PixelAddress(x, y);
-        const QRgb shown = frame.pixel(x - field->ScrollX(), y - field->ScrollY());
-        return qRed(shown) == p[1] && qGreen(shown) == p[2] && qBlue(shown) == p[3];
+        const QImage* table = platform::qt::ToQImage(gDisplay.GetFieldPicture().get());
+        if (table == nullptr)
+            return false;
+        return frame.pixel(x - field->ScrollX(), y - field->ScrollY()) == table->pixel(x, y);
     }
 
     kovPile* Pile(uint32_t kind, uint32_t index) const

@@ -10,6 +10,7 @@
 #include "catalogue/kovOptions.h"
 #include "library/clImage.h"
 #include "platform/Layer.h"
+#include "platform/qt/QtPlatformImage.h"
 #include "support/TempFolder.h"
 #include "table/kovAnimation.h"
 #include "table/kovCardBacks.h"
@@ -322,6 +323,34 @@ TEST_F(CardImageManager, BackgroundsSolidFadeTileAndStretch)
     gOptions.gameListActive = true;
     display.DrawBackground();
     EXPECT_EQ(Rgb(field, 2, 1), 0x00FF00u);
+}
+
+TEST_F(CardImageManager, TheShownBackgroundHoldsTheTablesOnlyCopyUntilItIsDrawnAgain)
+{
+    kovDisplay display;
+    display.Initialize();
+    ASSERT_TRUE(display.SetWindowSize(5, 3));
+    clImage* field = display.GetFieldImage();
+    gOptions.SetSolidBackground(0x123456);
+    display.DrawBackground();
+
+    const platform::LayerContents shown = display.GetFieldPicture();
+    const QImage* picture = platform::qt::ToQImage(shown.get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixel(4, 2), 0xFF123456u);
+    EXPECT_FALSE(picture->hasAlphaChannel()) << "an opaque table is copied, not blended";
+    EXPECT_EQ(field->pixels, nullptr) << "the picture keeps the one copy";
+    EXPECT_EQ(display.GetFieldPicture(), shown);
+
+    gOptions.SetSolidBackground(0x654321);
+    display.DrawBackground();
+    ASSERT_NE(field->pixels, nullptr);
+    EXPECT_EQ(Rgb(field, 4, 2), 0x654321u);
+    const platform::LayerContents redrawn = display.GetFieldPicture();
+    ASSERT_NE(redrawn, shown);
+    EXPECT_EQ(platform::qt::ToQImage(redrawn.get())->pixel(0, 0), 0xFF654321u);
+    EXPECT_EQ(platform::qt::ToQImage(shown.get())->pixel(0, 0), 0xFF123456u)
+        << "a picture already shown stays as it was";
 }
 
 TEST_F(CardImageManager, PublishesItsBackgroundLayerAsTheTableLayer)
