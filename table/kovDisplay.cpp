@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "catalogue/kovOptions.h"
 #include "library/clImage.h"
@@ -238,6 +240,51 @@ void kovDisplay::SetCardSize()
     cardHeight = static_cast<uint32_t>(faceSet->GetHeight());
 }
 
+namespace {
+// Names a load: the file as it is on disk now, the set and the size it is scaled to. Empty when
+// the file cannot be read, so that such a load always runs.
+std::string SetKey(const char* file, uint32_t index, uint32_t width, uint32_t height, bool scale,
+                   uint64_t faces)
+{
+    if (file == nullptr)
+        return {};
+    std::error_code error;
+    const auto stamp = std::filesystem::last_write_time(file, error);
+    if (error)
+        return {};
+    const auto bytes = std::filesystem::file_size(file, error);
+    if (error)
+        return {};
+    return std::string(file) + '\n' + std::to_string(stamp.time_since_epoch().count()) + ' ' +
+           std::to_string(bytes) + ' ' + std::to_string(index) + ' ' +
+           (scale ? std::to_string(width) + 'x' + std::to_string(height) : std::string("-")) +
+           ' ' + std::to_string(faces);
+}
+} // namespace
+
+template <class Set>
+bool kovDisplay::LoadSet(Set& set, std::string& heldKey, const char* file, uint32_t index,
+                         uint32_t width, uint32_t height, bool scale, bool* fresh)
+{
+    const uint64_t faces = &heldKey == &facesKey ? 0 : faceLoads;
+    std::string key = SetKey(file, index, width, height, scale, faces);
+    if (fresh != nullptr)
+        *fresh = false;
+    if (!key.empty() && key == heldKey && set.GetCount() != 0)
+        return true;
+    if (fresh != nullptr)
+        *fresh = true;
+    heldKey.clear();
+    bool loaded = set.Load(file, static_cast<int>(index));
+    if (loaded && scale)
+        loaded = set.Scale(width, height);
+    if (loaded)
+        heldKey = std::move(key);
+    if (&heldKey == &facesKey)
+        ++faceLoads;
+    return loaded;
+}
+
 bool kovDisplay::LoadCardSet()
 {
     if (faceSet == nullptr)
@@ -246,18 +293,16 @@ bool kovDisplay::LoadCardSet()
     const char* file = gOptions.cardset;
     bool loaded = false;
     if (info == nullptr) {
-        loaded = faceSet->Load(file, 0);
+        loaded = LoadSet(*faceSet, facesKey, file, 0, 0, 0, false);
     } else if (fixedSet && fixedSetIndex < info->GetCardCount()) {
-        loaded = faceSet->Load(file, static_cast<int>(fixedSetIndex));
+        loaded = LoadSet(*faceSet, facesKey, file, fixedSetIndex, 0, 0, false);
     } else {
         uint32_t width = 150;
         uint32_t height = 200;
         GetWantedCardSize(width, height);
         uint32_t index = 0;
         const bool exact = FindFaceSet(width, height, index);
-        loaded = faceSet->Load(file, static_cast<int>(index));
-        if (loaded && !exact)
-            loaded = faceSet->Scale(width, height);
+        loaded = LoadSet(*faceSet, facesKey, file, index, width, height, !exact);
     }
     if (!loaded || faceSet->GetCount() == 0)
         return false;
@@ -286,18 +331,18 @@ bool kovDisplay::LoadBacks()
     const bool haveFaces = faceSet != nullptr && faceSet->GetCount() != 0;
     const uint32_t width = haveFaces ? static_cast<uint32_t>(faceSet->GetWidth()) : 0;
     const uint32_t height = haveFaces ? static_cast<uint32_t>(faceSet->GetHeight()) : 0;
+    bool fresh = true;
     if (info == nullptr || !haveFaces) {
-        loaded = backSet->Load(file, 0);
+        loaded = LoadSet(*backSet, backsKey, file, 0, 0, 0, false, &fresh);
     } else {
         uint32_t index = 0;
         const bool exact = FindBackSet(width, height, index);
-        loaded = backSet->Load(file, static_cast<int>(index));
-        if (loaded && !exact)
-            loaded = backSet->Scale(width, height);
+        loaded = LoadSet(*backSet, backsKey, file, index, width, height, !exact, &fresh);
     }
     if (!loaded || backSet->GetCount() == 0)
         return false;
-    if (haveFaces)
+    // Backs kept from an earlier load wear their mask already.
+    if (haveFaces && fresh)
         backSet->ApplyMask(faceSet->GetMask());
     backCount = static_cast<uint32_t>(backSet->GetCount());
     if (currentBack >= backCount) {
@@ -317,18 +362,17 @@ bool kovDisplay::LoadSymbols()
     const bool haveFaces = faceSet != nullptr && faceSet->GetCount() != 0;
     const uint32_t width = haveFaces ? static_cast<uint32_t>(faceSet->GetWidth()) : 0;
     const uint32_t height = haveFaces ? static_cast<uint32_t>(faceSet->GetHeight()) : 0;
+    bool fresh = true;
     if (info == nullptr || !haveFaces) {
-        loaded = symbolSet->Load(file, 0);
+        loaded = LoadSet(*symbolSet, symbolsKey, file, 0, 0, 0, false, &fresh);
     } else {
         uint32_t index = 0;
         const bool exact = FindSymbolSet(width, height, index);
-        loaded = symbolSet->Load(file, static_cast<int>(index));
-        if (loaded && !exact)
-            loaded = symbolSet->Scale(width, height);
+        loaded = LoadSet(*symbolSet, symbolsKey, file, index, width, height, !exact, &fresh);
     }
     if (!loaded || symbolSet->GetCount() == 0)
         return false;
-    if (haveFaces)
+    if (haveFaces && fresh)
         symbolSet->ApplyMask(faceSet->GetMask());
     return true;
 }

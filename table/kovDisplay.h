@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/LayerContents.h"
 
@@ -110,6 +111,12 @@ public:
     uint32_t GetBackCount() const { return backCount; }
 
 private:
+    // Loads a picture set unless the one held came from the same file, unchanged since, with
+    // the same set and size (and, for backs and symbols, the same faces' mask): a game start
+    // and a window fitted to the screen ask for the same cards several times.
+    template <class Set>
+    bool LoadSet(Set& set, std::string& heldKey, const char* file, uint32_t index,
+                 uint32_t width, uint32_t height, bool scale, bool* fresh = nullptr);
     bool LoadPicture(const char* file);
     void DrawPicture(int64_t kind);
     void ApplyFieldSize();
@@ -142,6 +149,12 @@ private:
     uint32_t cardWidth = 0;
     uint32_t cardHeight = 0;
     uint32_t backCount = 0;
+    // What the sets now held were loaded from (empty when unknown), and how many face loads
+    // were made, which the backs' and symbols' masks follow.
+    std::string facesKey;
+    std::string backsKey;
+    std::string symbolsKey;
+    uint64_t faceLoads = 0;
 };
 
 extern kovDisplay gDisplay;
