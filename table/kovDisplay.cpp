@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "catalogue/kovOptions.h"
 #include "library/clImage.h"
 #include "library/clString.h"
@@ -24,6 +28,15 @@ constexpr uint32_t kModeWidths[5] = {150, 120, 90, 71, 53};
 constexpr uint32_t kModeHeights[5] = {200, 160, 120, 96, 72};
 constexpr uint32_t kSolidFallback = 0x00FF00;
 constexpr const char* kDefaultCardSet = "quorvel.cards";
+
+// A card-set load reads a large file and decodes whole sheets, and a new field image replaces
+// a window-sized one; the allocator keeps such freed blocks from the system unless told to.
+void ReturnFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 using SizeOf = bool (kovCardSetInfo::*)(uint32_t, uint32_t&, uint32_t&) const;
 
@@ -85,12 +98,16 @@ bool kovDisplay::Initialize()
     backgroundLayer->SetZPosition(-1.0);
     gTableLayer = backgroundLayer.get();
     fieldImage = std::make_unique<clImage>();
+    fieldPicture = nullptr;
     if (windowWidth > 0 && windowHeight > 0)
         fieldImage->CreateImage(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
     picture = std::make_unique<clImage>();
     faceSet = std::make_unique<kovCardSet>();
     backSet = std::make_unique<kovCardBacks>();
     symbolSet = std::make_unique<kovCardSymbols>();
+    facesKey.clear();
+    backsKey.clear();
+    symbolsKey.clear();
     fieldWidth = static_cast<int32_t>(windowWidth);
     fieldHeight = static_cast<int32_t>(windowHeight);
     DrawBackground();
@@ -133,6 +150,7 @@ platform::LayerContents kovDisplay::GetFieldPicture()
     // A window-sized background is costly: the picture keeps the one copy.
     fieldPicture = shown;
     fieldImage->FreeMemory();
+    ReturnFreeMemory();
     return shown;
 }
 
@@ -255,10 +273,14 @@ std::string SetKey(const char* file, uint32_t index, uint32_t width, uint32_t he
     const auto bytes = std::filesystem::file_size(file, error);
     if (error)
         return {};
-    return std::string(file) + '\n' + std::to_string(stamp.time_since_epoch().count()) + ' ' +
-           std::to_string(bytes) + ' ' + std::to_string(index) + ' ' +
-           (scale ? std::to_string(width) + 'x' + std::to_string(height) : std::string("-")) +
-           ' ' + std::to_string(faces);
+    std::string key(file);
+    for (const uint64_t value : {uint64_t(stamp.time_since_epoch().count()), uint64_t(bytes),
+                                 uint64_t(index), uint64_t(scale ? width : 0),
+                                 uint64_t(scale ? height : 0), faces}) {
+        key.append(1, ' ');
+        key.append(std::to_string(value));
+    }
+    return key;
 }
 } // namespace
 
@@ -282,6 +304,7 @@ bool kovDisplay::LoadSet(Set& set, std::string& heldKey, const char* file, uint3
         heldKey = std::move(key);
     if (&heldKey == &facesKey)
         ++faceLoads;
+    ReturnFreeMemory();
     return loaded;
 }
 
