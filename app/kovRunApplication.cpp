@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -49,14 +50,16 @@ const void* gStarted = nullptr;
 // output when the game list is first drawn, with how long the splash held the program until
 // then ("list drawn held <seconds>"), and quits. The other modes then start a game (the one
 // LARKSPIRE_PROBE_GAME names, else a random one), report how long it took until its table was
-// first drawn ("table start ms <ms>"), and once the cards are on it:
+// first drawn ("table start ms <ms> <processor ms>"), and once the cards are on it:
 // - "table" reports the resident memory ("table rss <KiB>") and quits;
 // - "idle" says "table idle" and waits, with nothing to do, for the benchmark to end it;
 // - "deal" deals the game anew several times, each until its table has settled, and reports
 //   the times ("deal ms <ms> ...");
 // - "drag" drags the top card of the last pile 30 steps across the table and reports, for each
 //   step, the time from the motion until its frame was painted and the pixels painted
-//   ("drag ms ..." and "drag px ...").
+//   ("drag ms ..." and "drag px ...");
+// - "shots" deals deal 7 again and writes what the window shows of the table into the folder
+//   LARKSPIRE_SHOTS: the dealt table, a card dragged ten steps, and the table after the drop.
 class StartupProbe : public QObject {
 public:
     StartupProbe(QuorvelSolitaireEngine& engine, const char* mode) : engine(engine), mode(mode) {}
@@ -92,7 +95,8 @@ protected:
                 tableDrawn = true;
                 // Runs once the paint is over.
                 QTimer::singleShot(0, &engine, [this] {
-                    std::printf("table start ms %.3f\n", clock.nsecsElapsed() / 1e6);
+                    std::printf("table start ms %.3f %.3f\n", clock.nsecsElapsed() / 1e6,
+                                (ProcessSeconds() - startCpu) * 1000.0);
                     std::fflush(stdout);
                 });
                 // Once the cards are on it.
@@ -103,8 +107,17 @@ protected:
     }
 
 private:
+    // The processor time of the whole program so far.
+    static double ProcessSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    }
+
     void StartGame()
     {
+        startCpu = ProcessSeconds();
         clock.start();
         const char* name = std::getenv("LARKSPIRE_PROBE_GAME");
         if (name != nullptr && *name != '\0' && gCurrentGame != nullptr)
@@ -124,14 +137,17 @@ private:
             Deal();
         else if (mode == "drag")
             Drag();
+        else if (mode == "shots")
+            Shots();
         else
             std::printf("table rss %ld\n", ResidentKiB());
         std::fflush(stdout);
         engine.Quit();
     }
 
-    // Runs the event loop until a paint of the field came after the call and nothing moves.
-    void Settle(int paintsBefore)
+    // Runs the event loop until a paint of the field came after the call and, when asked,
+    // nothing moves any more.
+    void Settle(int paintsBefore, bool still = true)
     {
         QElapsedTimer limit;
         limit.start();
@@ -139,7 +155,8 @@ private:
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
                                             20);
             const platform::Layer* root = gDisplay.GetRootLayer();
-            if (fieldPaints > paintsBefore && (root == nullptr || !root->HasAnimationsInTree()))
+            if (fieldPaints > paintsBefore &&
+                (!still || root == nullptr || !root->HasAnimationsInTree()))
                 return;
         }
     }
@@ -188,19 +205,71 @@ private:
         Settle(fieldPaints - 1);
         std::string times = "drag ms";
         std::string pixels = "drag px";
-        const QPoint step(at.x() > field->width() / 2 ? -14 : 14, at.y() > field->height() / 2 ? -9 : 9);
+        const QPoint step(at.x() > field->width() / 2 ? -14 : 14,
+                          at.y() > field->height() / 2 ? -9 : 9);
         for (int i = 0; i < 30; ++i) {
             at += step;
             const int before = fieldPaints;
             paintedPixels = 0;
             clock.start();
             Send(field, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-            Settle(before);
+            Settle(before, false);
             times += " " + std::to_string(clock.nsecsElapsed() / 1e6);
             pixels += " " + std::to_string(paintedPixels);
         }
         Send(field, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
         std::printf("%s\n%s\n", times.c_str(), pixels.c_str());
+    }
+
+    // What the play window shows of the field, as its paints left it.
+    void Shoot(const char* name)
+    {
+        kovPlayField* field = engine.screen->GetField();
+        const char* folder = std::getenv("LARKSPIRE_SHOTS");
+        const QPoint at = field->mapTo(field->window(), QPoint());
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(field->window()->winId(), at.x(), at.y(),
+                                              field->width(), field->height())
+                                 .toImage();
+        shown.save(QString::fromUtf8(folder != nullptr ? folder : ".") + "/" + name + ".png");
+    }
+
+    void Shots()
+    {
+        kovPlayField* field = engine.screen != nullptr ? engine.screen->GetField() : nullptr;
+        if (field == nullptr)
+            return;
+        gOptions.confirm = false;
+        gOptions.SetDeal(7);
+        int before = fieldPaints;
+        engine.Perform("Restart:", nullptr);
+        Settle(before);
+        Shoot("dealt-table");
+        auto* game = dynamic_cast<kovSolitaireRules*>(gCurrentGame);
+        const kovCard* card = game != nullptr && game->pileCount > 0
+                                  ? game->piles[game->pileCount - 1]->TopCard()
+                                  : nullptr;
+        if (card == nullptr || game->GetGraphics() == nullptr)
+            return;
+        int32_t x = 0, y = 0;
+        game->GetGraphics()->GetCardPosition(card, x, y);
+        QPoint at(x + int(gDisplay.GetCardWidth() / 2), y + int(gDisplay.GetCardHeight() / 4));
+        Send(field, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 0; i < 10; ++i) {
+            at += QPoint(-23, -11);
+            before = fieldPaints;
+            Send(field, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+            Settle(before);
+        }
+        Shoot("drag");
+        before = fieldPaints;
+        Send(field, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        Settle(before);
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        Shoot("after-drop");
     }
 
     static long ResidentKiB()
@@ -221,6 +290,7 @@ private:
     int fieldPaints = 0;
     std::int64_t paintedPixels = 0;
     QElapsedTimer clock;
+    double startCpu = 0;
 };
 } // namespace
 

@@ -7,8 +7,9 @@
 //   10 seconds with the game on screen and nothing happening (target under 4 a second besides
 //   the game clock's 10);
 // - BM_NewDeal: a new deal until its table has settled (target under 20 ms);
-// - BM_GameStart: from the game list until the dealt table is first drawn;
-// - BM_ResidentMemory: the resident memory at the dealt table (target under 54 MiB).
+// - BM_GameStartAndMemory: from the game list until the dealt table is first drawn (in all and
+//   the program's processor time), and the resident memory at the dealt table (target under
+//   54 MiB).
 // Each reads what the program reports (LARKSPIRE_PROBE) on its standard output.
 #include <benchmark/benchmark.h>
 
@@ -238,13 +239,16 @@ BENCHMARK(BM_NewDeal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 void BM_GameStartAndMemory(benchmark::State& state)
 {
     std::vector<double> starts;
+    std::vector<double> startCpu;
     double rss = -1;
     for (auto _ : state) {
         double start = -1;
         RunProgram("table", [&](pid_t, const std::string& line) {
             std::vector<double> values;
-            if (Numbers(line, "table start ms", values) && !values.empty())
+            if (Numbers(line, "table start ms", values) && values.size() >= 2) {
                 start = values[0];
+                startCpu.push_back(values[1]);
+            }
             if (Numbers(line, "table rss", values) && !values.empty()) {
                 rss = values[0] / 1024.0;
                 return false;
@@ -259,6 +263,8 @@ void BM_GameStartAndMemory(benchmark::State& state)
         starts.push_back(start);
     }
     state.counters["start_ms"] = Median(starts);
+    // The processor time of the start, steadier than its wall time on a busy machine.
+    state.counters["start_cpu_ms"] = Median(startCpu);
     state.counters["rss_MiB"] = rss;
 }
 BENCHMARK(BM_GameStartAndMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
