@@ -51,7 +51,8 @@ public:
 
     // --- the deal ----------------------------------------------------------------------------
     void DealLayout() override;
-    // The deal's window updates: held while a deal runs and made once at its end.
+    // The window updates of the cards dealt: held while a deal or a stock action runs and made
+    // once at its end.
     void UpdatePlayWindow();
     void DealDefault();
     // The foundations start from the pack's top card when the layout gives them no base; base
@@ -519,6 +520,20 @@ protected:
     kovPile* FirstStock() const { return stockCount > 0 ? stocks[0] : nullptr; }
 
 private:
+    // Holds the game's play-window updates while it lives; the outermost hold makes the one
+    // update asked for meanwhile when it ends.
+    class WindowUpdateHold {
+    public:
+        explicit WindowUpdateHold(kovSolitaireGame& game);
+        ~WindowUpdateHold();
+        WindowUpdateHold(const WindowUpdateHold&) = delete;
+        WindowUpdateHold& operator=(const WindowUpdateHold&) = delete;
+
+    private:
+        kovSolitaireGame& game;
+        bool outermost;
+    };
+
     void DealByMethod();
     bool holdingWindowUpdates = false;
     bool windowUpdateWanted = false;

@@ -63,19 +63,28 @@ bool kovSolitaireGame::IsDealtFaceUp(uint32_t faceCode, uint32_t n, uint32_t tar
 
 // --- the deal methods -------------------------------------------------------------------------
 
+kovSolitaireGame::WindowUpdateHold::WindowUpdateHold(kovSolitaireGame& game)
+    : game(game), outermost(!game.holdingWindowUpdates)
+{
+    game.holdingWindowUpdates = true;
+}
+
+kovSolitaireGame::WindowUpdateHold::~WindowUpdateHold()
+{
+    if (!outermost)
+        return;
+    game.holdingWindowUpdates = false;
+    if (game.windowUpdateWanted) {
+        game.windowUpdateWanted = false;
+        GetApplicationPort().UpdatePlayWindow();
+    }
+}
+
 // The cards of a deal reach the window in one update at its end, not in one each.
 void kovSolitaireGame::DealLayout()
 {
-    const bool outermost = !holdingWindowUpdates;
-    holdingWindowUpdates = true;
+    WindowUpdateHold hold(*this);
     DealByMethod();
-    if (!outermost)
-        return;
-    holdingWindowUpdates = false;
-    if (windowUpdateWanted) {
-        windowUpdateWanted = false;
-        GetApplicationPort().UpdatePlayWindow();
-    }
 }
 
 void kovSolitaireGame::UpdatePlayWindow()
