@@ -128,7 +128,7 @@ void kovPlayField::paintEvent(QPaintEvent* event)
     if (root == nullptr)
         return;
     painter.translate(-scrollX, -scrollY);
-    for (const QRect& area : region)
+    for (const QRect& area : platform::LayerRenderer::Areas(region))
         platform::LayerRenderer::Render(painter, *root, paintTime,
                                         area.translated(scrollX, scrollY));
 }

@@ -101,6 +101,14 @@ void LayerRenderer::Render(QPainter& painter, const Layer& root, double mediaTim
     painter.restore();
 }
 
+std::vector<QRect> LayerRenderer::Areas(const QRegion& region)
+{
+    constexpr int kMostAreas = 8;
+    if (region.rectCount() > kMostAreas)
+        return {region.boundingRect()};
+    return std::vector<QRect>(region.begin(), region.end());
+}
+
 QImage LayerRenderer::RenderToImage(const Layer& root, double mediaTime, QSize size,
                                     QColor background)
 {

@@ -4,7 +4,10 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
+
+#include <vector>
 
 class QPainter;
 
@@ -22,6 +25,10 @@ public:
     // The same, limited to an area in the painter's coordinates: layers whose pictures lie
     // outside it are passed over and the painter is clipped to it.
     static void Render(QPainter& painter, const Layer& root, double mediaTime, const QRect& area);
+    // The areas to render a damaged region in: its rectangles, or its bounding rectangle when
+    // it has many (the painter's clip still keeps to the region, and a walk of the tree per
+    // rectangle would cost more than it saves).
+    static std::vector<QRect> Areas(const QRegion& region);
     // Renders into a new premultiplied ARGB image of the size, cleared to the background first.
     static QImage RenderToImage(const Layer& root, double mediaTime, QSize size,
                                 QColor background = Qt::black);

@@ -47,7 +47,7 @@ void LayerView::paintEvent(QPaintEvent* event)
         paintTime = CurrentMediaTime();
         damage.Record(root, paintTime, QPoint());
     }
-    for (const QRect& area : event->region()) {
+    for (const QRect& area : LayerRenderer::Areas(event->region())) {
         painter.fillRect(area, Qt::black);
         if (root)
             LayerRenderer::Render(painter, *root, paintTime, area);
