@@ -274,9 +274,9 @@ std::string SetKey(const char* file, uint32_t index, uint32_t width, uint32_t he
     if (error)
         return {};
     std::string key(file);
-    for (const uint64_t value : {uint64_t(stamp.time_since_epoch().count()), uint64_t(bytes),
-                                 uint64_t(index), uint64_t(scale ? width : 0),
-                                 uint64_t(scale ? height : 0), faces}) {
+    for (const uint64_t value :
+         {uint64_t(stamp.time_since_epoch().count()), uint64_t(bytes), uint64_t(index),
+          uint64_t(scale ? width : 0), uint64_t(scale ? height : 0), faces}) {
         key.append(1, ' ');
         key.append(std::to_string(value));
     }
@@ -304,7 +304,6 @@ bool kovDisplay::LoadSet(Set& set, std::string& heldKey, const char* file, uint3
         heldKey = std::move(key);
     if (&heldKey == &facesKey)
         ++faceLoads;
-    ReturnFreeMemory();
     return loaded;
 }
 
@@ -314,6 +313,7 @@ bool kovDisplay::LoadCardSet()
         return false;
     const kovCardSetInfo* info = gOptions.GetCardSet();
     const char* file = gOptions.cardset;
+    const uint64_t facesBefore = faceLoads;
     bool loaded = false;
     if (info == nullptr) {
         loaded = LoadSet(*faceSet, facesKey, file, 0, 0, 0, false);
@@ -341,6 +341,8 @@ bool kovDisplay::LoadCardSet()
             return false;
     }
     FitFieldToCards();
+    if (faceLoads != facesBefore)
+        ReturnFreeMemory();
     return true;
 }
 

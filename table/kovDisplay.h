@@ -115,8 +115,8 @@ private:
     // the same set and size (and, for backs and symbols, the same faces' mask): a game start
     // and a window fitted to the screen ask for the same cards several times.
     template <class Set>
-    bool LoadSet(Set& set, std::string& heldKey, const char* file, uint32_t index,
-                 uint32_t width, uint32_t height, bool scale, bool* fresh = nullptr);
+    bool LoadSet(Set& set, std::string& heldKey, const char* file, uint32_t index, uint32_t width,
+                 uint32_t height, bool scale, bool* fresh = nullptr);
     bool LoadPicture(const char* file);
     void DrawPicture(int64_t kind);
     void ApplyFieldSize();

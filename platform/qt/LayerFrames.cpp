@@ -20,8 +20,8 @@ bool LayerDamage::Look::SamePicture(const Look& other) const
            gravity == other.gravity;
 }
 
-void LayerDamage::Walk(const Layer& layer, const LayerState& state, QPointF origin,
-                       double opacity, bool reordered, double mediaTime, QRegion& damage)
+void LayerDamage::Walk(const Layer& layer, const LayerState& state, QPointF origin, double opacity,
+                       bool reordered, double mediaTime, QRegion& damage)
 {
     // A layer that is not seen hides everything below it, as the renderer does.
     opacity *= state.opacity;

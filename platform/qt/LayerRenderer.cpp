@@ -50,8 +50,8 @@ void RenderLayer(QPainter& painter, const Layer& layer, const LayerState& state,
     const bool drawn =
         (state.contents || state.contentsNext) &&
         (area == nullptr ||
-         area->intersects(QRectF(at, QSizeF(state.bounds.width, state.bounds.height))
-                              .toAlignedRect()));
+         area->intersects(
+             QRectF(at, QSizeF(state.bounds.width, state.bounds.height)).toAlignedRect()));
     const std::vector<Layer*>& sublayers = layer.Sublayers();
     if (!drawn && sublayers.empty())
         return;

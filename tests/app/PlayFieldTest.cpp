@@ -259,8 +259,7 @@ TEST_F(PlayField, EachMotionBringsAFrameThatPaintsOnlyWhereTheDraggedCardWasAndI
     const auto shown = [this] {
         const QPoint at = field->mapTo(field->window(), QPoint());
         return QGuiApplication::primaryScreen()
-            ->grabWindow(field->window()->winId(), at.x(), at.y(), field->width(),
-                         field->height())
+            ->grabWindow(field->window()->winId(), at.x(), at.y(), field->width(), field->height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };

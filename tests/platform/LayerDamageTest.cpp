@@ -59,15 +59,20 @@ TEST(LayerDamageTest, ADamagedAreaHoldsEveryChangedPixelAndLittleElse)
     const QRect low(10, 10, 20, 30), high(20, 20, 20, 30), marker(70, 40, 20, 30);
     const Case cases[] = {
         {"nothing", [](Scene&) {}, QRegion()},
-        {"a card moved", [](Scene& s) { s.high.SetPosition({50, 5}); },
+        {"a card moved",
+         [](Scene& s) {
+             s.high.SetPosition({50, 5});
+         },
          QRegion(high) + QRect(50, 5, 20, 30)},
         {"a card moved half a pixel rounds as it is painted",
-         [](Scene& s) { s.high.SetPosition({20.6, 20}); }, QRegion(high) + QRect(21, 20, 20, 30)},
+         [](Scene& s) {
+             s.high.SetPosition({20.6, 20});
+         },
+         QRegion(high) + QRect(21, 20, 20, 30)},
         {"a card faded", [](Scene& s) { s.low.SetOpacity(0.5); }, QRegion(low)},
         {"a card shows another picture", [](Scene& s) { s.low.SetContents(s.other); },
          QRegion(low)},
-        {"a card lifted above the other", [](Scene& s) { s.low.SetZPosition(0.3); },
-         QRegion(low)},
+        {"a card lifted above the other", [](Scene& s) { s.low.SetZPosition(0.3); }, QRegion(low)},
         {"a card taken again by its table lies above its equals",
          [](Scene& s) {
              s.low.SetZPosition(0.2);
@@ -75,9 +80,12 @@ TEST(LayerDamageTest, ADamagedAreaHoldsEveryChangedPixelAndLittleElse)
          },
          QRegion(low) + high},
         {"a card taken off", [](Scene& s) { s.high.RemoveFromSuperlayer(); }, QRegion(high)},
-        {"a card turned edge-on", [](Scene& s) { s.low.SetBounds({2, 30}); }, QRegion(low)},
-        {"the table hidden hides its cards",
-         [](Scene& s) { s.table.SetOpacity(0.0); },
+        {"a card turned edge-on",
+         [](Scene& s) {
+             s.low.SetBounds({2, 30});
+         },
+         QRegion(low)},
+        {"the table hidden hides its cards", [](Scene& s) { s.table.SetOpacity(0.0); },
          QRegion(0, 0, kSize.width(), kSize.height())},
         {"a new table picture", [](Scene& s) { s.table.SetContents(s.other); },
          QRegion(0, 0, kSize.width(), kSize.height())},

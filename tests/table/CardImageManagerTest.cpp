@@ -355,11 +355,14 @@ TEST_F(CardImageManager, AReloadOfTheCardsAlreadyHeldReadsNothingAgain)
     };
     const Change changes[] = {
         {"another size", [] { gOptions.minsize = gOptions.maxsize = 4; }, 71},
-        {"the same file written again", [] {
+        {"the same file written again",
+         [] {
              ASSERT_TRUE(Package({{71, 96}, {53, 72}}, {{71, 96}}, {{53, 72}}).Save("pair.cards"));
-             std::filesystem::last_write_time(
-                 "pair.cards", std::filesystem::last_write_time("pair.cards") + std::chrono::seconds(2));
-         }, 71},
+             std::filesystem::last_write_time("pair.cards",
+                                              std::filesystem::last_write_time("pair.cards") +
+                                                  std::chrono::seconds(2));
+         },
+         71},
         {"another card set, scaled to the size", [this] { Choose("even.cards"); }, 71},
     };
     std::vector<const void*> before = held();
