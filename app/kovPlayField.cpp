@@ -106,8 +106,10 @@ void kovPlayField::paintEvent(QPaintEvent* event)
         const platform::LayerState shown = background->Present(paintTime);
         picture = shown.contents.get();
         const QImage* image = platform::qt::ToQImage(picture);
-        // An opaque background hides whatever lies below it.
-        if (image != nullptr && !image->hasAlphaChannel() && shown.opacity >= 1.0)
+        // An opaque background drawn at its own size hides whatever lies below it; scaled, its
+        // edges may leave pixels to what is below.
+        if (image != nullptr && !image->hasAlphaChannel() && shown.opacity >= 1.0 &&
+            image->width() == shown.bounds.width && image->height() == shown.bounds.height)
             uncovered -= platform::LayerRenderer::AreaOf(*background, paintTime)
                              .translated(-scrollX, -scrollY)
                              .toAlignedRect();
