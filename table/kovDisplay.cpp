@@ -176,9 +176,10 @@ void kovDisplay::DrawBackground()
 {
     if (fieldImage == nullptr || picture == nullptr || gOptions.gameListActive)
         return;
-    // A field image whose pixels went to its picture takes them again to be drawn.
+    // A field image whose pixels went to its picture takes them again, at its size, to be
+    // drawn.
     if (fieldImage->pixels == nullptr && fieldPicture != nullptr &&
-        !fieldImage->CreateImage(static_cast<int>(windowWidth), static_cast<int>(windowHeight)))
+        !fieldImage->CreateImage(fieldImage->width, fieldImage->height))
         return;
     if (fieldImage->pixels == nullptr)
         return;

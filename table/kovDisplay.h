@@ -88,8 +88,9 @@ public:
     platform::Layer* GetRootLayer() const { return rootLayer.get(); }
     clImage* GetFieldImage() const { return fieldImage.get(); }
     // The field image as the background layer shows it. Once shown, the picture holds the
-    // table background's only copy: the field image gives back its pixels, and takes them again
-    // (at the window size) when the background is next drawn. Null without a drawn field image.
+    // table background's only copy: the field image gives back its pixels (keeping its size),
+    // and takes them again when the background is next drawn. Null without a drawn field image.
+    // A field image without pixels but with this picture is whole.
     platform::LayerContents GetFieldPicture();
     uint32_t GetCurrentBack() const { return currentBack; }
     uint32_t GetLayoutColumns() const { return layoutColumns; }
