@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 #include "table/kovDisplay.h"
 
 namespace {
-constexpr int kTickMilliseconds = 16;
-
 // The modifier keys the pages ask about: Control makes a press act as a right press; Shift
 // stands for the Command key, which this system's keyboards lack.
 uint32_t EventModifiers(Qt::KeyboardModifiers modifiers)
@@ -38,15 +37,12 @@ platform::Layer* TableRoot()
 }
 } // namespace
 
-kovPlayField::kovPlayField(QWidget* parent) : QWidget(parent)
+kovPlayField::kovPlayField(QWidget* parent) : QWidget(parent), frames([this] { ShowChanges(); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(kTickMilliseconds);
-    connect(&ticker, &QTimer::timeout, this, [this] { Tick(); });
-    ticker.start();
+    frames.Schedule();
 }
 
 kovPlayField::~kovPlayField()
@@ -70,38 +66,73 @@ void kovPlayField::ScrollTo(int x, int y)
     update();
 }
 
-// Ended animations are completed here, so that their stop callbacks run and waiting loops end
-// even while the widget is hidden; the widget repaints while anything moves or changed.
-void kovPlayField::Tick()
+// A frame follows every change of the table at once and paints only what it touched; while
+// something animates the frames go on every few milliseconds. Ended animations are completed
+// here, so that their stop callbacks run and waiting loops end even while the widget is hidden.
+void kovPlayField::ShowChanges()
 {
     platform::Layer* root = TableRoot();
-    if (root == nullptr)
+    if (root == nullptr) {
+        frames.SetMoving(false);
         return;
-    const bool animating = root->HasAnimationsInTree();
-    root->CompleteAnimationsInTree(platform::CurrentMediaTime());
-    if (animating || platform::Layer::ChangeCount() != paintedChanges)
-        update();
+    }
+    const double now = platform::CurrentMediaTime();
+    root->CompleteAnimationsInTree(now);
+    const QRegion changed = damage.Record(root, now, QPoint(-scrollX, -scrollY));
+    paintTime = now;
+    if (!changed.isEmpty())
+        update(changed);
+    frames.SetMoving(root->HasAnimationsInTree());
 }
 
-void kovPlayField::paintEvent(QPaintEvent*)
+void kovPlayField::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    paintedChanges = platform::Layer::ChangeCount();
-    // The table background stays put while the field scrolls; it also fills what the scrolled
-    // background layer leaves uncovered.
-    clImage* fieldImage = gDisplay.GetFieldImage();
-    const QImage* background = fieldImage != nullptr && fieldImage->pixels != nullptr
-                                   ? platform::qt::ToQImage(fieldImage->GetCGImage())
-                                   : nullptr;
-    if (background != nullptr && !background->isNull())
-        painter.drawImage(rect(), *background);
-    else
-        painter.fillRect(rect(), Qt::black);
     platform::Layer* root = TableRoot();
+    // A paint of the whole widget (shown, scrolled, resized) shows the table as it is now; a
+    // partial one shows it as last recorded, so that what lies outside the painted area still
+    // matches the record.
+    const QRegion region = event->region();
+    if ((QRegion(rect()) - region).isEmpty()) {
+        paintTime = platform::CurrentMediaTime();
+        damage.Record(root, paintTime, QPoint(-scrollX, -scrollY));
+    }
+    // The table background stays put while the field scrolls: where the scrolled background
+    // layer leaves the widget uncovered, the field's picture shows unscrolled.
+    platform::Layer* background = gDisplay.GetBackgroundLayer();
+    const platform::PlatformImage* picture = nullptr;
+    QRegion uncovered = region;
+    if (background != nullptr && root != nullptr) {
+        const platform::LayerState shown = background->Present(paintTime);
+        picture = shown.contents.get();
+        const QImage* image = platform::qt::ToQImage(picture);
+        // An opaque background drawn at its own size hides whatever lies below it; scaled, its
+        // edges may leave pixels to what is below.
+        if (image != nullptr && !image->hasAlphaChannel() && shown.opacity >= 1.0 &&
+            image->width() == shown.bounds.width && image->height() == shown.bounds.height)
+            uncovered -= platform::LayerRenderer::AreaOf(*background, paintTime)
+                             .translated(-scrollX, -scrollY)
+                             .toAlignedRect();
+    }
+    if (!uncovered.isEmpty()) {
+        clImage* fieldImage = gDisplay.GetFieldImage();
+        if (picture == nullptr && fieldImage != nullptr && fieldImage->pixels != nullptr)
+            picture = fieldImage->GetCGImage();
+        const QImage* image = platform::qt::ToQImage(picture);
+        painter.save();
+        painter.setClipRegion(uncovered);
+        if (image != nullptr && !image->isNull())
+            painter.drawImage(rect(), *image);
+        else
+            painter.fillRect(rect(), Qt::black);
+        painter.restore();
+    }
     if (root == nullptr)
         return;
     painter.translate(-scrollX, -scrollY);
-    platform::LayerRenderer::Render(painter, *root, platform::CurrentMediaTime());
+    for (const QRect& area : platform::LayerRenderer::Areas(region))
+        platform::LayerRenderer::Render(painter, *root, paintTime,
+                                        area.translated(scrollX, scrollY));
 }
 
 QImage kovPlayField::Frame() { return grab().toImage(); }

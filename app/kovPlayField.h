@@ -5,10 +5,9 @@
 #pragma once
 
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
-#include <cstdint>
+#include "platform/qt/LayerFrames.h"
 
 class kovPlayField : public QWidget {
 public:
@@ -29,6 +28,8 @@ public:
 
     // What the widget shows now, at the current media time.
     QImage Frame();
+    // Whether the field is waking up to follow an animation; it sleeps while nothing moves.
+    bool IsTicking() const { return frames.IsTicking(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,11 +41,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void Tick();
+    void ShowChanges();
     void Press(QMouseEvent* event);
 
-    QTimer ticker;
-    std::uint64_t paintedChanges = 0;
+    platform::LayerDamage damage;
+    platform::LayerFrameClock frames;
+    double paintTime = 0.0; // the media time of the last recorded frame
     int scrollX = 0;
     int scrollY = 0;
 };

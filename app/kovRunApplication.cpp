@@ -4,8 +4,12 @@
 
 #include <memory>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -23,11 +28,17 @@
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovBusyWindow.h"
 #include "catalogue/kovOptions.h"
+#include "engine/model/kovCard.h"
+#include "engine/model/kovPile.h"
+#include "engine/model/kovSolitaireRules.h"
 #include "library/clDataFile.h"
 #include "library/clError.h"
 #include "library/clLibraryInfo.h"
 #include "library/clString.h"
 #include "library/kovException.h"
+#include "platform/Layer.h"
+#include "table/kovDisplay.h"
+#include "table/kovGraphics.h"
 #include "platform/TimerService.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QtTimerService.h"
@@ -35,13 +46,23 @@
 namespace {
 const void* gStarted = nullptr;
 
-// The start-up measurement (LARKSPIRE_PROBE, for the benchmark): "list" reports on standard
+// The start-up measurement (LARKSPIRE_PROBE, for the benchmarks): "list" reports on standard
 // output when the game list is first drawn, with how long the splash held the program until
-// then ("list drawn held <seconds>"), and quits; "table" then starts a game and reports the
-// resident memory once its table is first drawn ("table rss <KiB>").
+// then ("list drawn held <seconds>"), and quits. The other modes then start a game (the one
+// LARKSPIRE_PROBE_GAME names, else a random one), report how long it took until its table was
+// first drawn ("table start ms <ms> <processor ms>"), and once the cards are on it:
+// - "table" reports the resident memory ("table rss <KiB>") and quits;
+// - "idle" says "table idle" and waits, with nothing to do, for the benchmark to end it;
+// - "deal" deals the game anew several times, each until its table has settled, and reports
+//   the times ("deal ms <ms> ...");
+// - "drag" drags the top card of the last pile 30 steps across the table and reports, for each
+//   step, the time from the motion until its frame was painted and the pixels painted
+//   ("drag ms ..." and "drag px ...");
+// - "shots" deals deal 7 again and writes what the window shows of the table into the folder
+//   LARKSPIRE_SHOTS: the dealt table, a card dragged ten steps, and the table after the drop.
 class StartupProbe : public QObject {
 public:
-    StartupProbe(QuorvelSolitaireEngine& engine, bool table) : engine(engine), table(table) {}
+    StartupProbe(QuorvelSolitaireEngine& engine, const char* mode) : engine(engine), mode(mode) {}
 
     void Watch()
     {
@@ -56,28 +77,201 @@ protected:
     {
         if (event->type() != QEvent::Paint)
             return false;
+        const bool list = mode == "list";
         if (!listDrawn && engine.games != nullptr && watched == engine.games->viewport()) {
             listDrawn = true;
             std::printf("list drawn held %.4f\n", kovSplashScreen::GetHeldSeconds());
             std::fflush(stdout);
-            if (table)
-                QTimer::singleShot(0, &engine, [this] { engine.Perform("Random:", nullptr); });
-            else
+            if (list)
                 QTimer::singleShot(0, &engine, [this] { engine.Quit(); });
-        } else if (table && listDrawn && !tableDrawn && engine.screen != nullptr &&
+            else
+                QTimer::singleShot(0, &engine, [this] { StartGame(); });
+        } else if (!list && listDrawn && engine.screen != nullptr &&
                    watched == engine.screen->GetField()) {
-            tableDrawn = true;
-            // Once the cards are on it.
-            QTimer::singleShot(200, &engine, [this] {
-                std::printf("table rss %ld\n", ResidentKiB());
-                std::fflush(stdout);
-                engine.Quit();
-            });
+            ++fieldPaints;
+            for (const QRect& area : static_cast<QPaintEvent*>(event)->region())
+                paintedPixels += std::int64_t(area.width()) * area.height();
+            if (!tableDrawn) {
+                tableDrawn = true;
+                // Runs once the paint is over.
+                QTimer::singleShot(0, &engine, [this] {
+                    std::printf("table start ms %.3f %.3f\n", clock.nsecsElapsed() / 1e6,
+                                (ProcessSeconds() - startCpu) * 1000.0);
+                    std::fflush(stdout);
+                });
+                // Once the cards are on it.
+                QTimer::singleShot(200, &engine, [this] { TableShown(); });
+            }
         }
         return false;
     }
 
 private:
+    // The processor time of the whole program so far.
+    static double ProcessSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    }
+
+    void StartGame()
+    {
+        startCpu = ProcessSeconds();
+        clock.start();
+        const char* name = std::getenv("LARKSPIRE_PROBE_GAME");
+        if (name != nullptr && *name != '\0' && gCurrentGame != nullptr)
+            gCurrentGame->PlayGame(name);
+        else
+            engine.Perform("Random:", nullptr);
+    }
+
+    void TableShown()
+    {
+        if (mode == "idle") {
+            std::printf("table idle\n");
+            std::fflush(stdout);
+            return;
+        }
+        if (mode == "deal")
+            Deal();
+        else if (mode == "drag")
+            Drag();
+        else if (mode == "shots")
+            Shots();
+        else
+            std::printf("table rss %ld\n", ResidentKiB());
+        std::fflush(stdout);
+        engine.Quit();
+    }
+
+    // Runs the event loop until a paint of the field came after the call and, when asked,
+    // nothing moves any more.
+    void Settle(int paintsBefore, bool still = true)
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while (limit.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            20);
+            const platform::Layer* root = gDisplay.GetRootLayer();
+            if (fieldPaints > paintsBefore &&
+                (!still || root == nullptr || !root->HasAnimationsInTree()))
+                return;
+        }
+    }
+
+    void Deal()
+    {
+        std::string line = "deal ms";
+        for (int i = 0; i < 12; ++i) {
+            const int before = fieldPaints;
+            clock.start();
+            engine.Perform("New:", nullptr);
+            Settle(before);
+            line += " " + std::to_string(clock.nsecsElapsed() / 1e6);
+        }
+        std::printf("%s\n", line.c_str());
+    }
+
+    void Send(kovPlayField* field, QEvent::Type type, QPoint at, Qt::MouseButton button,
+              Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, QPointF(at), field->mapToGlobal(QPointF(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(field, &event);
+    }
+
+    void Drag()
+    {
+        auto* game = dynamic_cast<kovSolitaireRules*>(gCurrentGame);
+        kovPlayField* field = engine.screen != nullptr ? engine.screen->GetField() : nullptr;
+        const kovCard* card = nullptr;
+        for (int32_t i = game != nullptr ? game->pileCount - 1 : -1; i >= 0 && card == nullptr;
+             --i) {
+            const kovCard* top = game->piles[i]->TopCard();
+            if (top != nullptr && top->faceDown == 0)
+                card = top;
+        }
+        if (card == nullptr || field == nullptr || game->GetGraphics() == nullptr) {
+            std::printf("drag none\n");
+            return;
+        }
+        int32_t x = 0, y = 0;
+        game->GetGraphics()->GetCardPosition(card, x, y);
+        QPoint at(x + int(gDisplay.GetCardWidth() / 2) - field->ScrollX(),
+                  y + int(gDisplay.GetCardHeight() / 4) - field->ScrollY());
+        Send(field, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Settle(fieldPaints - 1);
+        std::string times = "drag ms";
+        std::string pixels = "drag px";
+        const QPoint step(at.x() > field->width() / 2 ? -14 : 14,
+                          at.y() > field->height() / 2 ? -9 : 9);
+        for (int i = 0; i < 30; ++i) {
+            at += step;
+            const int before = fieldPaints;
+            paintedPixels = 0;
+            clock.start();
+            Send(field, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+            Settle(before, false);
+            times += " " + std::to_string(clock.nsecsElapsed() / 1e6);
+            pixels += " " + std::to_string(paintedPixels);
+        }
+        Send(field, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        std::printf("%s\n%s\n", times.c_str(), pixels.c_str());
+    }
+
+    // What the play window shows of the field, as its paints left it.
+    void Shoot(const char* name)
+    {
+        kovPlayField* field = engine.screen->GetField();
+        const char* folder = std::getenv("LARKSPIRE_SHOTS");
+        const QPoint at = field->mapTo(field->window(), QPoint());
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(field->window()->winId(), at.x(), at.y(),
+                                              field->width(), field->height())
+                                 .toImage();
+        shown.save(QString::fromUtf8(folder != nullptr ? folder : ".") + "/" + name + ".png");
+    }
+
+    void Shots()
+    {
+        kovPlayField* field = engine.screen != nullptr ? engine.screen->GetField() : nullptr;
+        if (field == nullptr)
+            return;
+        gOptions.confirm = false;
+        gOptions.SetDeal(7);
+        int before = fieldPaints;
+        engine.Perform("Restart:", nullptr);
+        Settle(before);
+        Shoot("dealt-table");
+        auto* game = dynamic_cast<kovSolitaireRules*>(gCurrentGame);
+        const kovCard* card = game != nullptr && game->pileCount > 0
+                                  ? game->piles[game->pileCount - 1]->TopCard()
+                                  : nullptr;
+        if (card == nullptr || game->GetGraphics() == nullptr)
+            return;
+        int32_t x = 0, y = 0;
+        game->GetGraphics()->GetCardPosition(card, x, y);
+        QPoint at(x + int(gDisplay.GetCardWidth() / 2), y + int(gDisplay.GetCardHeight() / 4));
+        Send(field, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 0; i < 10; ++i) {
+            at += QPoint(-23, -11);
+            before = fieldPaints;
+            Send(field, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+            Settle(before);
+        }
+        Shoot("drag");
+        before = fieldPaints;
+        Send(field, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        Settle(before);
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        Shoot("after-drop");
+    }
+
     static long ResidentKiB()
     {
         std::ifstream status("/proc/self/status");
@@ -90,9 +284,13 @@ private:
     }
 
     QuorvelSolitaireEngine& engine;
-    bool table;
+    std::string mode;
     bool listDrawn = false;
     bool tableDrawn = false;
+    int fieldPaints = 0;
+    std::int64_t paintedPixels = 0;
+    QElapsedTimer clock;
+    double startCpu = 0;
 };
 } // namespace
 
@@ -190,7 +388,7 @@ int RunApplication(int argc, char** argv)
         std::unique_ptr<StartupProbe> probe;
         if (const char* mode = std::getenv("LARKSPIRE_PROBE")) {
             delegate.CreateWindows();
-            probe = std::make_unique<StartupProbe>(delegate, std::strcmp(mode, "table") == 0);
+            probe = std::make_unique<StartupProbe>(delegate, mode);
             probe->Watch();
         }
         QTimer::singleShot(0, &delegate, [&delegate] { delegate.ApplicationDidFinishLaunching(); });

@@ -33,6 +33,7 @@ void Layer::AddSublayer(Layer* layer)
         return;
     layer->RemoveFromSuperlayer();
     layer->superlayer = this;
+    layer->arrival = ++arrivals;
     sublayers.push_back(layer);
     Touch();
 }
@@ -45,6 +46,22 @@ void Layer::RemoveFromSuperlayer()
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     superlayer = nullptr;
     Touch();
+}
+
+void Layer::AddObserver(LayerObserver* observer)
+{
+    if (observer != nullptr &&
+        std::find(observers.begin(), observers.end(), observer) == observers.end())
+        observers.push_back(observer);
+}
+
+void Layer::RemoveObserver(LayerObserver* observer) { std::erase(observers, observer); }
+
+void Layer::NotifyObservers()
+{
+    // By index: an observer that comes or goes while others are told leaves the walk valid.
+    for (std::size_t i = 0; i < observers.size(); ++i)
+        observers[i]->LayersChanged();
 }
 
 void Layer::PostStop(Animation& animation, bool finished)

@@ -11,6 +11,14 @@
 
 namespace platform {
 
+// Hears that some layer changed, so that a view can paint again without polling. Called from
+// inside the change: an observer only notes it and paints later.
+class LayerObserver {
+public:
+    virtual ~LayerObserver() = default;
+    virtual void LayersChanged() = 0;
+};
+
 // The values a layer shows at one moment: its model values with its animations applied.
 struct LayerState {
     PointF position;
@@ -103,8 +111,23 @@ public:
     // tell whether it must paint again.
     static std::uint64_t ChangeCount() { return changes; }
 
+    // Observers hear every change of any layer (null is ignored). The caller removes an
+    // observer before destroying it.
+    static void AddObserver(LayerObserver* observer);
+    static void RemoveObserver(LayerObserver* observer);
+
+    // Where the layer came into its superlayer's list: later arrivals lie above earlier ones of
+    // equal depth, so a view can tell whether the painting order of two layers changed.
+    std::uint64_t ArrivalOrder() const { return arrival; }
+
 private:
-    static void Touch() { ++changes; }
+    static void Touch()
+    {
+        ++changes;
+        if (!observers.empty())
+            NotifyObservers();
+    }
+    static void NotifyObservers();
     static void PostStop(Animation& animation, bool finished);
 
     PointF position;
@@ -115,10 +138,13 @@ private:
     Gravity gravity = Gravity::Resize;
 
     Layer* superlayer = nullptr;
+    std::uint64_t arrival = 0;
     std::vector<Layer*> sublayers;
     std::vector<std::pair<std::string, Animation>> animations;
 
     static inline std::uint64_t changes = 0;
+    static inline std::uint64_t arrivals = 0;
+    static inline std::vector<LayerObserver*> observers;
 };
 
 } // namespace platform

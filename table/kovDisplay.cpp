@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "catalogue/kovOptions.h"
 #include "library/clImage.h"
 #include "library/clString.h"
 #include "platform/Layer.h"
+#include "platform/TimerService.h"
 #include "table/kovAnimation.h"
 #include "table/kovCardBacks.h"
 #include "table/kovCardSet.h"
@@ -22,6 +29,32 @@ constexpr uint32_t kModeWidths[5] = {150, 120, 90, 71, 53};
 constexpr uint32_t kModeHeights[5] = {200, 160, 120, 96, 72};
 constexpr uint32_t kSolidFallback = 0x00FF00;
 constexpr const char* kDefaultCardSet = "quorvel.cards";
+
+// A card-set load reads a large file and decodes whole sheets, and a new field image replaces
+// a window-sized one; the allocator keeps such freed blocks from the system unless told to. It
+// is told a moment later, once, when the game start or resize that freed them is over: pages
+// given back at once would only be taken again by the rest of the work.
+constexpr double kReturnDelay = 0.1;
+
+// Never destroyed: a timer still pending when the program ends is not stopped after the event
+// loop that runs it has gone.
+std::unique_ptr<platform::RepeatingTimer>& PendingReturn()
+{
+    static auto* pending = new std::unique_ptr<platform::RepeatingTimer>();
+    return *pending;
+}
+
+void ReturnFreeMemory()
+{
+    if (PendingReturn() != nullptr)
+        return;
+    PendingReturn() = platform::TimerService::Current().StartRepeating(kReturnDelay, [] {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        PendingReturn().reset();
+    });
+}
 
 using SizeOf = bool (kovCardSetInfo::*)(uint32_t, uint32_t&, uint32_t&) const;
 
@@ -83,12 +116,16 @@ bool kovDisplay::Initialize()
     backgroundLayer->SetZPosition(-1.0);
     gTableLayer = backgroundLayer.get();
     fieldImage = std::make_unique<clImage>();
+    fieldPicture = nullptr;
     if (windowWidth > 0 && windowHeight > 0)
         fieldImage->CreateImage(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
     picture = std::make_unique<clImage>();
     faceSet = std::make_unique<kovCardSet>();
     backSet = std::make_unique<kovCardBacks>();
     symbolSet = std::make_unique<kovCardSymbols>();
+    facesKey.clear();
+    backsKey.clear();
+    symbolsKey.clear();
     fieldWidth = static_cast<int32_t>(windowWidth);
     fieldHeight = static_cast<int32_t>(windowHeight);
     DrawBackground();
@@ -118,12 +155,34 @@ void kovDisplay::DrawPicture(int64_t kind)
         fieldImage->Tile(picture.get(), fieldImage->width, fieldImage->height);
 }
 
+platform::LayerContents kovDisplay::GetFieldPicture()
+{
+    if (fieldPicture != nullptr)
+        return fieldPicture;
+    if (fieldImage == nullptr || fieldImage->pixels == nullptr)
+        return nullptr;
+    platform::LayerContents shown = platform::ShareImage(fieldImage->GetCGImage());
+    if (shown == nullptr)
+        return nullptr;
+    // A window-sized background is costly: the picture keeps the one copy.
+    fieldPicture = shown;
+    fieldImage->FreeMemory();
+    ReturnFreeMemory();
+    return shown;
+}
+
 void kovDisplay::DrawBackground()
 {
     if (fieldImage == nullptr || picture == nullptr || gOptions.gameListActive)
         return;
+    // A field image whose pixels went to its picture takes them again, at its size, to be
+    // drawn.
+    if (fieldImage->pixels == nullptr && fieldPicture != nullptr &&
+        !fieldImage->CreateImage(fieldImage->width, fieldImage->height))
+        return;
     if (fieldImage->pixels == nullptr)
         return;
+    fieldPicture = nullptr;
     fieldImage->ReleaseCGImage();
     int64_t kind = gOptions.background;
     uint32_t colour = static_cast<uint32_t>(gOptions.color);
@@ -217,6 +276,55 @@ void kovDisplay::SetCardSize()
     cardHeight = static_cast<uint32_t>(faceSet->GetHeight());
 }
 
+namespace {
+// Names a load: the file as it is on disk now, the set and the size it is scaled to. Empty when
+// the file cannot be read, so that such a load always runs.
+std::string SetKey(const char* file, uint32_t index, uint32_t width, uint32_t height, bool scale,
+                   uint64_t faces)
+{
+    if (file == nullptr)
+        return {};
+    std::error_code error;
+    const auto stamp = std::filesystem::last_write_time(file, error);
+    if (error)
+        return {};
+    const auto bytes = std::filesystem::file_size(file, error);
+    if (error)
+        return {};
+    std::string key(file);
+    for (const uint64_t value :
+         {uint64_t(stamp.time_since_epoch().count()), uint64_t(bytes), uint64_t(index),
+          uint64_t(scale ? width : 0), uint64_t(scale ? height : 0), faces}) {
+        key.append(1, ' ');
+        key.append(std::to_string(value));
+    }
+    return key;
+}
+} // namespace
+
+template <class Set>
+bool kovDisplay::LoadSet(Set& set, std::string& heldKey, const char* file, uint32_t index,
+                         uint32_t width, uint32_t height, bool scale, bool* fresh)
+{
+    const uint64_t faces = &heldKey == &facesKey ? 0 : faceLoads;
+    std::string key = SetKey(file, index, width, height, scale, faces);
+    if (fresh != nullptr)
+        *fresh = false;
+    if (!key.empty() && key == heldKey && set.GetCount() != 0)
+        return true;
+    if (fresh != nullptr)
+        *fresh = true;
+    heldKey.clear();
+    bool loaded = set.Load(file, static_cast<int>(index));
+    if (loaded && scale)
+        loaded = set.Scale(width, height);
+    if (loaded)
+        heldKey = std::move(key);
+    if (&heldKey == &facesKey)
+        ++faceLoads;
+    return loaded;
+}
+
 bool kovDisplay::LoadCardSet()
 {
     if (faceSet == nullptr)
@@ -233,20 +341,19 @@ bool kovDisplay::LoadCards()
 {
     const kovCardSetInfo* info = gOptions.GetCardSet();
     const char* file = gOptions.cardset;
+    const uint64_t facesBefore = faceLoads;
     bool loaded = false;
     if (info == nullptr) {
-        loaded = faceSet->Load(file, 0);
+        loaded = LoadSet(*faceSet, facesKey, file, 0, 0, 0, false);
     } else if (fixedSet && fixedSetIndex < info->GetCardCount()) {
-        loaded = faceSet->Load(file, static_cast<int>(fixedSetIndex));
+        loaded = LoadSet(*faceSet, facesKey, file, fixedSetIndex, 0, 0, false);
     } else {
         uint32_t width = 150;
         uint32_t height = 200;
         GetWantedCardSize(width, height);
         uint32_t index = 0;
         const bool exact = FindFaceSet(width, height, index);
-        loaded = faceSet->Load(file, static_cast<int>(index));
-        if (loaded && !exact)
-            loaded = faceSet->Scale(width, height);
+        loaded = LoadSet(*faceSet, facesKey, file, index, width, height, !exact);
     }
     if (!loaded || faceSet->GetCount() == 0)
         return false;
@@ -261,6 +368,8 @@ bool kovDisplay::LoadCards()
         if (!LoadSymbols())
             return false;
     }
+    if (faceLoads != facesBefore)
+        ReturnFreeMemory();
     return true;
 }
 
@@ -274,18 +383,18 @@ bool kovDisplay::LoadBacks()
     const bool haveFaces = faceSet != nullptr && faceSet->GetCount() != 0;
     const uint32_t width = haveFaces ? static_cast<uint32_t>(faceSet->GetWidth()) : 0;
     const uint32_t height = haveFaces ? static_cast<uint32_t>(faceSet->GetHeight()) : 0;
+    bool fresh = true;
     if (info == nullptr || !haveFaces) {
-        loaded = backSet->Load(file, 0);
+        loaded = LoadSet(*backSet, backsKey, file, 0, 0, 0, false, &fresh);
     } else {
         uint32_t index = 0;
         const bool exact = FindBackSet(width, height, index);
-        loaded = backSet->Load(file, static_cast<int>(index));
-        if (loaded && !exact)
-            loaded = backSet->Scale(width, height);
+        loaded = LoadSet(*backSet, backsKey, file, index, width, height, !exact, &fresh);
     }
     if (!loaded || backSet->GetCount() == 0)
         return false;
-    if (haveFaces)
+    // Backs kept from an earlier load wear their mask already.
+    if (haveFaces && fresh)
         backSet->ApplyMask(faceSet->GetMask());
     backCount = static_cast<uint32_t>(backSet->GetCount());
     if (currentBack >= backCount) {
@@ -305,18 +414,17 @@ bool kovDisplay::LoadSymbols()
     const bool haveFaces = faceSet != nullptr && faceSet->GetCount() != 0;
     const uint32_t width = haveFaces ? static_cast<uint32_t>(faceSet->GetWidth()) : 0;
     const uint32_t height = haveFaces ? static_cast<uint32_t>(faceSet->GetHeight()) : 0;
+    bool fresh = true;
     if (info == nullptr || !haveFaces) {
-        loaded = symbolSet->Load(file, 0);
+        loaded = LoadSet(*symbolSet, symbolsKey, file, 0, 0, 0, false, &fresh);
     } else {
         uint32_t index = 0;
         const bool exact = FindSymbolSet(width, height, index);
-        loaded = symbolSet->Load(file, static_cast<int>(index));
-        if (loaded && !exact)
-            loaded = symbolSet->Scale(width, height);
+        loaded = LoadSet(*symbolSet, symbolsKey, file, index, width, height, !exact, &fresh);
     }
     if (!loaded || symbolSet->GetCount() == 0)
         return false;
-    if (haveFaces)
+    if (haveFaces && fresh)
         symbolSet->ApplyMask(faceSet->GetMask());
     return true;
 }
@@ -494,13 +602,15 @@ void kovDisplay::FitFieldImage()
 {
     if (fieldImage == nullptr || fieldWidth <= 0 || fieldHeight <= 0)
         return;
-    if (fieldImage->pixels != nullptr && fieldImage->width == fieldWidth &&
-        fieldImage->height == fieldHeight)
+    // An image whose pixels went to the shown picture is whole all the same.
+    const bool whole = fieldImage->pixels != nullptr || fieldPicture != nullptr;
+    if (whole && fieldImage->width == fieldWidth && fieldImage->height == fieldHeight)
         return;
     auto image = std::make_unique<clImage>();
     if (!image->CreateImage(fieldWidth, fieldHeight))
         return;
     fieldImage = std::move(image);
+    fieldPicture = nullptr;
     DrawBackground();
 }
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+
+#include "platform/LayerContents.h"
 
 class clImage;
 class kovCardBacks;
@@ -97,6 +100,11 @@ public:
     platform::Layer* GetBackgroundLayer() const { return backgroundLayer.get(); }
     platform::Layer* GetRootLayer() const { return rootLayer.get(); }
     clImage* GetFieldImage() const { return fieldImage.get(); }
+    // The field image as the background layer shows it. Once shown, the picture holds the
+    // table background's only copy: the field image gives back its pixels (keeping its size),
+    // and takes them again when the background is next drawn. Null without a drawn field image.
+    // A field image without pixels but with this picture is whole.
+    platform::LayerContents GetFieldPicture();
     uint32_t GetCurrentBack() const { return currentBack; }
     uint32_t GetLayoutColumns() const { return layoutColumns; }
     uint32_t GetLayoutRows() const { return layoutRows; }
@@ -117,6 +125,12 @@ public:
     uint32_t GetBackCount() const { return backCount; }
 
 private:
+    // Loads a picture set unless the one held came from the same file, unchanged since, with
+    // the same set and size (and, for backs and symbols, the same faces' mask): a game start
+    // and a window fitted to the screen ask for the same cards several times.
+    template <class Set>
+    bool LoadSet(Set& set, std::string& heldKey, const char* file, uint32_t index, uint32_t width,
+                 uint32_t height, bool scale, bool* fresh = nullptr);
     bool LoadPicture(const char* file);
     void DrawPicture(int64_t kind);
     void MeasureField();
@@ -132,6 +146,8 @@ private:
     int32_t fieldWidth = 0;
     int32_t fieldHeight = 0;
     std::unique_ptr<clImage> fieldImage;
+    // Set while the field image's pixels live only in this picture (see GetFieldPicture).
+    platform::LayerContents fieldPicture;
     std::unique_ptr<clImage> picture;
     std::unique_ptr<kovCardSet> faceSet;
     std::unique_ptr<kovCardBacks> backSet;
@@ -151,6 +167,12 @@ private:
     uint32_t cardWidth = 0;
     uint32_t cardHeight = 0;
     uint32_t backCount = 0;
+    // What the sets now held were loaded from (empty when unknown), and how many face loads
+    // were made, which the backs' and symbols' masks follow.
+    std::string facesKey;
+    std::string backsKey;
+    std::string symbolsKey;
+    uint64_t faceLoads = 0;
 };
 
 extern kovDisplay gDisplay;

@@ -270,10 +270,11 @@ void kovGraphics::PlaceSymbol(uint32_t n, const kovCard* card, bool tinted, uint
 void kovGraphics::ShowBackground()
 {
     platform::Layer* layer = gDisplay.GetBackgroundLayer();
-    clImage* field = gDisplay.GetFieldImage();
-    if (layer != nullptr && field != nullptr && field->pixels != nullptr) {
-        layer->SetContents(platform::ShareImage(field->GetCGImage()));
-        layer->SetContentsGravity(platform::Layer::Gravity::ResizeAspectFill);
+    if (layer != nullptr) {
+        if (platform::LayerContents field = gDisplay.GetFieldPicture()) {
+            layer->SetContents(std::move(field));
+            layer->SetContentsGravity(platform::Layer::Gravity::ResizeAspectFill);
+        }
     }
     ResetSymbolPool();
 }

@@ -51,6 +51,9 @@ public:
 
     // --- the deal ----------------------------------------------------------------------------
     void DealLayout() override;
+    // The window updates of the cards dealt: held while a deal or a stock action runs and made
+    // once at its end.
+    void UpdatePlayWindow();
     void DealDefault();
     // The foundations start from the pack's top card when the layout gives them no base; base
     // cards go up as they are dealt, and empty foundations take the pack's next cards at the end.
@@ -515,6 +518,25 @@ protected:
     // The whole pile onto another, shown as an animated transfer when asked.
     void MovePileOnto(kovPile* from, kovPile* to, bool animate, int32_t a, int32_t b);
     kovPile* FirstStock() const { return stockCount > 0 ? stocks[0] : nullptr; }
+
+private:
+    // Holds the game's play-window updates while it lives; the outermost hold makes the one
+    // update asked for meanwhile when it ends.
+    class WindowUpdateHold {
+    public:
+        explicit WindowUpdateHold(kovSolitaireGame& game);
+        ~WindowUpdateHold();
+        WindowUpdateHold(const WindowUpdateHold&) = delete;
+        WindowUpdateHold& operator=(const WindowUpdateHold&) = delete;
+
+    private:
+        kovSolitaireGame& game;
+        bool outermost;
+    };
+
+    void DealByMethod();
+    bool holdingWindowUpdates = false;
+    bool windowUpdateWanted = false;
 };
 
 template <class Step, class AfterRound>

@@ -178,6 +178,7 @@ bool kovSolitaireGame::DoStockAction(uint32_t code)
 {
     if (code == 0 || code > kLastActionCode)
         return true;
+    WindowUpdateHold hold(*this);
     kovPile* stock = FirstStock();
     const bool stockCanRedeal = stock != nullptr && stock->CanRedeal();
     const bool symbolCanRedeal = symbolCount > 0 && symbols[0]->CanRedeal();

@@ -63,7 +63,39 @@ bool kovSolitaireGame::IsDealtFaceUp(uint32_t faceCode, uint32_t n, uint32_t tar
 
 // --- the deal methods -------------------------------------------------------------------------
 
+kovSolitaireGame::WindowUpdateHold::WindowUpdateHold(kovSolitaireGame& game)
+    : game(game), outermost(!game.holdingWindowUpdates)
+{
+    game.holdingWindowUpdates = true;
+}
+
+kovSolitaireGame::WindowUpdateHold::~WindowUpdateHold()
+{
+    if (!outermost)
+        return;
+    game.holdingWindowUpdates = false;
+    if (game.windowUpdateWanted) {
+        game.windowUpdateWanted = false;
+        GetApplicationPort().UpdatePlayWindow();
+    }
+}
+
+// The cards of a deal reach the window in one update at its end, not in one each.
 void kovSolitaireGame::DealLayout()
+{
+    WindowUpdateHold hold(*this);
+    DealByMethod();
+}
+
+void kovSolitaireGame::UpdatePlayWindow()
+{
+    if (holdingWindowUpdates)
+        windowUpdateWanted = true;
+    else
+        GetApplicationPort().UpdatePlayWindow();
+}
+
+void kovSolitaireGame::DealByMethod()
 {
     switch (dealMethod) {
         case kovDealBroad: {
@@ -452,7 +484,7 @@ bool kovSolitaireGame::DealCard(kovGroup* source, kovPile* pile, bool faceUp)
         graphics->DrawPile(&single);
     if (graphics == nullptr || !graphics->suspended) {
         gAudio.PlayCard();
-        GetApplicationPort().UpdatePlayWindow();
+        UpdatePlayWindow();
     }
     return true;
 }

@@ -108,7 +108,7 @@ void kovSolitaireGame::FillPack(kovPile* pack)
             graphics->DrawPile(pack);
     }
     if (!suspended)
-        GetApplicationPort().UpdatePlayWindow();
+        UpdatePlayWindow();
 }
 
 void kovSolitaireGame::DealAnnoDomini()

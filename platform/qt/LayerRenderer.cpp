@@ -35,25 +35,41 @@ void DrawImage(QPainter& painter, const PlatformImage& picture, const LayerState
     }
 }
 
-void RenderLayer(QPainter& painter, const Layer& layer, const LayerState& state, double mediaTime)
+// Whole pixels keep sprites sharp and on the painter's fast path.
+QPointF Rounded(PointF p) { return {std::round(p.x), std::round(p.y)}; }
+
+// `origin` is where the layer's superlayer lies in the painter's coordinates; `area`, when
+// given, the part to paint.
+void RenderLayer(QPainter& painter, const Layer& layer, const LayerState& state, double mediaTime,
+                 QPointF origin, const QRect* area)
 {
     if (state.opacity <= 0.0)
         return;
+    const QPointF place = Rounded(state.position);
+    const QPointF at = origin + place;
+    const bool drawn =
+        (state.contents || state.contentsNext) &&
+        (area == nullptr ||
+         area->intersects(
+             QRectF(at, QSizeF(state.bounds.width, state.bounds.height)).toAlignedRect()));
+    const std::vector<Layer*>& sublayers = layer.Sublayers();
+    if (!drawn && sublayers.empty())
+        return;
     painter.save();
-    // Whole pixels keep sprites sharp and on the painter's fast path.
-    painter.translate(std::round(state.position.x), std::round(state.position.y));
+    painter.translate(place);
     painter.setOpacity(painter.opacity() * state.opacity);
 
-    if (state.contents)
-        DrawImage(painter, *state.contents, state, layer.ContentsGravity());
-    if (state.contentsNext && state.contentsMix > 0.0) {
-        double base = painter.opacity();
-        painter.setOpacity(base * state.contentsMix);
-        DrawImage(painter, *state.contentsNext, state, layer.ContentsGravity());
-        painter.setOpacity(base);
+    if (drawn) {
+        if (state.contents)
+            DrawImage(painter, *state.contents, state, layer.ContentsGravity());
+        if (state.contentsNext && state.contentsMix > 0.0) {
+            double base = painter.opacity();
+            painter.setOpacity(base * state.contentsMix);
+            DrawImage(painter, *state.contentsNext, state, layer.ContentsGravity());
+            painter.setOpacity(base);
+        }
     }
 
-    const std::vector<Layer*>& sublayers = layer.Sublayers();
     if (!sublayers.empty()) {
         std::vector<std::pair<const Layer*, LayerState>> children;
         children.reserve(sublayers.size());
@@ -63,7 +79,7 @@ void RenderLayer(QPainter& painter, const Layer& layer, const LayerState& state,
             return a.second.zPosition < b.second.zPosition;
         });
         for (const auto& [child, childState] : children)
-            RenderLayer(painter, *child, childState, mediaTime);
+            RenderLayer(painter, *child, childState, mediaTime, at, area);
     }
     painter.restore();
 }
@@ -71,7 +87,26 @@ void RenderLayer(QPainter& painter, const Layer& layer, const LayerState& state,
 
 void LayerRenderer::Render(QPainter& painter, const Layer& root, double mediaTime)
 {
-    RenderLayer(painter, root, root.Present(mediaTime), mediaTime);
+    RenderLayer(painter, root, root.Present(mediaTime), mediaTime, QPointF(), nullptr);
+}
+
+void LayerRenderer::Render(QPainter& painter, const Layer& root, double mediaTime,
+                           const QRect& area)
+{
+    if (area.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    RenderLayer(painter, root, root.Present(mediaTime), mediaTime, QPointF(), &area);
+    painter.restore();
+}
+
+std::vector<QRect> LayerRenderer::Areas(const QRegion& region)
+{
+    constexpr int kMostAreas = 8;
+    if (region.rectCount() > kMostAreas)
+        return {region.boundingRect()};
+    return std::vector<QRect>(region.begin(), region.end());
 }
 
 QImage LayerRenderer::RenderToImage(const Layer& root, double mediaTime, QSize size,
@@ -84,6 +119,15 @@ QImage LayerRenderer::RenderToImage(const Layer& root, double mediaTime, QSize s
     QPainter painter(&image);
     Render(painter, root, mediaTime);
     return image;
+}
+
+QRectF LayerRenderer::AreaOf(const Layer& layer, double mediaTime)
+{
+    const LayerState state = layer.Present(mediaTime);
+    QPointF at = Rounded(state.position);
+    for (const Layer* above = layer.Superlayer(); above != nullptr; above = above->Superlayer())
+        at += Rounded(above->Present(mediaTime).position);
+    return QRectF(at, QSizeF(state.bounds.width, state.bounds.height));
 }
 
 } // namespace platform

@@ -4,46 +4,54 @@
 #include "platform/MediaClock.h"
 #include "platform/qt/LayerRenderer.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
 
-namespace {
-constexpr int kTickMilliseconds = 16;
-}
-
-LayerView::LayerView(QWidget* parent) : QWidget(parent)
+LayerView::LayerView(QWidget* parent) : QWidget(parent), frames([this] { ShowChanges(); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(kTickMilliseconds);
-    connect(&ticker, &QTimer::timeout, this, &LayerView::Tick);
-    ticker.start();
 }
 
 void LayerView::SetRoot(Layer* layer)
 {
     root = layer;
+    damage.Forget();
     update();
+    frames.Schedule();
 }
 
-void LayerView::Tick()
+void LayerView::ShowChanges()
 {
-    if (!root)
+    if (!root) {
+        frames.SetMoving(false);
         return;
-    bool animating = root->HasAnimationsInTree();
-    root->CompleteAnimationsInTree(CurrentMediaTime());
-    if (animating || Layer::ChangeCount() != paintedChanges)
-        update();
+    }
+    const double now = CurrentMediaTime();
+    root->CompleteAnimationsInTree(now);
+    const QRegion changed = damage.Record(root, now, QPoint());
+    paintTime = now;
+    if (!changed.isEmpty())
+        update(changed);
+    frames.SetMoving(root->HasAnimationsInTree());
 }
 
-void LayerView::paintEvent(QPaintEvent*)
+void LayerView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    paintedChanges = Layer::ChangeCount();
-    if (root)
-        LayerRenderer::Render(painter, *root, CurrentMediaTime());
+    // A paint of the whole view shows the tree as it is now; a partial one shows it as last
+    // recorded, so that what lies outside the painted area still matches the record.
+    const bool whole = (QRegion(rect()) - event->region()).isEmpty();
+    if (whole) {
+        paintTime = CurrentMediaTime();
+        damage.Record(root, paintTime, QPoint());
+    }
+    for (const QRect& area : LayerRenderer::Areas(event->region())) {
+        painter.fillRect(area, Qt::black);
+        if (root)
+            LayerRenderer::Render(painter, *root, paintTime, area);
+    }
 }
 
 } // namespace platform

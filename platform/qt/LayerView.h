@@ -1,18 +1,19 @@
 // A widget that shows a layer tree and drives its animations.
 #pragma once
 
-#include <QTimer>
-#include <QWidget>
+#include "platform/qt/LayerFrames.h"
 
-#include <cstdint>
+#include <QWidget>
 
 namespace platform {
 
 class Layer;
 
-// Paints its root layer at the current media time. A steady ticker completes ended
-// animations (so that their stop callbacks run and waiting loops end even while the widget is
-// hidden) and repaints whenever any layer changed or something is animating.
+// Paints its root layer at the current media time. A change of any layer brings a frame at
+// once, which paints only the pixels the change touched; while something animates a ticker
+// brings a frame every few milliseconds and completes ended animations (so that their stop
+// callbacks run and waiting loops end even while the widget is hidden); when nothing moves the
+// view sleeps.
 class LayerView : public QWidget {
     Q_OBJECT
 public:
@@ -20,16 +21,19 @@ public:
 
     void SetRoot(Layer* layer); // not owned
     Layer* Root() const { return root; }
+    // Whether the view is waking up to follow an animation.
+    bool IsTicking() const { return frames.IsTicking(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Tick();
+    void ShowChanges();
 
     Layer* root = nullptr;
-    QTimer ticker;
-    std::uint64_t paintedChanges = 0;
+    LayerDamage damage;
+    LayerFrameClock frames;
+    double paintTime = 0.0; // the media time of the last recorded frame
 };
 
 } // namespace platform

@@ -38,9 +38,11 @@ LayerContents ShareImage(const PlatformImage* image)
     std::weak_ptr<const qt::QtPlatformImage>& slot = Converted()[source->cacheKey()];
     if (auto shared = slot.lock())
         return shared;
-    // A premultiplied image (as platform images are made) is shared as it is, pixels and all.
+    // A premultiplied or opaque image (as platform images are made) is shared as it is, pixels
+    // and all.
     auto made = std::make_shared<const qt::QtPlatformImage>(
-        source->format() == QImage::Format_ARGB32_Premultiplied
+        source->format() == QImage::Format_ARGB32_Premultiplied ||
+                source->format() == QImage::Format_RGB32
             ? *source
             : source->convertToFormat(QImage::Format_ARGB32_Premultiplied));
     slot = made;

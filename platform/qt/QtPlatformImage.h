@@ -18,7 +18,8 @@ private:
     QImage mImage;
 };
 
-// The QImage of a platform image (Format_ARGB32_Premultiplied), or null for null.
+// The QImage of a platform image (Format_ARGB32_Premultiplied, or Format_RGB32 when it is
+// opaque), or null for null.
 inline const QImage* ToQImage(const PlatformImage* image)
 {
     const auto* qtImage = dynamic_cast<const QtPlatformImage*>(image);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QElapsedTimer>
@@ -22,6 +26,7 @@
 #include "engine/model/kovPile.h"
 #include "library/clImage.h"
 #include "platform/Folders.h"
+#include "platform/qt/QtPlatformImage.h"
 #include "support/AppHarness.h"
 #include "support/RulesGame.h"
 #include "table/kovAnimation.h"
@@ -177,9 +182,10 @@ protected:
     // Whether the frame shows the table background at the field point.
     bool ShowsBackground(const QImage& frame, int x, int y)
     {
-        const uint8_t* p = gDisplay.GetFieldImage()->PixelAddress(x, y);
-        const QRgb shown = frame.pixel(x - field->ScrollX(), y - field->ScrollY());
-        return qRed(shown) == p[1] && qGreen(shown) == p[2] && qBlue(shown) == p[3];
+        const QImage* table = platform::qt::ToQImage(gDisplay.GetFieldPicture().get());
+        if (table == nullptr)
+            return false;
+        return frame.pixel(x - field->ScrollX(), y - field->ScrollY()) == table->pixel(x, y);
     }
 
     kovPile* Pile(uint32_t kind, uint32_t index) const
@@ -226,6 +232,66 @@ TEST_F(PlayField, DraggedCardFollowsThePointerAndLandsOnItsNewPile)
     EXPECT_TRUE(ShowsCard(after, Pile(kTableau, 0)->TopCard())) << "the card below is uncovered";
     // Below the uncovered card the table shows where the moved card was.
     EXPECT_TRUE(ShowsBackground(after, fromX + 30, fromY + 95));
+}
+
+// The paints the window system asked of a widget: how many, and how many pixels in all.
+class PaintLog : public QObject {
+public:
+    int paints = 0;
+    int64_t pixels = 0;
+    void Clear() { paints = 0, pixels = 0; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& area : static_cast<QPaintEvent*>(event)->region())
+                pixels += int64_t(area.width()) * area.height();
+        }
+        return false;
+    }
+};
+
+TEST_F(PlayField, EachMotionBringsAFrameThatPaintsOnlyWhereTheDraggedCardWasAndIs)
+{
+    // What the window shows: its pixels as the paints left them.
+    const auto shown = [this] {
+        const QPoint at = field->mapTo(field->window(), QPoint());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(field->window()->winId(), at.x(), at.y(), field->width(), field->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [this] { return field->Frame().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_TRUE(WaitFor([this] { return !field->IsTicking(); })) << "a dealt table sleeps";
+    PaintLog log;
+    field->installEventFilter(&log);
+    const int64_t card = int64_t(gDisplay.GetCardWidth()) * gDisplay.GetCardHeight();
+
+    clPoint at = game->PointOfCard(kTableau, 0, 3);
+    Press(at);
+    for (int step = 0; step < 6; ++step) {
+        SCOPED_TRACE(step);
+        at = clPoint(at.h + 13, at.v + 7);
+        log.Clear();
+        Move(at, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&log] { return log.paints > 0; }));
+        QApplication::processEvents();
+        // The first motion also takes the card off its pile.
+        if (step > 0) {
+            EXPECT_LE(log.pixels, 2 * card);
+            EXPECT_FALSE(field->IsTicking()) << "the drag image follows without animating";
+        }
+        EXPECT_EQ(shown(), whole());
+    }
+    // After the drop the window shows the table as a whole frame does.
+    Release(at);
+    Frame();
+    EXPECT_TRUE(WaitFor([this] { return !field->IsTicking(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), whole());
+    field->removeEventFilter(&log);
 }
 
 // The same table dealt from two packs.

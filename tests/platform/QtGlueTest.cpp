@@ -50,11 +50,14 @@ TEST(QtGlueTest, AHiddenViewStillEndsAnimationsAndTheirStopsRunOnTheEventLoop)
         stopped = true;
         finishedFlag = finished;
     };
+    EXPECT_TRUE(RunUntil([&] { return !view.IsTicking(); })) << "nothing moves: it sleeps";
     root.AddAnimation("fade", move);
+    EXPECT_TRUE(RunUntil([&] { return view.IsTicking(); })) << "a change wakes it";
     clock.Set(2.0);
     EXPECT_TRUE(RunUntil([&] { return stopped; }));
     EXPECT_TRUE(finishedFlag);
     EXPECT_FALSE(root.HasAnimations());
+    EXPECT_TRUE(RunUntil([&] { return !view.IsTicking(); })) << "asleep again";
 
     // The Qt timer service ticks repeatedly until its timer goes.
     platform::QtTimerService timers;

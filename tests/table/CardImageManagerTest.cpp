@@ -3,13 +3,18 @@
 // card-size commands, the fallback to the default set, and the table backgrounds.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "CardSetFixtures.h"
 #include "catalogue/kovOptions.h"
 #include "library/clImage.h"
 #include "platform/Layer.h"
+#include "platform/qt/QtPlatformImage.h"
 #include "support/TempFolder.h"
 #include "table/kovAnimation.h"
 #include "table/kovCardBacks.h"
@@ -339,6 +344,83 @@ TEST_F(CardImageManager, AFieldIsNeverLargerThanItsLimit)
     EXPECT_EQ(display.GetFieldHeight(), kovDisplay::kMaxFieldSide);
     EXPECT_LE(display.GetFieldImage()->width, kovDisplay::kMaxFieldSide);
     EXPECT_LE(display.GetFieldImage()->height, kovDisplay::kMaxFieldSide);
+}
+
+TEST_F(CardImageManager, AReloadOfTheCardsAlreadyHeldReadsNothingAgain)
+{
+    kovDisplay display;
+    display.Initialize();
+    ASSERT_TRUE(display.SetWindowSize(800, 600));
+    display.SetLayoutSize(4, 3);
+    display.Reload();
+    // The same pictures still held show that nothing was read again.
+    const auto held = [&display] {
+        return std::vector<const void*>{display.GetFaceSet()->GetImage(0),
+                                        display.GetBackSet()->GetBack(0),
+                                        display.GetSymbolSet()->GetSymbol(0)};
+    };
+    const std::vector<const void*> first = held();
+    ASSERT_EQ(display.GetCardWidth(), 53u);
+    display.Reload();
+    display.LoadCardSet();
+    EXPECT_EQ(held(), first) << "same file, set and size";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        uint32_t width; // of the faces then
+    };
+    const Change changes[] = {
+        {"another size", [] { gOptions.minsize = gOptions.maxsize = 4; }, 71},
+        {"the same file written again",
+         [] {
+             ASSERT_TRUE(Package({{71, 96}, {53, 72}}, {{71, 96}}, {{53, 72}}).Save("pair.cards"));
+             std::filesystem::last_write_time("pair.cards",
+                                              std::filesystem::last_write_time("pair.cards") +
+                                                  std::chrono::seconds(2));
+         },
+         71},
+        {"another card set, scaled to the size", [this] { Choose("even.cards"); }, 71},
+    };
+    std::vector<const void*> before = held();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        display.Reload();
+        const std::vector<const void*> now = held();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_NE(now[i], before[i]) << "set " << i << " read again";
+        EXPECT_EQ(display.GetCardWidth(), change.width);
+        before = now;
+    }
+}
+
+TEST_F(CardImageManager, TheShownBackgroundHoldsTheTablesOnlyCopyUntilItIsDrawnAgain)
+{
+    kovDisplay display;
+    display.Initialize();
+    ASSERT_TRUE(display.SetWindowSize(5, 3));
+    clImage* field = display.GetFieldImage();
+    gOptions.SetSolidBackground(0x123456);
+    display.DrawBackground();
+
+    const platform::LayerContents shown = display.GetFieldPicture();
+    const QImage* picture = platform::qt::ToQImage(shown.get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixel(4, 2), 0xFF123456u);
+    EXPECT_FALSE(picture->hasAlphaChannel()) << "an opaque table is copied, not blended";
+    EXPECT_EQ(field->pixels, nullptr) << "the picture keeps the one copy";
+    EXPECT_EQ(display.GetFieldPicture(), shown);
+
+    gOptions.SetSolidBackground(0x654321);
+    display.DrawBackground();
+    ASSERT_NE(field->pixels, nullptr);
+    EXPECT_EQ(Rgb(field, 4, 2), 0x654321u);
+    const platform::LayerContents redrawn = display.GetFieldPicture();
+    ASSERT_NE(redrawn, shown);
+    EXPECT_EQ(platform::qt::ToQImage(redrawn.get())->pixel(0, 0), 0xFF654321u);
+    EXPECT_EQ(platform::qt::ToQImage(shown.get())->pixel(0, 0), 0xFF123456u)
+        << "a picture already shown stays as it was";
 }
 
 TEST_F(CardImageManager, PublishesItsBackgroundLayerAsTheTableLayer)

@@ -27,6 +27,7 @@
 #include "support/AppHarness.h"
 #include "support/TempFolder.h"
 #include "table/kovAnimation.h"
+#include "platform/qt/QtPlatformImage.h"
 #include "table/kovDisplay.h"
 #include "table/kovGraphics.h"
 
@@ -304,14 +305,18 @@ TEST_F(TableFit, AScrolledTableShowsTheBackgroundOfTheWholeField)
     game->Refresh();
     field->ScrollTo(field->MaxScrollX(), field->MaxScrollY());
     const QImage frame = field->Frame();
-    const clImage* image = gDisplay.GetFieldImage();
-    ASSERT_EQ(image->height, gDisplay.GetFieldHeight());
+    // The background as shown holds the field's only copy of its pixels.
+    const platform::LayerContents picture = gDisplay.GetFieldPicture();
+    ASSERT_NE(picture, nullptr);
+    const QImage* whole = platform::qt::ToQImage(picture.get());
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(whole->height(), gDisplay.GetFieldHeight());
     // A point of the bottom row right of the last column, where no card lies.
     const int x = field->width() - 2;
     const int y = field->height() - 1;
-    const uint8_t* expected = image->PixelAddress(x + field->ScrollX(), y + field->ScrollY());
+    const QRgb expected = whole->pixel(x + field->ScrollX(), y + field->ScrollY());
     const QRgb shown = frame.pixel(x, y);
-    EXPECT_EQ(qGreen(shown), expected[2]);
+    EXPECT_EQ(qGreen(shown), qGreen(expected));
     EXPECT_LT(qGreen(shown), 16) << "the bottom of the fade is black";
 }
 

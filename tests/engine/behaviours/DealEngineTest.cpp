@@ -380,3 +380,20 @@ TEST(GameObject, ConstructionAndPack)
     EXPECT_TRUE(game.transferGroup.IsEmpty());
     EXPECT_EQ(game.currentPile, nullptr);
 }
+
+TEST(DealEngine, ADealUpdatesTheWindowOnceWhateverItsCardCount)
+{
+    kovRecordingApplication application;
+    kovApplicationPort* previous = SetApplicationPort(&application);
+    for (const char* layout : {"<LAYOUT><STOCK/><TABLEAU count='7'><START type='increasing' "
+                               "face='top'/></TABLEAU></LAYOUT>",
+                               "<LAYOUT><STOCK/><TABLEAU count='3'><START count='14'/></TABLEAU>"
+                               "<FOUNDATION count='4'/></LAYOUT>"}) {
+        SCOPED_TRACE(layout);
+        DealtGame game(layout);
+        application.updates = 0;
+        game.Deal(5);
+        EXPECT_EQ(application.updates, 1);
+    }
+    SetApplicationPort(previous);
+}
