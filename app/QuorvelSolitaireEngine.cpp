@@ -130,7 +130,7 @@ void PlayField::closeEvent(QCloseEvent* event)
     // A running game gives way to the game list; with the list current the interface closes.
     QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get();
     if (gCurrentGame != nullptr && (delegate == nullptr || !delegate->IsQuitting()))
-        gInterface.Close(false);
+        gInterface.ClosePlayWindow();
 }
 
 void PlayField::hideEvent(QHideEvent* event)
@@ -636,9 +636,7 @@ bool QuorvelSolitaireEngine::Perform(const char* selector, QObject* senderObject
             gInterface.OpenWebPage("forum");
         };
         table["ViewScores:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            std::string address =
-                std::string(kovInterface::kSiteAddress) + "topscores/scores/tpx/listing_kov.html";
-            gInterface.OpenScorePage(address.c_str());
+            gInterface.OpenScorePage(gOptions.listingPage);
         };
         table["GameScores:"] = [](QuorvelSolitaireEngine&, QWidget*) {
             const std::string address = gOptions.GetGameScoresPage();

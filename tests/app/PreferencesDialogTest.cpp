@@ -37,13 +37,13 @@ using platform::ModalResponder;
 
 // Records what the dialog asks of the application; a player change switches the options the
 // way the game list does it.
-class RecordingHost : public kovPreferencesHost {
+class RecordingHost : public kovApplicationPreferencesHost {
 public:
     void UpdateStatusBar() override { calls.push_back("UpdateStatusBar"); }
     void SetTimeText(const char* text) override
     {
         calls.push_back(std::string("SetTimeText:") + text);
-        kovPreferencesHost::SetTimeText(text);
+        kovApplicationPreferencesHost::SetTimeText(text);
     }
     void ReloadCards() override { calls.push_back("ReloadCards"); }
     void SetCardSize(int32_t mode) override
