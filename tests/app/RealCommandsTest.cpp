@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -53,6 +54,7 @@
 #include "platform/qt/QtFilePanels.h"
 #include "platform/qt/QtMainQueue.h"
 #include "table/kovAnimation.h"
+#include "table/kovCardSetInfo.h"
 
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
@@ -390,6 +392,31 @@ TEST_F(RealCommands, PreferencesAfterAPlayerSwitchWriteNothingOfTheOldPlayer)
     ASSERT_TRUE(delegate->Perform("Options:", delegate->window));
     EXPECT_STREQ(gOptions.player, "Ann");
     EXPECT_TRUE(gOptions.autosave) << "Ann's own option, not Tester's";
+}
+
+TEST_F(RealCommands, APlayerWhoseCardSetIsGoneGetsTheFirstSetNotThePreviousPlayers)
+{
+    {
+        clPreferences key;
+        ASSERT_TRUE(gOptions.CreatePlayerKey(key, "Ann"));
+        key.SetString("cardset", "/gone/Other.cards");
+        key.Close();
+    }
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Tester installs and plays with a set of his own.
+    const std::string mine = temp / "Mine.cards";
+    fs::copy_file(platform::ResourceFolder() + "/quorvel.cards", mine);
+    delegate->OpenFiles({mine});
+    ASSERT_NE(gOptions.GetCardSet(), nullptr);
+    ASSERT_NE(std::string(gOptions.GetCardSet()->GetPath()).find("Mine.cards"), std::string::npos);
+    ASSERT_NE(gOptions.GetCardSet(), gOptions.GetCardSetEntry(0)) << "not the first set";
+    // Ann is chosen in the players pop-up of the start screen.
+    const int row = delegate->players->findText("Ann");
+    ASSERT_GE(row, 0);
+    delegate->players->setCurrentIndex(row);
+    Q_EMIT delegate->players->activated(row);
+    ASSERT_STREQ(gOptions.player, "Ann");
+    EXPECT_EQ(gOptions.GetCardSet(), gOptions.GetCardSetEntry(0));
 }
 
 TEST_F(RealCommands, BrowsersOfferOnlyPicturesAndSounds)
