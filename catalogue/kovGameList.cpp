@@ -704,6 +704,9 @@ void kovGameList::UpdateMenu(QMenu* menu)
     const kovGameEntry* entry = GetSelection();
     for (const char* title : {"Play", "Rules", "Statistics", "Include in Favorites"})
         items.EnableItem(title, entry != nullptr);
+    // Saving and automatic play are a running game's: the start screen has none to set.
+    for (const char* title : {"Game Saving", "AutoPlay"})
+        items.EnableItem(title, false);
     if (entry != nullptr)
         items.CheckItem("Include in Favorites", entry->favorite);
     items.CheckItem("Large Icons", view.IsLarge());
