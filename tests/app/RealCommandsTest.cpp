@@ -29,6 +29,7 @@
 
 #include "app/QuorvelSolitaireEngine.h"
 #include "app/kovInterface.h"
+#include "app/kovPlayField.h"
 #include "app/kovPreferencesDialog.h"
 #include "app/kovPreferencesHost.h"
 #include "app/kovRunApplication.h"
@@ -294,6 +295,16 @@ TEST_F(RealCommands, CardSizeGroupsJudgeGamesByThePlayWindow)
     wide.width = 100000;
     wide.height = 1;
     EXPECT_EQ(kovGameGroupFile::GetCardSizeClass(&wide), 5u);
+    // The size is the play window's as restored at start-up, not that of a window never laid
+    // out: a layout just fitting it is huge, one pixel wider is not.
+    const int width = delegate->screen->GetField()->width();
+    const int height = delegate->screen->GetField()->height();
+    ASSERT_GT(width, 400);
+    ASSERT_GT(height, 300);
+    kovGameInfo fits;
+    fits.width = width / 151;
+    fits.height = height / 201;
+    EXPECT_EQ(kovGameGroupFile::GetCardSizeClass(&fits), 1u);
 }
 
 TEST_F(RealCommands, ListDialogsAreModalForTheListAndHighScoresFollowItsView)
