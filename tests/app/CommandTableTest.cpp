@@ -173,6 +173,7 @@ protected:
         ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
         gOptions.SetPlayerName("Tester");
         gOptions.WritePlayerDefaults("Tester");
+        savedHelp = gOptions.help;
         gOptions.help = false;
         gOptions.SaveAppKeys();
         shots = fs::path(platform::ResourceFolder()).parent_path() / "shots";
@@ -194,6 +195,7 @@ protected:
         ModalResponder::Uninstall();
         kovSplashScreen::ResetTiming();
         gOptions.climbmode = false;
+        gOptions.help = savedHelp;
         kovGameGroupFile::FreeGroups();
         for (const auto& [name, value] : savedEnvironment) {
             if (value.empty())
@@ -426,6 +428,7 @@ protected:
     platform::WebBrowser* previousBrowser = nullptr;
     std::string savedFolder;
     std::vector<std::pair<std::string, std::string>> savedEnvironment;
+    bool savedHelp = true;
     fs::path shots;
     testsupport::TempFolder temp;
 };

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@
 #include "app/kovRunApplication.h"
 #include "app/kovSplashScreen.h"
 #include "app/kovHelpCenter.h"
+#include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovGameList.h"
 #include "catalogue/kovOptions.h"
@@ -50,12 +53,14 @@
 #include "platform/Folders.h"
 #include "platform/MainQueue.h"
 #include "platform/ModalResponder.h"
+#include "platform/PreferenceStore.h"
 #include "platform/qt/QtMainQueue.h"
 #include "table/kovAnimation.h"
 #include "table/kovGraphics.h"
 
 #include "support/StackedTable.h"
 #include "support/QtApplication.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -89,6 +94,17 @@ protected:
         ModalResponder::Install();
         kovSplashScreen::GetTiming().minimum = 0.0;
         kovSplashScreen::GetTiming().spinFor = 0.0;
+        // A first start: no player and no files yet, whatever ran before in this process.
+        platform::PreferenceStore::Application().Synchronize();
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+            const char* value = std::getenv(name);
+            savedEnvironment.emplace_back(name, value != nullptr ? value : "");
+            setenv(name, (temp / name).c_str(), 1);
+        }
+        platform::PreferenceStore::Application().Reload();
+        ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
+        gOptions.SetPlayerName("");
+        gOptions.help = true; // a new installation greets with the help centre
         shots = std::filesystem::path(platform::ResourceFolder()).parent_path() / "shots";
         std::filesystem::create_directories(shots);
     }
@@ -102,6 +118,14 @@ protected:
         platform::QtMainQueue::Uninstall();
         ModalResponder::Uninstall();
         kovSplashScreen::ResetTiming();
+        kovGameGroupFile::FreeGroups();
+        for (const auto& [name, value] : savedEnvironment) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        platform::PreferenceStore::Application().Reload();
         ASSERT_EQ(chdir(savedFolder.c_str()), 0);
     }
 
@@ -289,6 +313,8 @@ protected:
     std::unique_ptr<QuorvelSolitaireEngine> delegate;
     std::filesystem::path shots;
     std::string savedFolder;
+    std::vector<std::pair<std::string, std::string>> savedEnvironment;
+    testsupport::TempFolder temp;
 };
 
 TEST_F(EndToEnd, FirstStartWinCloseAndResume)

@@ -110,6 +110,7 @@ protected:
         // A player who has played before: no name is asked, no help centre greets.
         gOptions.SetPlayerName("Tester");
         gOptions.WritePlayerDefaults("Tester");
+        savedHelp = gOptions.help;
         gOptions.help = false;
         gOptions.SaveAppKeys();
     }
@@ -126,6 +127,7 @@ protected:
         ModalResponder::Uninstall();
         kovSplashScreen::ResetTiming();
         gOptions.climbmode = false;
+        gOptions.help = savedHelp;
         kovGameGroupFile::FreeGroups();
         for (const auto& [name, value] : savedEnvironment) {
             if (value.empty())
@@ -182,6 +184,7 @@ protected:
     std::unique_ptr<QuorvelSolitaireEngine> delegate;
     std::string savedFolder;
     std::vector<std::pair<std::string, std::string>> savedEnvironment;
+    bool savedHelp = true;
     testsupport::TempFolder temp;
 };
 
