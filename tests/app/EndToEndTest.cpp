@@ -183,6 +183,9 @@ protected:
                 row = index;
         }
         ASSERT_TRUE(row.isValid()) << name << " is not listed";
+        // The player scrolls the row into sight first, however large the window is.
+        view->scrollTo(row);
+        QApplication::processEvents();
         const QPoint at = view->visualRect(row).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                   QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
