@@ -32,6 +32,7 @@
 #include "library/ui/clStatusBar.h"
 #include "library/ui/clWindow.h"
 #include "platform/MainQueue.h"
+#include "platform/qt/ModalService.h"
 
 QuorvelSolitaireEngine* QuorvelSolitaireEngine::Get()
 {
@@ -130,7 +131,7 @@ void PlayField::closeEvent(QCloseEvent* event)
     // A running game gives way to the game list; with the list current the interface closes.
     QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get();
     if (gCurrentGame != nullptr && (delegate == nullptr || !delegate->IsQuitting()))
-        gInterface.Close(false);
+        gInterface.ClosePlayWindow();
 }
 
 void PlayField::hideEvent(QHideEvent* event)
@@ -234,6 +235,9 @@ void QuorvelSolitaireEngine::BuildMainMenus(QMainWindow* target, bool playWindow
         QAction* action = sizes->addAction(spec.title);
         action->setProperty("selector", spec.selector);
         action->setCheckable(true);
+        // A custom size needs a table to measure: the start screen has none.
+        if (!playWindow && spec.selector == QLatin1String("SizeCustom:"))
+            action->setEnabled(false);
         Connect(action, target);
     }
     if (!playWindow) {
@@ -595,8 +599,12 @@ bool QuorvelSolitaireEngine::Perform(const char* selector, QObject* senderObject
         };
         table["Quit:"] = [](QuorvelSolitaireEngine& delegate, QWidget*) { delegate.Quit(); };
         table["About:"] = [](QuorvelSolitaireEngine&, QWidget* from) {
-            QMessageBox::about(from, QStringLiteral("About Larkspire"),
-                               QStringLiteral("Larkspire\nA solitaire collection."));
+            // A modal run of the program's own, which the clock and the tests know about.
+            QMessageBox about(QMessageBox::Information, QStringLiteral("About Larkspire"),
+                              QStringLiteral("Larkspire\nA solitaire collection."),
+                              QMessageBox::Ok, from);
+            about.setObjectName(QStringLiteral("About"));
+            platform::qt::RunModalDialog(about, "About");
         };
         table["Options:"] = [](QuorvelSolitaireEngine&, QWidget*) { gInterface.ShowOptions(); };
         table["HighScores:"] = [](QuorvelSolitaireEngine&, QWidget*) {
@@ -636,9 +644,7 @@ bool QuorvelSolitaireEngine::Perform(const char* selector, QObject* senderObject
             gInterface.OpenWebPage("forum");
         };
         table["ViewScores:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            std::string address =
-                std::string(kovInterface::kSiteAddress) + "topscores/scores/tpx/listing_kov.html";
-            gInterface.OpenScorePage(address.c_str());
+            gInterface.OpenScorePage(gOptions.listingPage);
         };
         table["GameScores:"] = [](QuorvelSolitaireEngine&, QWidget*) {
             const std::string address = gOptions.GetGameScoresPage();

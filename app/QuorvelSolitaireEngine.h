@@ -33,6 +33,9 @@ void ReleaseHiddenWindowPixels(QWidget* window, QHideEvent* event);
 class GameMenu : public QMainWindow {
 public:
     GameMenu();
+    // No menu of the toolkit's own on a right click: it would hide the toolbar behind the
+    // back of the program, which stores the toolbar's state itself.
+    QMenu* createPopupMenu() override { return nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -43,6 +46,7 @@ protected:
 class PlayField : public QMainWindow {
 public:
     PlayField();
+    QMenu* createPopupMenu() override { return nullptr; }
     kovPlayField* GetField() const { return field; }
 
 protected:

@@ -10,8 +10,10 @@
 #include <QTableView>
 
 #include "app/kovReportDialog.h"
+#include "app/kovInterface.h"
 #include "catalogue/kovGameEntry.h"
 #include "catalogue/kovGameInfo.h"
+#include "catalogue/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
 #include "catalogue/kovStatistics.h"
@@ -182,7 +184,7 @@ kovHighScoresDialog::~kovHighScoresDialog()
 void kovHighScoresDialog::Show()
 {
     dialog = qobject_cast<QDialog*>(
-        platform::qt::LoadWindowResource("HighScoresDialog", gScreenWindow.GetWindow()));
+        platform::qt::LoadWindowResource("HighScoresDialog", kovInterface::FrontWindow()));
     if (dialog == nullptr)
         return;
     OnInitDialog();
@@ -264,8 +266,11 @@ void kovHighScoresDialog::BuildRows()
         entries.push_back(std::make_unique<kovScore>());
     for (size_t g = 0; g < games; ++g) {
         kovGameInfo& game = gGameInfoTable[g];
-        // The game list's entries are not at hand here: every game is taken.
-        if (!IsRowShown(&game, nullptr, viewMode))
+        // The game list's entries, in game-table order, while the list is the current page;
+        // opened from a running game every game is taken.
+        const kovGameEntry* listed =
+            gGameListEntries != nullptr && g < gGameListEntryCount ? &gGameListEntries[g] : nullptr;
+        if (!IsRowShown(&game, listed, viewMode))
             continue;
         kovStatistics store;
         store.Open(game.base.GetString(), game.name.GetString(), false);
@@ -330,4 +335,4 @@ void kovHighScoresDialog::SubmitHighScores()
     RefreshRows();
 }
 
-void kovHighScoresDialog::ViewHighScores() { platform::OpenURL(gOptions.listingPage); }
+void kovHighScoresDialog::ViewHighScores() { gInterface.OpenScorePage(gOptions.listingPage); }

@@ -11,20 +11,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QUrl>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QWidget>
 
 #include "app/kovCardBacksDialog.h"
+#include "app/QuorvelSolitaireEngine.h"
 #include "app/kovHelpCenter.h"
 #include "app/kovMessageBox.h"
 #include "app/kovPlayField.h"
 #include "app/kovPreferencesDialog.h"
+#include "app/kovPreferencesHost.h"
 #include "app/kovQuickLaunch.h"
 #include "app/kovPromptDialog.h"
 #include "app/kovSelectDialog.h"
@@ -102,6 +106,10 @@ kovInterface::~kovInterface()
     DeleteStatusBars();
     delete startupPage;
     startupPage = nullptr;
+    // A panel outliving the application object cannot be freed any more: the program is
+    // ending, and freeing it would crash.
+    if (filePanels != nullptr && QCoreApplication::instance() == nullptr)
+        (void)filePanels.release();
 }
 
 void kovInterface::InstallPorts()
@@ -109,19 +117,41 @@ void kovInterface::InstallPorts()
     SetApplicationPort(this);
     SetPlayWindowPort(this);
     SetGameListHost(this);
+    static kovApplicationPreferencesHost preferencesHost;
+    SetPreferencesHost(&preferencesHost);
     static ListPageMaker listMaker;
     SetGameListMaker(&listMaker);
     kovTimer::SetDisplay(this);
     static platform::qt::QtWaitCursor waitCursor;
     platform::SetWaitCursor(&waitCursor);
-    static platform::qt::QtFilePanels panels([] { return gScreenWindow.GetWindow(); },
-                                             [] {
-                                                 char path[1024];
-                                                 return clDataFile::GetPath(path, sizeof path, "")
-                                                            ? std::string(path)
-                                                            : std::string();
-                                             });
-    platform::SetFilePanels(&panels);
+    if (filePanels == nullptr) {
+        filePanels = std::make_unique<platform::qt::QtFilePanels>(
+            [] { return FrontWindow(); },
+            [] {
+                char path[1024];
+                return clDataFile::GetPath(path, sizeof path, "") ? std::string(path)
+                                                                  : std::string();
+            });
+    }
+    platform::SetFilePanels(filePanels.get());
+}
+
+QWidget* kovInterface::FrontWindow()
+{
+    QWidget* play = gScreenWindow.GetWindow();
+    QWidget* main = gMainWindow.GetWindow();
+    if (gOptions.gameListActive || play == nullptr)
+        return main != nullptr ? main : play;
+    return play;
+}
+
+void kovInterface::ReleaseFilePanels()
+{
+    if (filePanels == nullptr)
+        return;
+    if (&platform::GetFilePanels() == filePanels.get())
+        platform::SetFilePanels(nullptr);
+    filePanels.reset();
 }
 
 void kovInterface::CreateStatusBars()
@@ -208,7 +238,18 @@ bool kovInterface::Close(bool force)
 // The play window closes in a later turn: the caller runs inside the page that closing deletes.
 void kovInterface::CloseGame()
 {
-    platform::MainQueue::Post([] { gInterface.Close(false); });
+    platform::MainQueue::Post([] { gInterface.ClosePlayWindow(); });
+}
+
+void kovInterface::ClosePlayWindow()
+{
+    if (!Close(false))
+        return;
+    // No list could come back: with no window left the program ends, the usual way.
+    if (QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get())
+        delegate->Quit();
+    else
+        QCoreApplication::quit();
 }
 
 void kovInterface::PostLaunchGame(const char* name, const char* path)
@@ -746,6 +787,10 @@ bool kovInterface::Initialize()
         if (!startupPage->Initialize())
             throw "kovGame::Initialize";
         CreateStatusBars();
+        // The card images and the card-size groups take the play window's size: its frame
+        // comes first, laid out while the window is still hidden.
+        RestoreWindowFrames();
+        LayOutPlayWindow();
         if (!gDisplay.Initialize())
             throw "kovDisplay::Initialize";
         if (!gAudio.Initialize())
@@ -758,7 +803,6 @@ bool kovInterface::Initialize()
         startupPage = nullptr;
         return false;
     }
-    RestoreWindowFrames();
     FillCardSetMenus();
     gMainWindow.Activate();
     QGuiApplication::restoreOverrideCursor();
@@ -804,6 +848,15 @@ void kovInterface::RestoreWindowFrames()
                 window->setGeometry(screen->availableGeometry());
         }
     }
+}
+
+void kovInterface::LayOutPlayWindow()
+{
+    QWidget* window = gScreenWindow.GetWindow();
+    if (window == nullptr || window->isVisible() || window->layout() == nullptr)
+        return;
+    window->layout()->invalidate();
+    window->layout()->activate();
 }
 
 void kovInterface::SaveWindowFrames()
@@ -940,8 +993,8 @@ void kovInterface::SetCardSet(int32_t index)
     if (gCurrentGame != nullptr)
         gCurrentGame->Refresh();
     UpdateStatusBar();
-    if (!gOptions.gameListActive)
-        FillCardSetMenus();
+    // Both windows' menus: the list's too, or its check mark would stay on the old set.
+    FillCardSetMenus();
 }
 
 namespace {

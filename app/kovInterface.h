@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/kovGameToolBar.h"
 #include "app/kovGameTouchBar.h"
@@ -18,6 +19,10 @@
 #include "table/kovPlayWindowPort.h"
 #include "table/kovTimer.h"
 #include "platform/WebBrowser.h"
+
+namespace platform::qt {
+class QtFilePanels;
+}
 
 class KOVDialog;
 class QWidget;
@@ -64,6 +69,12 @@ public:
     // Installs this object as the application port, the play window port and the clock's
     // display, and the toolkit's file panels.
     void InstallPorts();
+    // Takes the toolkit's file panels out and frees them. The run function calls it before the
+    // application object goes: a panel freed after it would crash the program on quitting.
+    void ReleaseFilePanels();
+    // The window the player works in, which dialogs are modal for: the play window while a
+    // game runs, else the main window (null before the windows are attached).
+    static QWidget* FrontWindow();
 
     kovInterface(const kovInterface&) = delete;
     kovInterface& operator=(const kovInterface&) = delete;
@@ -85,6 +96,8 @@ public:
     // Frees the pages, the games list and the groups and saves the options.
     void Terminate();
     void RestoreWindowFrames();
+    // Sizes the hidden play window's widgets to its frame, as showing it would.
+    void LayOutPlayWindow();
     void SaveWindowFrames();
     kovGame* GetStartupPage() const { return startupPage; }
     // The games files Initialize reads: the built-in file in the resource folder and the
@@ -132,6 +145,9 @@ public:
     // Asks the application, in a later turn of the main loop, to close the running game and go
     // back to the game list.
     void CloseGame() override;
+    // Close (false) for the play window that closes; when no game list can come back the
+    // program quits instead of running on without a window.
+    void ClosePlayWindow();
     // Copies the name (64) and path (1024) and asks, in a later turn of the main loop, to start
     // that game with that file. Nothing when either is null.
     void PostLaunchGame(const char* name, const char* path) override;
@@ -257,6 +273,7 @@ private:
     void ReadClientSize(int& width, int& height) const;
 
     kovGame* startupPage = nullptr;
+    std::unique_ptr<platform::qt::QtFilePanels> filePanels;
     clStatusBar* mainStatusBar = nullptr;
     clStatusBar* playStatusBar = nullptr;
     char launchName[64] = {};

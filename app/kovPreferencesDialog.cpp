@@ -95,6 +95,7 @@ void kovPreferencePage::OnInitPage(clPropertySheet& sheet)
         bound = 1;
     }
     Load();
+    loaded = 1;
 }
 
 // --- General ---------------------------------------------------------------------------------
@@ -134,7 +135,7 @@ bool kovOptionsPage::CheckModified()
 
 bool kovOptionsPage::Apply()
 {
-    if (!bound)
+    if (!Applies())
         return true;
     gOptions.autosave = autosave.GetCheck();
     gOptions.prompt = prompt.GetCheck();
@@ -186,7 +187,7 @@ bool kovInterfacePage::CheckModified()
 
 bool kovInterfacePage::Apply()
 {
-    if (!bound)
+    if (!Applies())
         return true;
     const bool statusChanged = statusbar.GetCheck() != gOptions.statusbar;
     gOptions.statusbar = statusbar.GetCheck();
@@ -286,7 +287,7 @@ bool kovGraphicsPage::CheckModified()
 
 bool kovGraphicsPage::Apply()
 {
-    if (!bound)
+    if (!Applies())
         return true;
     const std::string current = CurrentSetName();
     if (current.empty())
@@ -310,6 +311,7 @@ bool kovGraphicsPage::Apply()
     gOptions.undoanimation = animateUndo.GetCheck();
     if (display) {
         Host().ReloadCards();
+        Host().FillCardSetMenus();
         if (minSize == maxSize)
             Host().SetCardSize(static_cast<int32_t>(minSize));
         Host().RefreshPage();
@@ -439,7 +441,7 @@ bool kovBackgroundPage::CheckModified()
 
 bool kovBackgroundPage::Apply()
 {
-    if (!bound)
+    if (!Applies())
         return true;
     bool changed = false;
     const std::string chosen = SelectedImage();
@@ -506,7 +508,7 @@ void kovBackgroundPage::ChooseColour()
 void kovBackgroundPage::BrowseImage()
 {
     std::string path;
-    if (!platform::RunOpenPanel(path) || path.empty())
+    if (!platform::RunOpenPanel(path, platform::FileTypes::Images) || path.empty())
         return;
     char buffer[kovOptions::kPathSize] = {};
     CopyText(buffer, sizeof buffer, path.c_str());
@@ -718,7 +720,7 @@ bool kovAudioPage::CheckModified()
 
 bool kovAudioPage::Apply()
 {
-    if (!bound)
+    if (!Applies())
         return true;
     gOptions.sounds = sound.GetCheck();
     for (uint32_t event = 0; event < kEventCount; ++event) {
@@ -745,7 +747,7 @@ void kovAudioPage::Browse()
     if (selected >= kEventCount)
         return;
     std::string path;
-    if (!platform::RunOpenPanel(path) || path.empty())
+    if (!platform::RunOpenPanel(path, platform::FileTypes::Sounds) || path.empty())
         return;
     CopyText(files[selected], sizeof files[selected], path.c_str());
     enabled[selected] = 1;
@@ -845,7 +847,7 @@ bool kovPlayersPage::CheckModified()
 
 bool kovPlayersPage::Apply()
 {
-    if (!bound)
+    if (!Applies())
         return true;
     char selectedName[kovOptions::kNameSize] = {};
     const bool hasSelection = players.GetSelText(selectedName, sizeof selectedName);
@@ -881,7 +883,7 @@ bool kovPlayersPage::Apply()
         if (std::strcmp(selectedName, gOptions.player) != 0) {
             Host().ChangePlayer(selectedName);
             if (dialog != nullptr)
-                dialog->Reset();
+                dialog->ResetPages();
         }
         deletePlayer.Disable();
     }
@@ -912,7 +914,7 @@ void kovPlayersPage::AddPlayer()
     players.Redraw();
     Host().ChangePlayer(newName);
     kovStatistics::UpdateAll();
-    dialog->Reset();
+    dialog->ResetPages();
     Host().UpdateStatusBar();
     ShowSelectedPlayer();
 }
@@ -1015,7 +1017,7 @@ void kovFavoritesPage::Save()
 
 bool kovFavoritesPage::Apply()
 {
-    if (!bound)
+    if (!Applies())
         return true;
     Save();
     if (gOptions.gameListActive)
@@ -1159,6 +1161,13 @@ void kovPreferencesDialog::ApplyAll()
     audio.Apply();
     players.Apply();
     favorites.Apply();
+}
+
+void kovPreferencesDialog::ResetPages()
+{
+    for (uint32_t i = 0; i < 7; ++i)
+        Page(i)->Unload();
+    Reset();
 }
 
 void kovPreferencesDialog::OnButton(QObject* sender)

@@ -37,6 +37,9 @@ public:
     explicit kovPreferencePage(uint32_t pageIndex) : index(pageIndex) {}
     void OnInitPage(clPropertySheet& sheet) override;
     bool IsBound() const { return bound != 0; }
+    // The controls show the current player's options: loaded since the last player change.
+    bool IsLoaded() const { return loaded != 0; }
+    void Unload() { loaded = 0; }
 
     kovPreferencesDialog* dialog = nullptr; // not owned
 
@@ -44,8 +47,12 @@ protected:
     virtual void Bind(QWidget* window) = 0;
     virtual void Load() = 0;
 
+    // Apply stores nothing from a page not loaded for the current player.
+    bool Applies() const { return bound != 0 && loaded != 0; }
+
     uint32_t index;
     uint8_t bound = 0;
+    uint8_t loaded = 0;
 };
 
 class kovOptionsPage : public kovPreferencePage {
@@ -223,6 +230,9 @@ public:
     void Close() override;
     // Every page shown in this run applies, as the Apply button does it.
     void ApplyAll();
+    // After a player change: every page reloads for the new player when next shown, and until
+    // then applies nothing (its controls still show the old player's options).
+    void ResetPages();
     // The colour as 0x00RRGGBB for the page that opened the colour panel.
     void SetPanelColour(int red, int green, int blue);
 

@@ -2,52 +2,82 @@
 
 #include "app/kovGroupEditor.h"
 #include "app/kovInterface.h"
+#include "catalogue/kovGameList.h"
+#include "catalogue/kovOptions.h"
 #include "engine/model/kovGame.h"
 #include "library/clSound.h"
+#include "platform/PortSlot.h"
 #include "platform/WebBrowser.h"
 #include "table/kovDisplay.h"
 
 namespace {
-kovPreferencesHost defaultHost;
-kovPreferencesHost* currentHost = &defaultHost;
-} // namespace
-
-kovPreferencesHost* SetPreferencesHost(kovPreferencesHost* host)
+platform::PortSlot<kovPreferencesHost>& Slot()
 {
-    kovPreferencesHost* previous = currentHost;
-    currentHost = host != nullptr ? host : &defaultHost;
-    return previous == &defaultHost ? nullptr : previous;
+    static kovSilentPreferencesHost silent;
+    static platform::PortSlot<kovPreferencesHost> slot(silent);
+    return slot;
 }
 
-kovPreferencesHost& GetPreferencesHost() { return *currentHost; }
+// The game list, while it is the current page.
+kovGameList* CurrentList()
+{
+    return gOptions.gameListActive ? dynamic_cast<kovGameList*>(gCurrentGame) : nullptr;
+}
+} // namespace
 
-void kovPreferencesHost::UpdateStatusBar() { gInterface.UpdateStatusBar(); }
-void kovPreferencesHost::SetTimeText(const char* text) { gInterface.SetTimeText(text); }
-void kovPreferencesHost::ReloadCards() { gDisplay.Reload(); }
-void kovPreferencesHost::SetCardSize(int32_t mode) { gInterface.SetCardSize(mode); }
-void kovPreferencesHost::DrawBackground() { gDisplay.DrawBackground(); }
+kovPreferencesHost* SetPreferencesHost(kovPreferencesHost* host) { return Slot().Install(host); }
 
-void kovPreferencesHost::RefreshPage()
+kovPreferencesHost& GetPreferencesHost() { return Slot().Get(); }
+
+void kovApplicationPreferencesHost::UpdateStatusBar() { gInterface.UpdateStatusBar(); }
+void kovApplicationPreferencesHost::SetTimeText(const char* text) { gInterface.SetTimeText(text); }
+void kovApplicationPreferencesHost::ReloadCards() { gDisplay.Reload(); }
+void kovApplicationPreferencesHost::SetCardSize(int32_t mode) { gInterface.SetCardSize(mode); }
+void kovApplicationPreferencesHost::FillCardSetMenus() { gInterface.FillCardSetMenus(); }
+void kovApplicationPreferencesHost::DrawBackground() { gDisplay.DrawBackground(); }
+
+void kovApplicationPreferencesHost::RefreshPage()
 {
     if (gCurrentGame != nullptr)
         gCurrentGame->Refresh();
 }
 
-void kovPreferencesHost::ChangePlayer(const char* name)
+void kovApplicationPreferencesHost::ChangePlayer(const char* name)
 {
     if (gCurrentGame != nullptr)
         gCurrentGame->ChangePlayer(name);
 }
 
-void kovPreferencesHost::HandleGameFilter()
+void kovApplicationPreferencesHost::HandleGameFilter()
 {
     if (gCurrentGame != nullptr)
         gCurrentGame->HandleGameFilter();
 }
 
-void kovPreferencesHost::SetListFavorite(uint32_t, bool) {}
-void kovPreferencesHost::ReloadGroups() {}
-void kovPreferencesHost::ChooseCardBack() { gInterface.ChooseCardBack(); }
-void kovPreferencesHost::OpenWebPage(const char* name) { platform::OpenWebPage(name); }
-void kovPreferencesHost::PlaySound(const char* path, float volume) { ::PlaySound(path, volume); }
-bool kovPreferencesHost::EditGroups() { return kovGroupEditor::Show(); }
+void kovApplicationPreferencesHost::SetListFavorite(uint32_t index, bool favorite)
+{
+    if (kovGameList* list = CurrentList()) {
+        if (kovGameEntry* entry = list->GetEntry(index))
+            entry->favorite = favorite;
+    }
+}
+
+void kovApplicationPreferencesHost::ReloadGroups()
+{
+    if (kovGameList* list = CurrentList())
+        list->ReloadGroups();
+}
+
+void kovApplicationPreferencesHost::ChooseCardBack() { gInterface.ChooseCardBack(); }
+
+void kovApplicationPreferencesHost::OpenWebPage(const char* name)
+{
+    platform::OpenWebPage(name);
+}
+
+void kovApplicationPreferencesHost::PlaySound(const char* path, float volume)
+{
+    ::PlaySound(path, volume);
+}
+
+bool kovApplicationPreferencesHost::EditGroups() { return kovGroupEditor::Show(); }

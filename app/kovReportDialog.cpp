@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "app/kovInterface.h"
 #include "catalogue/kovHighScore.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
@@ -73,7 +74,7 @@ bool kovReportDialog::Run(const char* resource)
     results.Detach();
     delete dialog;
     dialog = qobject_cast<QDialog*>(
-        platform::qt::LoadWindowResource(resource, gScreenWindow.GetWindow()));
+        platform::qt::LoadWindowResource(resource, kovInterface::FrontWindow()));
     if (dialog == nullptr)
         return false;
     OnInitDialog();

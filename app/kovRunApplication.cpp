@@ -25,8 +25,11 @@
 #include "app/kovInterface.h"
 #include "app/kovNameDialog.h"
 #include "app/kovPlayField.h"
+#include "app/kovPreferencesHost.h"
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovBusyWindow.h"
+#include "catalogue/kovDisplayList.h"
+#include "catalogue/kovGameListHost.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovPile.h"
@@ -39,7 +42,12 @@
 #include "platform/Layer.h"
 #include "table/kovDisplay.h"
 #include "table/kovGraphics.h"
+#include "engine/model/kovApplicationPort.h"
+#include "table/kovPlayWindowPort.h"
+#include "platform/FilePanels.h"
+#include "platform/PortSlot.h"
 #include "platform/TimerService.h"
+#include "platform/WebBrowser.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QtTimerService.h"
 
@@ -324,6 +332,20 @@ void InstallApplicationPorts()
     SetDisplayListPort(&screens);
 }
 
+size_t ReportSilentPorts()
+{
+    // The ports the layers declare that this program serves; asking for each makes its slot.
+    GetApplicationPort();
+    GetPlayWindowPort();
+    GameListHost();
+    GetPreferencesHost();
+    BusyWindowPort();
+    DisplayListPort();
+    platform::GetFilePanels();
+    platform::GetWebBrowser();
+    return platform::ReportUninstalledPorts();
+}
+
 bool InitApplication(const char* programPath)
 {
     gLibraryInfo.SetName("Larkspire");
@@ -376,9 +398,14 @@ int RunApplication(int argc, char** argv)
         return -1;
     static const int instance = 0;
     gStarted = &instance;
+    // The file panels go before the windows and the application object, on every way out.
+    struct PanelsRelease {
+        ~PanelsRelease() { gInterface.ReleaseFilePanels(); }
+    } panelsRelease;
     try {
         InitErrorFile();
         InstallApplicationPorts();
+        platform::RequireServedPorts(true);
         if (!InitApplication(argv[0]))
             return 1;
         CheckDataFolder();
@@ -391,7 +418,12 @@ int RunApplication(int argc, char** argv)
             probe = std::make_unique<StartupProbe>(delegate, mode);
             probe->Watch();
         }
-        QTimer::singleShot(0, &delegate, [&delegate] { delegate.ApplicationDidFinishLaunching(); });
+        QTimer::singleShot(0, &delegate, [&delegate] {
+            delegate.ApplicationDidFinishLaunching();
+            // Once the program is up every port has its implementation; one left silent is
+            // a command that would do nothing, and says so.
+            ReportSilentPorts();
+        });
         const int result = QGuiApplication::exec();
         delegate.ApplicationWillTerminate();
         gOptions.Save();

@@ -4,8 +4,9 @@
 // options when the loop ends.
 #pragma once
 
-#include <vector>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "catalogue/kovDisplayList.h"
 
@@ -21,6 +22,10 @@ void ShutdownIfStarted();
 // Installs the application's side of the catalogue's and the engine's ports: the interface
 // object, the name dialog, the busy window, the display list and the start screen.
 void InstallApplicationPorts();
+// Reports (on standard error, once each) every port the layers declare that has no
+// implementation installed; the number of them. The run function calls it once the program is
+// up.
+size_t ReportSilentPorts();
 // The files named on the command line (arguments after the first that do not start with "-").
 std::vector<std::string> CommandLineFiles(int argc, char** argv);
 // Checks once that the data folder can be written; when it cannot, the player is told once and

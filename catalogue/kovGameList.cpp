@@ -29,9 +29,12 @@
 #include "library/clRandom.h"
 #include "library/clString.h"
 #include "library/ui/clMenu.h"
+#include "library/ui/clWindow.h"
+#include "platform/FilePanels.h"
 #include "platform/Folders.h"
 #include "platform/WallClock.h"
 #include "table/kovDisplay.h"
+#include "table/kovPlayWindowPort.h"
 
 kovGameEntry* gGameListEntries = nullptr;
 uint32_t gGameListEntryCount = 0;
@@ -226,12 +229,7 @@ bool kovGameList::Initialize()
     }
     if (gGameInfoCount == 0)
         return false;
-    // The start screen: the status bars cleared, the players listed.
-    kovApplicationPort& application = GetApplicationPort();
-    application.ClearStatusPanes();
-    application.UpdateStatusBar();
-    gOptions.fieldScroll = 0;
-    kovGameListPanel::Panel()->FillPlayers();
+    PrepareStartScreen();
     if (!BuildGroups())
         return false;
     Rebuild();
@@ -244,6 +242,25 @@ bool kovGameList::Initialize()
     if (gOptions.large != view.IsLarge())
         view.ToggleLargeIcons();
     return true;
+}
+
+void kovGameList::PrepareStartScreen()
+{
+    // Back from a game the play window's menus were the main menu: the list's menu items and
+    // the climb-mode check would otherwise reach the hidden window.
+    SetMainMenuFrom(gMainWindow);
+    clMenu help;
+    if (help.Initialize("Help") && help.FindItem("Quick Launch") != nullptr)
+        help.RemoveItem("Quick Launch");
+    clMenu preferences;
+    if (preferences.Initialize("Preferences"))
+        preferences.CheckItem("Climb Mode", gOptions.climbmode);
+    // The start screen: the status bars cleared, the players listed.
+    kovApplicationPort& application = GetApplicationPort();
+    application.ClearStatusPanes();
+    application.UpdateStatusBar();
+    gOptions.fieldScroll = 0;
+    kovGameListPanel::Panel()->FillPlayers();
 }
 
 bool kovGameList::BuildGroups()
@@ -271,6 +288,13 @@ bool kovGameList::BuildGroups()
 
 void kovGameList::Rebuild()
 {
+    // The card-size groups judge each game by the play window's size as the card-image
+    // manager keeps it, or by the window itself before the manager has read it.
+    int width = static_cast<int>(gDisplay.GetWindowWidth());
+    int height = static_cast<int>(gDisplay.GetWindowHeight());
+    if (width <= 0 || height <= 0)
+        GetPlayWindowPort().GetClientSize(width, height);
+    kovGameGroupFile::SetWindowSize(width, height);
     view.ClearGroupLists();
     const uint32_t count = std::min<uint32_t>(gGameInfoCount, uint32_t(gGameInfoTable.size()));
     entries.assign(count, kovGameEntry{});
@@ -388,6 +412,16 @@ void kovGameList::RandomGame()
         PlayGame(Text(entry->game->name));
 }
 
+void kovGameList::OpenGame()
+{
+    std::string path;
+    if (!platform::RunOpenPanel(path) || path.empty())
+        return;
+    if (gOptions.climbmode)
+        GameListHost().ToggleClimbMode();
+    OpenFile(path.c_str());
+}
+
 void kovGameList::SetSnapshot() { GameListHost().BackupStatistics(); }
 
 void kovGameList::BackToSnapshot()
@@ -472,8 +506,11 @@ void kovGameList::ChangePlayer(const char* name)
     view.SaveColumns();
     gOptions.SavePlayer();
     gOptions.SetPlayerName(name);
-    if (!gOptions.LoadPlayer())
+    if (!gOptions.LoadPlayer()) {
+        // A player without a key yet starts from the defaults, not from the previous player.
         gOptions.WritePlayerDefaults(name);
+        gOptions.LoadPlayer();
+    }
     UpdateTitle();
     gDisplay.SelectBack(static_cast<uint32_t>(gOptions.cardback));
     gDisplay.DrawBackground();
@@ -667,6 +704,9 @@ void kovGameList::UpdateMenu(QMenu* menu)
     const kovGameEntry* entry = GetSelection();
     for (const char* title : {"Play", "Rules", "Statistics", "Include in Favorites"})
         items.EnableItem(title, entry != nullptr);
+    // Saving and automatic play are a running game's: the start screen has none to set.
+    for (const char* title : {"Game Saving", "AutoPlay"})
+        items.EnableItem(title, false);
     if (entry != nullptr)
         items.CheckItem("Include in Favorites", entry->favorite);
     items.CheckItem("Large Icons", view.IsLarge());

@@ -66,6 +66,8 @@ public:
     void Close() override;
     void NewGame() override;
     void RandomGame() override;
+    // The open panel picks a saved game; climb mode goes off before it is opened.
+    void OpenGame() override;
     void SetSnapshot() override;
     void BackToSnapshot() override;
     void ShowHelp() override;
@@ -109,6 +111,8 @@ public:
     static void MarkMostRecent(std::vector<kovGameEntry>& entries, int64_t recent, double now);
 
 private:
+    // The main window's menu becomes the main menu, with the list's own items set.
+    void PrepareStartScreen();
     bool BuildGroups();
     bool StartGame(kovGameInfo* record);
     std::vector<kovGameEntry> entries;

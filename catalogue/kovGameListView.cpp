@@ -199,7 +199,9 @@ void kovGameListView::SetViewMode(uint32_t mode)
         // The node of the group found by name: an edited groups file may hold the fixed
         // groups anywhere, or not all of them.
         for (size_t n = 0; n < groupNodes.size() && n < visibleGroups.size(); n++) {
-            if (gGroupTable[visibleGroups[n]].name == fixed->name) {
+            // Nodes made before the groups file changed may name groups that are gone.
+            if (visibleGroups[n] < gGroupTable.size() &&
+                gGroupTable[visibleGroups[n]].name == fixed->name) {
                 SetContents(groupNodes[n]->list);
                 break;
             }

@@ -20,17 +20,17 @@ constexpr size_t kLineSize = 256;
 
 bool ValidPair(int64_t rank, int64_t count) { return count >= 1 && rank >= 0 && rank <= count; }
 
-// Reads a decimal number at the cursor; false when there is none.
-bool ReadNumber(const char** cursor, int64_t* value)
+// Reads a decimal number at the cursor: an empty one reads 0, as does anything that is not a
+// number (the cursor then stays), and one out of range reads as the nearest limit, which no
+// rank pair accepts. Only the commas between the numbers decide whether a line is well formed.
+int64_t ReadNumber(const char** cursor)
 {
     char* end = nullptr;
-    errno = 0;
     const long long n = strtoll(*cursor, &end, 10);
-    if (end == *cursor || errno != 0)
-        return false;
-    *value = n;
+    if (end == *cursor)
+        return 0;
     *cursor = end;
-    return true;
+    return n;
 }
 
 bool Expect(const char** cursor, char c)
@@ -228,8 +228,7 @@ bool kovScoreList::Submit(const char* name, const char* location, const char* em
         const char* cursor = line.c_str();
         int64_t values[4] = {};
         for (int i = 0; i < 4; ++i) {
-            if (!ReadNumber(&cursor, &values[i]))
-                return false;
+            values[i] = ReadNumber(&cursor);
             if (i < 3 && !Expect(&cursor, ','))
                 return false;
             if (i == 1 && ValidPair(values[0], values[1]))

@@ -658,6 +658,11 @@ bool kovOptions::LoadPlayer()
         ReadKey(key, entry);
     key.Close();
     ClampLoadedValues();
+    // A set this player names but that is not installed falls back to the first one, never
+    // to the set the previous player had.
+    cardSetIndex = 0;
+    cardBacksIndex = 0;
+    cardSymbolsIndex = 0;
     SelectCardSetsByPath();
     return true;
 }

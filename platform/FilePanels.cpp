@@ -14,7 +14,10 @@ PortSlot<FilePanels>& Slot()
 FilePanels* SetFilePanels(FilePanels* panels) { return Slot().Install(panels); }
 FilePanels& GetFilePanels() { return Slot().Get(); }
 
-bool RunOpenPanel(std::string& path) { return GetFilePanels().RunOpenPanel(path); }
+bool RunOpenPanel(std::string& path, FileTypes types)
+{
+    return GetFilePanels().RunOpenPanel(path, types);
+}
 
 bool RunSavePanel(SavePanel& panel, std::string& path)
 {
@@ -26,7 +29,12 @@ bool RunSavePanel(SavePanel& panel, std::string& path)
     return true;
 }
 
-bool RecordingFilePanels::RunOpenPanel(std::string& path) { return Answer(path, Run{}); }
+bool RecordingFilePanels::RunOpenPanel(std::string& path, FileTypes types)
+{
+    Run run;
+    run.types = types;
+    return Answer(path, std::move(run));
+}
 
 bool RecordingFilePanels::RunSavePanel(const SavePanel& panel, std::string& path)
 {

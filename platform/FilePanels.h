@@ -15,8 +15,11 @@ namespace platform {
 
 // A save panel's settings. One object can serve a whole run of the program: it opens where the
 // previous run of it chose a file.
+// What an open panel offers: every file, or only the pictures or the sounds the program reads.
+enum class FileTypes { Any, Images, Sounds };
+
 struct SavePanel {
-    std::string fileType; // the one allowed extension, without the dot
+    std::string fileType; // the one allowed extension, without the dot; "" for any (a folder)
     std::string fileName; // the suggested name
     std::string folder;   // where the panel opens; "" for the data folder
 };
@@ -24,8 +27,8 @@ struct SavePanel {
 class FilePanels {
 public:
     virtual ~FilePanels() = default;
-    // Runs an open panel for one existing file; false when cancelled.
-    virtual bool RunOpenPanel(std::string& path) = 0;
+    // Runs an open panel for one existing file of those types; false when cancelled.
+    virtual bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any) = 0;
     // Runs the save panel with its settings; false when cancelled.
     virtual bool RunSavePanel(const SavePanel& panel, std::string& path) = 0;
 };
@@ -33,7 +36,7 @@ public:
 // Cancels every panel.
 class SilentFilePanels : public FilePanels {
 public:
-    bool RunOpenPanel(std::string&) override { return false; }
+    bool RunOpenPanel(std::string&, FileTypes = FileTypes::Any) override { return false; }
     bool RunSavePanel(const SavePanel&, std::string&) override { return false; }
 };
 
@@ -45,9 +48,10 @@ public:
         bool save = false;
         SavePanel panel; // as the save panel was set up
         bool answered = false;
+        FileTypes types = FileTypes::Any; // what an open panel offered
     };
 
-    bool RunOpenPanel(std::string& path) override;
+    bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any) override;
     bool RunSavePanel(const SavePanel& panel, std::string& path) override;
 
     void PushPath(std::string path) { answers.emplace_back(std::move(path)); }
@@ -66,7 +70,7 @@ FilePanels* SetFilePanels(FilePanels* panels);
 FilePanels& GetFilePanels();
 
 // Runs an open panel through the installed panels.
-bool RunOpenPanel(std::string& path);
+bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any);
 // Runs the save panel through the installed panels; a chosen path becomes the folder the panel
 // opens in next time.
 bool RunSavePanel(SavePanel& panel, std::string& path);

@@ -45,7 +45,9 @@ QString NameFilter(const QStringList& extensions)
         }
         patterns << pattern;
     }
-    return QStringLiteral("Files (%1)").arg(patterns.join(u' '));
+    // The player reads the extensions; the letter-case patterns stay out of sight.
+    return QStringLiteral("%1 files (%2)").arg(extensions.join(QStringLiteral(", ")),
+                                               patterns.join(u' '));
 }
 } // namespace
 
@@ -214,6 +216,7 @@ void clFileNavigation::SetFileTypes(const QStringList& extensions)
 
 void clFileNavigation::ApplyFileTypes()
 {
+    panel->setOption(QFileDialog::HideNameFilterDetails, !fileTypes.isEmpty());
     if (fileTypes.isEmpty())
         panel->setNameFilter(QStringLiteral("All Files (*)"));
     else

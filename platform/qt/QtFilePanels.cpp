@@ -20,13 +20,17 @@ QtFilePanels::QtFilePanels(std::function<QWidget*()> parent,
 
 QtFilePanels::~QtFilePanels() = default;
 
-bool QtFilePanels::RunOpenPanel(std::string& path)
+bool QtFilePanels::RunOpenPanel(std::string& path, FileTypes types)
 {
     clFileChooseDialog dialog;
     if (!dialog.Create())
         return false;
     if (startFolder)
         OpenIn(dialog.GetPanel(), startFolder());
+    if (types == FileTypes::Images)
+        dialog.SetImageTypes();
+    else if (types == FileTypes::Sounds)
+        dialog.SetSoundTypes();
     const QString chosen = dialog.DoModal();
     if (chosen.isNull())
         return false;
@@ -44,8 +48,15 @@ bool QtFilePanels::RunSavePanel(const SavePanel& panel, std::string& path)
     }
     OpenIn(saveDialog.GetPanel(), panel.folder);
     saveDialog.SetParent(parent ? parent() : nullptr);
+    // The panel serves every save of the run: a save of any type (the statistics backup's
+    // folder) must not keep the type of the one before.
     if (!panel.fileType.empty())
         saveDialog.SetFileType(panel.fileType.c_str());
+    else
+        saveDialog.SetFileTypes({});
+    // The program asks itself before it replaces a file, with its own question.
+    if (QFileDialog* dialog = saveDialog.GetPanel())
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
     saveDialog.SetFileName(panel.fileName.c_str());
     const QString chosen = saveDialog.DoModal();
     if (chosen.isNull())

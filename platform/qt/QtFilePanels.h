@@ -22,7 +22,7 @@ public:
     QtFilePanels(std::function<QWidget*()> parent, std::function<std::string()> startFolder);
     ~QtFilePanels() override;
 
-    bool RunOpenPanel(std::string& path) override;
+    bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any) override;
     bool RunSavePanel(const SavePanel& panel, std::string& path) override;
 
     // The save panel, once one has run (tests).

@@ -24,6 +24,7 @@
 #include "app/kovCardBacksDialog.h"
 #include "app/kovInterface.h"
 #include "app/kovPreferencesDialog.h"
+#include "app/kovPreferencesHost.h"
 #include "catalogue/kovOptions.h"
 #include "platform/ModalResponder.h"
 #include "support/AppHarness.h"
@@ -351,7 +352,13 @@ TEST_F(CardBacksDialog, OpensFromThePreferencesMenuAndFromThePreferencesDialog)
     EXPECT_EQ(ModalResponder::Runs()[0].text, "CardBacks");
     EXPECT_EQ(gDisplay.GetCurrentBack(), 5u);
 
-    // The Graphics page's button, inside the preferences dialog.
+    // The Graphics page's button, inside the preferences dialog, through the program's own
+    // preferences host.
+    kovApplicationPreferencesHost host;
+    struct Restore {
+        kovPreferencesHost* previous;
+        ~Restore() { SetPreferencesHost(previous); }
+    } restore{SetPreferencesHost(&host)};
     ModalResponder::ClearRuns();
     ModalResponder::PushDialog(false, [](void* object) {
         auto* preferences = static_cast<kovPreferencesDialog*>(static_cast<clDialog*>(object));

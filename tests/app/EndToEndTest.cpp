@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,7 @@
 #include "app/kovRunApplication.h"
 #include "app/kovSplashScreen.h"
 #include "app/kovHelpCenter.h"
+#include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovGameList.h"
 #include "catalogue/kovOptions.h"
@@ -51,6 +54,7 @@
 #include "platform/Folders.h"
 #include "platform/MainQueue.h"
 #include "platform/ModalResponder.h"
+#include "platform/PreferenceStore.h"
 #include "platform/qt/QtMainQueue.h"
 #include "table/kovAnimation.h"
 #include "table/kovGraphics.h"
@@ -87,7 +91,11 @@ protected:
     {
         testsupport::EnsureApplication();
         // A first start: no player, no options and no results from an earlier case.
+        platform::PreferenceStore::Application().Synchronize();
         home.emplace(homeFolder);
+        ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
+        gOptions.SetPlayerName("");
+        gOptions.help = true; // a new installation greets with the help centre
         gOptions.SetMainWindowFrame(clRect{});
         gOptions.SetGameWindowFrame(clRect{});
         char here[1024];
@@ -109,6 +117,7 @@ protected:
         platform::QtMainQueue::Uninstall();
         ModalResponder::Uninstall();
         kovSplashScreen::ResetTiming();
+        kovGameGroupFile::FreeGroups();
         home.reset();
         ASSERT_EQ(chdir(savedFolder.c_str()), 0);
     }
@@ -167,6 +176,9 @@ protected:
                 row = index;
         }
         ASSERT_TRUE(row.isValid()) << name << " is not listed";
+        // The player scrolls the row into sight first, however large the window is.
+        view->scrollTo(row);
+        QApplication::processEvents();
         const QPoint at = view->visualRect(row).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                   QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {

@@ -229,7 +229,9 @@ TEST_F(HighScoresDialog, RowsPerGameAndModeSubmittedWithTheirRanksReadBack)
     dialog.Show();
     EXPECT_STREQ(gOptions.email, "ann@example.org");
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(browser.Addresses(), std::vector<std::string>{"https://scores.example.org/kov/"});
+    // The same listing page as the Online Scores command, with the site's query.
+    EXPECT_EQ(browser.Addresses(),
+              std::vector<std::string>{"https://scores.example.org/kov/?from=larkspire"});
 }
 
 TEST_F(HighScoresDialog, AnEmptyTableKeepsSubmitDisabled)

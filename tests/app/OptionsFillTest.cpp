@@ -1,5 +1,6 @@
 // The options fill the toolkit's lists: card sets (faces or backs), players and background
 // pictures, each with the current entry selected.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "catalogue/kovOptions.h"
 #include "library/ui/clListBox.h"
 #include "library/ui/clPopupList.h"
+#include "platform/PreferenceStore.h"
 #include "support/AppHarness.h"
 
 namespace {
@@ -22,6 +24,12 @@ protected:
     void SetUp() override
     {
         AppHarness::SetUp();
+        // The players listed are this case's alone, whatever ran before it in the process.
+        platform::PreferenceStore::Application().Synchronize();
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        savedConfig = config != nullptr ? config : "";
+        setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
+        platform::PreferenceStore::Application().Reload();
         previous = std::filesystem::current_path();
         const auto program = std::filesystem::read_symlink("/proc/self/exe");
         std::filesystem::current_path(program.parent_path().parent_path() / "Resources");
@@ -32,6 +40,11 @@ protected:
     void TearDown() override
     {
         std::filesystem::current_path(previous);
+        if (savedConfig.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+        platform::PreferenceStore::Application().Reload();
         AppHarness::TearDown();
     }
 
@@ -44,6 +57,7 @@ protected:
     }
 
     std::filesystem::path previous;
+    std::string savedConfig;
 };
 
 TEST_F(OptionsFill, ListsAreEmptiedFilledAndShowTheCurrentEntry)

@@ -2,6 +2,7 @@
 // and the preferences file after Apply, Cancel and OK, and the dialogs the pages open.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "library/clPreferences.h"
 #include "library/ui/clWindow.h"
 #include "platform/ModalResponder.h"
+#include "platform/PreferenceStore.h"
 #include "support/AppHarness.h"
 #include "table/kovAudio.h"
 
@@ -38,13 +40,13 @@ using platform::ModalResponder;
 
 // Records what the dialog asks of the application; a player change switches the options the
 // way the game list does it.
-class RecordingHost : public kovPreferencesHost {
+class RecordingHost : public kovApplicationPreferencesHost {
 public:
     void UpdateStatusBar() override { calls.push_back("UpdateStatusBar"); }
     void SetTimeText(const char* text) override
     {
         calls.push_back(std::string("SetTimeText:") + text);
-        kovPreferencesHost::SetTimeText(text);
+        kovApplicationPreferencesHost::SetTimeText(text);
     }
     void ReloadCards() override { calls.push_back("ReloadCards"); }
     void SetCardSize(int32_t mode) override
@@ -180,6 +182,13 @@ protected:
     void SetUp() override
     {
         AppHarness::SetUp();
+        // The players, favourites and sounds of each case stay in a preferences file of its
+        // own: what the process held before is written out now and read back afterwards.
+        platform::PreferenceStore::Application().Synchronize();
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        savedConfig = config != nullptr ? config : "";
+        setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
+        platform::PreferenceStore::Application().Reload();
         previousHost = SetPreferencesHost(&host);
         gOptions.WritePlayerDefaults("Tester");
         gOptions.ResetPlayerFields();
@@ -194,6 +203,11 @@ protected:
         gGameInfoTable = savedTable;
         gGameInfoCount = savedCount;
         SetPreferencesHost(previousHost);
+        if (savedConfig.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+        platform::PreferenceStore::Application().Reload();
         AppHarness::TearDown();
     }
 
@@ -223,6 +237,7 @@ protected:
 
     RecordingHost host;
     kovPreferencesHost* previousHost = nullptr;
+    std::string savedConfig;
     std::vector<kovGameInfo> savedTable;
     uint32_t savedCount = 0;
 };

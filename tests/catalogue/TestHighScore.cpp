@@ -212,6 +212,17 @@ TEST_F(ScoreSubmitTest, TheServerReceivesTheScrambledBodyAndTheRanksAreReadBack)
     EXPECT_EQ(e.list.first, nullptr);
 }
 
+TEST_F(ScoreSubmitTest, AnEmptyNumberReadsZeroAndOnlyAMissingCommaFails)
+{
+    // Empty numbers read 0: "0 of 0" is no valid pair, "0 of 40" is unranked of forty.
+    ScoreServer server({{{Ok(",,0,40\r\n3,,,\r\n")}}});
+    UseServer(server.Url(kScorePath));
+    Entries e(2);
+    EXPECT_TRUE(e.list.Submit("Ann", "Here", "a@b"));
+    EXPECT_EQ(Ranks(e.scores[0]), "0/1 0/40");
+    EXPECT_EQ(Ranks(e.scores[1]), "0/1 0/1");
+}
+
 TEST_F(ScoreSubmitTest, FailuresLeaveTheEntriesUnrankedAndTheListIntact)
 {
     struct Case {

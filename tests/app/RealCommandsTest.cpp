@@ -1,0 +1,515 @@
+// Commands as the running program serves them: the real delegate, interface object, preferences
+// host, game list and windows, offscreen, with the modal runs (file panels included) answered by
+// the modal responder. Each case drives a command that once passed its own tests while doing
+// nothing, or the wrong thing, in the program itself.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+
+#include "app/QuorvelSolitaireEngine.h"
+#include "app/kovInterface.h"
+#include "app/kovPlayField.h"
+#include "app/kovPreferencesDialog.h"
+#include "app/kovPreferencesHost.h"
+#include "app/kovRunApplication.h"
+#include "app/kovSplashScreen.h"
+#include "catalogue/kovGameGroupFile.h"
+#include "catalogue/kovGameInfo.h"
+#include "catalogue/kovGameList.h"
+#include "catalogue/kovOptions.h"
+#include "catalogue/kovResult.h"
+#include "catalogue/kovStatistics.h"
+#include "engine/behaviours/kovSolitaireGame.h"
+#include "library/clDataFile.h"
+#include "library/clPreferences.h"
+#include "library/ui/clMenu.h"
+#include "library/ui/clWindow.h"
+#include "platform/FilePanels.h"
+#include "platform/Folders.h"
+#include "platform/MainQueue.h"
+#include "platform/ModalResponder.h"
+#include "platform/PortSlot.h"
+#include "platform/PreferenceStore.h"
+#include "platform/WebBrowser.h"
+#include "platform/qt/QtFilePanels.h"
+#include "platform/qt/QtMainQueue.h"
+#include "table/kovAnimation.h"
+#include "table/kovCardSetInfo.h"
+
+#include "support/QtApplication.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ModalAnswer;
+using platform::ModalKind;
+using platform::ModalResponder;
+
+template <class Condition>
+bool WaitFor(Condition condition, int milliseconds = 2000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
+}
+
+// Answers the next file panel with the path; check sees the panel first.
+void AnswerPanel(const std::string& path, std::function<void(QFileDialog*)> check = {})
+{
+    ModalResponder::Push({ModalKind::FilePanel, true, path, [check](void* panel) {
+                              if (check)
+                                  check(static_cast<QFileDialog*>(panel));
+                          }});
+}
+
+class RealCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::EnsureApplication();
+        char here[1024];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        savedFolder = here;
+        ModalResponder::Install();
+        kovSplashScreen::GetTiming().minimum = 0.0;
+        kovSplashScreen::GetTiming().spinFor = 0.0;
+        // The program's files and preferences of these cases stay in a folder of their own:
+        // what the process held before is written out now and read back afterwards.
+        platform::PreferenceStore::Application().Synchronize();
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+            const char* value = std::getenv(name);
+            savedEnvironment.emplace_back(name, value != nullptr ? value : "");
+            setenv(name, (temp / name).c_str(), 1);
+        }
+        platform::PreferenceStore::Application().Reload();
+        ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
+        // A player who has played before: no name is asked, no help centre greets.
+        gOptions.SetPlayerName("Tester");
+        gOptions.WritePlayerDefaults("Tester");
+        savedHelp = gOptions.help;
+        gOptions.help = false;
+        gOptions.SaveAppKeys();
+    }
+
+    void TearDown() override
+    {
+        if (delegate != nullptr)
+            delegate->Quit();
+        delegate.reset();
+        kovAnimation::Clear();
+        gInterface.ReleaseFilePanels();
+        platform::MainQueue::Discard();
+        platform::QtMainQueue::Uninstall();
+        ModalResponder::Uninstall();
+        kovSplashScreen::ResetTiming();
+        gOptions.climbmode = false;
+        gOptions.help = savedHelp;
+        kovGameGroupFile::FreeGroups();
+        for (const auto& [name, value] : savedEnvironment) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        platform::PreferenceStore::Application().Reload();
+        ASSERT_EQ(chdir(savedFolder.c_str()), 0);
+    }
+
+    // What the run function does before its event loop, then the launch.
+    void Start()
+    {
+        InstallApplicationPorts();
+        ASSERT_TRUE(InitApplication(platform::ProgramPath().c_str()));
+        gOptions.animation = false;
+        gOptions.dealanimation = false;
+        gOptions.climbmode = false;
+        delegate = std::make_unique<QuorvelSolitaireEngine>();
+        delegate->ApplicationDidFinishLaunching();
+        ASSERT_NE(List(), nullptr) << "the start screen is up";
+    }
+
+    void PlayFreeCell()
+    {
+        ASSERT_TRUE(List()->PlayGame("FreeCell"));
+        ASSERT_NE(Game(), nullptr);
+    }
+
+    void CloseGame()
+    {
+        ASSERT_TRUE(delegate->Perform("Close:", delegate->screen));
+        ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
+    }
+
+    kovGameList* List() const { return dynamic_cast<kovGameList*>(gCurrentGame); }
+    kovSolitaireGame* Game() const { return dynamic_cast<kovSolitaireGame*>(gCurrentGame); }
+    QAction* Item(QMainWindow* window, const char* selector) const
+    {
+        return delegate->FindAction(window, selector);
+    }
+
+    // The names of the outline's top rows.
+    std::vector<std::string> TopRows() const
+    {
+        std::vector<std::string> names;
+        QAbstractItemModel* model = delegate->games->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            names.push_back(model->index(r, 1).data().toString().toStdString());
+        return names;
+    }
+
+    std::unique_ptr<QuorvelSolitaireEngine> delegate;
+    std::string savedFolder;
+    std::vector<std::pair<std::string, std::string>> savedEnvironment;
+    bool savedHelp = true;
+    testsupport::TempFolder temp;
+};
+
+TEST_F(RealCommands, SavedGamesOpenFromTheListWithClimbModeOffAndSaveAsAsksOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    const std::string saved = (fs::path(temp.Path()) / "freecell.quorvel").string();
+    const int64_t deal = gOptions.deal;
+    // Save As: the panel offers the saved-game type by a readable name and leaves the question
+    // about an existing file to the program.
+    bool checked = false;
+    AnswerPanel(saved, [&checked](QFileDialog* panel) {
+        checked = true;
+        EXPECT_TRUE(panel->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_TRUE(panel->testOption(QFileDialog::HideNameFilterDetails));
+        EXPECT_TRUE(panel->nameFilters().value(0).startsWith("quorvel files ("))
+            << panel->nameFilters().value(0).toStdString();
+    });
+    ASSERT_TRUE(delegate->Perform("Save:", delegate->screen));
+    EXPECT_TRUE(checked);
+    ASSERT_TRUE(fs::exists(saved));
+    // Saved again over the same file: one question, the program's own.
+    AnswerPanel(saved);
+    ModalResponder::PushQuestion(true);
+    ASSERT_TRUE(delegate->Perform("Save:", delegate->screen));
+    EXPECT_EQ(ModalResponder::Pending(), 0u);
+    ASSERT_NO_FATAL_FAILURE(CloseGame());
+
+    // The statistics backup shares the save panel: it must not take the saved game's type.
+    const fs::path backup = fs::path(temp.Path()) / "Larkspire Statistics";
+    AnswerPanel(backup.string(), [](QFileDialog* panel) {
+        EXPECT_EQ(panel->nameFilters().value(0), "All Files (*)");
+        EXPECT_TRUE(panel->defaultSuffix().isEmpty());
+    });
+    ASSERT_TRUE(delegate->Perform("Backup:", delegate->window));
+    EXPECT_TRUE(fs::is_directory(backup));
+    EXPECT_FALSE(fs::exists(backup.string() + ".quorvel"));
+
+    // Open Saved Game on the start screen, in climb mode: climb mode goes off, the game opens.
+    ASSERT_TRUE(delegate->Perform("ClimbMode:", delegate->window));
+    ASSERT_TRUE(gOptions.climbmode);
+    AnswerPanel(saved);
+    ASSERT_TRUE(delegate->Perform("Open:", delegate->window));
+    EXPECT_FALSE(gOptions.climbmode);
+    ASSERT_TRUE(WaitFor([this] { return Game() != nullptr; })) << "the saved game opens";
+    EXPECT_STREQ(gOptions.game, "FreeCell");
+    EXPECT_EQ(gOptions.deal, deal);
+    EXPECT_EQ(ModalResponder::Unanswered(), 0u);
+}
+
+TEST_F(RealCommands, BackAtTheListItsOwnMenuIsTheMainMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(clMenu::GetMainMenu(), delegate->window->menuBar());
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    EXPECT_EQ(clMenu::GetMainMenu(), delegate->screen->menuBar());
+    ASSERT_NO_FATAL_FAILURE(CloseGame());
+    EXPECT_EQ(clMenu::GetMainMenu(), delegate->window->menuBar());
+    // The climb-mode check follows the option in the window the player sees.
+    ASSERT_TRUE(delegate->Perform("ClimbMode:", delegate->window));
+    EXPECT_TRUE(Item(delegate->window, "ClimbMode:")->isChecked());
+    ASSERT_TRUE(delegate->Perform("ClimbMode:", delegate->window));
+    EXPECT_FALSE(Item(delegate->window, "ClimbMode:")->isChecked());
+}
+
+TEST_F(RealCommands, TheRealPreferencesHostReachesTheGameList)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    kovPreferencesHost& host = GetPreferencesHost();
+    ASSERT_NE(dynamic_cast<kovApplicationPreferencesHost*>(&host), nullptr);
+
+    // The groups file changes as the group editor saves it: a group goes, one comes.
+    {
+        kovGameGroupFile groups;
+        ASSERT_TRUE(groups.Open());
+        groups.RemoveGroup("Most Recent");
+        groups.AddGroup("Evening Games");
+        ASSERT_TRUE(groups.SelectGroup("Evening Games"));
+        groups.AddGame("Klondike");
+        groups.Save();
+        groups.Close();
+    }
+    host.ReloadGroups();
+    std::vector<std::string> rows = TopRows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Evening Games"), rows.end());
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), "Most Recent"), rows.end());
+    // Every view still finds its group, or none, without reading past the table.
+    for (const char* view : {"AllGames:", "ViewFaves:", "MostPopular:", "MostPlayed:",
+                             "MostRecent:", "ViewTree:"})
+        ASSERT_TRUE(delegate->Perform(view, delegate->window)) << view;
+
+    // A favourite set from the preferences marks the list's own entry.
+    kovGameEntry* entry = List()->GetEntry(0);
+    ASSERT_NE(entry, nullptr);
+    const bool was = entry->favorite;
+    host.SetListFavorite(0, !was);
+    EXPECT_EQ(List()->GetEntry(0)->favorite, !was);
+}
+
+TEST_F(RealCommands, CardSizeGroupsJudgeGamesByThePlayWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // A layout of one pixel fits any window of real size "huge"; with no window size known
+    // every game would count as tiny.
+    kovGameInfo small;
+    small.width = 1;
+    small.height = 1;
+    EXPECT_EQ(kovGameGroupFile::GetCardSizeClass(&small), 1u);
+    kovGameInfo wide;
+    wide.width = 100000;
+    wide.height = 1;
+    EXPECT_EQ(kovGameGroupFile::GetCardSizeClass(&wide), 5u);
+    // The size is the play window's as restored at start-up, not that of a window never laid
+    // out: a layout just fitting it is huge, one pixel wider is not.
+    const int width = delegate->screen->GetField()->width();
+    const int height = delegate->screen->GetField()->height();
+    ASSERT_GT(width, 400);
+    ASSERT_GT(height, 300);
+    kovGameInfo fits;
+    fits.width = width / 151;
+    fits.height = height / 201;
+    EXPECT_EQ(kovGameGroupFile::GetCardSizeClass(&fits), 1u);
+}
+
+TEST_F(RealCommands, ListDialogsAreModalForTheListAndHighScoresFollowItsView)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Two played games, one of them a favourite.
+    for (const char* game : {"FreeCell", "Klondike"}) {
+        kovGameInfo* record = nullptr;
+        for (uint32_t i = 0; i < gGameInfoCount; ++i) {
+            if (std::string(gGameInfoTable[i].name.GetString()) == game)
+                record = &gGameInfoTable[i];
+        }
+        ASSERT_NE(record, nullptr);
+        kovStatistics store;
+        store.Open(record->base.GetString(), record->name.GetString(), false);
+        kovResult result;
+        result.SetWon(1, 100, 600);
+        ASSERT_TRUE(store.AppendResult(record->base.GetString(), result));
+        clPreferences key;
+        ASSERT_TRUE(gOptions.CreateGameKey(key, game));
+        key.SetBool("Favorite", std::string(game) == "Klondike");
+        key.Close();
+    }
+    ASSERT_TRUE(delegate->Perform("ViewFaves:", delegate->window));
+    List()->Rebuild();
+    std::vector<std::string> games;
+    QWidget* parent = nullptr;
+    ModalResponder::PushDialog(true, [&](void* object) {
+        auto* dialog = static_cast<QDialog*>(object);
+        parent = dialog->parentWidget();
+        QAbstractItemModel* model = dialog->findChild<QTableView*>("scores")->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            games.push_back(model->index(row, 0).data().toString().toStdString());
+    });
+    ASSERT_TRUE(delegate->Perform("HighScores:", delegate->window));
+    EXPECT_EQ(parent, delegate->window.data()) << "modal for the list, not the hidden play window";
+    EXPECT_EQ(games, std::vector<std::string>{"Klondike"}) << "only the favourites";
+
+    // The statistics of the selected game, over the list too.
+    ASSERT_TRUE(List()->PlayGame("Klondike"));
+    ASSERT_NO_FATAL_FAILURE(CloseGame());
+    ASSERT_NE(List()->GetSelection(), nullptr);
+    parent = nullptr;
+    ModalResponder::PushDialog(true, [&parent](void* object) {
+        parent = static_cast<QDialog*>(object)->parentWidget();
+    });
+    ASSERT_TRUE(delegate->Perform("Statistics:", delegate->window));
+    EXPECT_EQ(parent, delegate->window.data());
+}
+
+TEST_F(RealCommands, OnlineScoresAndTheHighScoresViewButtonOpenOnePage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    platform::ScopedWebBrowser browser;
+    ASSERT_TRUE(delegate->Perform("ViewScores:", delegate->window));
+    ModalResponder::PushDialog(true, [](void* object) {
+        static_cast<QDialog*>(object)->findChild<QAbstractButton*>("view")->click();
+    });
+    ASSERT_TRUE(delegate->Perform("HighScores:", delegate->window));
+    ASSERT_EQ(browser.Addresses().size(), 2u);
+    EXPECT_EQ(browser.Addresses()[0], browser.Addresses()[1]);
+}
+
+TEST_F(RealCommands, PreferencesAfterAPlayerSwitchWriteNothingOfTheOldPlayer)
+{
+    // Ann keeps her games automatically; Tester does not.
+    gOptions.WritePlayerDefaults("Ann");
+    {
+        clPreferences key;
+        ASSERT_TRUE(gOptions.CreatePlayerKey(key, "Tester"));
+        key.SetBool("autosave", false);
+        key.Close();
+    }
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_FALSE(gOptions.autosave);
+    ModalResponder::PushDialog(true, [](void* object) {
+        auto& dialog = *static_cast<kovPreferencesDialog*>(static_cast<clDialog*>(object));
+        auto* tabs = qobject_cast<QTabWidget*>(dialog.Outlet("pages"));
+        tabs->setCurrentIndex(0); // the General page, loaded for Tester
+        tabs->setCurrentIndex(5);
+        auto* players = qobject_cast<QTableView*>(dialog.Outlet("player"));
+        ASSERT_NE(players, nullptr);
+        QAbstractItemModel* model = players->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() == "Ann")
+                players->selectRow(row);
+        }
+        auto* apply = qobject_cast<QAbstractButton*>(dialog.Outlet("apply"));
+        apply->setEnabled(true);
+        apply->click();
+        ASSERT_STREQ(gOptions.player, "Ann");
+        // Apply once more, and OK: the General page still shows Tester's options.
+        apply->setEnabled(true);
+        apply->click();
+    });
+    ASSERT_TRUE(delegate->Perform("Options:", delegate->window));
+    EXPECT_STREQ(gOptions.player, "Ann");
+    EXPECT_TRUE(gOptions.autosave) << "Ann's own option, not Tester's";
+}
+
+TEST_F(RealCommands, APlayerWhoseCardSetIsGoneGetsTheFirstSetNotThePreviousPlayers)
+{
+    {
+        clPreferences key;
+        ASSERT_TRUE(gOptions.CreatePlayerKey(key, "Ann"));
+        key.SetString("cardset", "/gone/Other.cards");
+        key.Close();
+    }
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Tester installs and plays with a set of his own.
+    const std::string mine = temp / "Mine.cards";
+    fs::copy_file(platform::ResourceFolder() + "/quorvel.cards", mine);
+    delegate->OpenFiles({mine});
+    ASSERT_NE(gOptions.GetCardSet(), nullptr);
+    ASSERT_NE(std::string(gOptions.GetCardSet()->GetPath()).find("Mine.cards"), std::string::npos);
+    ASSERT_NE(gOptions.GetCardSet(), gOptions.GetCardSetEntry(0)) << "not the first set";
+    // Ann is chosen in the players pop-up of the start screen.
+    const int row = delegate->players->findText("Ann");
+    ASSERT_GE(row, 0);
+    delegate->players->setCurrentIndex(row);
+    Q_EMIT delegate->players->activated(row);
+    ASSERT_STREQ(gOptions.player, "Ann");
+    EXPECT_EQ(gOptions.GetCardSet(), gOptions.GetCardSetEntry(0));
+}
+
+TEST_F(RealCommands, BrowsersOfferOnlyPicturesAndSounds)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const struct {
+        int tab;
+        const char* button;
+        const char* type;
+    } browsers[] = {{3, "browsebutton", "png"}, {4, "browse", "wav"}};
+    for (const auto& b : browsers) {
+        QStringList filters;
+        ModalResponder::PushDialog(false, [&b, &filters](void* object) {
+            auto& dialog = *static_cast<kovPreferencesDialog*>(static_cast<clDialog*>(object));
+            qobject_cast<QTabWidget*>(dialog.Outlet("pages"))->setCurrentIndex(b.tab);
+            ModalResponder::Push({ModalKind::FilePanel, false, {}, [&filters](void* panel) {
+                                      filters = static_cast<QFileDialog*>(panel)->nameFilters();
+                                  }});
+            auto* button = qobject_cast<QAbstractButton*>(dialog.Outlet(b.button));
+            ASSERT_NE(button, nullptr) << b.button;
+            button->setEnabled(true);
+            button->click();
+        });
+        ASSERT_TRUE(delegate->Perform("Options:", delegate->window));
+        ASSERT_EQ(filters.size(), 1) << b.button;
+        EXPECT_TRUE(filters[0].contains(b.type)) << filters[0].toStdString();
+        EXPECT_FALSE(filters[0].contains("(*)")) << "not every file";
+    }
+}
+
+TEST_F(RealCommands, ARightClickOnTheMenuBarOpensNoMenuOfTheToolkit)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (QMainWindow* window : {static_cast<QMainWindow*>(delegate->window.data()),
+                                static_cast<QMainWindow*>(delegate->screen.data())}) {
+        EXPECT_EQ(window->createPopupMenu(), nullptr);
+        QMenuBar* bar = window->menuBar();
+        const QPoint at(bar->width() - 5, bar->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &event);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+TEST_F(RealCommands, WithNoListToComeBackClosingTheGameQuitsTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    kovSilentGameListMaker none;
+    kovGameListMaker* previous = kovInterface::SetGameListMaker(&none);
+    ASSERT_TRUE(delegate->Perform("Close:", delegate->screen));
+    WaitFor([this] { return delegate->IsQuitting(); });
+    kovInterface::SetGameListMaker(previous);
+    EXPECT_TRUE(delegate->IsQuitting());
+    EXPECT_EQ(gCurrentGame, nullptr);
+}
+
+TEST_F(RealCommands, EveryPortIsServedOnceTheProgramIsUp)
+{
+    // The process entry installs the browser before the run function.
+    platform::ScopedWebBrowser browser;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(platform::UninstalledPorts(), std::vector<std::string>{});
+    EXPECT_EQ(ReportSilentPorts(), 0u);
+}
+
+TEST_F(RealCommands, TheSavePanelGoesBeforeTheApplicationObject)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ModalResponder::Push({ModalKind::FilePanel, false, {}, {}});
+    ASSERT_TRUE(delegate->Perform("Backup:", delegate->window));
+    auto* panels = dynamic_cast<platform::qt::QtFilePanels*>(&platform::GetFilePanels());
+    ASSERT_NE(panels, nullptr);
+    QPointer<QFileDialog> panel = panels->GetSaveDialog();
+    ASSERT_NE(panel, nullptr);
+    gInterface.ReleaseFilePanels();
+    EXPECT_EQ(panel, nullptr) << "freed while the application object exists";
+    EXPECT_EQ(dynamic_cast<platform::qt::QtFilePanels*>(&platform::GetFilePanels()), nullptr);
+}
+
+} // namespace
