@@ -1,0 +1,163 @@
+// Saved games that cannot be written or used: the player is told which file and what was kept,
+// the game in progress stays, and a damaged autosave is set aside instead of written over.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "catalogue/kovOptions.h"
+#include "engine/model/kovMoveList.h"
+#include "support/RulesHarness.h"
+
+using testsupport::RulesGame;
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class SavedGameFailure : public testsupport::RulesHarness {
+protected:
+    void SetUp() override
+    {
+        RulesHarness::SetUp();
+        gOptions.autosave = false;
+        gOptions.confirm = false;
+    }
+};
+
+} // namespace
+
+TEST_F(SavedGameFailure, ASaveThatFailsSaysSoAndKeepsTheGame)
+{
+    RulesGame* game = Start();
+    ASSERT_NE(game, nullptr);
+    PlayRandomMoves(*game, 3, 7);
+    const std::string table = game->Table();
+    std::filesystem::create_directories(PlayerFile("a folder.quorvel"));
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"a missing folder", PlayerFile("missing") + "/x.quorvel"},
+        {"a folder in the file's place", PlayerFile("a folder.quorvel")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        application.messages.clear();
+        EXPECT_FALSE(game->WriteGameFile(c.path.c_str()));
+        ASSERT_EQ(application.messages.size(), 1u);
+        EXPECT_TRUE(Contains(application.messages[0], "could not be saved")) << application.messages[0];
+        EXPECT_TRUE(Contains(application.messages[0], c.path)) << application.messages[0];
+        EXPECT_EQ(game->GetMoves()->GetCount(), 3u);
+        EXPECT_EQ(game->Table(), table);
+    }
+    // A save that works says nothing.
+    application.messages.clear();
+    EXPECT_TRUE(game->WriteGameFile("fine.quorvel"));
+    EXPECT_TRUE(application.messages.empty());
+}
+
+TEST_F(SavedGameFailure, AnAutosaveThatFailsAtCloseSaysSo)
+{
+    gOptions.autosave = true;
+    RulesGame* game = Start();
+    ASSERT_NE(game, nullptr);
+    PlayRandomMoves(*game, 2, 9);
+    const std::string autosave = PlayerFile(game->GetAutosaveName().c_str());
+    std::filesystem::create_directories(autosave);
+    application.messages.clear();
+    CloseCurrent();
+    ASSERT_EQ(application.messages.size(), 1u);
+    EXPECT_TRUE(Contains(application.messages[0], autosave)) << application.messages[0];
+    std::filesystem::remove(autosave);
+}
+
+TEST_F(SavedGameFailure, ADamagedAutosaveIsSetAsideWithAMessage)
+{
+    gOptions.autosave = true;
+    RulesGame* game = Start();
+    ASSERT_NE(game, nullptr);
+    const std::string autosave = PlayerFile(game->GetAutosaveName().c_str());
+    CloseCurrent();
+    std::filesystem::create_directories(std::filesystem::path(autosave).parent_path());
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* told;
+    } cases[] = {
+        {"not a saved game", "garbage", "is damaged"},
+        {"cut in its header", std::string("LOSX\x01\0\0\0Rules", 13), "is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(autosave + ".bad");
+        WriteText(autosave, c.bytes);
+        application.messages.clear();
+        gOptions.autosave = true;
+        RulesGame* started = Start();
+        ASSERT_NE(started, nullptr);
+        EXPECT_FALSE(started->IsResumed());
+        ASSERT_EQ(application.messages.size(), 1u);
+        const std::string& message = application.messages[0];
+        EXPECT_TRUE(Contains(message, autosave)) << message;
+        EXPECT_TRUE(Contains(message, c.told)) << message;
+        EXPECT_TRUE(Contains(message, autosave + ".bad")) << message;
+        EXPECT_EQ(ReadText(autosave + ".bad"), c.bytes);
+        // The next autosave goes beside it, never over it.
+        PlayRandomMoves(*started, 1, 3);
+        CloseCurrent();
+        EXPECT_EQ(ReadText(autosave + ".bad"), c.bytes);
+        EXPECT_TRUE(std::filesystem::exists(autosave));
+        std::filesystem::remove(autosave);
+    }
+    // No autosave at all is no failure.
+    application.messages.clear();
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_TRUE(application.messages.empty());
+}
+
+TEST_F(SavedGameFailure, ASavedGameThatCannotBeUsedIsReportedAndLeftAsItIs)
+{
+    RulesGame* game = Start();
+    ASSERT_NE(game, nullptr);
+    PlayRandomMoves(*game, 2, 5);
+    const std::string damaged = PlayerFile("damaged.quorvel");
+    std::filesystem::create_directories(std::filesystem::path(damaged).parent_path());
+    WriteText(damaged, "LOSX but nothing more");
+    const struct {
+        const char* what;
+        std::string path;
+        const char* told;
+    } cases[] = {
+        {"damaged", damaged, "is damaged"},
+        {"missing", PlayerFile("missing.quorvel"), "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        application.messages.clear();
+        EXPECT_FALSE(game->LoadGame(c.path.c_str()));
+        ASSERT_EQ(application.messages.size(), 1u);
+        EXPECT_TRUE(Contains(application.messages[0], c.path)) << application.messages[0];
+        EXPECT_TRUE(Contains(application.messages[0], c.told)) << application.messages[0];
+        EXPECT_EQ(game->GetMoves()->GetCount(), 2u);
+    }
+    EXPECT_EQ(ReadText(damaged), "LOSX but nothing more");
+    EXPECT_FALSE(std::filesystem::exists(damaged + ".bad"));
+}
