@@ -30,6 +30,7 @@
 #include "library/clString.h"
 #include "library/ui/clMenu.h"
 #include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
 #include "platform/WallClock.h"
 #include "table/kovDisplay.h"
 
@@ -226,6 +227,10 @@ bool kovGameList::Initialize()
     }
     if (gGameInfoCount == 0)
         return false;
+    // Preferences lost with a damaged file took the players' totals along; the logs still hold
+    // every result, and the list shows the totals counted from them.
+    if (platform::PreferenceStore::Application().TakeDamagedReset())
+        kovStatistics::UpdateAll();
     // The start screen: the status bars cleared, the players listed.
     kovApplicationPort& application = GetApplicationPort();
     application.ClearStatusPanes();

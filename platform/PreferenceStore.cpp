@@ -296,8 +296,17 @@ void PreferenceStore::Reload()
     values = PreferenceValue::object();
 }
 
+bool PreferenceStore::TakeDamagedReset()
+{
+    EnsureLoaded();
+    const bool taken = damagedReset;
+    damagedReset = false;
+    return taken;
+}
+
 void PreferenceStore::SetAside(const char* reason)
 {
+    damagedReset = true;
     std::string aside = SetFileAside(path);
     std::string message;
     if (!aside.empty()) {

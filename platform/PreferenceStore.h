@@ -43,6 +43,9 @@ public:
     // about to be replaced: the file as it was is kept aside and the player told, once per
     // reading of the file; the repaired values are written by the next Synchronize.
     void ReplaceWrongValue(const std::string& what);
+    // True once after the values were dropped because the file was damaged (it was set aside):
+    // what can be counted again from elsewhere (the players' totals, from their logs) should be.
+    bool TakeDamagedReset();
     // The file in use ("" before the first access of the application's store).
     const std::string& GetPath() const { return path; }
 
@@ -64,6 +67,7 @@ private:
     bool unread = false; // the file on the disk could not be read and is still there
     bool keptAside = false;       // the file as read was set aside already
     bool failureReported = false; // the player was told the preferences cannot be saved
+    bool damagedReset = false;    // the values were dropped with a damaged file, not yet taken
     PreferenceValue values;
 };
 
