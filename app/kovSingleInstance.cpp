@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/QuorvelSolitaireEngine.h"
 #include "platform/Alert.h"
 #include "platform/Folders.h"
+#include "platform/ModalDepth.h"
 #include "platform/SingleInstance.h"
 
 namespace kovSingleInstance {
@@ -21,6 +23,8 @@ namespace {
 struct Claimed {
     std::unique_ptr<platform::SingleInstance> instance;
     std::unique_ptr<QSocketNotifier> notifier;
+    std::vector<std::vector<std::string>> waiting; // hand-overs not opened yet
+    bool retryPosted = false;
 };
 
 Claimed& State()
@@ -51,16 +55,39 @@ void BringToFront()
     }
 }
 
+void OpenWaiting()
+{
+    Claimed& state = State();
+    // A dialog, panel or alert the player is answering belongs to the page that is up: the
+    // files wait until it is closed, so that no page is replaced under it.
+    if (platform::ModalDepth::Get() > 0) {
+        if (!state.retryPosted) {
+            state.retryPosted = true;
+            QTimer::singleShot(250, [] {
+                State().retryPosted = false;
+                OpenWaiting();
+            });
+        }
+        return;
+    }
+    std::vector<std::vector<std::string>> handed = std::move(state.waiting);
+    state.waiting.clear();
+    for (const std::vector<std::string>& files : handed) {
+        BringToFront();
+        if (QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get())
+            delegate->OpenFiles(files);
+    }
+}
+
 void TakeHandOvers()
 {
     Claimed& state = State();
     if (!state.instance)
         return;
-    for (const std::vector<std::string>& files : state.instance->Receive()) {
-        BringToFront();
-        if (QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get())
-            delegate->OpenFiles(files);
-    }
+    for (std::vector<std::string>& files : state.instance->Receive())
+        state.waiting.push_back(std::move(files));
+    if (!state.waiting.empty())
+        OpenWaiting();
 }
 
 } // namespace
@@ -98,6 +125,7 @@ void Release()
     Claimed& state = State();
     state.notifier.reset();
     state.instance.reset();
+    state.waiting.clear();
 }
 
 } // namespace kovSingleInstance

@@ -69,6 +69,15 @@ bool WriteAll(int descriptor, const std::string& data)
     return true;
 }
 
+constexpr char kTaken = '1';
+
+long long Milliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 void Pause(int milliseconds)
 {
     timespec delay{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
@@ -104,19 +113,6 @@ SingleInstance::Role SingleInstance::Claim(const std::vector<std::string>& files
     // Without a lock file (a read-only folder) nothing can tell copies apart: run.
     if (lockDescriptor < 0)
         return Role::First;
-    if (flock(lockDescriptor, LOCK_EX | LOCK_NB) == 0) {
-        listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        sockaddr_un address;
-        const socklen_t length = MakeAddress(socketName, address);
-        if (listener >= 0 && (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-                              listen(listener, 8) != 0)) {
-            close(listener);
-            listener = -1;
-        }
-        return Role::First;
-    }
-    close(lockDescriptor);
-    lockDescriptor = -1;
 
     std::string message;
     for (const std::string& file : files) {
@@ -125,23 +121,56 @@ SingleInstance::Role SingleInstance::Claim(const std::vector<std::string>& files
         message += Absolute(file);
         message.push_back('\0');
     }
-    // The first copy may be starting still: it listens only once it holds the lock.
-    for (int waited = 0;; waited += 100) {
+    // The copy that holds the lock may be starting (it listens only once it holds the lock)
+    // or ending (it takes nothing more, and lets the lock go when it is gone): the files count
+    // as handed over only once it says it took them; until then this copy tries again for the
+    // lock and the socket, until the wait is over.
+    const long long deadline = Milliseconds() + waitMilliseconds;
+    for (;;) {
+        if (flock(lockDescriptor, LOCK_EX | LOCK_NB) == 0) {
+            listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            sockaddr_un address;
+            const socklen_t length = MakeAddress(socketName, address);
+            if (listener >= 0 &&
+                (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+                 listen(listener, 8) != 0)) {
+                close(listener);
+                listener = -1;
+            }
+            return Role::First;
+        }
         const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (descriptor < 0)
-            return Role::Unreachable;
+            break;
         sockaddr_un address;
         const socklen_t length = MakeAddress(socketName, address);
-        if (connect(descriptor, reinterpret_cast<sockaddr*>(&address), length) == 0) {
-            const bool sent = WriteAll(descriptor, message);
-            close(descriptor);
-            return sent ? Role::HandedOver : Role::Unreachable;
+        bool taken = false;
+        if (connect(descriptor, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            WriteAll(descriptor, message) && shutdown(descriptor, SHUT_WR) == 0) {
+            for (;;) {
+                const long long left = deadline - Milliseconds();
+                pollfd wait{descriptor, POLLIN, 0};
+                const int ready = poll(&wait, 1, static_cast<int>(std::max(left, 0LL)));
+                if (ready < 0 && errno == EINTR)
+                    continue;
+                char answer = 0;
+                taken = ready > 0 && recv(descriptor, &answer, 1, 0) == 1 && answer == kTaken;
+                break;
+            }
         }
         close(descriptor);
-        if (waited >= waitMilliseconds)
-            return Role::Unreachable;
+        if (taken) {
+            close(lockDescriptor);
+            lockDescriptor = -1;
+            return Role::HandedOver;
+        }
+        if (Milliseconds() >= deadline)
+            break;
         Pause(100);
     }
+    close(lockDescriptor);
+    lockDescriptor = -1;
+    return Role::Unreachable;
 }
 
 std::vector<std::vector<std::string>> SingleInstance::Receive()
@@ -185,9 +214,14 @@ std::vector<std::vector<std::string>> SingleInstance::Receive()
             }
             data.append(buffer, static_cast<size_t>(count));
         }
-        close(descriptor);
-        if (!whole || data.size() > kMaxMessage)
+        if (!whole || data.size() > kMaxMessage) {
+            close(descriptor);
             continue;
+        }
+        // The sender ends only once told: a copy that is ending never answers, and the sender
+        // then starts in its place.
+        send(descriptor, &kTaken, 1, MSG_NOSIGNAL);
+        close(descriptor);
         std::vector<std::string> files;
         size_t start = 0;
         for (size_t end; (end = data.find('\0', start)) != std::string::npos; start = end + 1) {

@@ -25,13 +25,16 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Takes the lock or hands files (made absolute against the working folder) to the copy
-    // that holds it; a copy that has just started is given up to the wait to start listening.
-    Role Claim(const std::vector<std::string>& files, int waitMilliseconds = 3000);
+    // Takes the lock, or hands the files (made absolute against the working folder) to the
+    // copy that holds it. They count as handed over only once that copy says it took them; a
+    // copy that is starting (not listening yet) or ending (taking nothing more) is waited for,
+    // trying the lock again, for at most the wait.
+    Role Claim(const std::vector<std::string>& files, int waitMilliseconds = 5000);
     // The first copy's listening socket, to watch for readable (-1 when none).
     int Descriptor() const { return listener; }
-    // Takes the hand-overs waiting on the socket: each one's files, in the order sent. Never
-    // blocks for long: a sender that does not finish within a second is dropped.
+    // Takes the hand-overs waiting on the socket, each one's files in the order sent, and tells
+    // each sender so. Never blocks for long: a sender that does not finish within a second, or
+    // sends more than kMaxMessage, is dropped unanswered.
     std::vector<std::vector<std::string>> Receive();
 
     // At most this many bytes of file names are taken from one hand-over.

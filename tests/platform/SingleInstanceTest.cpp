@@ -2,7 +2,11 @@
 // later start to the copy that runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
+#include <future>
+#include <memory>
+#include <thread>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,6 +21,24 @@
 using platform::SingleInstance;
 using Files = std::vector<std::string>;
 
+namespace {
+
+// What a later start's Claim returns while the first copy takes hand-overs on its loop.
+SingleInstance::Role ClaimWhileServed(SingleInstance& first, SingleInstance& later,
+                                      const Files& files, std::vector<Files>& received)
+{
+    std::future<SingleInstance::Role> role = std::async(std::launch::async, [&] {
+        return later.Claim(files);
+    });
+    while (role.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        for (Files& handed : first.Receive())
+            received.push_back(std::move(handed));
+    }
+    return role.get();
+}
+
+} // namespace
+
 TEST(SingleInstance, ALaterStartHandsItsFilesToTheFirst)
 {
     testsupport::TempFolder folder;
@@ -30,18 +52,33 @@ TEST(SingleInstance, ALaterStartHandsItsFilesToTheFirst)
     EXPECT_TRUE(first.Receive().empty());
 
     // Relative names are made absolute by the sender: the first copy runs elsewhere.
+    std::vector<Files> received;
     SingleInstance second(folder / "config");
-    EXPECT_EQ(second.Claim({"saved.quorvel", "/abs/deck.kovcards"}),
+    EXPECT_EQ(ClaimWhileServed(first, second, {"saved.quorvel", "/abs/deck.kovcards"}, received),
               SingleInstance::Role::HandedOver);
     SingleInstance third(folder / "config");
-    EXPECT_EQ(third.Claim({}), SingleInstance::Role::HandedOver);
-    EXPECT_EQ(first.Receive(), (std::vector<Files>{
-                                   {here + "/saved.quorvel", "/abs/deck.kovcards"}, {}}));
+    EXPECT_EQ(ClaimWhileServed(first, third, {}, received), SingleInstance::Role::HandedOver);
+    EXPECT_EQ(received, (std::vector<Files>{{here + "/saved.quorvel", "/abs/deck.kovcards"}, {}}));
     EXPECT_TRUE(first.Receive().empty());
 
     // Copies over other preferences (another user, another test) never meet.
     SingleInstance elsewhere(folder / "other");
     EXPECT_EQ(elsewhere.Claim({}), SingleInstance::Role::First);
+}
+
+TEST(SingleInstance, ACopyThatEndsWithoutTakingTheFilesGivesWayToTheNext)
+{
+    testsupport::TempFolder folder;
+    auto first = std::make_unique<SingleInstance>(folder / "config");
+    ASSERT_EQ(first->Claim({}), SingleInstance::Role::First);
+    // The first copy is ending: it takes no hand-over, and its lock goes a little later.
+    std::thread ending([&first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        first.reset();
+    });
+    SingleInstance next(folder / "config");
+    EXPECT_EQ(next.Claim({"/x.quorvel"}), SingleInstance::Role::First);
+    ending.join();
 }
 
 TEST(SingleInstance, TheLockGoesWithTheCopyThatHeldIt)
@@ -67,17 +104,23 @@ TEST(SingleInstance, ACopyThatHoldsTheLockButDoesNotListenIsUnreachable)
     close(held);
 }
 
-TEST(SingleInstance, AHandOverThatIsCutOrTooLargeIsDropped)
+TEST(SingleInstance, AHandOverThatIsTooLargeIsDroppedUnanswered)
 {
     testsupport::TempFolder folder;
     SingleInstance first(folder / "config");
     ASSERT_EQ(first.Claim({}), SingleInstance::Role::First);
-    // A well-behaved copy sends, for reference, through the same socket.
-    SingleInstance good(folder / "config");
-    ASSERT_EQ(good.Claim({"/a"}), SingleInstance::Role::HandedOver);
-    // One that sends more than a hand-over may hold.
+    std::vector<Files> received;
     SingleInstance large(folder / "config");
-    ASSERT_EQ(large.Claim({"/" + std::string(SingleInstance::kMaxMessage, 'x')}),
-              SingleInstance::Role::HandedOver);
-    EXPECT_EQ(first.Receive(), (std::vector<Files>{{"/a"}}));
+    std::future<SingleInstance::Role> role = std::async(std::launch::async, [&large] {
+        return large.Claim({"/" + std::string(SingleInstance::kMaxMessage, 'x')}, 500);
+    });
+    while (role.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        for (Files& handed : first.Receive())
+            received.push_back(std::move(handed));
+    EXPECT_EQ(role.get(), SingleInstance::Role::Unreachable);
+    EXPECT_TRUE(received.empty());
+    // A well-behaved copy is still heard.
+    SingleInstance good(folder / "config");
+    EXPECT_EQ(ClaimWhileServed(first, good, {"/a"}, received), SingleInstance::Role::HandedOver);
+    EXPECT_EQ(received, (std::vector<Files>{{"/a"}}));
 }
