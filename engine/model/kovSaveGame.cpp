@@ -187,7 +187,7 @@ bool kovSaveGame::ReadSnapshot(kovSaveGame& record, clFile& file)
 {
     uint32_t count = 0;
     uint32_t cursor = 0;
-    if (!file.ReadInt(&count) || !file.ReadInt(&cursor))
+    if (!file.ReadInt(&count) || !file.ReadInt(&cursor) || count > kMaxMoves)
         return false;
     if (record.snapshot == nullptr) {
         record.snapshot = new kovMoveList();
@@ -249,6 +249,10 @@ bool kovSaveGame::Load(kovSaveGame& record, const char* path)
     const uint32_t count = WordAt(header, 80);
     const uint32_t size = WordAt(header, 84);
     EmptyList(*record.moves);
+    if (count > kMaxMoves) {
+        file.Close();
+        return false;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         kovMove move;
         if (!move.Read(file)) {

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/kovOptions.h"
+#include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
+#include "engine/model/kovSaveGame.h"
 #include "support/RulesHarness.h"
 
 using testsupport::RulesGame;
@@ -160,4 +162,28 @@ TEST_F(SavedGameFailure, ASavedGameThatCannotBeUsedIsReportedAndLeftAsItIs)
     }
     EXPECT_EQ(ReadText(damaged), "LOSX but nothing more");
     EXPECT_FALSE(std::filesystem::exists(damaged + ".bad"));
+}
+
+TEST_F(SavedGameFailure, AHistoryLongerThanAnyGameIsRefusedUnread)
+{
+    RulesGame* game = Start();
+    ASSERT_NE(game, nullptr);
+    for (uint32_t length : {kovSaveGame::kMaxMoves, kovSaveGame::kMaxMoves + 1}) {
+        SCOPED_TRACE(length);
+        kovMoveList moves;
+        kovMove move;
+        move.MakeCardOperation(0, kovMove::kToTop);
+        for (uint32_t i = 0; i < length; ++i)
+            moves.Add(move);
+        kovSaveGame record;
+        record.SetName("Rules");
+        record.deal = 3;
+        record.moves = &moves;
+        ASSERT_TRUE(kovSaveGame::Save(record, "long.quorvel"));
+        kovMoveList loaded;
+        record.moves = &loaded;
+        EXPECT_EQ(kovSaveGame::Load(record, "long.quorvel"), length <= kovSaveGame::kMaxMoves);
+        EXPECT_EQ(loaded.GetCount(), length <= kovSaveGame::kMaxMoves ? length : 0u);
+        record.moves = nullptr;
+    }
 }
