@@ -117,6 +117,8 @@ std::string kovSolitaireType::DescribeFailure(LoadFailure failure, int error)
         return std::string("cannot be read (") + std::strerror(error != 0 ? error : EIO) + ")";
     case LoadFailure::NoReplay:
         return "holds moves that do not replay";
+    case LoadFailure::OtherGame:
+        return "is a game of another kind";
     default:
         return "is damaged";
     }
@@ -126,7 +128,7 @@ bool kovSolitaireType::LoadGame(const char* path)
 {
     LoadFailure failure = LoadFailure::None;
     int error = 0;
-    if (LoadGameFile(path, failure, error))
+    if (LoadGameFile(path, failure, error, false))
         return true;
     if (failure == LoadFailure::None)
         return false;
@@ -149,7 +151,7 @@ bool kovSolitaireType::LoadAutosave()
         return false;
     LoadFailure failure = LoadFailure::None;
     int error = 0;
-    if (LoadGameFile(name.c_str(), failure, error))
+    if (LoadGameFile(name.c_str(), failure, error, true))
         return true;
     if (failure == LoadFailure::None)
         return false;
@@ -178,7 +180,8 @@ bool kovSolitaireType::LoadAutosave()
 // The file is read into a history of its own and committed only once it is known to belong to
 // this game and to replay: a damaged or foreign file leaves the game in progress as it was, so
 // that the next close cannot write an empty history over a good autosave.
-bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int& error)
+bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int& error,
+                                    bool autosave)
 {
     failure = LoadFailure::None;
     error = 0;
@@ -207,7 +210,10 @@ bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int&
 
     if (strcasecmp(record.GetName(), GameName()) != 0) {
         delete loadedSnapshot;
-        GetApplicationPort().PostLaunchGame(record.GetName(), path);
+        if (autosave)
+            failure = LoadFailure::OtherGame;
+        else
+            GetApplicationPort().PostLaunchGame(record.GetName(), path);
         return false;
     }
 

@@ -129,6 +129,34 @@ TEST_F(SavedGameFailure, ADamagedAutosaveIsSetAsideWithAMessage)
         EXPECT_TRUE(std::filesystem::exists(autosave));
         std::filesystem::remove(autosave);
     }
+    // An autosave naming another game is this game's file gone wrong: set aside, no other
+    // game started from it.
+    {
+        kovMoveList moves;
+        kovMove move;
+        move.MakeCardOperation(0, kovMove::kToTop);
+        moves.Add(move);
+        kovSaveGame record;
+        record.SetName("Another Patience");
+        record.deal = 4;
+        record.moves = &moves;
+        ASSERT_TRUE(kovSaveGame::Save(record, autosave.c_str()));
+        record.moves = nullptr;
+        std::filesystem::remove(autosave + ".bad");
+        const std::string bytes = ReadText(autosave);
+        application.messages.clear();
+        application.launches.clear();
+        gOptions.autosave = true;
+        RulesGame* started = Start();
+        ASSERT_NE(started, nullptr);
+        EXPECT_FALSE(started->IsResumed());
+        EXPECT_TRUE(application.launches.empty());
+        ASSERT_EQ(application.messages.size(), 1u);
+        EXPECT_TRUE(Contains(application.messages[0], "another kind")) << application.messages[0];
+        EXPECT_EQ(ReadText(autosave + ".bad"), bytes);
+        CloseCurrent();
+        std::filesystem::remove(autosave);
+    }
     // No autosave at all is no failure.
     application.messages.clear();
     ASSERT_NE(Start(), nullptr);
