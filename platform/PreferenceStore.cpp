@@ -334,19 +334,19 @@ void PreferenceStore::KeepOriginalAside(const std::string& mended)
     std::string message;
     if (keptAside) {
         message = "The preferences file \"" + path + "\" held " + mended +
-                  "; they were replaced, and every other option was kept.";
+                  ". It was mended, and every other option was kept.";
     } else {
         const std::string aside = SetFileAside(path);
         if (aside.empty() && errno != ENOENT) {
             // Nothing is written over a file that could not be kept.
             unread = true;
             message = "The preferences file \"" + path + "\" held " + mended +
-                      "; they were replaced for this run, but the file could not be set aside (" +
+                      ". It was mended for this run, but the file could not be set aside (" +
                       std::strerror(errno) + "), so the options are not saved.";
         } else {
             keptAside = true;
             message = "The preferences file \"" + path + "\" held " + mended +
-                      "; they were replaced, and every other option was kept." +
+                      ". It was mended, and every other option was kept." +
                       (aside.empty() ? std::string()
                                      : " The file as it was is kept as \"" + aside + "\".");
         }
@@ -493,8 +493,8 @@ bool PreferenceStore::Synchronize()
             failureReported = true;
             const std::string message =
                 "The options could not be saved to \"" + path + "\" (" + std::strerror(error) +
-                "). They are kept while the program runs; the file keeps the options saved "
-                "before.";
+                "). They are kept while the program runs; the options saved there before "
+                "stay as they were.";
             Log("%s", message.c_str());
             RunAlert(AlertStyle::Warning, "The options could not be saved", message);
         }
