@@ -11,6 +11,7 @@
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovSaveGame.h"
+#include "platform/FilePanels.h"
 #include "support/RulesHarness.h"
 
 using testsupport::RulesGame;
@@ -213,5 +214,53 @@ TEST_F(SavedGameFailure, AHistoryLongerThanAnyGameIsRefusedUnread)
         EXPECT_EQ(kovSaveGame::Load(record, "long.quorvel"), length <= kovSaveGame::kMaxMoves);
         EXPECT_EQ(loaded.GetCount(), length <= kovSaveGame::kMaxMoves ? length : 0u);
         record.moves = nullptr;
+    }
+}
+
+namespace {
+// Panels over which the page is closed while the player chooses, as a window closed behind
+// the panel does.
+class ClosingPanels : public platform::FilePanels {
+public:
+    explicit ClosingPanels(std::string chosen) : chosen(std::move(chosen)) {}
+    bool RunOpenPanel(std::string& path) override { return Close(path); }
+    bool RunSavePanel(const platform::SavePanel&, std::string& path) override
+    {
+        return Close(path);
+    }
+
+private:
+    bool Close(std::string& path)
+    {
+        gCurrentGame->Close();
+        delete gCurrentGame;
+        gCurrentGame = nullptr;
+        path = chosen;
+        return true;
+    }
+    std::string chosen;
+};
+} // namespace
+
+TEST_F(SavedGameFailure, AGameClosedUnderItsPanelIsLeftAlone)
+{
+    RulesGame* game = Start();
+    ASSERT_NE(game, nullptr);
+    PlayRandomMoves(*game, 2, 11);
+    ASSERT_TRUE(game->WriteGameFile("chosen.quorvel"));
+    CloseCurrent();
+    for (bool saving : {false, true}) {
+        SCOPED_TRACE(saving ? "save panel" : "open panel");
+        RulesGame* running = Start();
+        ASSERT_NE(running, nullptr);
+        ClosingPanels panels(PlayerFile("chosen.quorvel"));
+        platform::FilePanels* previous = platform::SetFilePanels(&panels);
+        // Nothing of the closed game is touched when the panel returns (the sanitizer tells).
+        if (saving)
+            running->SaveGame();
+        else
+            running->OpenGame();
+        platform::SetFilePanels(previous);
+        EXPECT_EQ(gCurrentGame, nullptr);
     }
 }
