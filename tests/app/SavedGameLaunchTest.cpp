@@ -3,8 +3,11 @@
 // the file's moves. The path travels through the interface's own launch fields on the way.
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,7 @@
 #include "platform/Folders.h"
 #include "platform/MainQueue.h"
 #include "platform/ModalResponder.h"
+#include "platform/PreferenceStore.h"
 #include "platform/qt/QtMainQueue.h"
 #include "table/kovAnimation.h"
 #include "table/kovGraphics.h"
@@ -57,6 +61,11 @@ protected:
     void SetUp() override
     {
         testsupport::EnsureApplication();
+        // A first start: no player, no preferences, no data, whatever earlier cases left.
+        if (const char* data = std::getenv("XDG_DATA_HOME"))
+            savedData = data;
+        setenv("XDG_DATA_HOME", (elsewhere / "data").c_str(), 1);
+        ForgetPreferences();
         ModalResponder::Install();
         kovSplashScreen::GetTiming().minimum = 0.0;
         kovSplashScreen::GetTiming().spinFor = 0.0;
@@ -72,6 +81,21 @@ protected:
         platform::QtMainQueue::Uninstall();
         ModalResponder::Uninstall();
         kovSplashScreen::ResetTiming();
+        ForgetPreferences();
+        if (savedData)
+            setenv("XDG_DATA_HOME", savedData->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+    static void ForgetPreferences()
+    {
+        platform::PreferenceStore& store = platform::PreferenceStore::Application();
+        store.Reload();
+        store.CopyValue(""); // resolves the path
+        if (!store.GetPath().empty())
+            std::remove(store.GetPath().c_str());
+        store.Reload();
     }
 
     // The run function's start, a first one: the name dialog is answered, the help centre
@@ -120,8 +144,9 @@ protected:
         mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
     }
 
-    std::unique_ptr<QuorvelSolitaireEngine> delegate;
     testsupport::TempFolder elsewhere;
+    std::optional<std::string> savedData;
+    std::unique_ptr<QuorvelSolitaireEngine> delegate;
 };
 
 TEST_F(SavedGameLaunch, AFileHandedToTheGameListStartsItsGameWithItsMoves)
