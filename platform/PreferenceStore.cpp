@@ -502,7 +502,7 @@ bool PreferenceStore::Synchronize()
     };
     std::string::size_type slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash)))
-        return fail(errno);
+        return fail(errno == EEXIST ? ENOTDIR : errno); // a file where the folder should be
     std::string text;
     try {
         text = ToFile(values).dump(1, '\t', false, PreferenceValue::error_handler_t::replace);

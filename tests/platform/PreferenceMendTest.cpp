@@ -75,6 +75,13 @@ TEST_F(PreferenceMendTest, ADamagedFileIsSetAsideAndThePlayerTold)
     EXPECT_TRUE(Exists("Larkspire/preferences.json.bad"));
     ASSERT_EQ(alerts.Alerts().size(), 1u);
     EXPECT_NE(alerts.Alerts()[0].informative.find(path + ".bad"), std::string::npos);
+    // What can be counted again elsewhere is asked for once.
+    EXPECT_TRUE(store.TakeDamagedReset());
+    EXPECT_FALSE(store.TakeDamagedReset());
+    // A mended file lost nothing: nothing to count again.
+    folder.Write("Larkspire/preferences.json", R"({"a": 1e999})");
+    PreferenceStore mended(path);
+    EXPECT_FALSE(mended.TakeDamagedReset());
 }
 
 TEST_F(PreferenceMendTest, OptionsThatCannotBeSavedAreReportedOnce)
