@@ -181,10 +181,15 @@ void clString::FormatV(char* buffer, std::uint64_t size, const char* format, va_
     // An argument may be the buffer itself (a text extended by formatting it into itself):
     // the result is made in a scratch area and copied over only when complete.
     char local[1024];
-    std::unique_ptr<char[]> large;
     char* scratch = local;
     if (size > sizeof local) {
-        large.reset(new (std::nothrow) char[size]);
+        // Kept between calls, so that large buffers cost one allocation, not one per call.
+        thread_local std::unique_ptr<char[]> large;
+        thread_local std::uint64_t largeSize = 0;
+        if (largeSize < size) {
+            large.reset(new (std::nothrow) char[size]);
+            largeSize = large ? size : 0;
+        }
         if (!large) {
             buffer[0] = 0;
             return;
