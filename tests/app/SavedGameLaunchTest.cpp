@@ -178,4 +178,22 @@ TEST_F(SavedGameLaunch, AFileHandedToTheGameListStartsItsGameWithItsMoves)
     EXPECT_EQ(Game()->PileAt(kovLocation::kReserve, 0)->GetCount(), inCell);
 }
 
+TEST_F(SavedGameLaunch, ASaveThatFailsIsShownOverThePlayWindowAndTheGameGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NE(List(), nullptr);
+    ASSERT_TRUE(List()->PlayGame("FreeCell"));
+    ASSERT_NE(Game(), nullptr);
+    Drag(Game()->PileAt(kovLocation::kStore, 0), Game()->PileAt(kovLocation::kReserve, 0));
+    const uint32_t played = Game()->GetMoves()->GetCount();
+    ModalResponder::ClearRuns();
+    const std::string nowhere = elsewhere / "missing/kept.quorvel";
+    EXPECT_FALSE(Game()->WriteGameFile(nowhere.c_str()));
+    ASSERT_EQ(ModalResponder::Runs().size(), 1u);
+    EXPECT_NE(ModalResponder::Runs()[0].text.find(nowhere), std::string::npos)
+        << ModalResponder::Runs()[0].text;
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->GetMoves()->GetCount(), played);
+}
+
 } // namespace
