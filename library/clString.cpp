@@ -50,12 +50,16 @@ clString::~clString()
 
 void clString::Initialize(const char* newText)
 {
-    Free();
-    if (!newText)
+    if (!newText) {
+        Free();
         throw "clString::Initialize";
+    }
+    // The text may lie in the buffer being replaced: it is copied before that buffer goes.
     std::uint64_t newLength = std::strlen(newText);
-    text = new char[newLength + 1];
-    std::memcpy(text, newText, newLength + 1);
+    char* buffer = new char[newLength + 1];
+    std::memcpy(buffer, newText, newLength + 1);
+    Free();
+    text = buffer;
     capacity = newLength + 1;
     length = newLength;
 }

@@ -100,8 +100,10 @@ void kovSaveGame::Reset()
 
 void kovSaveGame::SetName(const char* text)
 {
-    std::memset(name, 0, sizeof(name));
-    clString::Copy(name, sizeof(name), text);
+    // Copied aside first: the text may be this record's own name.
+    char copy[kNameSize] = {};
+    clString::Copy(copy, sizeof(copy), text);
+    std::memcpy(name, copy, sizeof(name));
 }
 
 // Writes every move from position 0 and puts the cursor back.

@@ -106,6 +106,20 @@ TEST(clStringCopy, SourceThatIsOrOverlapsTheBuffer)
     }
 }
 
+TEST(clString, InitializeAndSetTakeTheirOwnText)
+{
+    clString own("keep me");
+    own.Initialize(own.GetString());
+    EXPECT_STREQ(own.GetString(), "keep me");
+    own.Initialize(own.GetString() + 5);
+    EXPECT_STREQ(own.GetString(), "me");
+    EXPECT_EQ(own.GetCapacity(), 3u);
+    own.Set(own.GetString() + 1);
+    EXPECT_STREQ(own.GetString(), "e");
+    own.Append(own.GetString());
+    EXPECT_STREQ(own.GetString(), "ee");
+}
+
 TEST(clStringFormat, AcceptsItsOwnBufferAsAnArgument)
 {
     char buffer[12] = "name";

@@ -264,3 +264,13 @@ TEST_F(SavedGameFailure, AGameClosedUnderItsPanelIsLeftAlone)
         EXPECT_EQ(gCurrentGame, nullptr);
     }
 }
+
+TEST(SavedGameRecord, ANameSetFromItselfIsKept)
+{
+    kovSaveGame record;
+    record.SetName("FreeCell");
+    record.SetName(record.GetName());
+    EXPECT_STREQ(record.GetName(), "FreeCell");
+    record.SetName(record.GetName() + 4);
+    EXPECT_STREQ(record.GetName(), "Cell");
+}
