@@ -5,15 +5,18 @@
 
 #include <QWidget>
 
+#include "catalogue/kovOptions.h"
 #include "library/ui/clWindow.h"
 
 namespace {
 
-// A name is refused when it is empty; a player's name also when it holds a backslash: it becomes
-// one level of a preferences key path, where a backslash would separate levels.
+// A name is refused when it is empty; a player's name also when it holds a backslash (it becomes
+// one level of a preferences key path, where a backslash would separate levels) or is not a
+// usable player name (only spaces, control characters).
 bool UsableName(const char* text, bool groupForm)
 {
-    return text[0] != 0 && (groupForm || std::strchr(text, '\\') == nullptr);
+    return text[0] != 0 && (groupForm || (std::strchr(text, '\\') == nullptr &&
+                                          kovOptions::IsUsablePlayerName(text)));
 }
 
 } // namespace

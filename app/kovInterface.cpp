@@ -290,6 +290,16 @@ void kovInterface::LaunchGameProxy()
     if (launchName[0] != '\0') {
         if (!gCurrentGame->PlayGame(launchName)) {
             gCurrentGame->Initialize();
+            // A saved game of a game this list does not hold (or that cannot start) is not
+            // silently dropped: the player learns which file and game it was.
+            if (launchPath[0] != '\0') {
+                char message[1400];
+                clString::Format(message, sizeof(message),
+                                 "The saved game \"%s\" belongs to the game \"%s\", which "
+                                 "cannot be started here. The file is left as it is.",
+                                 launchPath, launchName);
+                ShowMessage(message);
+            }
             return;
         }
         gCurrentGame->OpenFile(launchPath);

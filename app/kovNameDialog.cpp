@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "catalogue/kovOptions.h"
 #include "library/clString.h"
 #include "library/ui/clOutlets.h"
 
@@ -69,7 +70,7 @@ void kovNameDialog::UpdatePlayButton()
 {
     char text[kNameSize] = {};
     field.GetText(text, sizeof text);
-    if (text[0] != '\0')
+    if (kovOptions::IsUsablePlayerName(text))
         playButton.Enable();
     else
         playButton.Disable();
@@ -85,7 +86,8 @@ bool kovNameDialog::OnOK()
 {
     char text[kNameSize] = {};
     field.GetText(text, sizeof text);
-    if (text[0] == '\0')
+    // A name the player folders and key paths cannot hold keeps the dialog open.
+    if (!kovOptions::IsUsablePlayerName(text))
         return false;
     clString::Copy(name, sizeof name, text);
     return clDialog::OnOK();

@@ -1,10 +1,12 @@
 // The program's entry point: the application object, then the run function.
 #include <QApplication>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/kovRunApplication.h"
+#include "app/kovSingleInstance.h"
 #include "platform/qt/QtAlertSink.h"
 #include "platform/qt/QtWebBrowser.h"
 
@@ -27,5 +29,19 @@ int main(int argc, char** argv)
     // Qt adopts the user's locale on Unix; numbers in our files are always written with a point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Larkspire");
-    return RunApplication(argc, argv);
+    // A write beyond the file-size limit fails (EFBIG), as a full disk does, and is reported as
+    // such instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // One copy per user: a later start hands its files over and ends.
+    switch (kovSingleInstance::Claim(argc, argv)) {
+    case kovSingleInstance::Outcome::HandedOver:
+        return 0;
+    case kovSingleInstance::Outcome::Refused:
+        return 1;
+    case kovSingleInstance::Outcome::Run:
+        break;
+    }
+    const int result = RunApplication(argc, argv);
+    kovSingleInstance::Release();
+    return result;
 }

@@ -32,6 +32,7 @@
 #include "library/ui/clWindow.h"
 #include "platform/FilePanels.h"
 #include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
 #include "platform/WallClock.h"
 #include "table/kovDisplay.h"
 #include "table/kovPlayWindowPort.h"
@@ -229,6 +230,10 @@ bool kovGameList::Initialize()
     }
     if (gGameInfoCount == 0)
         return false;
+    // Preferences lost with a damaged file took the players' totals along; the logs still hold
+    // every result, and the list shows the totals counted from them.
+    if (platform::PreferenceStore::Application().TakeDamagedReset())
+        kovStatistics::UpdateAll();
     PrepareStartScreen();
     if (!BuildGroups())
         return false;

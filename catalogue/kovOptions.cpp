@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 #include <memory>
 #include <vector>
 
@@ -242,14 +243,11 @@ std::string kovOptions::DecodeKeyName(const char* text)
     return out;
 }
 
-std::string kovOptions::FolderName(const char* playerName)
+namespace {
+// The escaped form of a player name that is not one plain folder name without "%".
+std::string EscapeFolderName(const char* playerName)
 {
     std::string out;
-    if (playerName == nullptr)
-        return out;
-    // A name that is one plain folder name is the folder's name as it is.
-    if (clDataFile::IsSafeName(playerName))
-        return playerName;
     for (const char* p = playerName; *p; ++p) {
         if (*p == '/')
             out += "%2F";
@@ -261,6 +259,77 @@ std::string kovOptions::FolderName(const char* playerName)
             out += *p;
     }
     return out;
+}
+
+bool IsPlainFolderName(const char* playerName)
+{
+    return clDataFile::IsSafeName(playerName) && std::strchr(playerName, '%') == nullptr;
+}
+
+// The player name whose folder name this is, when it is the escaped form of one.
+bool UnescapeFolderName(const std::string& folder, std::string& name)
+{
+    name.clear();
+    for (size_t i = 0; i < folder.size(); ++i) {
+        if (folder[i] != '%') {
+            name += folder[i];
+            continue;
+        }
+        const std::string code = folder.substr(i + 1, 2);
+        if (code == "2F")
+            name += '/';
+        else if (code == "25")
+            name += '%';
+        else if (code == "2E" && i == 0)
+            name += '.';
+        else
+            return false;
+        i += 2;
+    }
+    return !name.empty() && !IsPlainFolderName(name.c_str()) &&
+           EscapeFolderName(name.c_str()) == folder;
+}
+
+bool FolderExists(const std::string& folder)
+{
+    char path[1024];
+    struct stat info {};
+    return clDataFile::GetPath(path, sizeof path, folder.c_str()) && stat(path, &info) == 0 &&
+           S_ISDIR(info.st_mode);
+}
+} // namespace
+
+std::string kovOptions::FolderName(const char* playerName)
+{
+    if (playerName == nullptr)
+        return std::string();
+    if (IsPlainFolderName(playerName))
+        return playerName;
+    const std::string escaped = EscapeFolderName(playerName);
+    // Before "%" was always escaped, a name such as "50%" kept its folder under the name itself.
+    // That folder is still this player's unless the same text is another name's escaped form.
+    std::string other;
+    if (clDataFile::IsSafeName(playerName) && !UnescapeFolderName(playerName, other) &&
+        !FolderExists(escaped) && FolderExists(playerName))
+        return playerName;
+    return escaped;
+}
+
+bool kovOptions::IsUsablePlayerName(const char* playerName)
+{
+    if (playerName == nullptr)
+        return false;
+    bool onlySpaces = true;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(playerName); *p; ++p) {
+        if (*p < 0x20 || *p == 0x7F)
+            return false;
+        // C1 controls, U+0080 to U+009F, are C2 80 to C2 9F in UTF-8.
+        if (*p == 0xC2 && p[1] >= 0x80 && p[1] <= 0x9F)
+            return false;
+        if (*p != ' ')
+            onlySpaces = false;
+    }
+    return !onlySpaces;
 }
 
 std::string kovOptions::PlayerFolder() const { return FolderName(player); }

@@ -243,9 +243,15 @@ public:
     static std::string EncodeKeyName(const char* text);
     static std::string DecodeKeyName(const char* text);
     // A player name as the name of the player's folder in the data folder: a plain folder
-    // name stays as it is; in any other name "/", "%" and a leading "." are escaped, so that
-    // no name can leave the data folder ("..", "a/../b").
+    // name without "%" stays as it is; in any other name "%", "/" and a leading "." are
+    // escaped, so that no name can leave the data folder ("..", "a/../b") and no two names
+    // share a folder ("a/b" and "a%2Fb"). A folder made for a name with "%" before "%" was
+    // always escaped is still found under that name when it cannot be another name's.
     static std::string FolderName(const char* playerName);
+    // Whether a name may be a player's: not empty, not only spaces, and without control
+    // characters (they would end up in folder names, key paths and window titles). The name
+    // dialog and the add dialog accept only such names.
+    static bool IsUsablePlayerName(const char* playerName);
     // The folder of the current player (FolderName of player).
     std::string PlayerFolder() const;
 

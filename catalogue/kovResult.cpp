@@ -309,6 +309,10 @@ bool kovResult::Parse(const char* line, uint32_t expectedNumber)
     }
     if (expectedNumber != 0 && number != expectedNumber)
         r.valid = false;
+    // A clock never runs backwards: a line with a negative time was never written by a game,
+    // whatever its checksum says, and would show as a time such as "00:00.-5".
+    if (time < 0)
+        r.valid = false;
     return r.valid && Checksum() == stored;
 }
 

@@ -1,6 +1,8 @@
 #include "catalogue/kovStatistics.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,11 +20,6 @@
 namespace {
 
 void Ignore(int) {}
-
-int32_t Wrap(int64_t v)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
 
 bool WriteAll(int descriptor, const char* data, size_t size)
 {
@@ -122,8 +119,10 @@ bool kovResultSet::Add(const kovResult& result, bool climbAveraging)
         return false;
     last = result;
     ++played;
-    // Sums wrap rather than overflow: a damaged log may hold any number.
-    totalScore = Wrap(int64_t{totalScore} + result.score);
+    // Sums stop at the ends of their range rather than overflow or wrap: a log may hold any
+    // number, and a sum that wrapped would turn the largest scores into negative averages.
+    totalScore = static_cast<int32_t>(std::clamp<int64_t>(int64_t{totalScore} + result.score,
+                                                          INT32_MIN, INT32_MAX));
     averageScore = static_cast<int32_t>(int64_t{totalScore} / int64_t{played});
     // Times are never negative in a game; a damaged line's negative time counts as 0.
     const uint64_t time = result.time > 0 ? static_cast<uint64_t>(result.time) : 0;

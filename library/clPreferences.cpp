@@ -103,9 +103,20 @@ bool clPreferences::Open(const char* path, bool create)
     // Only the key's own dictionary is copied: a key deep in a large tree (one game of one
     // player) must not cost a copy of the whole tree.
     json stored;
-    const platform::PreferenceStore::Lookup lookup = Domain().CopyDictionaryAt(names, stored);
-    if (lookup == platform::PreferenceStore::Lookup::NotDictionary)
-        return fail();
+    platform::PreferenceStore::Lookup lookup = Domain().CopyDictionaryAt(names, stored);
+    if (lookup == platform::PreferenceStore::Lookup::NotDictionary) {
+        if (!create)
+            return fail();
+        // A key that can never be created would lose every value stored under it, at every
+        // run: the value of the wrong kind in its place gives way to a dictionary (the file
+        // as it was is kept aside, and the player told).
+        std::string shown = names[0];
+        for (size_t i = 1; i < names.size(); ++i)
+            shown += "\\" + names[i];
+        Domain().ReplaceWrongValue("a value of the wrong kind where the settings \"" + shown +
+                                   "\" belong");
+        lookup = platform::PreferenceStore::Lookup::Missing;
+    }
     if (lookup == platform::PreferenceStore::Lookup::Missing) {
         if (!create)
             return fail();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 clString::clString(const char* text) { Initialize(text); }
@@ -49,12 +50,16 @@ clString::~clString()
 
 void clString::Initialize(const char* newText)
 {
-    Free();
-    if (!newText)
+    if (!newText) {
+        Free();
         throw "clString::Initialize";
+    }
+    // The text may lie in the buffer being replaced: it is copied before that buffer goes.
     std::uint64_t newLength = std::strlen(newText);
-    text = new char[newLength + 1];
-    std::memcpy(text, newText, newLength + 1);
+    char* buffer = new char[newLength + 1];
+    std::memcpy(buffer, newText, newLength + 1);
+    Free();
+    text = buffer;
     capacity = newLength + 1;
     length = newLength;
 }
@@ -153,9 +158,12 @@ void clString::Copy(char* buffer, std::uint64_t size, const char* source)
 {
     if (!buffer || size == 0)
         return;
-    buffer[0] = 0;
-    if (!source)
+    if (!source) {
+        buffer[0] = 0;
         return;
+    }
+    // The source may be the buffer itself or overlap it: it is measured before anything is
+    // written, and moved rather than copied.
     std::uint64_t sourceLength = strnlen(source, size);
     if (sourceLength < size) {
         std::memmove(buffer, source, sourceLength + 1);
@@ -170,15 +178,36 @@ void clString::FormatV(char* buffer, std::uint64_t size, const char* format, va_
 {
     if (!buffer || size == 0)
         return;
-    buffer[0] = 0;
-    if (!format)
+    if (!format) {
+        buffer[0] = 0;
         return;
-    int written = std::vsnprintf(buffer, size, format, arguments);
-    buffer[size - 1] = 0;
-    if (written >= 0 && static_cast<std::uint64_t>(written) >= size) {
-        std::uint64_t cut = CutLength(buffer, size - 1);
-        buffer[cut] = 0;
     }
+    // An argument may be the buffer itself (a text extended by formatting it into itself):
+    // the result is made in a scratch area and copied over only when complete.
+    char local[1024];
+    char* scratch = local;
+    if (size > sizeof local) {
+        // Kept between calls, so that large buffers cost one allocation, not one per call.
+        thread_local std::unique_ptr<char[]> large;
+        thread_local std::uint64_t largeSize = 0;
+        if (largeSize < size) {
+            large.reset(new (std::nothrow) char[size]);
+            largeSize = large ? size : 0;
+        }
+        if (!large) {
+            buffer[0] = 0;
+            return;
+        }
+        scratch = large.get();
+    }
+    scratch[0] = 0;
+    int written = std::vsnprintf(scratch, size, format, arguments);
+    scratch[size - 1] = 0;
+    std::uint64_t kept = written < 0 ? 0 : static_cast<std::uint64_t>(written);
+    if (kept >= size)
+        kept = CutLength(scratch, size - 1);
+    scratch[kept] = 0;
+    std::memcpy(buffer, scratch, kept + 1);
 }
 
 const char* clString::FormatStatic(const char* format, ...)

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,9 +133,30 @@ void Ignore(int) {}
 
 bool ProcessIsAlive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
+// Whether nobody holds the writer's lock on a temporary file: every writer locks its own for as
+// long as it writes, and the lock goes with the writer, however it ends. Locked: a writer is at
+// work on it; Free: none is; Unknown: the file system keeps no such locks.
+enum class WriterLock { Locked, Free, Unknown };
+
+WriterLock ProbeWriterLock(int folder, const char* name)
+{
+    const int descriptor = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return WriterLock::Unknown;
+    WriterLock state = WriterLock::Unknown;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        state = WriterLock::Free;
+    else if (errno == EWOULDBLOCK)
+        state = WriterLock::Locked;
+    close(descriptor); // and with it the probe's own lock
+    return state;
+}
+
 // Removes the temporary files of earlier writes of the file that their writers left behind:
-// only of a writer that is no longer running, and only once untouched for a while, so that a
-// write still in progress elsewhere is never disturbed. This process's own are never taken.
+// only of a writer whose process has ended, and never one that a writer still locks (a writer
+// of another process namespace may have the same number). One whose lock is free goes at once;
+// where the file system keeps no such locks, only once untouched for a while. This process's
+// own are never taken.
 void RemoveStaleTemporaries(const std::string& target)
 {
     const int saved = errno;
@@ -148,13 +170,19 @@ void RemoveStaleTemporaries(const std::string& target)
     const time_t now = time(nullptr);
     while (dirent* entry = readdir(folder)) {
         const pid_t owner = TemporaryOwner(entry->d_name, base);
-        if (owner == 0 || owner == self || ProcessIsAlive(owner))
+        if (owner == 0 || owner == self)
             continue;
         struct stat info {};
         if (fstatat(dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode) || now - info.st_mtime < kStaleTemporarySeconds)
+            !S_ISREG(info.st_mode))
             continue;
-        unlinkat(dirfd(folder), entry->d_name, 0);
+        const WriterLock lock = ProbeWriterLock(dirfd(folder), entry->d_name);
+        if (lock == WriterLock::Locked)
+            continue;
+        if (ProcessIsAlive(owner))
+            continue;
+        if (lock == WriterLock::Free || now - info.st_mtime >= kStaleTemporarySeconds)
+            unlinkat(dirfd(folder), entry->d_name, 0);
     }
     closedir(folder);
     errno = saved;
@@ -190,6 +218,9 @@ bool FileReplacement::Begin(const char* path)
                 continue;
             return false;
         }
+        // Held until the file is committed or given up, and dropped by the system if this
+        // process dies first: a later writer then knows the file is nobody's.
+        Ignore(flock(opened, LOCK_EX | LOCK_NB));
         if (replacing) {
             // Best effort: only a privileged process may give a file to someone else, and a
             // mode that cannot be set leaves the narrower one the file was made with.

@@ -5,7 +5,9 @@
 // A replaced file keeps its permissions (and, where the process may set it, its owner); a new
 // file gets the usual 0666 less the umask. A path that is a symbolic link is written through:
 // the file it points to is replaced and the link stays. Temporary files left behind by a
-// writer that was killed are removed before the next write of the same file.
+// writer that was killed are removed before the next write of the same file: at once, as
+// each writer locks its temporary file while it writes, or, on a file system without such
+// locks, once they have been left untouched for a while.
 #pragma once
 
 #include <cstddef>
@@ -49,7 +51,8 @@ bool ReplaceFile(const char* path, const void* data, size_t size);
 std::string SetFileAside(const std::string& path);
 
 // Seconds a temporary file of a dead writer must have been left untouched before it is
-// removed, so that a writer of another machine or process namespace is never disturbed.
+// removed where its lock cannot tell, so that a writer of another machine or process namespace
+// is never disturbed.
 constexpr long kStaleTemporarySeconds = 60;
 
 } // namespace platform

@@ -1,10 +1,13 @@
 #include "platform/PreferenceStore.h"
 
+#include "platform/Alert.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -171,6 +174,104 @@ bool ReadWhole(const std::string& path, std::string* text)
     return true;
 }
 
+// The length of the well-formed UTF-8 character at text[i] (as JSON accepts it: no overlong
+// forms, no surrogates, nothing above U+10FFFF), or 0 when the bytes there are not one.
+size_t Utf8Length(const std::string& text, size_t i)
+{
+    const auto byte = [&](size_t k) -> unsigned {
+        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u;
+    };
+    const unsigned lead = byte(i);
+    if (lead < 0x80)
+        return 1;
+    size_t length;
+    unsigned low = 0x80, high = 0xBF; // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (byte(i + 1) < low || byte(i + 1) > high)
+        return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+            return 0;
+    return length;
+}
+
+// Mends what would make the whole file unreadable for the sake of one value: bytes that are
+// not UTF-8 become U+FFFD, and numbers beyond the range of a double become the largest one
+// of their sign (the keys that read them clamp them further). False when nothing was mended;
+// otherwise what was mended, in words.
+bool MendText(std::string& text, std::string& mended)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t badBytes = 0, hugeNumbers = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t end = i + 1;
+            while (end < text.size() && text[end] != 0 &&
+                   std::strchr("0123456789.eE+-", text[end]) != nullptr)
+                ++end;
+            const std::string token = text.substr(i, end - i);
+            const double value = std::strtod(token.c_str(), nullptr);
+            if (std::isinf(value)) {
+                out += value < 0 ? "-1.7976931348623157e308" : "1.7976931348623157e308";
+                ++hugeNumbers;
+            } else {
+                out += token;
+            }
+            i = end;
+            continue;
+        }
+        const size_t length = Utf8Length(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++badBytes;
+            ++i;
+            continue;
+        }
+        out.append(text, i, length);
+        i += length;
+    }
+    if (badBytes == 0 && hugeNumbers == 0)
+        return false;
+    mended.clear();
+    if (badBytes > 0)
+        mended = std::to_string(badBytes) + " byte(s) that are not UTF-8 text";
+    if (hugeNumbers > 0) {
+        if (!mended.empty())
+            mended += " and ";
+        mended += std::to_string(hugeNumbers) + " number(s) out of range";
+    }
+    text = std::move(out);
+    return true;
+}
+
 } // namespace
 
 PreferenceStore& PreferenceStore::Application()
@@ -195,20 +296,70 @@ void PreferenceStore::Reload()
     values = PreferenceValue::object();
 }
 
+bool PreferenceStore::TakeDamagedReset()
+{
+    EnsureLoaded();
+    const bool taken = damagedReset;
+    damagedReset = false;
+    return taken;
+}
+
 void PreferenceStore::SetAside(const char* reason)
 {
+    damagedReset = true;
     std::string aside = SetFileAside(path);
+    std::string message;
     if (!aside.empty()) {
-        Log("The preferences file %s is damaged (%s); it was kept as %s and the preferences start "
-            "again from their defaults.",
-            path.c_str(), reason, aside.c_str());
-        return;
+        keptAside = true;
+        message = "The preferences file \"" + path + "\" is damaged (" + reason +
+                  "). It was kept as \"" + aside +
+                  "\", and the options start again from their defaults. The results in the "
+                  "players' logs are kept, and the totals are counted again from them.";
+    } else {
+        // Left where it is, the file would be written over at the next save.
+        unread = true;
+        message = "The preferences file \"" + path + "\" is damaged (" + reason +
+                  ") and could not be set aside (" + std::strerror(errno) +
+                  "). The options start from their defaults and are not saved, so that the "
+                  "file stays as it is.";
     }
-    // Left where it is, the file would be written over at the next save.
-    unread = true;
-    Log("The preferences file %s is damaged (%s) and could not be set aside (%s); the "
-        "preferences start from their defaults and are not saved.",
-        path.c_str(), reason, std::strerror(errno));
+    Log("%s", message.c_str());
+    RunAlert(AlertStyle::Warning, "The preferences could not be read", message);
+}
+
+void PreferenceStore::KeepOriginalAside(const std::string& mended)
+{
+    if (path.empty())
+        return;
+    std::string message;
+    if (keptAside) {
+        message = "The preferences file \"" + path + "\" held " + mended +
+                  ". It was mended, and every other option was kept.";
+    } else {
+        const std::string aside = SetFileAside(path);
+        if (aside.empty() && errno != ENOENT) {
+            // Nothing is written over a file that could not be kept.
+            unread = true;
+            message = "The preferences file \"" + path + "\" held " + mended +
+                      ". It was mended for this run, but the file could not be set aside (" +
+                      std::strerror(errno) + "), so the options are not saved.";
+        } else {
+            keptAside = true;
+            message = "The preferences file \"" + path + "\" held " + mended +
+                      ". It was mended, and every other option was kept." +
+                      (aside.empty() ? std::string()
+                                     : " The file as it was is kept as \"" + aside + "\".");
+        }
+    }
+    changed = true;
+    Log("%s", message.c_str());
+    RunAlert(AlertStyle::Warning, "The preferences were mended", message);
+}
+
+void PreferenceStore::ReplaceWrongValue(const std::string& what)
+{
+    EnsureLoaded();
+    KeepOriginalAside(what);
 }
 
 void PreferenceStore::EnsureLoaded()
@@ -218,6 +369,7 @@ void PreferenceStore::EnsureLoaded()
     loaded = true;
     changed = false;
     unread = false;
+    keptAside = false;
     values = PreferenceValue::object();
     if (followEnvironment) {
         std::string folder = ConfigFolder();
@@ -260,7 +412,12 @@ void PreferenceStore::EnsureLoaded()
         SetAside("nested too deeply");
         return;
     }
+    std::string mended;
     PreferenceValue parsed = PreferenceValue::parse(text, nullptr, false);
+    if (parsed.is_discarded() && MendText(text, mended))
+        parsed = PreferenceValue::parse(text, nullptr, false);
+    else
+        mended.clear();
     if (parsed.is_discarded() || !parsed.is_object()) {
         SetAside("not a JSON object");
         return;
@@ -273,6 +430,10 @@ void PreferenceStore::EnsureLoaded()
         return;
     }
     values = std::move(parsed);
+    if (!mended.empty()) {
+        KeepOriginalAside(mended);
+        Synchronize();
+    }
 }
 
 std::optional<PreferenceValue> PreferenceStore::CopyValue(const std::string& name)
@@ -325,19 +486,34 @@ bool PreferenceStore::Synchronize()
         return true;
     if (unread)
         return false; // the file on the disk holds what could not be read: keep it
+    // Options that cannot be saved stay in memory for this run; the player is told once, not
+    // at every change.
+    auto fail = [this](int error) {
+        if (!failureReported) {
+            failureReported = true;
+            const std::string message =
+                "The options could not be saved to \"" + path + "\" (" + std::strerror(error) +
+                "). They are kept while the program runs; the options saved there before "
+                "stay as they were.";
+            Log("%s", message.c_str());
+            RunAlert(AlertStyle::Warning, "The options could not be saved", message);
+        }
+        return false;
+    };
     std::string::size_type slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash)))
-        return false;
+        return fail(errno == EEXIST ? ENOTDIR : errno); // a file where the folder should be
     std::string text;
     try {
         text = ToFile(values).dump(1, '\t', false, PreferenceValue::error_handler_t::replace);
     } catch (const std::exception&) {
-        return false;
+        return fail(EINVAL);
     }
     text.push_back('\n');
     if (!ReplaceFile(path.c_str(), text.data(), text.size()))
-        return false;
+        return fail(errno != 0 ? errno : EIO);
     changed = false;
+    failureReported = false;
     return true;
 }
 

@@ -39,6 +39,13 @@ public:
     // Forgets the values held in memory (unwritten changes too); the next access reads the
     // file again, for the application's store from the path the environment gives then.
     void Reload();
+    // A value of the file was of the wrong kind for its place (what: which, in words) and is
+    // about to be replaced: the file as it was is kept aside and the player told, once per
+    // reading of the file; the repaired values are written by the next Synchronize.
+    void ReplaceWrongValue(const std::string& what);
+    // True once after the values were dropped because the file was damaged (it was set aside):
+    // what can be counted again from elsewhere (the players' totals, from their logs) should be.
+    bool TakeDamagedReset();
     // The file in use ("" before the first access of the application's store).
     const std::string& GetPath() const { return path; }
 
@@ -49,12 +56,18 @@ private:
     PreferenceStore(std::string path, bool followEnvironment);
     void EnsureLoaded();
     void SetAside(const char* reason);
+    // Moves the file aside, keeping the values read from it, and tells the player what was
+    // mended; the mended values are written at the next Synchronize.
+    void KeepOriginalAside(const std::string& mended);
 
     std::string path;
     bool followEnvironment;
     bool loaded = false;
     bool changed = false;
     bool unread = false; // the file on the disk could not be read and is still there
+    bool keptAside = false;       // the file as read was set aside already
+    bool failureReported = false; // the player was told the preferences cannot be saved
+    bool damagedReset = false;    // the values were dropped with a damaged file, not yet taken
     PreferenceValue values;
 };
 

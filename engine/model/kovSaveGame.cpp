@@ -100,8 +100,10 @@ void kovSaveGame::Reset()
 
 void kovSaveGame::SetName(const char* text)
 {
-    std::memset(name, 0, sizeof(name));
-    clString::Copy(name, sizeof(name), text);
+    // Copied aside first: the text may be this record's own name.
+    char copy[kNameSize] = {};
+    clString::Copy(copy, sizeof(copy), text);
+    std::memcpy(name, copy, sizeof(name));
 }
 
 // Writes every move from position 0 and puts the cursor back.
@@ -187,7 +189,7 @@ bool kovSaveGame::ReadSnapshot(kovSaveGame& record, clFile& file)
 {
     uint32_t count = 0;
     uint32_t cursor = 0;
-    if (!file.ReadInt(&count) || !file.ReadInt(&cursor))
+    if (!file.ReadInt(&count) || !file.ReadInt(&cursor) || count > kMaxMoves)
         return false;
     if (record.snapshot == nullptr) {
         record.snapshot = new kovMoveList();
@@ -249,6 +251,10 @@ bool kovSaveGame::Load(kovSaveGame& record, const char* path)
     const uint32_t count = WordAt(header, 80);
     const uint32_t size = WordAt(header, 84);
     EmptyList(*record.moves);
+    if (count > kMaxMoves) {
+        file.Close();
+        return false;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         kovMove move;
         if (!move.Read(file)) {

@@ -17,6 +17,9 @@ public:
     static constexpr uint32_t kVersion = 1;
     static constexpr uint32_t kHeaderSize = 88;
     static constexpr uint32_t kNameSize = 64;
+    // The most moves a history or a snapshot of a saved game may hold. A game played by hand
+    // stays far below it; a file above it (which would take minutes to verify) is damaged.
+    static constexpr uint32_t kMaxMoves = 65536;
 
     // Reads the game name from a saved game's header. The path follows the data-file rules
     // with the current player's folder, so a bare name lands in the player's folder. False
@@ -43,7 +46,7 @@ public:
     static bool Save(kovSaveGame& record, const clCoreString& path);
     // Reads a saved game into the record's history (and a snapshot list of its own when the
     // file holds one). False for a missing history, an unreadable file or a damaged header or
-    // move list; the history is left empty then.
+    // move list (more than kMaxMoves moves included); the history is left empty then.
     static bool Load(kovSaveGame& record, const char* path);
     static bool Load(kovSaveGame& record, const clCoreString& path);
 

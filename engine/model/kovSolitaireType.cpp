@@ -120,7 +120,7 @@ bool kovSolitaireType::Initialize()
 
 void kovSolitaireType::ResumeOrDeal()
 {
-    if ((gOptions.autosave || gOptions.climbmode) && LoadGame(GetAutosaveName().c_str())) {
+    if ((gOptions.autosave || gOptions.climbmode) && LoadAutosave()) {
         Resume();
         return;
     }

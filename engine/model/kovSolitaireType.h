@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/model/kovApplicationPort.h"
@@ -105,8 +106,17 @@ public:
     // Asks for a path with the save panel and writes the game there; an existing file is
     // overwritten only when the player agrees.
     void SaveGameAs();
-    void WriteGameFile(const char* path);
+    // Writes the game to path; a file that could not be written is reported to the player,
+    // naming it and the reason (the game in progress and any earlier file there are kept).
+    // False then.
+    bool WriteGameFile(const char* path);
+    // Loads a saved game the player chose; one that cannot be used is reported and the game
+    // in progress stays as it was.
     bool LoadGame(const char* path);
+    // Loads this game's autosave. A missing one is no failure to report; one that cannot be
+    // used is set aside ("<name>.bad", ...) with a message, so that the next autosave does not
+    // write over it.
+    bool LoadAutosave();
     bool VerifyMoves();
     // "%s.quorvel", or "%s.quorvelc" in climb mode, with the game's base name.
     std::string GetAutosaveName() const;
@@ -151,6 +161,18 @@ protected:
     bool resumed = false;
 
 private:
+    // Why a saved game could not be used, for the message the player gets.
+    enum class LoadFailure { None, Unreadable, Damaged, NoReplay, OtherGame };
+    // False with the failure and, for a file that cannot be read, the system's error number.
+    // A file of another game is handed on to the application to start that game (failure
+    // None), but for an autosave, which only this game writes: that one is OtherGame.
+    bool LoadGameFile(const char* path, LoadFailure& failure, int& error, bool autosave);
+    // "cannot be read (reason)", "is damaged", ...: the failure in words.
+    static std::string DescribeFailure(LoadFailure failure, int error);
+
     // The game's record, not owned; the layers above reach it through GetGameInfo.
     kovGameInfo* gameInfo;
+    // Expires when the game is deleted: a modal panel the game ran may return after its page
+    // was closed under it, and must then touch nothing of the game.
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };

@@ -2,7 +2,10 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "catalogue/kovGameInfo.h"
@@ -14,6 +17,7 @@
 #include "library/clDataFile.h"
 #include "library/clRandom.h"
 #include "library/clString.h"
+#include "platform/AtomicFile.h"
 #include "platform/FilePanels.h"
 #include "table/kovGraphics.h"
 #include "table/kovTimer.h"
@@ -27,8 +31,13 @@ constexpr const char* kOverwriteQuestion = "Do you want to overwrite the existin
 // A load that fails leaves the game as it was, so Resume shows the game in progress again.
 void kovSolitaireType::OpenGame()
 {
+    const std::weak_ptr<int> alive = lifetime;
     std::string path;
-    if (platform::RunOpenPanel(path))
+    const bool chosen = platform::RunOpenPanel(path);
+    // The page may have been closed while the panel was up: nothing of it is left to load into.
+    if (alive.expired())
+        return;
+    if (chosen)
         LoadGame(path.c_str());
     Resume();
 }
@@ -39,16 +48,17 @@ void kovSolitaireType::SaveGameAs()
 {
     // One panel serves the whole run of the program: it opens where the last save went.
     static platform::SavePanel panel;
+    const std::weak_ptr<int> alive = lifetime;
     char name[1024];
     clString::Format(name, sizeof(name), "%s_%d.quorvel", BaseName(), CurrentDeal());
     panel.fileType = "quorvel";
     panel.fileName = name;
     std::string path;
-    if (!platform::RunSavePanel(panel, path))
+    if (!platform::RunSavePanel(panel, path) || alive.expired())
         return;
     const std::string folder = gOptions.PlayerFolder();
     if (clDataFile::Exists(path.c_str(), folder.c_str()) &&
-        !GetApplicationPort().Ask(kOverwriteQuestion))
+        (!GetApplicationPort().Ask(kOverwriteQuestion) || alive.expired()))
         return;
     WriteGameFile(path.c_str());
 }
@@ -61,26 +71,120 @@ void kovSolitaireType::OpenFile(const char* path)
         Resume();
 }
 
-void kovSolitaireType::WriteGameFile(const char* path)
+namespace {
+// The full path a saved-game name stands for, for messages; the name itself when it makes none.
+std::string ShownPath(const char* path)
+{
+    char full[1024];
+    if (!clDataFile::MakePath(full, sizeof(full), path, gOptions.PlayerFolder().c_str()))
+        return path;
+    return full;
+}
+} // namespace
+
+bool kovSolitaireType::WriteGameFile(const char* path)
 {
     if (path == nullptr || moves == nullptr || gameInfo == nullptr)
-        return;
+        return false;
     kovSaveGame record;
     record.SetName(GameName());
     record.deal = static_cast<uint32_t>(CurrentDeal());
     record.tenths = timer != nullptr ? static_cast<uint32_t>(timer->tenths) : 0;
     record.moves = moves;
     record.snapshot = snapshot;
-    kovSaveGame::Save(record, path);
+    errno = 0;
+    const bool saved = kovSaveGame::Save(record, path);
+    const int error = errno;
     record.moves = nullptr;
     record.snapshot = nullptr;
+    if (saved)
+        return true;
+    // The file is replaced only once complete, so a failed save leaves the earlier one whole.
+    char message[2048];
+    clString::Format(message, sizeof(message),
+                     "The game could not be saved to \"%s\" (%s). Nothing was written there; "
+                     "any earlier file of that name is unchanged.",
+                     ShownPath(path).c_str(),
+                     error != 0 ? std::strerror(error) : "the file could not be written");
+    GetApplicationPort().ShowMessage(message);
+    return false;
+}
+
+std::string kovSolitaireType::DescribeFailure(LoadFailure failure, int error)
+{
+    switch (failure) {
+    case LoadFailure::Unreadable:
+        return std::string("cannot be read (") + std::strerror(error != 0 ? error : EIO) + ")";
+    case LoadFailure::NoReplay:
+        return "holds moves that do not replay";
+    case LoadFailure::OtherGame:
+        return "is a game of another kind";
+    default:
+        return "is damaged";
+    }
+}
+
+bool kovSolitaireType::LoadGame(const char* path)
+{
+    LoadFailure failure = LoadFailure::None;
+    int error = 0;
+    if (LoadGameFile(path, failure, error, false))
+        return true;
+    if (failure == LoadFailure::None)
+        return false;
+    // A file the player chose is theirs: it is left where and as it is, and nothing will
+    // write over it.
+    char message[2048];
+    clString::Format(message, sizeof(message),
+                     "The saved game \"%s\" %s. The file is left as it is, and the game in "
+                     "progress is kept.",
+                     ShownPath(path).c_str(), DescribeFailure(failure, error).c_str());
+    GetApplicationPort().ShowMessage(message);
+    return false;
+}
+
+bool kovSolitaireType::LoadAutosave()
+{
+    const std::string name = GetAutosaveName();
+    const std::string folder = gOptions.PlayerFolder();
+    if (!clDataFile::Exists(name.c_str(), folder.c_str()))
+        return false;
+    LoadFailure failure = LoadFailure::None;
+    int error = 0;
+    if (LoadGameFile(name.c_str(), failure, error, true))
+        return true;
+    if (failure == LoadFailure::None)
+        return false;
+    // Left in place, the autosave would be written over at the next close, and with it the
+    // game the player had saved.
+    const std::string path = ShownPath(name.c_str());
+    const std::string aside = platform::SetFileAside(path);
+    const std::string what = DescribeFailure(failure, error);
+    char message[2048];
+    if (!aside.empty()) {
+        clString::Format(message, sizeof(message),
+                         "The saved game in progress \"%s\" %s and cannot be resumed. It was "
+                         "kept as \"%s\", and a new game is dealt.",
+                         path.c_str(), what.c_str(), aside.c_str());
+    } else {
+        clString::Format(message, sizeof(message),
+                         "The saved game in progress \"%s\" %s and cannot be resumed, nor "
+                         "moved aside (%s). A new game is dealt; the file is replaced when "
+                         "this game is saved.",
+                         path.c_str(), what.c_str(), std::strerror(errno));
+    }
+    GetApplicationPort().ShowMessage(message);
+    return false;
 }
 
 // The file is read into a history of its own and committed only once it is known to belong to
 // this game and to replay: a damaged or foreign file leaves the game in progress as it was, so
 // that the next close cannot write an empty history over a good autosave.
-bool kovSolitaireType::LoadGame(const char* path)
+bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int& error,
+                                    bool autosave)
 {
+    failure = LoadFailure::None;
+    error = 0;
     if (path == nullptr || moves == nullptr)
         return false;
     kovMoveList loaded;
@@ -88,6 +192,16 @@ bool kovSolitaireType::LoadGame(const char* path)
     record.moves = &loaded;
     if (!kovSaveGame::Load(record, path)) {
         record.moves = nullptr;
+        // A file that does not open is told apart from one whose contents are wrong.
+        clDataFile probe;
+        errno = 0;
+        if (probe.Open(path, gOptions.PlayerFolder().c_str())) {
+            probe.Close();
+            failure = LoadFailure::Damaged;
+        } else {
+            error = errno != 0 ? errno : ENOENT;
+            failure = LoadFailure::Unreadable;
+        }
         return false;
     }
     record.moves = nullptr;
@@ -96,7 +210,10 @@ bool kovSolitaireType::LoadGame(const char* path)
 
     if (strcasecmp(record.GetName(), GameName()) != 0) {
         delete loadedSnapshot;
-        GetApplicationPort().PostLaunchGame(record.GetName(), path);
+        if (autosave)
+            failure = LoadFailure::OtherGame;
+        else
+            GetApplicationPort().PostLaunchGame(record.GetName(), path);
         return false;
     }
 
@@ -104,6 +221,7 @@ bool kovSolitaireType::LoadGame(const char* path)
     // seeded with) cannot replay: the file is refused.
     if (record.deal == 0 || record.deal > static_cast<uint32_t>(INT_MAX)) {
         delete loadedSnapshot;
+        failure = LoadFailure::Damaged;
         return false;
     }
     // Verify against the loaded history and its deal; put the game's own back on failure.
@@ -118,6 +236,7 @@ bool kovSolitaireType::LoadGame(const char* path)
         // Verification dealt the file's game: show the kept one again.
         if (keptDeal > 0)
             Replay();
+        failure = LoadFailure::NoReplay;
         return false;
     }
     // Back to Snapshot replays the snapshot untested: one that does not replay is dropped.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "catalogue/kovOptions.h"
+#include "library/clDataFile.h"
+#include "support/DataFolderFixture.h"
 
 namespace {
 
@@ -95,7 +99,9 @@ TEST(OptionsNames, KeyAndFolderNamesCannotEscape)
     const Case cases[] = {
         {"Ann", "Ann", "Ann"},
         {"A\\B", "A%5CB", "A\\B"},
-        {"50%", "50%25", "50%"},
+        {"50%", "50%25", "50%25"},
+        {"a%2Fb", "a%252Fb", "a%252Fb"},
+        {"%2E.", "%252E.", "%252E."},
         {"..", "..", "%2E."},
         {".", ".", "%2E"},
         {"", "", ""},
@@ -109,8 +115,46 @@ TEST(OptionsNames, KeyAndFolderNamesCannotEscape)
         EXPECT_EQ(kovOptions::FolderName(c.in), c.folder) << c.in;
         EXPECT_EQ(kovOptions::FolderName(c.in).find('/'), std::string::npos);
     }
-    // Distinct names stay distinct.
+    // Distinct names stay distinct, as keys and as folders.
     EXPECT_NE(kovOptions::EncodeKeyName("A\\B"), kovOptions::EncodeKeyName("A%5CB"));
+    std::set<std::string> folders;
+    for (const Case& c : cases)
+        EXPECT_TRUE(folders.insert(kovOptions::FolderName(c.in)).second) << c.in;
+    for (const char* name : {"a/b", "%2E", "a%", "a%25", "%", "%25"})
+        EXPECT_TRUE(folders.insert(kovOptions::FolderName(name)).second) << name;
+}
+
+using OptionsFolders = testsupport::DataFolderFixture;
+
+TEST_F(OptionsFolders, FoldersOfNamesWithPercentMadeBeforeAreStillFound)
+{
+    ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
+    // "50%" had its folder under its own name; no other name's folder is called so.
+    ASSERT_TRUE(clDataFile::CreateFolder("50%"));
+    EXPECT_EQ(kovOptions::FolderName("50%"), "50%");
+    // "a%2Fb" had too, but that is the folder of "a/b" now: it stays with "a/b".
+    ASSERT_TRUE(clDataFile::CreateFolder("a%2Fb"));
+    EXPECT_EQ(kovOptions::FolderName("a%2Fb"), "a%252Fb");
+    EXPECT_EQ(kovOptions::FolderName("a/b"), "a%2Fb");
+    // Once the new folder exists, it is the one.
+    ASSERT_TRUE(clDataFile::CreateFolder("50%25"));
+    EXPECT_EQ(kovOptions::FolderName("50%"), "50%25");
+}
+
+TEST(OptionsNames, PlayerNamesWithControlCharactersOrOnlySpacesAreRefused)
+{
+    const struct {
+        const char* name;
+        bool usable;
+    } cases[] = {
+        {"Ann", true},          {"Ann Lee", true},     {" Ann ", true},
+        {"caf\xC3\xA9", true}, {"a/b", true},         {"", false},
+        {" ", false},           {"   ", false},        {"a\nb", false},
+        {"a\tb", false},        {"\x1B[31m", false},   {"a\x7F", false},
+        {"a\xC2\x85" "b", false}, {nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kovOptions::IsUsablePlayerName(c.name), c.usable) << (c.name ? c.name : "null");
 }
 
 } // namespace

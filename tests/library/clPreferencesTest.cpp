@@ -7,6 +7,7 @@
 
 #include "library/clCoreString.h"
 #include "library/clPreferences.h"
+#include "platform/Alert.h"
 #include "platform/PreferenceStore.h"
 #include "support/TempFolder.h"
 
@@ -114,11 +115,26 @@ TEST_F(clPreferencesTest, OpenKeyFailsOnMissingOrPlainLevels)
     EXPECT_TRUE(Top("stray").is_null());
     EXPECT_EQ(Top("y"), 7);
 
-    EXPECT_FALSE(preferences.CreateKey("Players\\Ann\\Klondike"));
+    // A key that could never be created would lose its values at every run: the value of the
+    // wrong kind in its way gives way to a dictionary, the file as it was is kept aside and the
+    // player is told.
+    ASSERT_TRUE(PreferenceStore::Application().Synchronize()); // the wrong value on the disk
+    platform::ScopedAlertSink alerts;
+    const std::string path = PreferenceStore::Application().GetPath();
+    ASSERT_TRUE(preferences.CreateKey("Players\\Ann\\Klondike"));
     preferences.SetInt("z", 1);
     preferences.Close();
-    EXPECT_EQ(Persisted("Players"), json::parse(R"({"Ann": "not a dictionary", "Bob": {}})"));
-    EXPECT_FALSE(preferences.CreateKey("Plain"));
+    EXPECT_EQ(Persisted("Players"), json::parse(R"({"Ann": {"Klondike": {"z": 1}}, "Bob": {}})"));
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_NE(alerts.Alerts()[0].informative.find("Players\\Ann\\Klondike"), std::string::npos);
+    EXPECT_NE(alerts.Alerts()[0].informative.find(path + ".bad"), std::string::npos);
+    std::FILE* aside = std::fopen((path + ".bad").c_str(), "r");
+    ASSERT_NE(aside, nullptr);
+    char text[256] = {};
+    EXPECT_GT(std::fread(text, 1, sizeof text - 1, aside), 0u);
+    std::fclose(aside);
+    EXPECT_NE(std::strstr(text, "not a dictionary"), nullptr);
+    std::remove((path + ".bad").c_str());
 }
 
 TEST_F(clPreferencesTest, NullPathsAndTheTopLevel)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "library/clString.h"
 
@@ -80,6 +81,55 @@ TEST(clStringCopy, HandlesNullAndOverlap)
     std::strcpy(buffer, "abcdef");
     clString::Copy(buffer, sizeof buffer, buffer + 2);
     EXPECT_STREQ(buffer, "cdef");
+}
+
+// A caller may hand a buffer its own contents (a path kept in a field, copied onto itself).
+TEST(clStringCopy, SourceThatIsOrOverlapsTheBuffer)
+{
+    struct Case {
+        const char* start; // initial contents of a 16-byte area
+        int target;        // offset of the buffer in the area
+        int source;        // offset of the source in the area
+        std::uint64_t size;
+        const char* expected;
+    };
+    for (Case c : {Case{"saved.quorvel", 0, 0, 16, "saved.quorvel"},
+                   Case{"saved.quorvel", 0, 0, 6, "saved"},
+                   Case{"abcdef", 2, 0, 8, "abcdef"},
+                   Case{"abcdef", 1, 0, 4, "abc"},
+                   Case{"a\xC3\xA9" "b", 0, 0, 3, "a"}}) {
+        SCOPED_TRACE(c.start);
+        char area[24] = {};
+        std::strcpy(area, c.start);
+        clString::Copy(area + c.target, c.size, area + c.source);
+        EXPECT_STREQ(area + c.target, c.expected);
+    }
+}
+
+TEST(clString, InitializeAndSetTakeTheirOwnText)
+{
+    clString own("keep me");
+    own.Initialize(own.GetString());
+    EXPECT_STREQ(own.GetString(), "keep me");
+    own.Initialize(own.GetString() + 5);
+    EXPECT_STREQ(own.GetString(), "me");
+    EXPECT_EQ(own.GetCapacity(), 3u);
+    own.Set(own.GetString() + 1);
+    EXPECT_STREQ(own.GetString(), "e");
+    own.Append(own.GetString());
+    EXPECT_STREQ(own.GetString(), "ee");
+}
+
+TEST(clStringFormat, AcceptsItsOwnBufferAsAnArgument)
+{
+    char buffer[12] = "name";
+    clString::Format(buffer, sizeof buffer, "%s/%s", buffer, "x.quorvel");
+    EXPECT_STREQ(buffer, "name/x.quor");
+    std::string large(3000, 'p');
+    std::vector<char> big(large.begin(), large.end());
+    big.push_back(0);
+    clString::Format(big.data(), big.size(), "[%s]", big.data());
+    EXPECT_EQ(std::string(big.data()), "[" + std::string(2999, 'p'));
 }
 
 TEST(clStringFormatStatic, OverwritesAndAcceptsItsOwnResult)

@@ -1,0 +1,131 @@
+#include "app/kovSingleInstance.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/QuorvelSolitaireEngine.h"
+#include "platform/Alert.h"
+#include "platform/Folders.h"
+#include "platform/ModalDepth.h"
+#include "platform/SingleInstance.h"
+
+namespace kovSingleInstance {
+
+namespace {
+
+struct Claimed {
+    std::unique_ptr<platform::SingleInstance> instance;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::vector<std::vector<std::string>> waiting; // hand-overs not opened yet
+    bool retryPosted = false;
+};
+
+Claimed& State()
+{
+    static Claimed state;
+    return state;
+}
+
+// What the run function takes as files: every argument that is not an option.
+std::vector<std::string> Files(int argc, char** argv)
+{
+    std::vector<std::string> files;
+    for (int i = 1; i < argc && argv != nullptr; ++i) {
+        if (argv[i] != nullptr && argv[i][0] != '\0' && argv[i][0] != '-')
+            files.emplace_back(argv[i]);
+    }
+    return files;
+}
+
+void BringToFront()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(widget) != nullptr && widget->isVisible()) {
+            widget->raise();
+            widget->activateWindow();
+            return;
+        }
+    }
+}
+
+void OpenWaiting()
+{
+    Claimed& state = State();
+    // A dialog, panel or alert the player is answering belongs to the page that is up: the
+    // files wait until it is closed, so that no page is replaced under it.
+    if (platform::ModalDepth::Get() > 0) {
+        if (!state.retryPosted) {
+            state.retryPosted = true;
+            QTimer::singleShot(250, [] {
+                State().retryPosted = false;
+                OpenWaiting();
+            });
+        }
+        return;
+    }
+    std::vector<std::vector<std::string>> handed = std::move(state.waiting);
+    state.waiting.clear();
+    for (const std::vector<std::string>& files : handed) {
+        BringToFront();
+        if (QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get())
+            delegate->OpenFiles(files);
+    }
+}
+
+void TakeHandOvers()
+{
+    Claimed& state = State();
+    if (!state.instance)
+        return;
+    for (std::vector<std::string>& files : state.instance->Receive())
+        state.waiting.push_back(std::move(files));
+    if (!state.waiting.empty())
+        OpenWaiting();
+}
+
+} // namespace
+
+Outcome Claim(int argc, char** argv)
+{
+    Release();
+    const std::string config = platform::ConfigFolder();
+    auto instance =
+        std::make_unique<platform::SingleInstance>(config.empty() ? config : config + "/Larkspire");
+    switch (instance->Claim(Files(argc, argv))) {
+    case platform::SingleInstance::Role::HandedOver:
+        return Outcome::HandedOver;
+    case platform::SingleInstance::Role::Unreachable:
+        platform::RunAlert(platform::AlertStyle::Critical, "Larkspire is already running",
+                           "Another copy of Larkspire runs for this user but does not answer. "
+                           "Only one copy can run at a time, so that the two do not write over "
+                           "each other's options and results; quit the other copy first.");
+        return Outcome::Refused;
+    case platform::SingleInstance::Role::First:
+        break;
+    }
+    Claimed& state = State();
+    state.instance = std::move(instance);
+    if (state.instance->Descriptor() >= 0) {
+        state.notifier = std::make_unique<QSocketNotifier>(state.instance->Descriptor(),
+                                                           QSocketNotifier::Read);
+        QObject::connect(state.notifier.get(), &QSocketNotifier::activated, [] { TakeHandOvers(); });
+    }
+    return Outcome::Run;
+}
+
+void Release()
+{
+    Claimed& state = State();
+    state.notifier.reset();
+    state.instance.reset();
+    state.waiting.clear();
+}
+
+} // namespace kovSingleInstance

@@ -1,0 +1,18 @@
+// The application's side of running one copy per user: a later start hands its files to the
+// copy that runs and ends; the copy that runs opens them and comes to the front.
+#pragma once
+
+namespace kovSingleInstance {
+
+enum class Outcome { Run, HandedOver, Refused };
+
+// Claims the program for this user before anything reads the preferences. HandedOver: another
+// copy took the files of the command line; Refused: another copy does not answer (the player
+// is told). In both the caller ends at once. Run: this copy is the one, and files handed over
+// later open in it. Needs the application object.
+Outcome Claim(int argc, char** argv);
+
+// Gives the claim up (tests): the next Claim starts afresh.
+void Release();
+
+} // namespace kovSingleInstance

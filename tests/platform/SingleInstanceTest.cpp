@@ -1,0 +1,126 @@
+// One running copy per user: the lock beside the preferences, and the hand-over of files from a
+// later start to the copy that runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <memory>
+#include <thread>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/SingleInstance.h"
+#include "support/TempFolder.h"
+
+using platform::SingleInstance;
+using Files = std::vector<std::string>;
+
+namespace {
+
+// What a later start's Claim returns while the first copy takes hand-overs on its loop.
+SingleInstance::Role ClaimWhileServed(SingleInstance& first, SingleInstance& later,
+                                      const Files& files, std::vector<Files>& received)
+{
+    std::future<SingleInstance::Role> role = std::async(std::launch::async, [&] {
+        return later.Claim(files);
+    });
+    while (role.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        for (Files& handed : first.Receive())
+            received.push_back(std::move(handed));
+    }
+    return role.get();
+}
+
+} // namespace
+
+TEST(SingleInstance, ALaterStartHandsItsFilesToTheFirst)
+{
+    testsupport::TempFolder folder;
+    testsupport::WorkingDirectoryGuard guard;
+    ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+    const std::string here = testsupport::CurrentFolder();
+
+    SingleInstance first(folder / "config");
+    ASSERT_EQ(first.Claim({}), SingleInstance::Role::First);
+    ASSERT_GE(first.Descriptor(), 0);
+    EXPECT_TRUE(first.Receive().empty());
+
+    // Relative names are made absolute by the sender: the first copy runs elsewhere.
+    std::vector<Files> received;
+    SingleInstance second(folder / "config");
+    EXPECT_EQ(ClaimWhileServed(first, second, {"saved.quorvel", "/abs/deck.kovcards"}, received),
+              SingleInstance::Role::HandedOver);
+    SingleInstance third(folder / "config");
+    EXPECT_EQ(ClaimWhileServed(first, third, {}, received), SingleInstance::Role::HandedOver);
+    EXPECT_EQ(received, (std::vector<Files>{{here + "/saved.quorvel", "/abs/deck.kovcards"}, {}}));
+    EXPECT_TRUE(first.Receive().empty());
+
+    // Copies over other preferences (another user, another test) never meet.
+    SingleInstance elsewhere(folder / "other");
+    EXPECT_EQ(elsewhere.Claim({}), SingleInstance::Role::First);
+}
+
+TEST(SingleInstance, ACopyThatEndsWithoutTakingTheFilesGivesWayToTheNext)
+{
+    testsupport::TempFolder folder;
+    auto first = std::make_unique<SingleInstance>(folder / "config");
+    ASSERT_EQ(first->Claim({}), SingleInstance::Role::First);
+    // The first copy is ending: it takes no hand-over, and its lock goes a little later.
+    std::thread ending([&first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        first.reset();
+    });
+    SingleInstance next(folder / "config");
+    EXPECT_EQ(next.Claim({"/x.quorvel"}), SingleInstance::Role::First);
+    ending.join();
+}
+
+TEST(SingleInstance, TheLockGoesWithTheCopyThatHeldIt)
+{
+    testsupport::TempFolder folder;
+    {
+        SingleInstance first(folder / "config");
+        ASSERT_EQ(first.Claim({}), SingleInstance::Role::First);
+    }
+    SingleInstance next(folder / "config");
+    EXPECT_EQ(next.Claim({}), SingleInstance::Role::First);
+}
+
+TEST(SingleInstance, ACopyThatHoldsTheLockButDoesNotListenIsUnreachable)
+{
+    testsupport::TempFolder folder;
+    ASSERT_EQ(mkdir((folder / "config").c_str(), 0700), 0);
+    const int held = open((folder / "config/instance.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    SingleInstance later(folder / "config");
+    EXPECT_EQ(later.Claim({"x.quorvel"}, 200), SingleInstance::Role::Unreachable);
+    close(held);
+}
+
+TEST(SingleInstance, AHandOverThatIsTooLargeIsDroppedUnanswered)
+{
+    testsupport::TempFolder folder;
+    SingleInstance first(folder / "config");
+    ASSERT_EQ(first.Claim({}), SingleInstance::Role::First);
+    std::vector<Files> received;
+    SingleInstance large(folder / "config");
+    std::future<SingleInstance::Role> role = std::async(std::launch::async, [&large] {
+        return large.Claim({"/" + std::string(SingleInstance::kMaxMessage, 'x')}, 500);
+    });
+    while (role.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        for (Files& handed : first.Receive())
+            received.push_back(std::move(handed));
+    EXPECT_EQ(role.get(), SingleInstance::Role::Unreachable);
+    EXPECT_TRUE(received.empty());
+    // A well-behaved copy is still heard.
+    SingleInstance good(folder / "config");
+    EXPECT_EQ(ClaimWhileServed(first, good, {"/a"}, received), SingleInstance::Role::HandedOver);
+    EXPECT_EQ(received, (std::vector<Files>{{"/a"}}));
+}
