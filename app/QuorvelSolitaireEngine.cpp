@@ -168,7 +168,7 @@ QMenu* QuorvelSolitaireEngine::AddMenu(QMainWindow* target, const char* title,
         QAction* action = menu->addAction(spec.title);
         action->setProperty("selector", spec.selector);
         if (!spec.shortcut.isEmpty())
-            action->setShortcut(QKeySequence(spec.shortcut));
+            action->setShortcuts(QKeySequence::listFromString(spec.shortcut));
         action->setCheckable(spec.checkable);
         Connect(action, target);
     }
@@ -202,7 +202,7 @@ void QuorvelSolitaireEngine::BuildMainMenus(QMainWindow* target, bool playWindow
                  "Statistics|Statistics:", "Include in Favorites|Favorites:||check", nullptr,
                  "Close|Close:|Ctrl+W"});
         AddMenu(target, "Move",
-                {"Undo|Undo:|Ctrl+Z", "Redo|Redo:|Ctrl+Shift+Z", nullptr,
+                {"Undo|Undo:|Ctrl+Z", "Redo|Redo:|Ctrl+Shift+Z; Ctrl+Y", nullptr,
                  "Snapshot|Snapshot:", "Back to Snapshot|UndoSnap:", nullptr, "Hint|Hint:|Ctrl+H",
                  "AutoMove|AutoMove:|Ctrl+M", nullptr, "Pause|Pause:|Ctrl+P|check"});
     } else {

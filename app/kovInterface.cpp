@@ -766,20 +766,29 @@ void kovInterface::Terminate()
 void kovInterface::RestoreWindowFrames()
 {
     clRect frame;
-    if (gOptions.GetMainWindowFrame(&frame))
+    if (gOptions.GetMainWindowFrame(&frame)) {
         gMainWindow.SetFrame(frame);
+        gMainWindow.KeepOnScreen();
+    }
     const bool playFrame = gOptions.GetGameWindowFrame(&frame);
-    if (playFrame)
+    if (playFrame) {
         gScreenWindow.SetFrame(frame);
+        gScreenWindow.KeepOnScreen();
+    }
     mainToolBar.Create();
     gameToolBar.Create();
     mainTouchBar.Create();
     gameTouchBar.Create();
     if (!playFrame) {
-        // A first game fills the screen it is shown on, as a zoomed window does.
+        // A first game fills the screen it is shown on, as a zoomed window does: maximised, so
+        // that the window manager fits the title bar in, over a normal frame inside the screen.
         if (QWidget* window = gScreenWindow.GetWindow()) {
-            if (QScreen* screen = window->screen())
-                window->setGeometry(screen->availableGeometry());
+            if (QScreen* screen = window->screen()) {
+                const QRect area = screen->availableGeometry();
+                gScreenWindow.SetFrame(area.x() + area.width() / 10, area.y() + area.height() / 10,
+                                       area.width() * 4 / 5, area.height() * 4 / 5);
+            }
+            window->setWindowState(window->windowState() | Qt::WindowMaximized);
         }
     }
 }
@@ -795,8 +804,12 @@ void kovInterface::SaveWindowFrames()
     clRect frame;
     gMainWindow.GetFrame(frame);
     gOptions.SetMainWindowFrame(frame);
-    gScreenWindow.GetFrame(frame);
-    gOptions.SetGameWindowFrame(frame);
+    // A play window that no game has shown keeps the frame it was given (none at the first
+    // start, so that the first game opens zoomed).
+    if (gScreenWindow.WasShown()) {
+        gScreenWindow.GetFrame(frame);
+        gOptions.SetGameWindowFrame(frame);
+    }
 }
 
 // --- files handed to the application ---------------------------------------------------------------

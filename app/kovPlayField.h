@@ -47,4 +47,6 @@ private:
     std::uint64_t paintedChanges = 0;
     int scrollX = 0;
     int scrollY = 0;
+    // Set by the second press of a double click: its drags and release are not passed on.
+    bool swallowRelease = false;
 };

@@ -281,7 +281,7 @@ TEST_F(PlayField, RefusedDropPutsTheCardBack)
     EXPECT_TRUE(ShowsCard(frame, from->TopCard())) << "the card is drawn on its pile again";
 }
 
-TEST_F(PlayField, RightClickMovesACardAndADoubleClickReachesThePageAsTwoClicks)
+TEST_F(PlayField, RightClickMovesACardAndADoubleClickReachesThePageAsOneClick)
 {
     kovPile* from = Pile(kTableau, 1);
     const int32_t id = from->TopCard()->id;
@@ -291,8 +291,13 @@ TEST_F(PlayField, RightClickMovesACardAndADoubleClickReachesThePageAsTwoClicks)
     const kovCard* card = game->CardWithId(id);
     EXPECT_TRUE(ShowsCard(Frame(), card));
 
-    // A double click is two presses and two releases; each release on its own pile is a click.
+    // A double click is one gesture: had its second press reached the page, the card the
+    // first click uncovered would have moved too.
     DoubleClick(game->PointOfCard(kTableau, 3, 3));
+    EXPECT_EQ(game->basicClicks, 1);
+    // The next press after it is a click of its own again.
+    Press(game->PointOfCard(kTableau, 3, 3));
+    Release(game->PointOfCard(kTableau, 3, 3));
     EXPECT_EQ(game->basicClicks, 2);
 }
 
