@@ -32,6 +32,7 @@
 #include "library/ui/clStatusBar.h"
 #include "library/ui/clWindow.h"
 #include "platform/MainQueue.h"
+#include "platform/qt/QtAlertSink.h"
 
 QuorvelSolitaireEngine* QuorvelSolitaireEngine::Get()
 {
@@ -374,6 +375,18 @@ void QuorvelSolitaireEngine::MenuNeedsUpdate(QMenu* menu)
         return;
     if (auto* list = dynamic_cast<kovGameList*>(gCurrentGame))
         list->UpdateMenu(menu);
+    // Game saving and automatic play belong to a running game: the list shows the player's
+    // settings as the play window would, without offering to change them where no game is.
+    for (QAction* action : menu->actions()) {
+        const QString selector = action->property("selector").toString();
+        if (selector == QLatin1String("GameSaving:")) {
+            action->setChecked(gOptions.autosave || gOptions.climbmode);
+            action->setEnabled(false);
+        } else if (selector == QLatin1String("AutoPlay:")) {
+            action->setChecked(gOptions.autoplay);
+            action->setEnabled(false);
+        }
+    }
 }
 
 void QuorvelSolitaireEngine::ApplicationDidFinishLaunching()
@@ -595,8 +608,16 @@ bool QuorvelSolitaireEngine::Perform(const char* selector, QObject* senderObject
         };
         table["Quit:"] = [](QuorvelSolitaireEngine& delegate, QWidget*) { delegate.Quit(); };
         table["About:"] = [](QuorvelSolitaireEngine&, QWidget* from) {
-            QMessageBox::about(from, QStringLiteral("About Larkspire"),
-                               QStringLiteral("Larkspire\nA solitaire collection."));
+            QMessageBox box(from != nullptr ? from : platform::MessageOwner());
+            box.setWindowTitle(QStringLiteral("About Larkspire"));
+            box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+            box.setTextFormat(Qt::RichText);
+            box.setText(QStringLiteral("<h3>Larkspire</h3><p>Version %1</p>"
+                                       "<p>A collection of patience games.</p>")
+                            .arg(QStringLiteral(LARKSPIRE_VERSION)));
+            box.setStandardButtons(QMessageBox::Ok);
+            platform::FitMessageBox(box);
+            box.exec();
         };
         table["Options:"] = [](QuorvelSolitaireEngine&, QWidget*) { gInterface.ShowOptions(); };
         table["HighScores:"] = [](QuorvelSolitaireEngine&, QWidget*) {

@@ -1056,11 +1056,28 @@ void kovInterface::RestoreStatistics()
 
 // --- web pages ---------------------------------------------------------------------------------------
 
+namespace {
+// Without a browser a web button would do nothing visible: the player is told, with the
+// address to open by hand.
+void ReportNoBrowser(const std::string& address)
+{
+    const std::string text = "No web browser could be started to show the page\n" + address +
+                             "\n\nOpen this address in a web browser to see it.";
+    SetSystemErrorCode(EIO);
+    SetSystemError(text.c_str(), "Web Page");
+    SystemError();
+}
+} // namespace
+
 void kovInterface::OpenWebPage(const char* name, const char* suffix)
 {
     // The site, the page's form and the browser seam live in one place.
-    if (name != nullptr)
-        SetSystemErrorCode(platform::OpenWebPage(name, suffix) ? 0 : EIO);
+    if (name == nullptr)
+        return;
+    const bool opened = platform::OpenWebPage(name, suffix);
+    SetSystemErrorCode(opened ? 0 : EIO);
+    if (!opened && name[0] != '\0')
+        ReportNoBrowser(platform::WebPageAddress(name, suffix));
 }
 
 void kovInterface::OpenScorePage(const char* address)
@@ -1076,5 +1093,8 @@ void kovInterface::OpenURL(const char* text)
 {
     if (text == nullptr)
         return;
-    SetSystemErrorCode(platform::OpenURL(text) ? 0 : EIO);
+    const bool opened = platform::OpenURL(text);
+    SetSystemErrorCode(opened ? 0 : EIO);
+    if (!opened && text[0] != '\0')
+        ReportNoBrowser(text);
 }

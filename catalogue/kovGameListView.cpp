@@ -307,6 +307,24 @@ void kovGameListView::SelectLastGame()
     SelectGameIn({});
 }
 
+void kovGameListView::ShowMatches(bool searching)
+{
+    KOVTreeView* tree = GetTreeView();
+    if (tree == nullptr || tree->model() == nullptr)
+        return;
+    if (shownMode == 0) {
+        const QModelIndex root;
+        const int rows = tree->model()->rowCount(root);
+        for (int r = 0; r < rows; r++) {
+            const bool matches = tree->model()->rowCount(tree->model()->index(r, 0, root)) > 0;
+            tree->setRowHidden(r, root, searching && !matches);
+            if (searching && matches)
+                ExpandGroup(r, true);
+        }
+    }
+    tree->scrollToTop();
+}
+
 void kovGameListView::UpdatePageInfo()
 {
     if (owner != nullptr)

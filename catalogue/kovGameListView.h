@@ -52,6 +52,9 @@ public:
     kovGameEntry* GetGroupGame(uint32_t n) const;
     int FindGroupRow(uint32_t groupIndex) const;
     void SelectLastGame();
+    // While the player searches, the groups tree shows the groups holding matches opened and
+    // the others not at all, from its top; without a search every group shows again.
+    void ShowMatches(bool searching);
     void RefreshGroup();
     void ExpandCurrentGroup();
     void ToggleLargeIcons();

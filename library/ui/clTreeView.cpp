@@ -223,9 +223,20 @@ public:
         Sort(node);
     }
 
+    // Rows holding rows of their own (the groups of a tree) keep their order: only the rows
+    // below them are sorted.
+    static bool HoldsGroups(const Node* node)
+    {
+        for (const std::unique_ptr<Node>& child : node->children) {
+            if (child->item != nullptr && !child->item->IsLeaf())
+                return true;
+        }
+        return false;
+    }
+
     void Sort(Node* node)
     {
-        if (!sortKey.empty()) {
+        if (!sortKey.empty() && !HoldsGroups(node)) {
             const char* key = sortKey.c_str();
             const bool up = ascending;
             std::stable_sort(
@@ -421,6 +432,12 @@ KOVTreeView::KOVTreeView(QWidget* parent) : QTreeView(parent), treeModel(new Mod
                 const bool up = order == Qt::AscendingOrder;
                 if (key == treeModel->sortKey && up == treeModel->ascending)
                     return;
+                // A third click on the same title (descending, then ascending again) gives
+                // back the rows' own order, which no column's sort would.
+                if (key == treeModel->sortKey && !treeModel->ascending && up) {
+                    SetSortDescriptor(std::string(), true);
+                    return;
+                }
                 SetSortDescriptor(key, up);
             });
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) {

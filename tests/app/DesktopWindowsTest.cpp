@@ -21,6 +21,8 @@
 #include "catalogue/kovDisplayList.h"
 #include "catalogue/kovOptions.h"
 #include "library/ui/clWindow.h"
+#include "platform/Alert.h"
+#include "platform/WebBrowser.h"
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/WindowResource.h"
 #include "support/AppHarness.h"
@@ -227,6 +229,24 @@ TEST_F(Desktop, ReturnPressesTheObviousButtonOfEachDialog)
         EXPECT_EQ(pressed.toStdString(), c.button);
         dialog->hide();
     }
+}
+
+TEST_F(Desktop, AWebPageThatNoBrowserCanShowIsReportedWithItsAddress)
+{
+    platform::ScopedAlertSink alerts;
+    {
+        // With a browser: nothing to say.
+        platform::ScopedWebBrowser browser;
+        gInterface.OpenWebPage("index", nullptr);
+        EXPECT_TRUE(alerts.Alerts().empty());
+    }
+    // Without one (the silent browser refuses everything), the player sees why.
+    gInterface.OpenWebPage("cardsets", nullptr);
+    gInterface.OpenURL("mailto:someone@example.org");
+    ASSERT_EQ(alerts.Alerts().size(), 2u);
+    EXPECT_NE(alerts.Alerts()[0].informative.find(platform::WebPageAddress("cardsets")), std::string::npos)
+        << alerts.Alerts()[0].informative;
+    EXPECT_NE(alerts.Alerts()[1].informative.find("mailto:someone@example.org"), std::string::npos);
 }
 
 } // namespace
