@@ -318,8 +318,11 @@ void kovGameListView::ShowMatches(bool searching)
         for (int r = 0; r < rows; r++) {
             const bool matches = tree->model()->rowCount(tree->model()->index(r, 0, root)) > 0;
             tree->setRowHidden(r, root, searching && !matches);
-            if (searching && matches)
+            if (searching && matches) {
+                showingMatches = true;
                 ExpandGroup(r, true);
+                showingMatches = false;
+            }
         }
     }
     tree->scrollToTop();
@@ -441,7 +444,7 @@ void kovGameListView::OnDoubleClick(const clTreeItemPtr& item, const clIndexPath
 
 void kovGameListView::OnExpand(const clTreeItemPtr& item, const clIndexPath& path)
 {
-    if (item == nullptr || item->IsLeaf())
+    if (item == nullptr || item->IsLeaf() || showingMatches)
         return;
     const std::string* name = item->GetText("name");
     uint32_t g = groupCount;

@@ -98,6 +98,9 @@ private:
     clTreeItems groupNodes;
     kovGameEntry* selection = nullptr;
     bool large = false;
+    // Set while a search opens every group holding matches: the one-open-group rule and the
+    // selection that follows an expansion wait until the player opens a group.
+    bool showingMatches = false;
     uint32_t entryCount = 0;
     kovGameEntry* entries = nullptr; // the page's, not owned
 };
