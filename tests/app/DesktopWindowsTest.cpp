@@ -20,6 +20,8 @@
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovDisplayList.h"
 #include "catalogue/kovOptions.h"
+#include "catalogue/kovResult.h"
+#include "catalogue/kovResultListView.h"
 #include "library/ui/clWindow.h"
 #include "platform/Alert.h"
 #include "platform/WebBrowser.h"
@@ -247,6 +249,22 @@ TEST_F(Desktop, AWebPageThatNoBrowserCanShowIsReportedWithItsAddress)
     EXPECT_NE(alerts.Alerts()[0].informative.find(platform::WebPageAddress("cardsets")), std::string::npos)
         << alerts.Alerts()[0].informative;
     EXPECT_NE(alerts.Alerts()[1].informative.find("mailto:someone@example.org"), std::string::npos);
+}
+
+TEST_F(Desktop, TheResultsTellWonFromLostGamesInTheirFirstColumn)
+{
+    kovResult won, lost;
+    won.SetWon(3, 52, 1200);
+    lost.SetLost(4, 10, 900);
+    kovResultListView list;
+    list.AddRow(&won);
+    list.AddRow(&lost);
+    clCell first;
+    ASSERT_TRUE(list.FillCell(0, QStringLiteral("Icon"), first));
+    EXPECT_FALSE(first.GetImage().isNull()) << "a won game carries the victory mark";
+    clCell second;
+    ASSERT_TRUE(list.FillCell(1, QStringLiteral("Icon"), second));
+    EXPECT_TRUE(second.GetImage().isNull());
 }
 
 } // namespace
