@@ -82,6 +82,9 @@ bool kovGameListView::Attach(QTreeView* view)
             columns.push_back({c.identifier, c.title, c.key, c.width});
         tree->SetColumns(columns);
     }
+    // Sorting by a column orders the games within each group; the groups stay in the order
+    // the player gave them.
+    tree->SetKeepsGroupOrder(true);
     SetSelectionGuard(&gOptions.listRebuilding);
     return true;
 }

@@ -193,6 +193,7 @@ public:
     clTreeItems content;
     std::string sortKey;
     bool ascending = true;
+    bool keepGroupOrder = false;
     Node root;
 
     Node* NodeOf(const QModelIndex& index) const
@@ -223,8 +224,6 @@ public:
         Sort(node);
     }
 
-    // Rows holding rows of their own (the groups of a tree) keep their order: only the rows
-    // below them are sorted.
     static bool HoldsGroups(const Node* node)
     {
         for (const std::unique_ptr<Node>& child : node->children) {
@@ -236,7 +235,7 @@ public:
 
     void Sort(Node* node)
     {
-        if (!sortKey.empty() && !HoldsGroups(node)) {
+        if (!sortKey.empty() && !(keepGroupOrder && HoldsGroups(node))) {
             const char* key = sortKey.c_str();
             const bool up = ascending;
             std::stable_sort(
@@ -501,6 +500,14 @@ void KOVTreeView::SetContent(clTreeItems content)
 const clTreeItems& KOVTreeView::Content() const { return treeModel->content; }
 
 void KOVTreeView::Rearrange() { treeModel->Arrange(); }
+
+void KOVTreeView::SetKeepsGroupOrder(bool keep)
+{
+    if (treeModel->keepGroupOrder == keep)
+        return;
+    treeModel->keepGroupOrder = keep;
+    treeModel->Arrange();
+}
 
 void KOVTreeView::SetSortDescriptor(const std::string& key, bool ascending)
 {
