@@ -390,7 +390,7 @@ TEST_F(Preferences, WithTheGameListASolidColourBecomesThePlayersBackgroundToo)
     Run(true, [](kovPreferencesDialog& dialog) {
         ShowTab(dialog, 3);
         EXPECT_FALSE(Find<QCheckBox>(dialog, "defaultbackground")->isEnabled());
-        EXPECT_TRUE(Find<QCheckBox>(dialog, "stretched")->isChecked()) << "the player's kind";
+        EXPECT_TRUE(Find<QAbstractButton>(dialog, "stretched")->isChecked()) << "the player's kind";
         Click(dialog, "solid");
         dialog.colourTarget = 0;
         dialog.SetPanelColour(0, 0, 0x80);
@@ -479,7 +479,7 @@ TEST_F(Preferences, InAGameResetShowsTheGamesOwnBackgroundAndBrowseAddsThePictur
         EXPECT_EQ(Find<QAbstractButton>(dialog, "defaultbutton")->text(),
                   "Reset to Default Background");
         Click(dialog, "defaultbutton");
-        EXPECT_TRUE(Find<QCheckBox>(dialog, "tiled")->isChecked());
+        EXPECT_TRUE(Find<QAbstractButton>(dialog, "tiled")->isChecked());
         EXPECT_EQ(Find<QComboBox>(dialog, "image")->currentText(), "images/felt.png");
         Click(dialog, "browsebutton");
         EXPECT_EQ(Find<QComboBox>(dialog, "image")->itemText(0), "/tmp/pictures/table.jpg");
