@@ -17,6 +17,9 @@
 #include <string>
 
 #include "app/kovInterface.h"
+#include "app/kovMessageBox.h"
+#include "library/ui/clDialog.h"
+#include "platform/ModalResponder.h"
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovDisplayList.h"
 #include "catalogue/kovOptions.h"
@@ -265,6 +268,31 @@ TEST_F(Desktop, TheResultsTellWonFromLostGamesInTheirFirstColumn)
     clCell second;
     ASSERT_TRUE(list.FillCell(1, QStringLiteral("Icon"), second));
     EXPECT_TRUE(second.GetImage().isNull());
+}
+
+TEST_F(Desktop, AMessageOpensOverItsWindowNotInTheScreensCorner)
+{
+    const QRect area = Area();
+    playWindowWidget->show();
+    gScreenWindow.SetFrame(area.x() + area.width() / 3, area.y() + area.height() / 3, 420, 300);
+    QApplication::processEvents();
+    QPoint shownCentre;
+    platform::ModalResponder::Push({platform::ModalKind::Message, true, {}, [&shownCentre](void* object) {
+        QWidget* sheet = static_cast<clDialog*>(object)->GetWindow();
+        ASSERT_NE(sheet, nullptr);
+        sheet->show();
+        QApplication::processEvents();
+        shownCentre = sheet->frameGeometry().center();
+        sheet->hide();
+    }});
+    // A long text makes the sheet grow before it is shown.
+    MessageBox("This game is lost! A message long enough to make the sheet grow before it is "
+               "shown, which once pinned it to the corner where it was made.",
+               gScreenWindow.GetWindow());
+    const QPoint parentCentre = playWindowWidget->frameGeometry().center();
+    EXPECT_LE((shownCentre - parentCentre).manhattanLength(), 40)
+        << shownCentre.x() << "," << shownCentre.y() << " over " << parentCentre.x() << ","
+        << parentCentre.y();
 }
 
 } // namespace
