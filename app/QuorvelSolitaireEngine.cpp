@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QBackingStore>
 #include <QHideEvent>
 #include <QCloseEvent>
@@ -93,7 +95,11 @@ GameMenu::GameMenu()
 {
     setObjectName(QStringLiteral("GameMenu"));
     setWindowTitle(QStringLiteral("Larkspire"));
-    resize(980, 620); // room for the outline's columns beside the preview
+    // Room for the outline's columns up to Last Played beside the preview, within the screen.
+    QSize size(1180, 660);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
 }
 
 void GameMenu::closeEvent(QCloseEvent* event)
