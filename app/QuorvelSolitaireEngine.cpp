@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QBackingStore>
 #include <QHideEvent>
 #include <QCloseEvent>
@@ -33,6 +35,7 @@
 #include "library/ui/clWindow.h"
 #include "platform/MainQueue.h"
 #include "platform/qt/ModalService.h"
+#include "platform/qt/QtAlertSink.h"
 
 QuorvelSolitaireEngine* QuorvelSolitaireEngine::Get()
 {
@@ -93,7 +96,11 @@ GameMenu::GameMenu()
 {
     setObjectName(QStringLiteral("GameMenu"));
     setWindowTitle(QStringLiteral("Larkspire"));
-    resize(980, 620); // room for the outline's columns beside the preview
+    // Room for the outline's columns up to Last Played beside the preview, within the screen.
+    QSize size(1180, 660);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
 }
 
 void GameMenu::closeEvent(QCloseEvent* event)
@@ -169,7 +176,7 @@ QMenu* QuorvelSolitaireEngine::AddMenu(QMainWindow* target, const char* title,
         QAction* action = menu->addAction(spec.title);
         action->setProperty("selector", spec.selector);
         if (!spec.shortcut.isEmpty())
-            action->setShortcut(QKeySequence(spec.shortcut));
+            action->setShortcuts(QKeySequence::listFromString(spec.shortcut));
         action->setCheckable(spec.checkable);
         Connect(action, target);
     }
@@ -203,7 +210,7 @@ void QuorvelSolitaireEngine::BuildMainMenus(QMainWindow* target, bool playWindow
                  "Statistics|Statistics:", "Include in Favorites|Favorites:||check", nullptr,
                  "Close|Close:|Ctrl+W"});
         AddMenu(target, "Move",
-                {"Undo|Undo:|Ctrl+Z", "Redo|Redo:|Ctrl+Shift+Z", nullptr,
+                {"Undo|Undo:|Ctrl+Z", "Redo|Redo:|Ctrl+Shift+Z; Ctrl+Y", nullptr,
                  "Snapshot|Snapshot:", "Back to Snapshot|UndoSnap:", nullptr, "Hint|Hint:|Ctrl+H",
                  "AutoMove|AutoMove:|Ctrl+M", nullptr, "Pause|Pause:|Ctrl+P|check"});
     } else {
@@ -378,6 +385,18 @@ void QuorvelSolitaireEngine::MenuNeedsUpdate(QMenu* menu)
         return;
     if (auto* list = dynamic_cast<kovGameList*>(gCurrentGame))
         list->UpdateMenu(menu);
+    // Game saving and automatic play belong to a running game: the list shows the player's
+    // settings as the play window would, without offering to change them where no game is.
+    for (QAction* action : menu->actions()) {
+        const QString selector = action->property("selector").toString();
+        if (selector == QLatin1String("GameSaving:")) {
+            action->setChecked(gOptions.autosave || gOptions.climbmode);
+            action->setEnabled(false);
+        } else if (selector == QLatin1String("AutoPlay:")) {
+            action->setChecked(gOptions.autoplay);
+            action->setEnabled(false);
+        }
+    }
 }
 
 void QuorvelSolitaireEngine::ApplicationDidFinishLaunching()
@@ -600,10 +619,16 @@ bool QuorvelSolitaireEngine::Perform(const char* selector, QObject* senderObject
         table["Quit:"] = [](QuorvelSolitaireEngine& delegate, QWidget*) { delegate.Quit(); };
         table["About:"] = [](QuorvelSolitaireEngine&, QWidget* from) {
             // A modal run of the program's own, which the clock and the tests know about.
-            QMessageBox about(QMessageBox::Information, QStringLiteral("About Larkspire"),
-                              QStringLiteral("Larkspire\nA solitaire collection."),
-                              QMessageBox::Ok, from);
+            QMessageBox about(from != nullptr ? from : platform::MessageOwner());
             about.setObjectName(QStringLiteral("About"));
+            about.setWindowTitle(QStringLiteral("About Larkspire"));
+            about.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+            about.setTextFormat(Qt::RichText);
+            about.setText(QStringLiteral("<h3>Larkspire</h3><p>Version %1</p>"
+                                         "<p>A collection of patience games.</p>")
+                              .arg(QStringLiteral(LARKSPIRE_VERSION)));
+            about.setStandardButtons(QMessageBox::Ok);
+            platform::FitMessageBox(about);
             platform::qt::RunModalDialog(about, "About");
         };
         table["Options:"] = [](QuorvelSolitaireEngine&, QWidget*) { gInterface.ShowOptions(); };

@@ -842,20 +842,29 @@ void kovInterface::Terminate()
 void kovInterface::RestoreWindowFrames()
 {
     clRect frame;
-    if (gOptions.GetMainWindowFrame(&frame))
+    if (gOptions.GetMainWindowFrame(&frame)) {
         gMainWindow.SetFrame(frame);
+        gMainWindow.KeepOnScreen();
+    }
     const bool playFrame = gOptions.GetGameWindowFrame(&frame);
-    if (playFrame)
+    if (playFrame) {
         gScreenWindow.SetFrame(frame);
+        gScreenWindow.KeepOnScreen();
+    }
     mainToolBar.Create();
     gameToolBar.Create();
     mainTouchBar.Create();
     gameTouchBar.Create();
     if (!playFrame) {
-        // A first game fills the screen it is shown on, as a zoomed window does.
+        // A first game fills the screen it is shown on, as a zoomed window does: maximised, so
+        // that the window manager fits the title bar in, over a normal frame inside the screen.
         if (QWidget* window = gScreenWindow.GetWindow()) {
-            if (QScreen* screen = window->screen())
-                window->setGeometry(screen->availableGeometry());
+            if (QScreen* screen = window->screen()) {
+                const QRect area = screen->availableGeometry();
+                gScreenWindow.SetFrame(area.x() + area.width() / 10, area.y() + area.height() / 10,
+                                       area.width() * 4 / 5, area.height() * 4 / 5);
+            }
+            window->setWindowState(window->windowState() | Qt::WindowMaximized);
         }
     }
 }
@@ -880,8 +889,12 @@ void kovInterface::SaveWindowFrames()
     clRect frame;
     gMainWindow.GetFrame(frame);
     gOptions.SetMainWindowFrame(frame);
-    gScreenWindow.GetFrame(frame);
-    gOptions.SetGameWindowFrame(frame);
+    // A play window that no game has shown keeps the frame it was given (none at the first
+    // start, so that the first game opens zoomed).
+    if (gScreenWindow.WasShown()) {
+        gScreenWindow.GetFrame(frame);
+        gOptions.SetGameWindowFrame(frame);
+    }
 }
 
 // --- files handed to the application ---------------------------------------------------------------
@@ -1135,11 +1148,28 @@ void kovInterface::RestoreStatistics()
 
 // --- web pages ---------------------------------------------------------------------------------------
 
+namespace {
+// Without a browser a web button would do nothing visible: the player is told, with the
+// address to open by hand.
+void ReportNoBrowser(const std::string& address)
+{
+    const std::string text = "No web browser could be started to show the page\n" + address +
+                             "\n\nOpen this address in a web browser to see it.";
+    SetSystemErrorCode(EIO);
+    SetSystemError(text.c_str(), "Web Page");
+    SystemError();
+}
+} // namespace
+
 void kovInterface::OpenWebPage(const char* name, const char* suffix)
 {
     // The site, the page's form and the browser seam live in one place.
-    if (name != nullptr)
-        SetSystemErrorCode(platform::OpenWebPage(name, suffix) ? 0 : EIO);
+    if (name == nullptr)
+        return;
+    const bool opened = platform::OpenWebPage(name, suffix);
+    SetSystemErrorCode(opened ? 0 : EIO);
+    if (!opened && name[0] != '\0')
+        ReportNoBrowser(platform::WebPageAddress(name, suffix));
 }
 
 void kovInterface::OpenScorePage(const char* address)
@@ -1155,5 +1185,8 @@ void kovInterface::OpenURL(const char* text)
 {
     if (text == nullptr)
         return;
-    SetSystemErrorCode(platform::OpenURL(text) ? 0 : EIO);
+    const bool opened = platform::OpenURL(text);
+    SetSystemErrorCode(opened ? 0 : EIO);
+    if (!opened && text[0] != '\0')
+        ReportNoBrowser(text);
 }

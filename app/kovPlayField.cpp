@@ -157,16 +157,29 @@ void kovPlayField::Press(QMouseEvent* event)
     gInterface.SetEventModifiers(0);
 }
 
-void kovPlayField::mousePressEvent(QMouseEvent* event) { Press(event); }
+void kovPlayField::mousePressEvent(QMouseEvent* event)
+{
+    swallowRelease = false;
+    Press(event);
+}
 
-// Each press of a double click reaches the page as a press of its own; the page tells clicks
-// from drags by the release.
-void kovPlayField::mouseDoubleClickEvent(QMouseEvent* event) { Press(event); }
+// A click already plays a card; a double click is one gesture, not two clicks: its second
+// press and the release that ends it reach nobody, so that it makes one move (the card it
+// uncovered stays where it is).
+void kovPlayField::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        swallowRelease = true;
+}
 
 void kovPlayField::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    if (swallowRelease) {
+        swallowRelease = false;
+        return;
+    }
     const QPointF at = event->position();
     gInterface.SetEventModifiers(EventModifiers(event->modifiers()));
     gInterface.MouseUp(at.x(), at.y());
@@ -176,10 +189,10 @@ void kovPlayField::mouseReleaseEvent(QMouseEvent* event)
 void kovPlayField::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
-    if (event->buttons() & Qt::LeftButton)
-        gInterface.MouseDragged(at.x(), at.y());
-    else
+    if (!(event->buttons() & Qt::LeftButton))
         gInterface.MouseMoved(at.x(), at.y());
+    else if (!swallowRelease)
+        gInterface.MouseDragged(at.x(), at.y());
 }
 
 void kovPlayField::keyPressEvent(QKeyEvent* event)

@@ -49,4 +49,6 @@ private:
     double paintTime = 0.0; // the media time of the last recorded frame
     int scrollX = 0;
     int scrollY = 0;
+    // Set by the second press of a double click: its drags and release are not passed on.
+    bool swallowRelease = false;
 };

@@ -57,16 +57,34 @@ void OpenColourPanel(KOVPreferencesDialog* controller, uint32_t colour)
     if (panel == nullptr) {
         panel = new QColorDialog(controller->GetWindowRoot());
         panel->setObjectName(QStringLiteral("colourPanel"));
-        panel->setOption(QColorDialog::NoButtons);
+        panel->setOption(QColorDialog::DontUseNativeDialog);
+        // Each colour the player tries is shown at once; OK (or Return) keeps the last one,
+        // Cancel (or Escape) gives back the colour the panel opened with.
         QObject::connect(panel, &QColorDialog::currentColorChanged, controller,
                          [controller](const QColor& c) {
                              controller->ChangeColor(c.red(), c.green(), c.blue());
                          });
+        QObject::connect(panel, &QColorDialog::colorSelected, controller,
+                         [controller](const QColor& c) {
+                             controller->ChangeColor(c.red(), c.green(), c.blue());
+                         });
+        QObject::connect(panel, &QDialog::rejected, controller, [controller, panel] {
+            const QColor c = panel->property("openedWith").value<QColor>();
+            if (c.isValid())
+                controller->ChangeColor(c.red(), c.green(), c.blue());
+        });
     }
-    const QSignalBlocker block(panel);
-    panel->setCurrentColor(QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
+    const QColor opened((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+    panel->setProperty("openedWith", opened);
+    {
+        const QSignalBlocker block(panel);
+        panel->setCurrentColor(opened);
+    }
+    // Never smaller than its controls need: its own buttons must stay in sight.
+    panel->resize(panel->sizeHint().expandedTo(panel->minimumSizeHint()).expandedTo(panel->size()));
     panel->show();
     panel->raise();
+    panel->activateWindow();
 }
 
 bool Differs(const clCheckBox& box, bool option) { return box.GetCheck() != option; }

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
@@ -62,7 +63,43 @@ char* CopyText(const char* text)
 }
 } // namespace
 
-void SetSplashScreen(QWidget* splash) { gSplash = splash; }
+namespace {
+// The splash stays in front of every window; a message or dialog opened during start-up (a
+// damaged games file, a card set that cannot be read) would open behind it and the program
+// would look hung. Such a window makes the splash step aside for good.
+class SplashStepsAside : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || gSplash.isNull() || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == gSplash || !widget->isWindow())
+            return false;
+        const Qt::WindowType type = widget->windowType();
+        if (widget->isModal() || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool)
+            CloseSplashScreen();
+        return false;
+    }
+};
+
+void WatchForWindowsOverSplash()
+{
+    static QPointer<QObject> watcher;
+    if (!watcher.isNull() || QCoreApplication::instance() == nullptr)
+        return;
+    watcher = new SplashStepsAside;
+    watcher->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watcher);
+}
+} // namespace
+
+void SetSplashScreen(QWidget* splash)
+{
+    gSplash = splash;
+    if (splash != nullptr)
+        WatchForWindowsOverSplash();
+}
 
 QWidget* GetSplashScreen() { return gSplash.data(); }
 

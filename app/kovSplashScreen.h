@@ -16,7 +16,8 @@ class QProgressBar;
 class QString;
 class QWidget;
 
-// Registers the splash window that is up (null: none).
+// Registers the splash window that is up (null: none). While one is up, any dialog or modal
+// window that is shown closes it, so that nothing opens hidden behind it.
 void SetSplashScreen(QWidget* splash);
 // Closes the splash window at once if it is up; nothing otherwise.
 void CloseSplashScreen();

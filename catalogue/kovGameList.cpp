@@ -8,6 +8,9 @@
 #include <numeric>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
@@ -156,10 +159,30 @@ kovGameListPanel::kovGameListPanel(QWidget* parent)
         if (gOptions.gameListActive && gCurrentGame != nullptr)
             gCurrentGame->HandleGameFilter();
     });
+    filter->installEventFilter(this);
     connect(players, &QComboBox::activated, this, [] {
         if (gOptions.gameListActive && gCurrentGame != nullptr)
             gCurrentGame->HandlePopupList();
     });
+}
+
+bool kovGameListPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != filter || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Down && key != Qt::Key_Up && key != Qt::Key_PageDown &&
+        key != Qt::Key_PageUp)
+        return false;
+    games->setFocus(Qt::OtherFocusReason);
+    // With no row current yet, the first step lands on the first row rather than skipping it.
+    if (!games->currentIndex().isValid() && games->model() != nullptr &&
+        games->model()->rowCount() > 0) {
+        games->setCurrentIndex(games->model()->index(0, 0));
+        return true;
+    }
+    QCoreApplication::sendEvent(games, event);
+    return true;
 }
 
 void kovGameListPanel::ShowPreview(const QString& file)
@@ -547,6 +570,7 @@ void kovGameList::HandleGameFilter()
                                    : 0;
         view.ExpandGroup(view.FindGroupRow(group), true);
     }
+    view.ShowMatches(gGameFilter != nullptr);
     view.SelectLastGame();
 }
 
@@ -561,10 +585,11 @@ void kovGameList::SaveViewState()
     view.SaveColumns();
     char key[kovOptions::kNameSize];
     bool up = true;
-    if (view.GetSort(key, sizeof key, &up)) {
-        gOptions.SetSortColumn(key);
+    // No sort (the rows' own order) is kept as well as a column's.
+    const bool sorted = view.GetSort(key, sizeof key, &up);
+    gOptions.SetSortColumn(sorted ? key : "");
+    if (sorted)
         gOptions.ascend = up;
-    }
     view.Detach();
 }
 
@@ -593,10 +618,10 @@ bool kovGameList::StartGame(kovGameInfo* record)
     if (gOptions.gameListActive && view.GetTreeView() != nullptr) {
         char key[kovOptions::kNameSize];
         bool up = true;
-        if (view.GetSort(key, sizeof key, &up)) {
-            gOptions.SetSortColumn(key);
+        const bool sorted = view.GetSort(key, sizeof key, &up);
+        gOptions.SetSortColumn(sorted ? key : "");
+        if (sorted)
             gOptions.ascend = up;
-        }
         sortColumn = gOptions.sort;
     }
     gOptions.gameListActive = false;

@@ -41,6 +41,11 @@ public:
     void ShowPreview(const QString& file);
     void FillPlayers();
 
+protected:
+    // The arrow keys in the search field go on to the list, as in a search field of a file
+    // dialog: the player types, then walks down the matches.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     explicit kovGameListPanel(QWidget* parent = nullptr);
     KOVTreeView* games;

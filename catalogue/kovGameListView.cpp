@@ -82,6 +82,9 @@ bool kovGameListView::Attach(QTreeView* view)
             columns.push_back({c.identifier, c.title, c.key, c.width});
         tree->SetColumns(columns);
     }
+    // Sorting by a column orders the games within each group; the groups stay in the order
+    // the player gave them.
+    tree->SetKeepsGroupOrder(true);
     SetSelectionGuard(&gOptions.listRebuilding);
     return true;
 }
@@ -309,6 +312,27 @@ void kovGameListView::SelectLastGame()
     SelectGameIn({});
 }
 
+void kovGameListView::ShowMatches(bool searching)
+{
+    KOVTreeView* tree = GetTreeView();
+    if (tree == nullptr || tree->model() == nullptr)
+        return;
+    if (shownMode == 0) {
+        const QModelIndex root;
+        const int rows = tree->model()->rowCount(root);
+        for (int r = 0; r < rows; r++) {
+            const bool matches = tree->model()->rowCount(tree->model()->index(r, 0, root)) > 0;
+            tree->setRowHidden(r, root, searching && !matches);
+            if (searching && matches) {
+                showingMatches = true;
+                ExpandGroup(r, true);
+                showingMatches = false;
+            }
+        }
+    }
+    tree->scrollToTop();
+}
+
 void kovGameListView::UpdatePageInfo()
 {
     if (owner != nullptr)
@@ -425,7 +449,7 @@ void kovGameListView::OnDoubleClick(const clTreeItemPtr& item, const clIndexPath
 
 void kovGameListView::OnExpand(const clTreeItemPtr& item, const clIndexPath& path)
 {
-    if (item == nullptr || item->IsLeaf())
+    if (item == nullptr || item->IsLeaf() || showingMatches)
         return;
     const std::string* name = item->GetText("name");
     uint32_t g = groupCount;

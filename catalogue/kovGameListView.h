@@ -52,6 +52,9 @@ public:
     kovGameEntry* GetGroupGame(uint32_t n) const;
     int FindGroupRow(uint32_t groupIndex) const;
     void SelectLastGame();
+    // While the player searches, the groups tree shows the groups holding matches opened and
+    // the others not at all, from its top; without a search every group shows again.
+    void ShowMatches(bool searching);
     void RefreshGroup();
     void ExpandCurrentGroup();
     void ToggleLargeIcons();
@@ -95,6 +98,9 @@ private:
     clTreeItems groupNodes;
     kovGameEntry* selection = nullptr;
     bool large = false;
+    // Set while a search opens every group holding matches: the one-open-group rule and the
+    // selection that follows an expansion wait until the player opens a group.
+    bool showingMatches = false;
     uint32_t entryCount = 0;
     kovGameEntry* entries = nullptr; // the page's, not owned
 };

@@ -61,7 +61,7 @@ bool kovResultListView::FillCell(int32_t row, const QString& column, clCell& cel
     char text[64];
     if (column == QLatin1String("Icon")) {
         if (result->won)
-            SetImage(&cell, "victory");
+            SetImage(&cell, "icons/victory");
     } else if (column == QLatin1String("Score")) {
         SetText(&cell, QString::number(result->score));
     } else if (column == QLatin1String("Time")) {

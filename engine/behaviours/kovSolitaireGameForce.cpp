@@ -423,8 +423,10 @@ void kovSolitaireGame::ForceClock()
             ForceTurnUp(pile);
         }
     }
-    if (lost && !IsWonSameRank())
+    if (lost && !IsWonSameRank()) {
         GetApplicationPort().ShowMessage("This game is lost!");
+        GameLost();
+    }
 }
 
 void kovSolitaireGame::ForceFort(bool fromWaste)

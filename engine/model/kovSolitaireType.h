@@ -96,6 +96,9 @@ public:
     void DropCards(kovGroup* group);
     void GameWon();
     void Resign();
+    // A table that can no longer be won: the game ends as a resigned one (the clock stops,
+    // the loss is recorded, the autosave goes), so that it is neither timed on nor resumed.
+    void GameLost();
 
     // --- commands' helpers -------------------------------------------------------------------
     void UpdateCommandState();

@@ -170,6 +170,16 @@ void kovSolitaireType::GameWon()
     gOptions.prompt = prompt;
 }
 
+void kovSolitaireType::GameLost()
+{
+    if (gOptions.gameOver)
+        return;
+    if (timer != nullptr)
+        timer->Pause();
+    Resign();
+    UpdateCommandState();
+}
+
 void kovSolitaireType::Resign()
 {
     const bool due =

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -283,29 +284,39 @@ bool clButton::Create(const char* title, const clFrame& frame, clWindow& window,
 
 // --- clCheckBox ----------------------------------------------------------------------------
 
-clCheckBox::clCheckBox(QCheckBox* box)
+clCheckBox::clCheckBox(QAbstractButton* box)
 {
     if (!Initialize(box))
         throw "clCheckBox::Initialize";
 }
 
-bool clCheckBox::Initialize(QCheckBox* box) { return clControl::Initialize(box); }
+bool clCheckBox::Initialize(QAbstractButton* box)
+{
+    // Only buttons that hold a state: a check box or a radio button.
+    if (qobject_cast<QCheckBox*>(box) == nullptr && qobject_cast<QRadioButton*>(box) == nullptr)
+        return false;
+    return clControl::Initialize(box);
+}
 
 bool clCheckBox::Initialize(QWidget* window, const char* name)
 {
-    return BindByName<QCheckBox>(*this, window, name);
+    return BindByName<QAbstractButton>(*this, window, name);
 }
 
 void clCheckBox::SetCheck(bool check)
 {
     if (auto* box = qobject_cast<QCheckBox*>(view))
         box->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+    else if (auto* radio = qobject_cast<QRadioButton*>(view))
+        radio->setChecked(check);
 }
 
 bool clCheckBox::GetCheck() const
 {
-    auto* box = qobject_cast<QCheckBox*>(view);
-    return box != nullptr && box->checkState() == Qt::Checked;
+    if (auto* box = qobject_cast<QCheckBox*>(view))
+        return box->checkState() == Qt::Checked;
+    auto* radio = qobject_cast<QRadioButton*>(view);
+    return radio != nullptr && radio->isChecked();
 }
 
 void clCheckBox::SetTitle(const char* text)
@@ -316,7 +327,7 @@ void clCheckBox::SetTitle(const char* text)
 
 void clCheckBox::SetTitle(const QString& text)
 {
-    if (auto* box = qobject_cast<QCheckBox*>(view))
+    if (auto* box = qobject_cast<QAbstractButton*>(view))
         box->setText(text);
 }
 

@@ -101,8 +101,9 @@ private:
 class clCheckBox : public clControl {
 public:
     clCheckBox() = default;
-    explicit clCheckBox(QCheckBox* box); // throws "clCheckBox::Initialize"
-    bool Initialize(QCheckBox* box);
+    // A check box, or a radio button of a group of exclusive choices.
+    explicit clCheckBox(QAbstractButton* box); // throws "clCheckBox::Initialize"
+    bool Initialize(QAbstractButton* box);
     bool Initialize(QWidget* window, const char* name);
 
     void SetCheck(bool check);

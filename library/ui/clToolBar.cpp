@@ -4,11 +4,14 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
 #include <QSizePolicy>
+#include <QStyle>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include "library/ui/clActionTarget.h"
@@ -116,7 +119,9 @@ QAction* KOVToolBar::ItemForIdentifier(const QString& item, bool)
     } else if (item == QLatin1String(NSToolbarCustomizeToolbarItemIdentifier)) {
         made = new QAction(SystemLabel(item), this);
         made->setToolTip(QStringLiteral("Customize the toolbar"));
-        connect(made, &QAction::triggered, this, [this] { RunCustomizationPalette(); });
+        // A button like the others, not a bare word between the spaces.
+        made->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        connect(made, &QAction::triggered, this, [this, made] { RunCustomizationPalette(made); });
     } else {
         made = owner->ItemForIdentifier(item);
         if (made == nullptr)
@@ -229,6 +234,16 @@ void KOVToolBar::Rebuild()
             continue;
         made->setParent(this);
         addAction(made);
+        // An item that opened a dialog never saw the pointer leave it: once the dialog has
+        // closed, its button is drawn up again rather than kept pressed.
+        connect(made, &QAction::triggered, this, [this, made] {
+            if (auto* button = qobject_cast<QToolButton*>(widgetForAction(made))) {
+                button->setDown(false);
+                button->setAttribute(Qt::WA_UnderMouse,
+                                     button->rect().contains(button->mapFromGlobal(QCursor::pos())));
+                button->update();
+            }
+        });
     }
 }
 
@@ -254,7 +269,7 @@ void KOVToolBar::SetShown(bool show)
         Save();
 }
 
-void KOVToolBar::RunCustomizationPalette()
+void KOVToolBar::RunCustomizationPalette(QAction* from, const QPoint* at)
 {
     Load();
     if (owner == nullptr)
@@ -296,13 +311,20 @@ void KOVToolBar::RunCustomizationPalette()
     palette.addSeparator();
     QAction* defaults = palette.addAction(QStringLiteral("Use Default Set"));
     connect(defaults, &QAction::triggered, this, [this] { UseDefaultItems(); });
-    clMenu::PopUpAt(&palette, mapToGlobal(QPoint(0, height())));
+    QPoint place = mapToGlobal(QPoint(0, height()));
+    if (at != nullptr) {
+        place = *at;
+    } else if (QWidget* button = from != nullptr ? widgetForAction(from) : nullptr) {
+        place = button->mapToGlobal(QPoint(0, button->height()));
+    }
+    clMenu::PopUpAt(&palette, place);
 }
 
 void KOVToolBar::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    RunCustomizationPalette();
+    const QPoint at = event->globalPos();
+    RunCustomizationPalette(nullptr, &at);
 }
 
 void KOVToolBar::showEvent(QShowEvent* event)

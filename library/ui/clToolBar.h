@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 class QAction;
+class QPoint;
 class clToolBar;
 class clWindow;
 
@@ -57,7 +58,8 @@ public:
     void RemoveItemAt(int index);
     void UseDefaultItems();
     // The palette: the allowed items, checked when shown, and the default set; a modal run.
-    void RunCustomizationPalette();
+    // Pops up under the item that asked for it (none: under the bar's left end), or at a point.
+    void RunCustomizationPalette(QAction* from = nullptr, const QPoint* at = nullptr);
 
     bool IsShown() const { return shown; }
     void SetShown(bool show);

@@ -193,6 +193,7 @@ public:
     clTreeItems content;
     std::string sortKey;
     bool ascending = true;
+    bool keepGroupOrder = false;
     Node root;
 
     Node* NodeOf(const QModelIndex& index) const
@@ -223,9 +224,18 @@ public:
         Sort(node);
     }
 
+    static bool HoldsGroups(const Node* node)
+    {
+        for (const std::unique_ptr<Node>& child : node->children) {
+            if (child->item != nullptr && !child->item->IsLeaf())
+                return true;
+        }
+        return false;
+    }
+
     void Sort(Node* node)
     {
-        if (!sortKey.empty()) {
+        if (!sortKey.empty() && !(keepGroupOrder && HoldsGroups(node))) {
             const char* key = sortKey.c_str();
             const bool up = ascending;
             std::stable_sort(
@@ -421,6 +431,12 @@ KOVTreeView::KOVTreeView(QWidget* parent) : QTreeView(parent), treeModel(new Mod
                 const bool up = order == Qt::AscendingOrder;
                 if (key == treeModel->sortKey && up == treeModel->ascending)
                     return;
+                // A third click on the same title (descending, then ascending again) gives
+                // back the rows' own order, which no column's sort would.
+                if (key == treeModel->sortKey && !treeModel->ascending && up) {
+                    SetSortDescriptor(std::string(), true);
+                    return;
+                }
                 SetSortDescriptor(key, up);
             });
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) {
@@ -484,6 +500,14 @@ void KOVTreeView::SetContent(clTreeItems content)
 const clTreeItems& KOVTreeView::Content() const { return treeModel->content; }
 
 void KOVTreeView::Rearrange() { treeModel->Arrange(); }
+
+void KOVTreeView::SetKeepsGroupOrder(bool keep)
+{
+    if (treeModel->keepGroupOrder == keep)
+        return;
+    treeModel->keepGroupOrder = keep;
+    treeModel->Arrange();
+}
 
 void KOVTreeView::SetSortDescriptor(const std::string& key, bool ascending)
 {

@@ -102,6 +102,9 @@ public:
     void Rearrange();
     // An empty key: no sort.
     void SetSortDescriptor(const std::string& key, bool ascending);
+    // When set, rows holding rows of their own (groups) keep their order and only the rows
+    // below them are sorted; by default every level is sorted.
+    void SetKeepsGroupOrder(bool keep);
     const std::string& SortKey() const;
     bool SortAscending() const;
 

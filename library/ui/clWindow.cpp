@@ -1,6 +1,9 @@
 #include "library/ui/clWindow.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QMainWindow>
 #include <QScreen>
@@ -39,6 +42,12 @@ void clWindow::Show()
     window->show();
     window->raise();
     window->activateWindow();
+    window->setProperty("clWindowShown", true);
+}
+
+bool clWindow::WasShown() const
+{
+    return window != nullptr && window->property("clWindowShown").toBool();
 }
 
 void clWindow::Activate() { Show(); }
@@ -155,8 +164,12 @@ void clWindow::GetSize(int& width, int& height) const
 
 void clWindow::GetFrame(clFrame& frame) const
 {
-    if (window != nullptr)
-        frame.Set(window->x(), window->y(), window->width(), window->height());
+    // The origin is the outer frame's, as the window manager reports it; the size is the
+    // window's own. SetFrame places the same two, so a frame read and set again stays put.
+    if (window != nullptr) {
+        const QPoint origin = window->frameGeometry().topLeft();
+        frame.Set(origin.x(), origin.y(), window->width(), window->height());
+    }
 }
 
 void clWindow::GetFrame(clRect& rect) const
@@ -175,10 +188,13 @@ void clWindow::SetFrame(int x, int y, int width, int height)
 
 void clWindow::SetFrame(const clFrame& frame)
 {
-    // geometry, not move(): a move places the frame decorations, and a saved frame restored
-    // that way would creep by their size each time.
-    if (window != nullptr)
-        window->setGeometry(frame.origin.h, frame.origin.v, frame.size.width, frame.size.height);
+    // move(), not setGeometry(): for a window, move() places the outer frame (the origin that
+    // GetFrame reads), where setGeometry() would put the client area there and push the title
+    // bar above it, so that every frame restored would creep up by the title bar's height.
+    if (window == nullptr)
+        return;
+    window->resize(frame.size.width, frame.size.height);
+    window->move(frame.origin.h, frame.origin.v);
 }
 
 void clWindow::SetFrame(const clRect& rect) { SetFrame(clFrame(rect)); }
@@ -191,8 +207,48 @@ void clWindow::SetPosition(int x, int y)
 
 void clWindow::SetSize(int width, int height)
 {
-    if (window != nullptr)
-        SetFrame(window->x(), window->y(), width, height);
+    if (window == nullptr)
+        return;
+    // A window not yet shown nor placed has no origin to keep: it keeps being placed when it
+    // is shown (a dialog over its parent), rather than fixed at the corner it was made at.
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Moved)) {
+        window->resize(width, height);
+        return;
+    }
+    const QPoint origin = window->frameGeometry().topLeft();
+    SetFrame(origin.x(), origin.y(), width, height);
+}
+
+void clWindow::KeepOnScreen()
+{
+    if (window == nullptr)
+        return;
+    const QRect outer = window->frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(outer.center());
+    if (screen == nullptr)
+        screen = QGuiApplication::screenAt(outer.topLeft());
+    if (screen == nullptr)
+        screen = window->screen();
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The decorations' extra, as far as the window manager has told it (none before the
+    // window was first shown).
+    const int extraWidth = outer.width() - window->width();
+    const int extraHeight = outer.height() - window->height();
+    const int width = std::max(1, std::min(window->width(), area.width() - extraWidth));
+    const int height = std::max(1, std::min(window->height(), area.height() - extraHeight));
+    // The whole frame on the screen, above all its title bar: a window whose title bar is
+    // out of reach cannot be moved back by the player.
+    const int outerWidth = width + extraWidth;
+    const int outerHeight = height + extraHeight;
+    const int x = std::max(area.left(), std::min(outer.left(), area.left() + area.width() - outerWidth));
+    const int y = std::max(area.top(), std::min(outer.top(), area.top() + area.height() - outerHeight));
+    if (x != outer.left() || y != outer.top() || width != window->width() ||
+        height != window->height())
+        SetFrame(x, y, width, height);
 }
 
 QWidget* clWindow::GetContentView() const

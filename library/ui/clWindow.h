@@ -3,7 +3,8 @@
 // gScreenWindow. An unattached wrapper ignores every call. The wrapper does not own its window;
 // a window deleted elsewhere leaves the wrapper unattached.
 //
-// Frames are top-left based (the window's geometry without the frame decorations); the integer
+// Frames are top-left based: the origin is the outer frame's (the title bar's corner, as the
+// window manager reports it), the size the window's own without the decorations. The integer
 // forms pass through clFrame and are therefore limited to 16 bits.
 #pragma once
 
@@ -51,6 +52,9 @@ public:
     // false without a window, buffer or size.
     bool GetTitle(char* buffer, int size) const;
     bool IsVisible() const;
+    // Whether Show (or Activate) ever showed the window: only then has the window manager
+    // placed it, and only then is its frame worth keeping.
+    bool WasShown() const;
     void SendEvent(QEvent* event); // delivered at once
     void PostEvent(QEvent* event); // queued; the event loop takes it over
 
@@ -65,6 +69,9 @@ public:
     void SetFrame(const clRect& rect);
     void SetPosition(int x, int y);      // the size is kept
     void SetSize(int width, int height); // the position is kept
+    // Moves (and if need be shrinks) the window so that its whole frame, title bar first, lies
+    // in the available area of the screen it is on, or of the main screen when it is on none.
+    void KeepOnScreen();
 
     // The content view: a main window's central widget when it has one, else the window itself.
     // Its frame is in

@@ -7,6 +7,7 @@
 
 #include "platform/ModalDepth.h"
 #include "platform/ModalResponder.h"
+#include "platform/qt/QtAlertSink.h"
 
 namespace platform::qt {
 
@@ -77,6 +78,7 @@ bool AskQuestion(const char* text, QWidget* parent)
     QMessageBox box(QMessageBox::Question, QStringLiteral("Larkspire"), QString::fromUtf8(text),
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
+    FitMessageBox(box);
     if (ModalResponder::IsInstalled())
         return Respond(box, ModalKind::Question, text);
     if (parent != nullptr)
@@ -90,7 +92,8 @@ void ShowMessage(const char* text, QWidget* parent)
         return;
     ModalRunScope scope;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Larkspire"), QString::fromUtf8(text),
-                    QMessageBox::Ok, parent);
+                    QMessageBox::Ok, parent != nullptr ? parent : MessageOwner());
+    FitMessageBox(box);
     if (ModalResponder::IsInstalled()) {
         Respond(box, ModalKind::Message, text);
         return;

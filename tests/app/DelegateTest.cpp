@@ -198,6 +198,37 @@ TEST_F(Delegate, MenusOfBothWindowsCarryTheActionsAtTheirPositions)
     EXPECT_EQ(page->calls["Undo"], 1);
 }
 
+TEST_F(Delegate, RedoAnswersBothOfTheUsualKeys)
+{
+    QAction* redo = engine->FindAction(engine->screen, "Redo:");
+    ASSERT_NE(redo, nullptr);
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+}
+
+TEST_F(Delegate, TheListWindowShowsGameSavingAndAutoPlayAsThePlayerSetThem)
+{
+    gOptions.gameListActive = true;
+    for (const bool on : {true, false}) {
+        gOptions.autosave = on;
+        gOptions.autoplay = on;
+        for (const char* selector : {"GameSaving:", "AutoPlay:"}) {
+            QAction* item = engine->FindAction(engine->window, selector);
+            ASSERT_NE(item, nullptr) << selector;
+            QMenu* menu = nullptr;
+            for (QObject* o : item->associatedObjects())
+                if (auto* m = qobject_cast<QMenu*>(o))
+                    menu = m;
+            ASSERT_NE(menu, nullptr);
+            emit menu->aboutToShow();
+            EXPECT_EQ(item->isChecked(), on) << selector;
+            // No game runs from the list: nothing there would change them.
+            EXPECT_FALSE(item->isEnabled()) << selector;
+        }
+    }
+    gOptions.gameListActive = false;
+}
+
 TEST_F(Delegate, CloseCommandClosesTheWindowItCameFromNotTheActiveOne)
 {
     gScreenWindow.Attach(engine->screen);

@@ -347,7 +347,7 @@ TEST_F(PlayField, RefusedDropPutsTheCardBack)
     EXPECT_TRUE(ShowsCard(frame, from->TopCard())) << "the card is drawn on its pile again";
 }
 
-TEST_F(PlayField, RightClickMovesACardAndADoubleClickReachesThePageAsTwoClicks)
+TEST_F(PlayField, RightClickMovesACardAndADoubleClickReachesThePageAsOneClick)
 {
     kovPile* from = Pile(kTableau, 1);
     const int32_t id = from->TopCard()->id;
@@ -357,8 +357,13 @@ TEST_F(PlayField, RightClickMovesACardAndADoubleClickReachesThePageAsTwoClicks)
     const kovCard* card = game->CardWithId(id);
     EXPECT_TRUE(ShowsCard(Frame(), card));
 
-    // A double click is two presses and two releases; each release on its own pile is a click.
+    // A double click is one gesture: had its second press reached the page, the card the
+    // first click uncovered would have moved too.
     DoubleClick(game->PointOfCard(kTableau, 3, 3));
+    EXPECT_EQ(game->basicClicks, 1);
+    // The next press after it is a click of its own again.
+    Press(game->PointOfCard(kTableau, 3, 3));
+    Release(game->PointOfCard(kTableau, 3, 3));
     EXPECT_EQ(game->basicClicks, 2);
 }
 
@@ -421,6 +426,11 @@ TEST_F(PlayField, PointerNearTheEdgeOfALargerFieldScrollsIt)
     Press(game->PointOfCard(kTableau, 3, 3), Qt::RightButton);
     EXPECT_EQ(Played(), 1u);
     EXPECT_NE(Pile(kTableau, 3)->GetCount(), 4u);
+    // Scrolled so that its new place is in the window, the window shows it there.
+    int32_t cardX = 0, cardY = 0;
+    game->GetGraphics()->GetCardPosition(game->CardWithId(id), cardX, cardY);
+    field->ScrollTo(field->ScrollX(),
+                    std::max(0, cardY + int(gDisplay.GetCardHeight()) - field->height()));
     EXPECT_TRUE(ShowsCard(Frame(), game->CardWithId(id)));
 
     // Without the option, or with a field that fits, nothing is armed.

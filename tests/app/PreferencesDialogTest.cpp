@@ -11,6 +11,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QDialogButtonBox>
+#include <QColorDialog>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -444,6 +448,37 @@ TEST_F(GraphicsPreferences, AnAnimationSwitchAloneDoesNotReloadAndTheColourPanel
 
 // --- Background ----------------------------------------------------------------------------------
 
+TEST_F(Preferences, TheColourChooserShowsItsButtonsReturnKeepsAColourAndCancelGivesItBack)
+{
+    gOptions.gameListActive = true;
+    gOptions.background = 1;
+    gOptions.color = 0x102030;
+    Run(true, [](kovPreferencesDialog& dialog) {
+        ShowTab(dialog, 3);
+        Click(dialog, "colorbutton");
+        QWidget* root = Find<QWidget>(dialog, "pages")->window();
+        auto* panel = root->findChild<QColorDialog*>(QStringLiteral("colourPanel"));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->isVisible());
+        // Its OK and Cancel are there, whole, inside the panel.
+        auto* buttons = panel->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_TRUE(buttons->isVisible());
+        EXPECT_TRUE(panel->rect().contains(QRect(buttons->mapTo(panel, QPoint(0, 0)), buttons->size())));
+        // Return keeps the colour chosen.
+        panel->setCurrentColor(QColor(0x00, 0x60, 0x00));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(panel, &enter);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_TRUE(ApplyEnabled(dialog));
+        // Opened again and cancelled after trying another colour: the kept one comes back.
+        Click(dialog, "colorbutton");
+        panel->setCurrentColor(QColor(0xff, 0x00, 0x00));
+        panel->reject();
+    });
+    EXPECT_EQ(gOptions.color, 0x006000);
+}
+
 TEST_F(Preferences, WithTheGameListASolidColourBecomesThePlayersBackgroundToo)
 {
     gOptions.gameListActive = true;
@@ -452,7 +487,7 @@ TEST_F(Preferences, WithTheGameListASolidColourBecomesThePlayersBackgroundToo)
     Run(true, [](kovPreferencesDialog& dialog) {
         ShowTab(dialog, 3);
         EXPECT_FALSE(Find<QCheckBox>(dialog, "defaultbackground")->isEnabled());
-        EXPECT_TRUE(Find<QCheckBox>(dialog, "stretched")->isChecked()) << "the player's kind";
+        EXPECT_TRUE(Find<QAbstractButton>(dialog, "stretched")->isChecked()) << "the player's kind";
         Click(dialog, "solid");
         dialog.colourTarget = 0;
         dialog.SetPanelColour(0, 0, 0x80);
@@ -541,7 +576,7 @@ TEST_F(Preferences, InAGameResetShowsTheGamesOwnBackgroundAndBrowseAddsThePictur
         EXPECT_EQ(Find<QAbstractButton>(dialog, "defaultbutton")->text(),
                   "Reset to Default Background");
         Click(dialog, "defaultbutton");
-        EXPECT_TRUE(Find<QCheckBox>(dialog, "tiled")->isChecked());
+        EXPECT_TRUE(Find<QAbstractButton>(dialog, "tiled")->isChecked());
         EXPECT_EQ(Find<QComboBox>(dialog, "image")->currentText(), "images/felt.png");
         Click(dialog, "browsebutton");
         EXPECT_EQ(Find<QComboBox>(dialog, "image")->itemText(0), "/tmp/pictures/table.jpg");

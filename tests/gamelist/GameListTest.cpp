@@ -6,6 +6,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QHeaderView>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -217,8 +220,51 @@ TEST_F(GameListTest, TheSearchFieldFiltersEveryGroup)
     EXPECT_EQ(Rows({TopRow("All Games")}), (std::vector<std::string>{"Klondike"}));
     EXPECT_TRUE(Rows({TopRow("New Games")}).empty());
     EXPECT_EQ(application.infoText, "  1 game");
+    // The groups holding the match are opened, the others are not shown at all.
+    const QModelIndex root;
+    for (const std::string& group : Rows()) {
+        const int row = TopRow(group.c_str());
+        const bool matches = !Rows({row}).empty();
+        EXPECT_EQ(Tree()->isRowHidden(row, root), !matches) << group;
+        if (matches) {
+            EXPECT_TRUE(Tree()->isExpanded(Tree()->model()->index(row, 0, root))) << group;
+        }
+    }
+    // The arrow keys walk on from the field into the list.
+    QLineEdit* field = kovGameListPanel::Panel()->Filter();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(field, &down);
+    EXPECT_TRUE(Tree()->currentIndex().isValid());
     emit kovGameListPanel::Panel()->Filter()->textEdited("");
     EXPECT_EQ(Rows({TopRow("All Games")}).size(), 4u);
+    for (int row = 0; row < int(Rows().size()); row++)
+        EXPECT_FALSE(Tree()->isRowHidden(row, root)) << "every group shows again";
+}
+
+TEST_F(GameListTest, SortingOrdersTheGamesWithinTheGroupsAndAThirdClickUndoesIt)
+{
+    Start();
+    const std::vector<std::string> groups = Rows();
+    const int all = TopRow("All Games");
+    const std::vector<std::string> own = Rows({all});
+    int nameColumn = -1;
+    for (int c = 0; c < Tree()->model()->columnCount(); c++) {
+        if (Tree()->model()->headerData(c, Qt::Horizontal).toString() == "Name")
+            nameColumn = c;
+    }
+    ASSERT_GE(nameColumn, 0);
+    QHeaderView* header = Tree()->header();
+    header->setSortIndicator(nameColumn, Qt::AscendingOrder);
+    EXPECT_EQ(Rows(), groups) << "the groups keep their order";
+    EXPECT_EQ(Rows({all}), (std::vector<std::string>{"Forty Thieves", "Golf", "Klondike", "Spider"}));
+    header->setSortIndicator(nameColumn, Qt::DescendingOrder);
+    EXPECT_EQ(Rows({all}), (std::vector<std::string>{"Spider", "Klondike", "Golf", "Forty Thieves"}));
+    header->setSortIndicator(nameColumn, Qt::AscendingOrder);
+    EXPECT_EQ(Rows({all}), own) << "the third click gives back the list's own order";
+    // That order is the player's too: it is what the next list shows.
+    gOptions.SetSortColumn("name");
+    gCurrentGame->StoreSelection();
+    EXPECT_STREQ(gOptions.sort, "");
 }
 
 TEST_F(GameListTest, AFavouriteToggledIsKeptAcrossARestart)

@@ -6,11 +6,15 @@
 #include "support/LaidGame.h"
 
 #include "catalogue/kovOptions.h"
+#include "catalogue/kovStatistics.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
+#include "table/kovTimer.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <functional>
 #include <string>
@@ -187,18 +191,32 @@ TEST_F(ForceRules, RulesOfSingleGames)
         Check(c);
 }
 
-TEST_F(ForceRules, ClockTellsOfALostGameOnce)
+TEST_F(ForceRules, ClockTellsOfALostGameOnceAndEndsIt)
 {
     LaidGame* game = Start("clock", Layout(0, 1, "<TABLEAU><PILE size='2'/></TABLEAU>"));
     ASSERT_NE(game, nullptr);
     game->stores[0]->baseRank = kovRankKing;
     game->Lay("T0=QD; R0=KS");
+    game->GetTimer()->tenths = 57;
+    game->GetTimer()->Resume();
+    const uint32_t lostBefore = game->GetStatistics()->all.lostCount;
     kovMove move = game->CardsMove("R0", -1, "T0");
     game->ExecuteMove(&move, false);
     int told = 0;
     for (const std::string& message : application.messages)
         told += message == "This game is lost!" ? 1 : 0;
     EXPECT_EQ(told, 1);
+    // The game is over: the clock stands, the loss is recorded, and closing the table keeps
+    // nothing to resume even with game saving on.
+    EXPECT_TRUE(gOptions.gameOver);
+    EXPECT_EQ(game->GetTimer()->running, 0);
+    EXPECT_EQ(game->GetStatistics()->all.lostCount, lostBefore + 1);
+    EXPECT_EQ(game->History()->GetCount(), 0u);
+    const std::string autosave = PlayerFile(game->GetAutosaveName().c_str());
+    gOptions.autosave = true;
+    CloseCurrent();
+    gOptions.autosave = false;
+    EXPECT_FALSE(std::filesystem::exists(autosave));
 }
 
 TEST_F(ForceRules, TerraceFillsOnlyAfterTheFirstMoveOfTheDeal)
