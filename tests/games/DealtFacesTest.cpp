@@ -1,4 +1,4 @@
-// Cards the stock brings into play arrive face up: on every waste a stock click deals to, and on
+// The stock keeps its cards face down, and the cards it brings into play arrive face up: on every waste a stock click deals to, and on
 // the spaces that the games filling their gaps from the stock refill after a pair or group
 // leaves. A card shown by its back there cannot be seen, and a move cannot pick it up.
 #include <string>
@@ -39,6 +39,16 @@ protected:
     }
 };
 
+// The first face-up card in a stock, as text; empty when none.
+std::string FaceUpInStock(const kovSolitaireGame& game)
+{
+    for (int32_t s = 0; s < game.stockCount; ++s)
+        for (uint32_t i = 0; i < game.stocks[s]->GetCount(); ++i)
+            if (!game.stocks[s]->CardAt(i)->faceDown)
+                return testsupport::CardText(game.stocks[s]->CardAt(i));
+    return "";
+}
+
 TEST_F(DealtFaces, TheStockDealsFaceUpToWastesAndRefilledSpaces)
 {
     for (const std::string& name : Names()) {
@@ -46,12 +56,18 @@ TEST_F(DealtFaces, TheStockDealsFaceUpToWastesAndRefilledSpaces)
         for (int64_t deal : {1, 2, 3}) {
             Deal(deal);
             EXPECT_EQ(FaceDownTop(kovLocation::kWaste), "") << name << ", deal " << deal;
-            // Three clicks on the stock, each followed by its check.
-            for (int click = 0; click < 3 && game->stockCount > 0; ++click) {
+            // A stock dealt face down (all but one game's) stays so; Calculation's is open.
+            const bool backs = FaceUpInStock(*game).empty();
+            // Clicks on the stock, each followed by its check: through the stock and, where it
+            // is turned again, back onto it, its cards shown by their backs.
+            for (int click = 0; click < 60 && game->stockCount > 0; ++click) {
                 const clPoint point = gamestests::PointOfTop(*game, game->stocks[0]);
                 game->OnMouseDown(point);
                 game->OnMouseUp(point);
                 EXPECT_EQ(FaceDownTop(kovLocation::kWaste), "")
+                    << name << ", deal " << deal << ", stock click " << click + 1;
+                if (backs)
+                    EXPECT_EQ(FaceUpInStock(*game), "")
                     << name << ", deal " << deal << ", stock click " << click + 1;
             }
             // Where a pair or group leaving is refilled from the stock, the hint removes one.
