@@ -1,5 +1,5 @@
 // The runs the built-in games' piles take, read from the dealt piles' own rules: every
-// foundation takes its whole run, from its base (or the card it was dealt) to the last card a
+// foundation takes its whole run and, where the win asks for full foundations, holds no more, from its base (or the card it was dealt) to the last card a
 // finished game leaves on it, and every tableau pile treats an Ace and a King as the game's
 // help says (what may go on each: the corner between King and Ace is turned only where the
 // help says so).
@@ -182,6 +182,16 @@ TEST_F(PileRuns, EveryFoundationTakesItsWholeRunOnEveryDeal)
         ASSERT_NE(Start(name), nullptr);
         for (int deal = 1; deal <= 5; ++deal) {
             Deal(deal);
+            // Where the win asks for full foundations, together they hold every card in play.
+            const uint32_t goal = game->goal;
+            if ((goal == 0 || goal == 1 || goal == 22 || goal == 25 || goal > 26) &&
+                game->foundationCount > 0) {
+                uint32_t room = 0;
+                for (int32_t f = 0; f < game->foundationCount; ++f)
+                    room += game->foundations[f]->GetCapacity();
+                EXPECT_EQ(room, uint32_t(game->CountCardsInPlay()))
+                    << name << ": the foundations hold that many cards when full";
+            }
             for (int32_t f = 0; f < game->foundationCount; ++f) {
                 const std::string problem = FoundationRun(*game->foundations[f]);
                 EXPECT_EQ(problem, "") << name << ", deal " << deal << ": foundation " << f;
