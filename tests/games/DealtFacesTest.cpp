@@ -58,6 +58,14 @@ TEST_F(DealtFaces, TheStockDealsFaceUpToWastesAndRefilledSpaces)
             EXPECT_EQ(FaceDownTop(kovLocation::kWaste), "") << name << ", deal " << deal;
             // A stock dealt face down (all but one game's) stays so; Calculation's is open.
             const bool backs = FaceUpInStock(*game).empty();
+            // Where the columns show every top card, the stock's cards land face up on them;
+            // in the pairing games a pair goes first, so that the stock has a place to fill.
+            const bool openTops = FaceDownTop(kovLocation::kStore).empty();
+            kovMove pair;
+            if (game->tableauQuick >= kovPairMatchRank &&
+                game->tableauQuick <= kovPairMatchConsecutive && game->FindSuggestedMove(pair) &&
+                pair.kind == kovMove::kCardPair)
+                game->Hint();
             // Clicks on the stock, each followed by its check: through the stock and, where it
             // is turned again, back onto it, its cards shown by their backs.
             for (int click = 0; click < 60 && game->stockCount > 0; ++click) {
@@ -68,7 +76,10 @@ TEST_F(DealtFaces, TheStockDealsFaceUpToWastesAndRefilledSpaces)
                     << name << ", deal " << deal << ", stock click " << click + 1;
                 if (backs)
                     EXPECT_EQ(FaceUpInStock(*game), "")
-                    << name << ", deal " << deal << ", stock click " << click + 1;
+                        << name << ", deal " << deal << ", stock click " << click + 1;
+                if (openTops)
+                    EXPECT_EQ(FaceDownTop(kovLocation::kStore), "")
+                        << name << ", deal " << deal << ", stock click " << click + 1;
             }
             // Where a pair or group leaving is refilled from the stock, the hint removes one.
             if (game->force == kovForceFillSpaceFromStock) {
