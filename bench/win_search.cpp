@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ GameOutcome SearchGame(kovGameInfo* info)
             winsearch::DealForLine(*game, deal);
             winsearch::Limits limits;
             limits.nodes = (stacking == 0 ? kNodesPerDeal : kNodesPerStacking) * Effort();
+            if (const char* idle = std::getenv("LARKSPIRE_WIN_IDLE"))
+                limits.idleMoves = static_cast<uint32_t>(std::strtoul(idle, nullptr, 10));
             const winsearch::Result result = winsearch::Search(*game, limits);
             outcome.nodes += result.nodes;
             outcome.mostHome = std::max(outcome.mostHome, result.mostHome);
@@ -123,18 +126,33 @@ bool Chosen(const std::string& name)
     return ("," + std::string(only) + ",").find("," + name + ",") != std::string::npos;
 }
 
+// Writes the lines found; the lines the file holds already for games not won in this run
+// (a run limited to some games, or with a smaller budget) are kept.
 void WriteLines(const std::vector<GameOutcome>& outcomes)
 {
     const char* path = std::getenv("LARKSPIRE_WIN_LINES");
     if (path == nullptr || *path == '\0')
         return;
+    std::map<std::string, std::string> lines;
+    {
+        std::ifstream old(path);
+        std::string text;
+        while (std::getline(old, text))
+            if (!text.empty() && text[0] != '#')
+                lines[text.substr(0, text.find('\t'))] = text;
+    }
+    for (const GameOutcome& outcome : outcomes)
+        if (outcome.won)
+            lines[outcome.name] = outcome.name + '\t' + std::to_string(outcome.deal) + '\t' +
+                                  winsearch::StackingName(outcome.stacking) + '\t' + outcome.line;
     std::ofstream file(path);
     file << "# Winning lines of the built-in games, found by bench_win_search: name, deal,\n"
             "# stacking of the pack, actions (see tests/support/WinSearch.h), TAB-separated.\n";
-    for (const GameOutcome& outcome : outcomes)
-        if (outcome.won)
-            file << outcome.name << '\t' << outcome.deal << '\t'
-                 << winsearch::StackingName(outcome.stacking) << '\t' << outcome.line << '\n';
+    for (uint32_t i = 0; i < gBuiltInGameCount; ++i) {
+        const auto found = lines.find(gGameInfoTable[i].name.GetString());
+        if (found != lines.end())
+            file << found->second << '\n';
+    }
 }
 
 void BM_WinSearchAllGames(benchmark::State& state)

@@ -159,10 +159,21 @@ struct Standing {
                 ++spaces;
         }
     }
-    bool Better(const Standing& before) const
+    bool Better(const Standing& best) const
     {
-        return score > before.score || home > before.home || faceDown < before.faceDown ||
-               waiting < before.waiting || spaces > before.spaces;
+        return score > best.score || home > best.home || faceDown < best.faceDown ||
+               waiting < best.waiting || spaces > best.spaces;
+    }
+    // The best of both in every respect: the high-water mark of a line.
+    Standing Best(const Standing& other) const
+    {
+        Standing best = *this;
+        best.score = std::max(score, other.score);
+        best.home = std::max(home, other.home);
+        best.faceDown = std::min(faceDown, other.faceDown);
+        best.waiting = std::min(waiting, other.waiting);
+        best.spaces = std::max(spaces, other.spaces);
+        return best;
     }
 };
 
@@ -172,7 +183,8 @@ public:
 
     Result Run()
     {
-        Dive(0, 0);
+        const Standing start(game);
+        Dive(0, 0, start);
         result.won = won;
         if (won)
             result.line = line;
@@ -185,9 +197,10 @@ private:
         int score = 0;
     };
 
-    // Streak: the moves in a row that improved nothing (see Standing); a line of more than
-    // the limit's such moves is not followed further.
-    bool Dive(uint32_t depth, uint32_t streak)
+    // Streak: the moves in a row that improved on nothing the line had reached before (best,
+    // see Standing); a line of more than the limit's such moves is not followed further, so
+    // that moving cards to and fro does not count as progress.
+    bool Dive(uint32_t depth, uint32_t streak, const Standing& best)
     {
         result.deepest = std::max(result.deepest, depth);
         result.mostHome = std::max(result.mostHome, CardsHome(game));
@@ -200,21 +213,22 @@ private:
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
         kovMoveList* moves = game.GetMoves();
-        const Standing before(game);
         for (const Candidate& candidate : candidates) {
             if (result.nodes >= limits.nodes)
                 return false;
             const uint32_t cursor = moves->GetCursor();
             if (!Play(game, candidate.action))
                 continue;
-            const bool better = candidate.action.type == 'c' || Standing(game).Better(before);
+            const Standing now(game);
+            const bool better = candidate.action.type == 'c' || now.Better(best);
             ++result.nodes;
             line.push_back(candidate.action);
             if (IsWon(game)) {
                 won = true;
                 return true;
             }
-            if ((better || streak < limits.idleMoves) && Dive(depth + 1, better ? 0 : streak + 1))
+            if ((better || streak < limits.idleMoves) &&
+                Dive(depth + 1, better ? 0 : streak + 1, now.Best(best)))
                 return true;
             line.pop_back();
             while (moves->GetCursor() > cursor)
