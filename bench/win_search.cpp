@@ -29,9 +29,9 @@
 namespace {
 
 constexpr int kDeals = 60;                     // numbered deals tried per game at most
-constexpr uint64_t kNodesPerDeal = 5000;       // moves played per deal at most
-constexpr uint64_t kNodesPerGame = 40000;      // moves played over a game's numbered deals
-constexpr uint64_t kNodesPerStacking = 10000;
+constexpr uint64_t kNodesPerDeal = 4000;       // moves played per deal at most
+constexpr uint64_t kNodesPerGame = 30000;      // moves played over a game's numbered deals
+constexpr uint64_t kNodesPerStacking = 6000;
 
 struct GameOutcome {
     std::string name;

@@ -257,9 +257,11 @@ private:
         for (int32_t p = 0; p < game.pileCount; ++p) {
             kovPile* source = game.piles[p];
             const uint32_t kind = source->GetKind();
-            // Cards are not taken back from the foundations: which foundation holds which suit
-            // follows the order automatic play found them in, which a replay need not repeat.
-            if (kind == 0 || kind == Loc::kFoundation || source->IsEmpty())
+            // Cards are not taken back from foundations whose suits the deal does not fix:
+            // which of them holds which suit follows the order automatic play found the cards
+            // in, which a replay need not repeat.
+            if (kind == 0 || (kind == Loc::kFoundation && !FixedFoundations()) ||
+                source->IsEmpty())
                 continue;
             for (uint32_t i = source->GetCount(); i-- > 0;) {
                 if (!source->CanPickUp(i))
@@ -302,6 +304,14 @@ private:
                 }
             }
         }
+    }
+
+    bool FixedFoundations() const
+    {
+        for (int32_t f = 0; f < game.foundationCount; ++f)
+            if (game.foundations[f]->startSuit == 0)
+                return false;
+        return game.foundationCount > 0;
     }
 
     bool Interchangeable(const kovPile* empty) const
