@@ -40,6 +40,8 @@ struct GameOutcome {
     int stacking = 0;
     uint64_t nodes = 0;
     uint32_t mostHome = 0;
+    int dealsTried = 0;     // numbered deals searched
+    int stackingsTried = 0; // stacked packs searched
     std::string line;
     std::string problem;
 };
@@ -94,6 +96,7 @@ GameOutcome SearchGame(kovGameInfo* info)
             if (stacking == 0 && outcome.nodes >= kNodesPerGame * Effort())
                 break;
             winsearch::DealForLine(*game, deal);
+            ++(stacking == 0 ? outcome.dealsTried : outcome.stackingsTried);
             winsearch::Limits limits;
             limits.nodes = (stacking == 0 ? kNodesPerDeal : kNodesPerStacking) * Effort();
             if (const char* idle = std::getenv("LARKSPIRE_WIN_IDLE"))
@@ -181,11 +184,13 @@ void BM_WinSearchAllGames(benchmark::State& state)
         nodes += o.nodes;
         won += o.won ? 1 : 0;
         stacked += o.won && o.stacking != 0 ? 1 : 0;
-        std::printf("%-24s %-8s deal %2lld %-10s %8llu nodes  %4zu actions  home %3u %s\n",
+        std::printf("%-24s %-8s deal %2lld %-11s %8llu nodes %4zu actions; tried %2d deals and "
+                    "%d stacked packs, most cards home %3u %s\n",
                     o.name.c_str(), o.won ? "won" : "NOT WON", static_cast<long long>(o.deal),
                     winsearch::StackingName(o.stacking), static_cast<unsigned long long>(o.nodes),
-                    o.line.empty() ? size_t(0) : size_t(std::count(o.line.begin(), o.line.end(), ' ') + 1),
-                    o.mostHome, o.problem.c_str());
+                    o.line.empty() ? size_t(0)
+                                   : size_t(std::count(o.line.begin(), o.line.end(), ' ') + 1),
+                    o.dealsTried, o.stackingsTried, o.mostHome, o.problem.c_str());
     }
     std::fflush(stdout);
     WriteLines(outcomes);
