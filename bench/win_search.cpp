@@ -82,7 +82,11 @@ GameOutcome SearchGame(kovGameInfo* info)
     GameOutcome outcome;
     outcome.name = info->name.GetString();
     gOptions.SetGameName(info->name.GetString());
+    // LARKSPIRE_WIN_STACKING limits the search to one stacking (0: the numbered deals).
+    const char* only = std::getenv("LARKSPIRE_WIN_STACKING");
     for (int stacking = 0; stacking < winsearch::kStackings && !outcome.won; ++stacking) {
+        if (only != nullptr && *only != '\0' && std::atoi(only) != stacking)
+            continue;
         kovSolitaireGame* game = winsearch::NewSearchGame(info, stacking);
         gCurrentGame = game;
         if (!game->Initialize()) {
