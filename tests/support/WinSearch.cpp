@@ -456,6 +456,8 @@ public:
     // Reads, from the table just dealt, the order in which the pack's places are given cards.
     void LearnLayout()
     {
+        if (stacking == 8 && LearnSuitRuns())
+            return;
         struct Place {
             int64_t key;
             int32_t serial;
@@ -484,11 +486,89 @@ public:
                 slot = next++;
     }
 
+    // The games that deal their stock over the columns one card to each in turn, whose columns
+    // show one card over face-down ones: two columns together show a whole suit once the stock
+    // is dealt, the King down to the Two, with the Ace as the second column's first hidden card;
+    // the other hidden cards hold the remaining suits from the King down, layer by layer across
+    // the columns from the top. False, nothing learnt, where the layout has no room for that.
+    bool LearnSuitRuns()
+    {
+        const int32_t n = storeCount;
+        if (n < 2 || stockCount < 1)
+            return false;
+        std::vector<std::vector<int32_t>> hidden(static_cast<size_t>(n));
+        std::vector<std::vector<int32_t>> shown(static_cast<size_t>(n));
+        for (int32_t c = 0; c < n; ++c) {
+            const kovPile* pile = stores[c];
+            if (pile->IsEmpty())
+                return false;
+            for (uint32_t i = 0; i + 1 < pile->GetCount(); ++i)
+                hidden[size_t(c)].push_back(pile->CardAt(i)->serial);
+            shown[size_t(c)].push_back(pile->TopCard()->serial);
+        }
+        const kovPile* stock = stocks[0];
+        for (uint32_t d = 0; d < stock->GetCount(); ++d)
+            shown[d % uint32_t(n)].push_back(stock->CardAt(stock->GetCount() - 1 - d)->serial);
+        // The pack's suits, King to Ace, the first copy of every suit first.
+        std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> bySuit;
+        std::map<std::pair<int32_t, int32_t>, int32_t> copies;
+        for (int32_t i = 0; i < deck->GetCount(); ++i) {
+            const int32_t rank = deck->GetCard(i)->GetRank(), suit = deck->GetCard(i)->GetSuit();
+            bySuit[{copies[{rank, suit}]++, suit}].emplace_back(rank, suit);
+        }
+        std::vector<std::vector<std::pair<int32_t, int32_t>>> runs;
+        for (auto& entry : bySuit) {
+            auto cards = entry.second;
+            std::sort(cards.begin(), cards.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+            if (cards.size() != 13)
+                return false;
+            runs.push_back(cards);
+        }
+        std::vector<std::pair<int32_t, int32_t>> card(size_t(deck->GetCount()), {0, 0});
+        size_t run = 0;
+        for (int32_t c = 0; c + 1 < n && run < runs.size(); c += 2, ++run) {
+            const auto& a = shown[size_t(c)];
+            const auto& b = shown[size_t(c + 1)];
+            if (a.size() + b.size() != 12 || hidden[size_t(c + 1)].empty())
+                return false;
+            for (size_t k = 0; k < 12; ++k)
+                card[size_t(k < a.size() ? a[k] : b[k - a.size()])] = runs[run][k];
+            card[size_t(hidden[size_t(c + 1)].back())] = runs[run][12];
+            hidden[size_t(c + 1)].pop_back();
+        }
+        std::vector<std::pair<int32_t, int32_t>> rest;
+        for (; run < runs.size(); ++run)
+            rest.insert(rest.end(), runs[run].begin(), runs[run].end());
+        size_t next = 0;
+        for (size_t depth = 0; next < rest.size(); ++depth) {
+            bool any = false;
+            for (const auto& column : hidden)
+                if (depth < column.size() && next < rest.size()) {
+                    card[size_t(column[column.size() - 1 - depth])] = rest[next++];
+                    any = true;
+                }
+            if (!any)
+                break;
+        }
+        for (const auto& entry : card)
+            if (entry.first == 0)
+                return false; // some place left without a card: not this layout
+        assigned = card;
+        slots.assign(1, 0); // the layout is known
+        return true;
+    }
+
     void Shuffle() override
     {
         kovSolitaireGame::Shuffle();
         if (stacking <= 0 || deck == nullptr || (FollowsLayout() && !KnowsLayout()))
             return;
+        if (!assigned.empty()) {
+            for (int32_t i = 0; i < deck->GetCount(); ++i)
+                deck->GetCard(i)->Set(assigned[size_t(i)].first, assigned[size_t(i)].second);
+            return;
+        }
         struct Card {
             int32_t rank, suit, copy; // copy: how many like it came before
         };
@@ -518,6 +598,7 @@ public:
 private:
     int stacking;
     std::vector<int32_t> slots; // the place in the order of each place of the pack
+    std::vector<std::pair<int32_t, int32_t>> assigned; // "suit-runs": the card of each place
 };
 
 } // namespace
@@ -612,7 +693,7 @@ const char* StackingName(int stacking)
 {
     static const char* const kNames[kStackings] = {"shuffled", "ranks-up",  "ranks-down",
                                                    "suits-up", "suits-down", "piles",
-                                                   "layers",   "stock-first"};
+                                                   "layers",   "stock-first", "suit-runs"};
     return stacking >= 0 && stacking < kStackings ? kNames[stacking] : "?";
 }
 
