@@ -487,10 +487,10 @@ public:
     }
 
     // The games that deal their stock over the columns one card to each in turn, whose columns
-    // show one card over face-down ones: two columns together show a whole suit once the stock
-    // is dealt, the King down to the Two, with the Ace as the second column's first hidden card;
-    // the other hidden cards hold the remaining suits from the King down, layer by layer across
-    // the columns from the top. False, nothing learnt, where the layout has no room for that.
+    // show one card over face-down ones: two columns together show a suit from the King down
+    // once the stock is dealt, its low end as the second column's first hidden cards; the other
+    // hidden cards hold the remaining suits from the King down, layer by layer across the
+    // columns from the top. False, nothing learnt, where the layout has no room for that.
     bool LearnSuitRuns()
     {
         const int32_t n = storeCount;
@@ -527,20 +527,38 @@ public:
         }
         std::vector<std::pair<int32_t, int32_t>> card(size_t(deck->GetCount()), {0, 0});
         size_t run = 0;
-        for (int32_t c = 0; c + 1 < n && run < runs.size(); c += 2, ++run) {
+        int32_t c = 0;
+        for (; c + 1 < n && run < runs.size(); c += 2, ++run) {
             const auto& a = shown[size_t(c)];
             const auto& b = shown[size_t(c + 1)];
-            if (a.size() + b.size() != 12 || hidden[size_t(c + 1)].empty())
-                return false;
-            for (size_t k = 0; k < 12; ++k)
-                card[size_t(k < a.size() ? a[k] : b[k - a.size()])] = runs[run][k];
-            card[size_t(hidden[size_t(c + 1)].back())] = runs[run][12];
-            hidden[size_t(c + 1)].pop_back();
+            auto& under = hidden[size_t(c + 1)];
+            // The cards the two columns do not show lie on top of the second one's hidden cards,
+            // each turned up as the one above it goes.
+            const size_t seen = a.size() + b.size();
+            if (seen > 12 || under.size() < 13 - seen)
+                break; // the remaining suits go with the hidden cards
+            for (size_t k = 0; k < 13; ++k) {
+                int32_t place = 0;
+                if (k < a.size())
+                    place = a[k];
+                else if (k < seen)
+                    place = b[k - a.size()];
+                else {
+                    place = under.back();
+                    under.pop_back();
+                }
+                card[size_t(place)] = runs[run][k];
+            }
         }
         std::vector<std::pair<int32_t, int32_t>> rest;
         for (; run < runs.size(); ++run)
             rest.insert(rest.end(), runs[run].begin(), runs[run].end());
         size_t next = 0;
+        // Columns left over show the first of the remaining cards.
+        for (; c < n; ++c)
+            for (int32_t place : shown[size_t(c)])
+                if (next < rest.size())
+                    card[size_t(place)] = rest[next++];
         for (size_t depth = 0; next < rest.size(); ++depth) {
             bool any = false;
             for (const auto& column : hidden)
