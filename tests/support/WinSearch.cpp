@@ -16,6 +16,7 @@
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
+#include "engine/model/kovRuleCodes.h"
 #include "library/clRandom.h"
 #include "table/kovGraphics.h"
 #include "table/kovTimer.h"
@@ -458,6 +459,8 @@ public:
     {
         if (stacking == 8 && LearnSuitRuns())
             return;
+        if (stacking == 9 && LearnFoundationOrder())
+            return;
         struct Place {
             int64_t key;
             int32_t serial;
@@ -572,6 +575,95 @@ public:
         for (const auto& entry : card)
             if (entry.first == 0)
                 return false; // some place left without a card: not this layout
+        assigned = card;
+        slots.assign(1, 0); // the layout is known
+        return true;
+    }
+
+    // The cards in the order the foundations take them, each foundation in turn taking its next
+    // card, given out from the top of the stock down and then over the other piles' top cards;
+    // the cards the deal puts on the foundations stay where the first deal had them.
+    bool LearnFoundationOrder()
+    {
+        if (foundationCount == 0 || stockCount == 0)
+            return false;
+        std::vector<std::pair<int32_t, int32_t>> card(size_t(deck->GetCount()), {0, 0});
+        std::map<std::pair<int32_t, int32_t>, int32_t> left; // rank, suit -> copies not placed
+        for (int32_t i = 0; i < deck->GetCount(); ++i)
+            ++left[{deck->GetCard(i)->GetRank(), deck->GetCard(i)->GetSuit()}];
+        const size_t nf = static_cast<size_t>(foundationCount);
+        std::vector<int32_t> rank(nf, 0), suit(nf, 0);
+        std::vector<uint32_t> room(nf, 0);
+        for (int32_t f = 0; f < foundationCount; ++f) {
+            const kovPile* pile = foundations[f];
+            for (uint32_t i = 0; i < pile->GetCount(); ++i) {
+                const kovCard* c = pile->CardAt(i);
+                card[size_t(c->serial)] = {c->GetRank(), c->GetSuit()};
+                --left[{c->GetRank(), c->GetSuit()}];
+            }
+            rank[size_t(f)] = pile->IsEmpty() ? 0 : pile->TopCard()->GetRank();
+            suit[size_t(f)] = pile->IsEmpty() ? 0 : pile->TopCard()->GetSuit();
+            room[size_t(f)] = pile->GetCapacity() - pile->GetCount();
+        }
+        // A card of the rank, of the suit when the foundation keeps to one.
+        const auto take = [&](int32_t wanted, int32_t f, std::pair<int32_t, int32_t>& out) {
+            const bool inSuit =
+                foundations[f]->build.pattern == kovPatternInSuit && suit[size_t(f)] != 0;
+            for (auto& [key, count] : left)
+                if (count > 0 && key.first == wanted && (!inSuit || key.second == suit[size_t(f)])) {
+                    --count;
+                    out = key;
+                    return true;
+                }
+            return false;
+        };
+        std::vector<std::pair<int32_t, int32_t>> order;
+        for (bool any = true; any;) {
+            any = false;
+            for (int32_t f = 0; f < foundationCount; ++f) {
+                if (room[size_t(f)] == 0 || rank[size_t(f)] == 0)
+                    continue;
+                const int64_t step =
+                    foundations[f]->build.step == 0 ? 1 : foundations[f]->build.step;
+                const int32_t next = kovCard::StepRank(rank[size_t(f)], step);
+                std::pair<int32_t, int32_t> got;
+                if (!take(next, f, got))
+                    continue;
+                order.push_back(got);
+                rank[size_t(f)] = next;
+                --room[size_t(f)];
+                any = true;
+            }
+        }
+        for (auto& [key, count] : left)
+            for (; count > 0; --count)
+                order.push_back(key);
+        // The places: the stock from its top, then the other piles' from their tops.
+        struct Place {
+            int64_t key;
+            int32_t serial;
+        };
+        std::vector<Place> places;
+        for (int32_t p = 0; p < pileCount; ++p) {
+            const kovPile* pile = piles[p];
+            if (pile->GetKind() == Loc::kFoundation)
+                continue;
+            const bool stock = pile->GetKind() == Loc::kStock;
+            for (uint32_t i = 0; i < pile->GetCount(); ++i) {
+                const int64_t depth = pile->GetCount() - 1 - i;
+                places.push_back(
+                    {(stock ? 0 : 1 << 20) + depth * 1024 + p, pile->CardAt(i)->serial});
+            }
+        }
+        std::stable_sort(places.begin(), places.end(),
+                         [](const Place& a, const Place& b) { return a.key < b.key; });
+        size_t next = 0;
+        for (const Place& place : places)
+            if (next < order.size())
+                card[size_t(place.serial)] = order[next++];
+        for (const auto& entry : card)
+            if (entry.first == 0)
+                return false;
         assigned = card;
         slots.assign(1, 0); // the layout is known
         return true;
@@ -711,7 +803,8 @@ const char* StackingName(int stacking)
 {
     static const char* const kNames[kStackings] = {"shuffled", "ranks-up",  "ranks-down",
                                                    "suits-up", "suits-down", "piles",
-                                                   "layers",   "stock-first", "suit-runs"};
+                                                   "layers",   "stock-first", "suit-runs",
+                                                   "foundation-order"};
     return stacking >= 0 && stacking < kStackings ? kNames[stacking] : "?";
 }
 

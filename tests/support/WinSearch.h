@@ -48,9 +48,10 @@ bool ParseLine(const std::string& text, std::vector<Action>& line, std::string& 
 // 2 by rank downward, 3 suit by suit upward, 4 suit by suit downward; 5 each pile a run in
 // suit down from its bottom, 6 the lowest cards on top of the piles, 7 the same with the
 // stock's cards lowest of all, 8 whole suits shown by pairs of columns once the stock is dealt
-// over them (5 to 8 after a first deal that shows where the pack's places land; 8 where the
-// layout has room for it, else as 5).
-constexpr int kStackings = 9;
+// over them, 9 the cards in the order the foundations take them from the top of the stock
+// (5 to 9 after a first deal that shows where the pack's places land; 8 and 9 where the layout
+// has room for them, else as 5).
+constexpr int kStackings = 10;
 const char* StackingName(int stacking);
 int StackingOfName(const std::string& name); // -1 when unknown
 
