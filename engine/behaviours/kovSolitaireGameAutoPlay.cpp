@@ -210,8 +210,9 @@ bool kovSolitaireGame::HintPairFor(const kovCard* card, kovMove& move)
             continue;
         const bool found = RotateOverKind(kind, kHintPairSecond + k, [&](kovPile* pile, int32_t) {
             const kovCard* other = pile->TopCard();
-            // A card makes no pair with itself.
-            if (other == nullptr || other == card)
+            // The card may meet itself here: a pair of a card with itself is how a lone card
+            // leaves the table (a King where pairs add up to 13), and the pair test decides.
+            if (other == nullptr)
                 return false;
             kovMove pair;
             pair.MakeCardPair(static_cast<uint32_t>(card->serial),

@@ -96,7 +96,7 @@ TEST(BuilderOpenings, EveryDealLaysTheTableTheRulesDescribe)
         {"Eight Off", Repeat(6, 8), {}, Join(Repeat(1, 4), Repeat(0, 4)), 0, 0},
         {"Seahaven Towers", Repeat(5, 10), {}, {0, 1, 1, 0}, 0, 0},
         {"Forecell", Repeat(6, 8), {}, Repeat(1, 4), 0, 0},
-        {"Penguin", {7, 7, 7, 7, 7, 7, 6}, {}, Repeat(0, 7), 4, 0},
+        {"Penguin", Repeat(7, 7), {}, Repeat(0, 7), 3, 0},
         {"Double FreeCell", Join(Repeat(11, 4), Repeat(10, 6)), {}, Repeat(0, 6), 0, 0},
         {"Spider", spider, spiderDown, {}, 0, 50},
         {"Spider One Suit", spider, spiderDown, {}, 0, 50},
@@ -241,14 +241,20 @@ TEST(BuilderOpenings, StartingCardsAndFoundationBases)
         EXPECT_EQ(suits.size(), 4u) << s.game;
     }
 
-    // Penguin's first card and the other three of its rank start the foundations; an empty
-    // column then takes only the rank below theirs.
+    // Penguin's first card, the beak, lies at the bottom of the first column; the other three
+    // of its rank start three foundations, the fourth waits for the beak at the same base, and
+    // an empty column takes only the rank below it.
     for (int64_t deal : {1, 2, 3}) {
         DealtGame game(GameBody("Penguin"));
         game.Deal(deal);
-        const int32_t beak = game.foundations[0]->BottomCard()->GetRank();
-        for (int32_t i = 0; i < game.foundationCount; ++i)
+        const int32_t beak = game.stores[0]->BottomCard()->GetRank();
+        for (int32_t i = 0; i < 3; ++i) {
+            ASSERT_EQ(game.foundations[i]->GetCount(), 1u) << deal << " " << i;
             EXPECT_EQ(game.foundations[i]->BottomCard()->GetRank(), beak) << deal << " " << i;
+        }
+        EXPECT_TRUE(game.foundations[3]->IsEmpty()) << deal;
+        for (int32_t i = 0; i < game.foundationCount; ++i)
+            EXPECT_EQ(game.foundations[i]->baseRank, uint32_t(beak)) << deal << " " << i;
         for (int32_t i = 0; i < game.storeCount; ++i)
             EXPECT_EQ(game.stores[i]->baseRank, uint32_t(beak == 1 ? 13 : beak - 1)) << deal;
     }

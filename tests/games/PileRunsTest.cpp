@@ -1,0 +1,242 @@
+// The runs the built-in games' piles take, read from the dealt piles' own rules: every
+// foundation takes its whole run and, where the win asks for full foundations, holds no more, from its base (or the card it was dealt) to the last card a
+// finished game leaves on it, and every tableau pile treats an Ace and a King as the game's
+// help says (what may go on each: the corner between King and Ace is turned only where the
+// help says so).
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GameStage.h"
+#include "catalogue/kovGameInfo.h"
+#include "engine/model/kovCard.h"
+#include "engine/model/kovLocation.h"
+#include "engine/model/kovPile.h"
+#include "engine/model/kovRuleCodes.h"
+
+namespace {
+
+const char kRanks[] = "?A23456789TJQK";
+
+// A pile outside the game with the rules of a pile of the game, to build on freely.
+class Probe {
+public:
+    explicit Probe(const kovPile& rules)
+    {
+        pile.Initialize(rules.GetCapacity());
+        pile.build = rules.build;
+        pile.terminus = rules.terminus;
+        pile.baseRank = rules.baseRank;
+        pile.emptySuit = rules.emptySuit;
+    }
+    ~Probe() { pile.Clear(); }
+
+    bool Takes(int32_t rank, int32_t suit)
+    {
+        kovCard& card = Card(rank, suit);
+        return pile.CanBuildOnTop(&card);
+    }
+    void Put(int32_t rank, int32_t suit) { pile.AddCard(&Card(rank, suit)); }
+    void SetBase(uint32_t rank) { pile.baseRank = rank; }
+
+private:
+    kovCard& Card(int32_t rank, int32_t suit)
+    {
+        cards.emplace_back(std::make_unique<kovCard>());
+        cards.back()->Set(rank, suit);
+        return *cards.back();
+    }
+
+    kovFoundation pile;
+    std::vector<std::unique_ptr<kovCard>> cards;
+};
+
+int32_t NextRank(const kovPile& pile, int32_t rank)
+{
+    const int64_t step = pile.build.step == 0 ? 1 : pile.build.step;
+    switch (pile.build.sequence) {
+        case kovSequenceDown:
+        case kovSequenceDownOrSame: return kovCard::StepRank(rank, -step);
+        case kovSequenceSame: return rank;
+        default: return kovCard::StepRank(rank, step);
+    }
+}
+
+// A suit that the pile's pattern lets follow a Spade.
+int32_t FollowingSuit(const kovPile& pile)
+{
+    return pile.build.pattern == kovPatternAlternating || pile.build.pattern == kovPatternDiffering
+               ? kovCard::kHearts
+               : kovCard::kSpades;
+}
+
+// Empty when the foundation, holding the card of the rank and suit, takes the rest of its
+// run; else where it stops.
+std::string RunFrom(const kovPile& foundation, Probe& probe, int32_t rank, int32_t suit)
+{
+    probe.Put(rank, suit);
+    const uint32_t length = std::min<uint32_t>(foundation.GetCapacity(), 13);
+    std::string run(1, kRanks[rank]);
+    for (uint32_t n = 1; n < length; ++n) {
+        const int32_t next = NextRank(foundation, rank);
+        const bool red = suit == kovCard::kHearts || suit == kovCard::kDiamonds;
+        const int32_t nextSuit = foundation.build.pattern != kovPatternAlternating ? suit
+                                 : red                                            ? kovCard::kSpades
+                                                                                  : kovCard::kHearts;
+        if (!probe.Takes(next, nextSuit))
+            return "takes " + run + " and refuses " + kRanks[next];
+        probe.Put(next, nextSuit);
+        run += kRanks[next];
+        rank = next;
+        suit = nextSuit;
+    }
+    return "";
+}
+
+// Empty when the foundation takes its whole run from its start; else where it stops. A base
+// that play decides (any card, or one copied from another foundation) is tried at every rank.
+std::string FoundationRun(const kovPile& foundation)
+{
+    if (foundation.build.sequence == kovSequenceNone)
+        return ""; // a discard pile, filled by removals and not by building
+    if (!foundation.IsEmpty()) {
+        Probe probe(foundation);
+        return RunFrom(foundation, probe, foundation.CardAt(0)->GetRank(),
+                       foundation.CardAt(0)->GetSuit());
+    }
+    const uint32_t base = foundation.baseRank;
+    std::vector<int32_t> starts;
+    if (base >= 1 && base <= 13)
+        starts.push_back(static_cast<int32_t>(base));
+    else if (base == kovRankAceKing)
+        starts = {1, 13};
+    else
+        for (int32_t r = 1; r <= 13; ++r)
+            starts.push_back(r);
+    for (int32_t start : starts) {
+        Probe probe(foundation);
+        if (base > kovRankAceKing || base == 0)
+            probe.SetBase(static_cast<uint32_t>(start)); // decided by play
+        if (!probe.Takes(start, kovCard::kSpades))
+            return std::string("refuses its base ") + kRanks[start];
+        const std::string problem = RunFrom(foundation, probe, start, kovCard::kSpades);
+        if (!problem.empty())
+            return std::string("from ") + kRanks[start] + ": " + problem;
+    }
+    return "";
+}
+
+// The ranks a tableau pile takes on a card of the rank: "-" none, "*" every rank.
+std::string TakenOn(const kovPile& store, int32_t rank)
+{
+    if (store.build.sequence == kovSequenceNone)
+        return "-";
+    Probe probe(store);
+    probe.Put(rank, kovCard::kSpades);
+    std::string taken;
+    for (int32_t r = 1; r <= 13; ++r)
+        if (probe.Takes(r, FollowingSuit(store)))
+            taken += kRanks[r];
+    if (taken.size() == 13)
+        return "*";
+    return taken.empty() ? "-" : taken;
+}
+
+// Whether any pile may give the store a card (the games that only remove cards build nothing).
+bool TakesFromAnyPile(const kovSolitaireGame& game, const kovPile& store)
+{
+    if (!store.canReceive)
+        return false;
+    for (uint32_t kind = kovLocation::kStock; kind <= kovLocation::kWaste; ++kind) {
+        const int32_t counts[] = {0, game.stockCount, game.foundationCount, game.storeCount,
+                                  game.reserveCount, game.wasteCount};
+        const int32_t count = counts[kind];
+        for (int32_t i = 0; i < count; ++i) {
+            const kovPile* pile = game.PileAt(kind, i);
+            if (pile != &store && store.CanReceiveFrom(kovLocation(kind, uint32_t(i), 0)))
+                return true;
+        }
+    }
+    return false;
+}
+
+class PileRuns : public gamestests::GameStage {
+protected:
+    // The built-in games' names, with the catalogue read again (reading the names frees it).
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names = gamestests::BuiltInGameNames();
+        EXPECT_NE(kovGameInfo::LoadGames(gamestests::BuiltInGamesPath().c_str(), nullptr), nullptr);
+        return names;
+    }
+};
+
+TEST_F(PileRuns, EveryFoundationTakesItsWholeRunOnEveryDeal)
+{
+    for (const std::string& name : Names()) {
+        ASSERT_NE(Start(name), nullptr);
+        for (int deal = 1; deal <= 5; ++deal) {
+            Deal(deal);
+            // Where the win asks for full foundations, together they hold every card in play.
+            const uint32_t goal = game->goal;
+            if ((goal == 0 || goal == 1 || goal == 22 || goal == 25 || goal > 26) &&
+                game->foundationCount > 0) {
+                uint32_t room = 0;
+                for (int32_t f = 0; f < game->foundationCount; ++f)
+                    room += game->foundations[f]->GetCapacity();
+                EXPECT_EQ(room, uint32_t(game->CountCardsInPlay()))
+                    << name << ": the foundations hold that many cards when full";
+            }
+            for (int32_t f = 0; f < game->foundationCount; ++f) {
+                const std::string problem = FoundationRun(*game->foundations[f]);
+                EXPECT_EQ(problem, "") << name << ", deal " << deal << ": foundation " << f;
+            }
+        }
+        CloseCurrent();
+        game = nullptr;
+    }
+}
+
+// What the tableau piles of every game take on an Ace and on a King, as "on Ace / on King";
+// games whose piles differ list each kind of pile once, in pile order.
+const std::map<std::string, std::string> kTableauEnds = {
+#include "data/tableau-ends.inc"
+};
+
+TEST_F(PileRuns, TableauPilesTakeOnAceAndKingWhatTheHelpSays)
+{
+    std::string seen;
+    for (const std::string& name : Names()) {
+        ASSERT_NE(Start(name), nullptr);
+        Deal(1);
+        std::vector<std::string> kinds;
+        for (int32_t s = 0; s < game->storeCount; ++s) {
+            const kovPile& store = *game->stores[s];
+            const std::string ends = TakesFromAnyPile(*game, store)
+                                         ? TakenOn(store, 1) + " / " + TakenOn(store, 13)
+                                         : "no building";
+            if (std::find(kinds.begin(), kinds.end(), ends) == kinds.end())
+                kinds.push_back(ends);
+        }
+        std::string text = kinds.empty() ? "no tableau" : "";
+        for (const std::string& kind : kinds)
+            text += (text.empty() ? "" : " | ") + kind;
+        seen += "    {\"" + name + "\", \"" + text + "\"},\n";
+        const auto expected = kTableauEnds.find(name);
+        if (expected == kTableauEnds.end())
+            ADD_FAILURE() << "no tableau ends for \"" << name << "\"; the piles take " << text;
+        else
+            EXPECT_EQ(text, expected->second) << name;
+        CloseCurrent();
+        game = nullptr;
+    }
+    if (HasFailure())
+        std::cout << "the tableau ends seen:\n" << seen;
+}
+
+} // namespace
