@@ -10,6 +10,7 @@
 #include "engine/model/kovSolitaireTemplate.h"
 
 #include <cstdint>
+#include <vector>
 
 class kovGameInfo;
 class kovGroup;
@@ -435,13 +436,17 @@ public:
     bool DoEmptyAction() override;
     bool DoQuickAction(bool rightButton) override;
     bool MoveSelectedCardToTop() override;
+    // True once the moves in force hold the one card-to-top move of the merci games.
+    bool CardToTopInForce();
+    // The piles' cards, faces, redeals, bases and markers, to tell whether an action did anything.
+    std::vector<uint32_t> TableState() const;
     void AfterCardsMove(const kovMove& move) override;
     // A card that gave the stock its redeals back is undone by replaying, so that the redeals
     // it gave come back off too.
     void UndoMove(kovMove& move) override;
     // Turns an action code into a move and records it; false only when a card operation or a
     // pair found nothing to do, so that the press goes on to the pick-up.
-    bool DoStockAction(uint32_t code);
+    bool DoStockAction(uint32_t code, bool rightButton = false);
     void PerformAction(uint32_t code, bool animate) override;
     bool IsActionLegal(uint32_t code) override;
     // The card operation of a code on the selected card of the current pile.

@@ -35,11 +35,25 @@ using gamestests::PointOfTop;
 
 // Actions the random player tries on each deal: the numbered deals are many and short, the
 // random deals fewer and longer. An action that the engine refuses counts too, so that a table
-// where nothing can be done ends its deal instead of spinning.
-constexpr int kNumberedDeals = 30;
-constexpr int kRandomDeals = 10;
-constexpr int kActionsPerNumberedDeal = 20;
-constexpr int kActionsPerRandomDeal = 100;
+// where nothing can be done ends its deal instead of spinning. Each figure can be raised for a
+// longer run through the environment (LARKSPIRE_GAMES_NUMBERED, LARKSPIRE_GAMES_RANDOM,
+// LARKSPIRE_GAMES_NUMBERED_ACTIONS, LARKSPIRE_GAMES_RANDOM_ACTIONS).
+int Knob(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 1000000)
+        return fallback;
+    return static_cast<int>(value);
+}
+
+const int kNumberedDeals = Knob("LARKSPIRE_GAMES_NUMBERED", 30);
+const int kRandomDeals = Knob("LARKSPIRE_GAMES_RANDOM", 10);
+const int kActionsPerNumberedDeal = Knob("LARKSPIRE_GAMES_NUMBERED_ACTIONS", 20);
+const int kActionsPerRandomDeal = Knob("LARKSPIRE_GAMES_RANDOM_ACTIONS", 100);
 // Tries at finding a drag that the engine's legality accepts before a random one is made.
 constexpr int kDragSearch = 16;
 
@@ -418,8 +432,10 @@ TEST_P(Conformance, DealsPlayAndReplay)
     for (int deal = 1; deal <= kNumberedDeals; ++deal)
         deals.push_back(deal);
     std::mt19937_64 dealChooser(Mix(seed, name));
+    // Random deals are drawn above the numbered ones.
+    const auto first = static_cast<uint64_t>(kNumberedDeals) + 1;
     for (int i = 0; i < kRandomDeals; ++i)
-        deals.push_back(31 + static_cast<int64_t>(dealChooser() % (2147483646ull - 31)));
+        deals.push_back(static_cast<int64_t>(first + dealChooser() % (2147483646ull - first)));
 
     int won = 0, made = 0, undone = 0, redone = 0;
     for (int64_t deal : deals) {
