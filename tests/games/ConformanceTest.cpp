@@ -157,7 +157,47 @@ private:
                            ")\nlast actions:";
         for (const std::string& action : trail)
             text += "\n  " + action;
-        return text + "\ntable now:\n" + Table();
+        return text + "\nmoves in the history:\n" + History() + "table now:\n" + Table();
+    }
+
+    // The history's moves, the cursor marked, each as kind and fields (compounds part by part).
+    static std::string Describe(const kovMove& move)
+    {
+        if (move.kind == kovMove::kCompound) {
+            kovMove parts[kovMove::kMaxCompound];
+            const uint32_t n = move.GetCompound(kovMove::kMaxCompound, parts);
+            std::string text = "{";
+            for (uint32_t i = 0; i < n; ++i)
+                text += (i > 0 ? "; " : "") + Describe(parts[i]);
+            return text + "}";
+        }
+        auto where = [](const kovLocation& l) {
+            uint32_t kind = 0, pile = 0, index = 0;
+            l.Get(kind, pile, index);
+            return std::to_string(kind) + "/" + std::to_string(pile) + "/" + std::to_string(index);
+        };
+        return "kind " + std::to_string(move.kind) + " " + where(move.from) + " -> " +
+               where(move.to) + " v " + std::to_string(move.value1) + "," +
+               std::to_string(move.value2);
+    }
+
+    std::string History() const
+    {
+        kovMoveList* moves = game.GetMoves();
+        const uint32_t cursor = moves->GetCursor();
+        std::string text;
+        moves->SetCursor(0);
+        for (uint32_t i = 0; i < moves->GetCount(); ++i) {
+            const kovMove* move = moves->Redo();
+            if (move == nullptr)
+                break;
+            if (i + 1 + 5 < cursor)
+                continue; // the last moves before the cursor, and those after it
+            text += (i < cursor ? "  " : "  (undone) ") + std::to_string(i + 1) + ": " +
+                    Describe(*move) + "\n";
+        }
+        moves->SetCursor(cursor);
+        return text;
     }
 
     bool Expect(bool ok, const std::string& what)
