@@ -479,6 +479,10 @@ void kovSolitaireGame::DealYukon()
     const int32_t n = storeCount;
     // Part of each tableau is dealt face down first; the rest goes on face up afterwards.
     std::vector<uint32_t> lowered(size_t(std::max(n, 0)), 0);
+    // The START counts and faces are the definition's: every deal must find them as they were.
+    std::vector<uint32_t> faces(size_t(std::max(n, 0)), 0);
+    for (int32_t i = 0; i < n; ++i)
+        faces[size_t(i)] = stores[i]->startFace;
     auto lower = [&](int32_t from, int32_t to, uint32_t by) {
         for (int32_t i = from; i < to && i < n; ++i) {
             lowered[size_t(i)] = std::min(by, stores[i]->startCount);
@@ -508,6 +512,8 @@ void kovSolitaireGame::DealYukon()
             }
         DealRound(pack, firstTableau, n);
     });
+    for (int32_t i = 0; i < n; ++i)
+        stores[i]->startFace = faces[size_t(i)];
     // What is left goes face up to the tableaux from the second one on.
     for (int32_t i = 1, idle = 0; n > 0 && !pack->IsEmpty() && idle < n; ++i) {
         if (DealCard(pack, stores[i % n], true))
