@@ -59,6 +59,11 @@ public:
     void DealAnnoDomini();
     // The foundation bases of the "annodomini" deal for a year.
     void SetYearBases(int32_t year);
+    bool VerifyMovesOfAnotherYear() override;
+    // The year of the year deal, chosen from the clock when its deal number is first dealt
+    // and kept by restarts, undo and replays, so that a deal does not change at New Year.
+    int32_t dealYear = 0;
+    int64_t dealYearNumber = 0;
     void ResetDeal();
     // Options of PrepareDeal: the stocks are dealt their START counts like other piles and the
     // pack waits on the scratch pile; bases derived by the last deal are left as they are.

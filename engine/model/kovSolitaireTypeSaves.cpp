@@ -111,7 +111,7 @@ bool kovSolitaireType::LoadGame(const char* path)
     std::swap(*moves, loaded);
     const int64_t keptDeal = gOptions.deal;
     gOptions.deal = record.deal;
-    if (!VerifyMoves()) {
+    if (!VerifyMoves() && !VerifyMovesOfAnotherYear()) {
         std::swap(*moves, loaded);
         gOptions.deal = keptDeal;
         delete loadedSnapshot;
