@@ -601,6 +601,8 @@ void kovSolitaireGame::DealBrisbane()
 {
     kovPile* pack = PrepareDeal();
     std::vector<uint32_t> counts;
+    // The first round deals the piles 1, 2, 3, ... cards, but never more than a pile's own
+    // count: a pile of fewer cards than its place in the row is not dealt past its count.
     for (int32_t t = 0; t < storeCount; ++t) {
         counts.push_back(stores[t]->startCount);
         stores[t]->startCount = std::min(counts.back(), uint32_t(t + 1));
@@ -650,7 +652,9 @@ void kovSolitaireGame::DealCitadel()
 
 void kovSolitaireGame::SetCloverleafFoundations()
 {
-    // The last ace or king of the pack decides which foundations build up from the aces.
+    // The last ace or king of the pack decides which foundations build up from the aces. The
+    // whole pack is searched, its first card too; a pack without either (a reduced pack)
+    // builds as after a king, in the suits of the first row of the table below.
     const int32_t size = deck != nullptr ? deck->GetCount() : 0;
     const kovCard* chosen = nullptr;
     for (int32_t i = size - 1; i >= 0 && chosen == nullptr; --i) {
