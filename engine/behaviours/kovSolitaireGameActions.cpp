@@ -74,42 +74,49 @@ constexpr uint32_t kNeedsFoundation = 32;
 // Codes whose presses record card moves, card operations or pairs, never an action move.
 constexpr uint32_t kActionNotRecorded = 0xFFFFFFFFu;
 
+// Every handler is safe on any layout; a code is legal only where it could have been recorded
+// at all: where the handler finds the piles it changes something with. A pile kind whose
+// absence still lets the handler count a redeal is not asked for, so that whatever a click
+// records replays.
 uint32_t PilesNeededByAction(uint32_t code)
 {
     switch (code) {
         case kovActionRedealTableau:
         case kovActionRedealFans:
-        case kovActionRedealGaps:
-        case kovActionRedealMontana:
-        case kovActionRedealStHelena:
-        case kovActionRedealCrescent:
         case kovActionRedealSevenBySeven:
         case kovActionRedealSeniorWrangler:
         case kovActionRedealDemonFan: return kNeedsSymbol | kNeedsStore;
+        case kovActionRedealGaps:
+        case kovActionRedealMontana:
+        case kovActionRedealStHelena:
+        case kovActionRedealCrescent: return kNeedsSymbol;
         case kovActionRedealCruel:
         case kovActionFillMonteCarlo:
         case kovActionFillFourteens:
         case kovActionRedealRipple: return kNeedsStore;
         case kovActionRefreshStockFromReserveWaste:
-        case kovActionRefreshStockFromReserveTableau: return kNeedsStock;
-        case kovActionRedealPerseverance:
+        case kovActionRefreshStockFromReserveTableau:
         case kovActionRefreshStockFromTableau:
         case kovActionRefreshStockFromTableauPiles:
+        case kovActionRefreshStockTournament:
+        case kovActionRefreshStockFromTableauReverse:
+        case kovActionRedealRainbow:
+        case kovActionDealAlgerian:
+        case kovActionDealCone:
+        case kovActionDealStockToTableauReserve:
+        case kovActionDealDoubleFives:
+        case kovActionDealKingsway:
+        case kovActionDealMatrimony: return kNeedsStock;
+        case kovActionRedealPerseverance:
         case kovActionDealStockToTableau:
         case kovActionDealSpider:
         case kovActionDealFivePiles:
-        case kovActionRefreshStockTournament:
         case kovActionDealStockToTableau2:
         case kovActionDealStockToTableau3:
         case kovActionDealStockToTableau4:
         case kovActionDealStockToSpace:
         case kovActionDealStockToNonSpace:
-        case kovActionDealAlgerian:
-        case kovActionRedealRainbow:
-        case kovActionDealCone:
-        case kovActionRefreshStockFromTableauReverse:
         case kovActionDealAmazons:
-        case kovActionDealMatrimony:
         case kovActionDealSaliclaw:
         case kovActionDealStockToNonBase: return kNeedsStock | kNeedsStore;
         case kovActionDealStockToReserveToWaste:
@@ -117,12 +124,9 @@ uint32_t PilesNeededByAction(uint32_t code)
         case kovActionDealVirginiaReel:
         case kovActionDealStockToReserveRepeat:
         case kovActionRefreshStockFromReserves: return kNeedsStock | kNeedsReserve;
-        case kovActionDealStockToTableauReserve: return kNeedsStock | kNeedsStore | kNeedsReserve;
         case kovActionRedealIntelligence: return kNeedsStock | kNeedsStore | kNeedsFoundation;
         case kovActionOpenPack: return kNeedsWaste;
-        case kovActionDealDoubleFives:
         case kovActionRefreshStockFromWastes: return kNeedsStock | kNeedsWaste;
-        case kovActionDealKingsway: return kNeedsStock | kNeedsWaste | kNeedsReserve;
         default: return kActionNotRecorded;
     }
 }
@@ -475,8 +479,8 @@ bool kovSolitaireGame::DoCardOperationAction(uint32_t code)
 // --- the carrying-out side ---------------------------------------------------------------------
 
 // An action move records only its code, and a saved game may hold any code: a code is legal
-// only where the layout has every kind of pile its handler deals with, so that a move that
-// was never played in this game cannot reach a handler that takes a missing pile for granted.
+// only for a layout on which it could have been recorded, so that a move never played in this
+// game is refused before it reaches its handler.
 bool kovSolitaireGame::IsActionLegal(uint32_t code)
 {
     const uint32_t needs = PilesNeededByAction(code);

@@ -444,12 +444,14 @@ TEST_F(StockActions, ActionCodesLegalInRecordedMoves)
         {"every kind of pile", EveryPileKind("redealtableau"),
          "1 2 3 4 5 6 7 10 11 12 15 16 17 18 19 20 29 30 31 32 33 34 35 36 37 38 39 40 45 46 "
          "47 48 49 54 55 56 58 61 67 68 72 79 81 82 83 84 "},
-        {"a stock alone", Layout(kStock, ""), "10 82 "},
+        {"a stock alone", Layout(kStock, ""), "10 11 12 34 40 46 48 54 55 58 67 81 82 "},
         {"a tableau alone", Layout(Tableau(4, 1, "up"), ""), "3 32 49 79 "},
-        {"a stock and wastes", Layout(std::string(kStock) + Wastes(2), ""), "10 33 48 72 82 "},
+        {"a stock and wastes", Layout(std::string(kStock) + Wastes(2), ""),
+         "10 11 12 33 34 40 46 48 54 55 58 67 72 81 82 "},
         {"a stock and a tableau",
          Layout(std::string(kStock) + Tableau(4, 1, "up"), ""),
-         "3 4 10 11 12 16 18 19 32 34 35 36 37 38 39 40 46 49 54 55 56 67 68 79 82 84 "},
+         "3 4 10 11 12 16 18 19 32 34 35 36 37 38 39 40 46 48 49 54 55 56 58 67 68 79 81 82 "
+         "84 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
