@@ -23,7 +23,8 @@ public:
     // sequence differs from the integer draw now and then.
     double GetFloat();
 
-    // The process-wide carry of GetFloat. No seeding resets it; tests do.
+    // The process-wide carry of GetFloat. Seeding does not reset it; the random shuffle sets it
+    // to 0 before it seeds, so that a deal does not depend on the draws made before it.
     static uint32_t GetFloatCarry();
     static void SetFloatCarry(uint32_t carry);
 

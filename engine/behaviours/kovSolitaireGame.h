@@ -10,6 +10,7 @@
 #include "engine/model/kovSolitaireTemplate.h"
 
 #include <cstdint>
+#include <vector>
 
 class kovGameInfo;
 class kovGroup;
@@ -61,6 +62,11 @@ public:
     void DealAnnoDomini();
     // The foundation bases of the "annodomini" deal for a year.
     void SetYearBases(int32_t year);
+    bool VerifyMovesOfAnotherYear() override;
+    // The year of the year deal, chosen from the clock when its deal number is first dealt
+    // and kept by restarts, undo and replays, so that a deal does not change at New Year.
+    int32_t dealYear = 0;
+    int64_t dealYearNumber = 0;
     void ResetDeal();
     // Options of PrepareDeal: the stocks are dealt their START counts like other piles and the
     // pack waits on the scratch pile; bases derived by the last deal are left as they are.
@@ -438,13 +444,17 @@ public:
     bool DoEmptyAction() override;
     bool DoQuickAction(bool rightButton) override;
     bool MoveSelectedCardToTop() override;
+    // True once the moves in force hold the one card-to-top move of the merci games.
+    bool CardToTopInForce();
+    // The piles' cards, faces, redeals, bases and markers, to tell whether an action did anything.
+    std::vector<uint32_t> TableState() const;
     void AfterCardsMove(const kovMove& move) override;
     // A card that gave the stock its redeals back is undone by replaying, so that the redeals
     // it gave come back off too.
     void UndoMove(kovMove& move) override;
     // Turns an action code into a move and records it; false only when a card operation or a
     // pair found nothing to do, so that the press goes on to the pick-up.
-    bool DoStockAction(uint32_t code);
+    bool DoStockAction(uint32_t code, bool rightButton = false);
     void PerformAction(uint32_t code, bool animate) override;
     bool IsActionLegal(uint32_t code) override;
     // The card operation of a code on the selected card of the current pile.

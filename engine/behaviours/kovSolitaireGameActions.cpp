@@ -11,8 +11,11 @@
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
+#include "engine/model/kovMoveList.h"
 #include "table/kovAudio.h"
 #include "table/kovGraphics.h"
+
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,73 @@ bool IsPairCode(uint32_t code)
         case 85:
         case 86: return true;
         default: return false;
+    }
+}
+
+// The kinds of pile the handler of an action move works on.
+constexpr uint32_t kNeedsStock = 1;
+constexpr uint32_t kNeedsWaste = 2;
+constexpr uint32_t kNeedsReserve = 4;
+constexpr uint32_t kNeedsStore = 8;
+constexpr uint32_t kNeedsSymbol = 16;
+constexpr uint32_t kNeedsFoundation = 32;
+// Codes whose presses record card moves, card operations or pairs, never an action move.
+constexpr uint32_t kActionNotRecorded = 0xFFFFFFFFu;
+
+// Every handler is safe on any layout; a code is legal only where it could have been recorded
+// at all: where the handler finds the piles it changes something with. A pile kind whose
+// absence still lets the handler count a redeal is not asked for, so that whatever a click
+// records replays.
+uint32_t PilesNeededByAction(uint32_t code)
+{
+    switch (code) {
+        case kovActionRedealTableau:
+        case kovActionRedealFans:
+        case kovActionRedealSevenBySeven:
+        case kovActionRedealSeniorWrangler:
+        case kovActionRedealDemonFan: return kNeedsSymbol | kNeedsStore;
+        case kovActionRedealGaps:
+        case kovActionRedealMontana:
+        case kovActionRedealStHelena:
+        case kovActionRedealCrescent: return kNeedsSymbol;
+        case kovActionRedealCruel:
+        case kovActionFillMonteCarlo:
+        case kovActionFillFourteens:
+        case kovActionRedealRipple: return kNeedsStore;
+        case kovActionRefreshStockFromReserveWaste:
+        case kovActionRefreshStockFromReserveTableau:
+        case kovActionRefreshStockFromTableau:
+        case kovActionRefreshStockFromTableauPiles:
+        case kovActionRefreshStockTournament:
+        case kovActionRefreshStockFromTableauReverse:
+        case kovActionRedealRainbow:
+        case kovActionDealAlgerian:
+        case kovActionDealCone:
+        case kovActionDealStockToTableauReserve:
+        case kovActionDealDoubleFives:
+        case kovActionDealKingsway:
+        case kovActionDealMatrimony: return kNeedsStock;
+        case kovActionRedealPerseverance:
+        case kovActionDealStockToTableau:
+        case kovActionDealSpider:
+        case kovActionDealFivePiles:
+        case kovActionDealStockToTableau2:
+        case kovActionDealStockToTableau3:
+        case kovActionDealStockToTableau4:
+        case kovActionDealStockToSpace:
+        case kovActionDealStockToNonSpace:
+        case kovActionDealAmazons:
+        case kovActionDealSaliclaw:
+        case kovActionDealStockToNonBase: return kNeedsStock | kNeedsStore;
+        case kovActionDealStockToReserveToWaste:
+        case kovActionDealStockToReserve:
+        case kovActionDealVirginiaReel:
+        case kovActionDealStockToReserveRepeat:
+        case kovActionRefreshStockFromReserves: return kNeedsStock | kNeedsReserve;
+        case kovActionRedealIntelligence: return kNeedsStock | kNeedsStore | kNeedsFoundation;
+        case kovActionOpenPack: return kNeedsWaste;
+        case kovActionRefreshStockFromWastes: return kNeedsStock | kNeedsWaste;
+        default: return kActionNotRecorded;
     }
 }
 
@@ -112,12 +182,32 @@ bool kovSolitaireGame::DoQuickAction(bool rightButton)
         case kovLocation::kWaste: code = wasteQuick; break;
         default: break;
     }
-    return DoStockAction(code);
+    // The pair rule that fills a space on a right click needs to know which button it was.
+    return DoStockAction(code, rightButton);
+}
+
+// The card brought to the top by the moves in force: a replay (an undo, a resume) deals
+// afresh, so a counter kept beside the table would offer the move again after one.
+bool kovSolitaireGame::CardToTopInForce()
+{
+    if (moves == nullptr)
+        return actionCounter >= 1;
+    const uint32_t cursor = moves->GetCursor();
+    bool found = false;
+    moves->SetCursor(0);
+    while (!found && moves->GetCursor() < cursor) {
+        const kovMove* move = moves->Redo();
+        if (move == nullptr)
+            break;
+        found = move->kind == kovMove::kCardOperation && move->value2 == kovMove::kToTop;
+    }
+    moves->SetCursor(cursor);
+    return found;
 }
 
 bool kovSolitaireGame::MoveSelectedCardToTop()
 {
-    if ((kludge != kKludgeMerci && kludge != kKludgeDraw) || actionCounter >= 1)
+    if ((kludge != kKludgeMerci && kludge != kKludgeDraw) || CardToTopInForce())
         return false;
     if (currentPile == nullptr || currentPile->IsEmpty() ||
         selectedIndex >= currentPile->TopIndex())
@@ -174,7 +264,7 @@ void kovSolitaireGame::UndoMove(kovMove& move)
 
 // --- the click side ---------------------------------------------------------------------------
 
-bool kovSolitaireGame::DoStockAction(uint32_t code)
+bool kovSolitaireGame::DoStockAction(uint32_t code, bool rightButton)
 {
     if (code == 0 || code > kLastActionCode)
         return true;
@@ -313,7 +403,7 @@ bool kovSolitaireGame::DoStockAction(uint32_t code)
 
         default:
             if (IsPairCode(code)) {
-                const bool used = DoPairAction(code);
+                const bool used = DoPairAction(code, rightButton);
                 return code == kovActionCompareSuit ? used : true;
             }
             return true; // codes without a keyword
@@ -321,9 +411,34 @@ bool kovSolitaireGame::DoStockAction(uint32_t code)
     if (record) {
         kovMove move;
         move.MakeAction(code);
-        ExecuteMove(&move, false);
+        // An action that finds nothing to do (a fill with no gap, a deal onto full piles)
+        // leaves no step in the history: undo would do nothing, and the deal would count as
+        // played.
+        const std::vector<uint32_t> before = TableState();
+        DoMove(move, false);
+        if (TableState() != before) {
+            gAudio.PlayCard();
+            RecordMove(move);
+        }
     }
     return true;
+}
+
+std::vector<uint32_t> kovSolitaireGame::TableState() const
+{
+    std::vector<uint32_t> state;
+    for (int32_t p = 0; p < pileCount; ++p) {
+        const kovPile* pile = piles[p];
+        state.push_back(pile->GetCount());
+        state.push_back(pile->redealsUsed);
+        state.push_back(pile->baseRank);
+        state.push_back(pile->marker);
+        for (uint32_t i = 0; i < pile->GetCount(); ++i) {
+            const kovCard* card = pile->CardAt(i);
+            state.push_back(static_cast<uint32_t>(card->serial) * 2u + card->faceDown);
+        }
+    }
+    return state;
 }
 
 bool kovSolitaireGame::DoCardOperationAction(uint32_t code)
@@ -364,63 +479,20 @@ bool kovSolitaireGame::DoCardOperationAction(uint32_t code)
 
 // --- the carrying-out side ---------------------------------------------------------------------
 
+// An action move records only its code, and a saved game may hold any code: a code is legal
+// only for a layout on which it could have been recorded, so that a move never played in this
+// game is refused before it reaches its handler.
 bool kovSolitaireGame::IsActionLegal(uint32_t code)
 {
-    switch (code) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 10:
-        case 11:
-        case 12:
-        case 14:
-        case 15:
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 22:
-        case 29:
-        case 30:
-        case 31:
-        case 32:
-        case 33:
-        case 34:
-        case 35:
-        case 36:
-        case 37:
-        case 38:
-        case 39:
-        case 40:
-        case 45:
-        case 46:
-        case 47:
-        case 48:
-        case 49:
-        case 52:
-        case 54:
-        case 55:
-        case 56:
-        case 57:
-        case 58:
-        case 61:
-        case 66:
-        case 67:
-        case 68:
-        case 69:
-        case 72:
-        case 79:
-        case 81:
-        case 82:
-        case 83:
-        case 84: return true;
-        default: return false;
-    }
+    const uint32_t needs = PilesNeededByAction(code);
+    if (needs == kActionNotRecorded)
+        return false;
+    return ((needs & kNeedsStock) == 0 || stockCount > 0) &&
+           ((needs & kNeedsWaste) == 0 || wasteCount > 0) &&
+           ((needs & kNeedsReserve) == 0 || reserveCount > 0) &&
+           ((needs & kNeedsStore) == 0 || storeCount > 0) &&
+           ((needs & kNeedsSymbol) == 0 || symbolCount > 0) &&
+           ((needs & kNeedsFoundation) == 0 || foundationCount > 0);
 }
 
 void kovSolitaireGame::PerformAction(uint32_t code, bool animate)

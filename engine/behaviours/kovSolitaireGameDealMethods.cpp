@@ -479,6 +479,10 @@ void kovSolitaireGame::DealYukon()
     const int32_t n = storeCount;
     // Part of each tableau is dealt face down first; the rest goes on face up afterwards.
     std::vector<uint32_t> lowered(size_t(std::max(n, 0)), 0);
+    // The START counts and faces are the definition's: every deal must find them as they were.
+    std::vector<uint32_t> faces(size_t(std::max(n, 0)), 0);
+    for (int32_t i = 0; i < n; ++i)
+        faces[size_t(i)] = stores[i]->startFace;
     auto lower = [&](int32_t from, int32_t to, uint32_t by) {
         for (int32_t i = from; i < to && i < n; ++i) {
             lowered[size_t(i)] = std::min(by, stores[i]->startCount);
@@ -508,6 +512,8 @@ void kovSolitaireGame::DealYukon()
             }
         DealRound(pack, firstTableau, n);
     });
+    for (int32_t i = 0; i < n; ++i)
+        stores[i]->startFace = faces[size_t(i)];
     // What is left goes face up to the tableaux from the second one on.
     for (int32_t i = 1, idle = 0; n > 0 && !pack->IsEmpty() && idle < n; ++i) {
         if (DealCard(pack, stores[i % n], true))
@@ -595,6 +601,8 @@ void kovSolitaireGame::DealBrisbane()
 {
     kovPile* pack = PrepareDeal();
     std::vector<uint32_t> counts;
+    // The first round deals the piles 1, 2, 3, ... cards, but never more than a pile's own
+    // count: a pile of fewer cards than its place in the row is not dealt past its count.
     for (int32_t t = 0; t < storeCount; ++t) {
         counts.push_back(stores[t]->startCount);
         stores[t]->startCount = std::min(counts.back(), uint32_t(t + 1));
@@ -644,7 +652,9 @@ void kovSolitaireGame::DealCitadel()
 
 void kovSolitaireGame::SetCloverleafFoundations()
 {
-    // The last ace or king of the pack decides which foundations build up from the aces.
+    // The last ace or king of the pack decides which foundations build up from the aces. The
+    // whole pack is searched, its first card too; a pack without either (a reduced pack)
+    // builds as after a king, in the suits of the first row of the table below.
     const int32_t size = deck != nullptr ? deck->GetCount() : 0;
     const kovCard* chosen = nullptr;
     for (int32_t i = size - 1; i >= 0 && chosen == nullptr; --i) {

@@ -129,6 +129,10 @@ void kovSolitaireGame::ShuffleRandom()
     deck->InitCards();
     ApplyCardType();
     const int32_t game = CurrentDeal();
+    // The float draw rounds with the carry the previous draw left, whatever game made it: a
+    // numbered deal starts from the carry a fresh process has, so that it is the same table
+    // every time it is dealt (Restart, replay, a saved game), not one of two.
+    clRandom::SetFloatCarry(0);
     gRandom.SetSeed(game);
     gRandom.GetFloat();
     const int32_t n = deck->GetCount();

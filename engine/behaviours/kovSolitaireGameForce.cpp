@@ -12,6 +12,8 @@
 #include "engine/model/kovMoveList.h"
 #include "table/kovAudio.h"
 
+#include <cstdint>
+
 namespace {
 
 // The stock action that compacts the tableau and fills it from the stock.
@@ -543,7 +545,8 @@ void kovSolitaireGame::ForceIndianPatience()
             continue;
         pile->build.sequence = kovSequenceNone;
         pile->giveFilter.Clear();
-        pile->giveFilter.SetFoundation(1, 0, 0);
+        // Every foundation: equal ends would name foundation 0 alone.
+        pile->giveFilter.SetFoundation(1, INT32_MAX, 0);
         ForceTurnUp(pile);
     }
 }
@@ -644,9 +647,10 @@ void kovSolitaireGame::ForceTetsol()
             continue;
         }
         bool moved = false;
-        // Gravity: every pile of the column above the space falls one row, the top row too.
+        // Gravity: every pile of the column above the space falls one row, down to the second
+        // row; the top row stays where it is.
         int32_t q = p;
-        for (; q >= kRow; q -= kRow)
+        for (; q >= 2 * kRow; q -= kRow)
             if (HasCards(stores[q - kRow]))
                 moved = ForceMoveCards(stores[q - kRow], 0, stores[q]) || moved;
         if (stockCount > 0 && HasCards(stocks[0]) && stores[q]->IsEmpty())

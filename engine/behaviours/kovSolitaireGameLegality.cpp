@@ -225,7 +225,10 @@ Verdict Clock(const Rule& r)
     const kovPile* store = r.T(r.t());
     if (store == nullptr)
         return Verdict::Illegal;
-    if (store->baseRank != 13 && !r.AtNextFree(store))
+    // The kings' pile too: the move records where the card lands, and undo takes the cards
+    // from that index back, so a king dropped on a lower card of the centre must not be
+    // recorded there.
+    if (!r.AtNextFree(store))
         return Verdict::Illegal;
     const kovCard* card = r.Card();
     if (card == nullptr)

@@ -3,6 +3,8 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
+#include "engine/behaviours/kovBehaviourCodes.h"
+
 #include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
@@ -114,11 +116,34 @@ void kovSolitaireGame::FillPack(kovPile* pack)
 void kovSolitaireGame::DealAnnoDomini()
 {
     DealDefault();
-    // The year of the table's clock (tests set it).
-    const std::time_t now = static_cast<std::time_t>(platform::WallClockNow().seconds);
-    std::tm local{};
-    if (localtime_r(&now, &local) != nullptr)
-        SetYearBases(local.tm_year + 1900);
+    // The year of the table's clock (tests set it) when this deal number was first dealt.
+    if (dealYear == 0 || dealYearNumber != CurrentDeal()) {
+        const std::time_t now = static_cast<std::time_t>(platform::WallClockNow().seconds);
+        std::tm local{};
+        if (localtime_r(&now, &local) == nullptr)
+            return;
+        dealYear = local.tm_year + 1900;
+        dealYearNumber = CurrentDeal();
+    }
+    SetYearBases(dealYear);
+}
+
+// A saved game of the year deal made in an earlier year replays with the bases of that year:
+// the years back are tried in turn.
+bool kovSolitaireGame::VerifyMovesOfAnotherYear()
+{
+    constexpr int32_t kYearsBack = 10;
+    if (dealMethod != kovDealAnnoDomini || dealYear == 0)
+        return false;
+    const int32_t thisYear = dealYear;
+    for (int32_t back = 1; back <= kYearsBack; ++back) {
+        dealYear = thisYear - back;
+        dealYearNumber = CurrentDeal();
+        if (VerifyMoves())
+            return true;
+    }
+    dealYear = thisYear;
+    return false;
 }
 
 void kovSolitaireGame::SetYearBases(int32_t year)

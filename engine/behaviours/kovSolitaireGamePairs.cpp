@@ -278,11 +278,10 @@ void kovSolitaireGame::UnmarkAt(int32_t index)
 
 void kovSolitaireGame::RemoveMarked()
 {
+    // A group is a card set whatever its size: a two-card fifteen too is judged by the group's
+    // rule, which the pair rules do not know.
     kovMove move;
-    if (markedCount == 2)
-        move.MakeCardPair(markedCards[0], markedCards[1]);
-    else
-        move.MakeCardSet(static_cast<uint32_t>(markedCount), markedCards);
+    move.MakeCardSet(static_cast<uint32_t>(markedCount), markedCards);
     ClearMarkedCards();
     if (IsMoveLegal(move))
         ExecuteMove(&move, 0);

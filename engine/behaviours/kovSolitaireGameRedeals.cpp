@@ -237,6 +237,9 @@ void kovSolitaireGame::RedealCruel(bool animate)
         scratchPile.GiveCards(&transferGroup, scratchPile.GetCount() - take);
         stores[k]->DealFrom(&transferGroup);
         ShowTransfer(&moved, animated, 10, 4);
+        // The cards are heard going back even when they are not seen moving.
+        if (!animated && graphics != nullptr && !graphics->suspended)
+            gAudio.PlayCard();
     }
     if (animate)
         Refresh();

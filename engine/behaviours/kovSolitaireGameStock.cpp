@@ -242,6 +242,8 @@ void kovSolitaireGame::DealStockToReserveToWaste(bool animate)
 
 void kovSolitaireGame::RefreshStockFromWastes(bool animate)
 {
+    if (FirstStock() == nullptr)
+        return;
     CountRedealOn(FirstStock());
     for (int32_t w = wasteCount - 1; w >= 0; --w)
         while (!wastes[w]->IsEmpty() && !FirstStock()->IsFull())
@@ -250,6 +252,8 @@ void kovSolitaireGame::RefreshStockFromWastes(bool animate)
 
 void kovSolitaireGame::RefreshStockFromReserves(bool animate)
 {
+    if (FirstStock() == nullptr)
+        return;
     CountRedealOn(FirstStock());
     for (int32_t r = 0; r < reserveCount; ++r)
         while (!reserves[r]->IsEmpty() && !FirstStock()->IsFull())
@@ -436,6 +440,7 @@ void kovSolitaireGame::DealMatrimony(bool animate)
         gAudio.PlayError();
         return;
     }
+    ClearMarkedCards();
     CountRedealOn(stock);
     const int32_t k = stock->RedealsLeft();
     if (k < 0 || k >= storeCount || stores[k]->IsEmpty())
@@ -453,6 +458,7 @@ void kovSolitaireGame::DealDoubleFivesAction(bool animate)
     kovPile* stock = FirstStock();
     if (stock == nullptr)
         return;
+    ClearMarkedCards();
     kovDealAnimationAs dealing(animate);
     if (!stock->IsEmpty()) {
         if (stock->CanRedeal() && reserveCount > 0)
@@ -538,6 +544,8 @@ void kovSolitaireGame::OpenPack(bool animate)
 
 void kovSolitaireGame::FillMonteCarlo(bool animate)
 {
+    // A marked card may move: the next click must not pair with it where it lay.
+    ClearMarkedCards();
     int32_t t = 0;
     kovGroup moved(kScratchCapacity);
     for (int32_t k = 0; k < storeCount; ++k) {

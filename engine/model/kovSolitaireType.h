@@ -121,6 +121,10 @@ public:
     // write over it.
     bool LoadAutosave();
     bool VerifyMoves();
+    // Verifies again under what the deal took from outside the deal number (the calendar
+    // year of the year deal) when the file was made in another year; false when nothing else
+    // is worth a try.
+    virtual bool VerifyMovesOfAnotherYear() { return false; }
     // "%s.quorvel", or "%s.quorvelc" in climb mode, with the game's base name.
     std::string GetAutosaveName() const;
 

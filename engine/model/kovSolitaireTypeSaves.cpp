@@ -229,7 +229,7 @@ bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int&
     std::swap(*moves, loaded);
     const int64_t keptDeal = gOptions.deal;
     gOptions.deal = record.deal;
-    if (!VerifyMoves()) {
+    if (!VerifyMoves() && !VerifyMovesOfAnotherYear()) {
         std::swap(*moves, loaded);
         gOptions.deal = keptDeal;
         delete loadedSnapshot;

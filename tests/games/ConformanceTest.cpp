@@ -35,11 +35,25 @@ using gamestests::PointOfTop;
 
 // Actions the random player tries on each deal: the numbered deals are many and short, the
 // random deals fewer and longer. An action that the engine refuses counts too, so that a table
-// where nothing can be done ends its deal instead of spinning.
-constexpr int kNumberedDeals = 30;
-constexpr int kRandomDeals = 10;
-constexpr int kActionsPerNumberedDeal = 20;
-constexpr int kActionsPerRandomDeal = 100;
+// where nothing can be done ends its deal instead of spinning. Each figure can be raised for a
+// longer run through the environment (LARKSPIRE_GAMES_NUMBERED, LARKSPIRE_GAMES_RANDOM,
+// LARKSPIRE_GAMES_NUMBERED_ACTIONS, LARKSPIRE_GAMES_RANDOM_ACTIONS).
+int Knob(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 1000000)
+        return fallback;
+    return static_cast<int>(value);
+}
+
+const int kNumberedDeals = Knob("LARKSPIRE_GAMES_NUMBERED", 30);
+const int kRandomDeals = Knob("LARKSPIRE_GAMES_RANDOM", 10);
+const int kActionsPerNumberedDeal = Knob("LARKSPIRE_GAMES_NUMBERED_ACTIONS", 20);
+const int kActionsPerRandomDeal = Knob("LARKSPIRE_GAMES_RANDOM_ACTIONS", 100);
 // Tries at finding a drag that the engine's legality accepts before a random one is made.
 constexpr int kDragSearch = 16;
 
@@ -143,7 +157,47 @@ private:
                            ")\nlast actions:";
         for (const std::string& action : trail)
             text += "\n  " + action;
-        return text + "\ntable now:\n" + Table();
+        return text + "\nmoves in the history:\n" + History() + "table now:\n" + Table();
+    }
+
+    // The history's moves, the cursor marked, each as kind and fields (compounds part by part).
+    static std::string Describe(const kovMove& move)
+    {
+        if (move.kind == kovMove::kCompound) {
+            kovMove parts[kovMove::kMaxCompound];
+            const uint32_t n = move.GetCompound(kovMove::kMaxCompound, parts);
+            std::string text = "{";
+            for (uint32_t i = 0; i < n; ++i)
+                text += (i > 0 ? "; " : "") + Describe(parts[i]);
+            return text + "}";
+        }
+        auto where = [](const kovLocation& l) {
+            uint32_t kind = 0, pile = 0, index = 0;
+            l.Get(kind, pile, index);
+            return std::to_string(kind) + "/" + std::to_string(pile) + "/" + std::to_string(index);
+        };
+        return "kind " + std::to_string(move.kind) + " " + where(move.from) + " -> " +
+               where(move.to) + " v " + std::to_string(move.value1) + "," +
+               std::to_string(move.value2);
+    }
+
+    std::string History() const
+    {
+        kovMoveList* moves = game.GetMoves();
+        const uint32_t cursor = moves->GetCursor();
+        std::string text;
+        moves->SetCursor(0);
+        for (uint32_t i = 0; i < moves->GetCount(); ++i) {
+            const kovMove* move = moves->Redo();
+            if (move == nullptr)
+                break;
+            if (i + 1 + 5 < cursor)
+                continue; // the last moves before the cursor, and those after it
+            text += (i < cursor ? "  " : "  (undone) ") + std::to_string(i + 1) + ": " +
+                    Describe(*move) + "\n";
+        }
+        moves->SetCursor(cursor);
+        return text;
     }
 
     bool Expect(bool ok, const std::string& what)
@@ -418,8 +472,10 @@ TEST_P(Conformance, DealsPlayAndReplay)
     for (int deal = 1; deal <= kNumberedDeals; ++deal)
         deals.push_back(deal);
     std::mt19937_64 dealChooser(Mix(seed, name));
+    // Random deals are drawn above the numbered ones.
+    const auto first = static_cast<uint64_t>(kNumberedDeals) + 1;
     for (int i = 0; i < kRandomDeals; ++i)
-        deals.push_back(31 + static_cast<int64_t>(dealChooser() % (2147483646ull - 31)));
+        deals.push_back(static_cast<int64_t>(first + dealChooser() % (2147483646ull - first)));
 
     int won = 0, made = 0, undone = 0, redone = 0;
     for (int64_t deal : deals) {

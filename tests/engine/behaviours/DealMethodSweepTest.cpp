@@ -120,7 +120,11 @@ TEST(DealMethodSweep, AnEarlierDealLeavesNoTrace)
 {
     // What a deal rewrites in the layout is set again by the next one, so that a restart or a
     // replay lays the table a fresh game of that deal lays.
-    for (const char* layout : {kLayouts[0], kLayouts[1]})
+    // The third: seven piles whose first one no deal method lowers, turned up at the top.
+    for (const char* layout :
+         {kLayouts[0], kLayouts[1],
+          "<LAYOUT><STOCK/><FOUNDATION count='4'/><TABLEAU count='7'><START count='6' "
+          "face='top'/></TABLEAU></LAYOUT>"})
         for (const char* method : kMethods) {
             std::string tables[2];
             for (int k = 0; k < 2; ++k) {
@@ -131,6 +135,6 @@ TEST(DealMethodSweep, AnEarlierDealLeavesNoTrace)
                 for (int32_t p = 0; p < game.pileCount; ++p)
                     tables[k] += DealtGame::Cards(game.piles[p]) + "/";
             }
-            EXPECT_EQ(tables[0], tables[1]) << method;
+            EXPECT_EQ(tables[0], tables[1]) << method << " on " << layout;
         }
 }

@@ -4,10 +4,13 @@
 // stock); "T0" is the whole pile bottom first, "T0<3" its bottom three cards, "X>2" the pack's
 // top two cards from the top down. Faces are shown where the method decides them.
 
+#include "support/GameHarness.h"
+#include "support/LaidGame.h"
 #include "support/StackedTable.h"
 
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
+#include "engine/model/kovMove.h"
 #include "engine/model/kovPile.h"
 #include "platform/Alert.h"
 #include "platform/WallClock.h"
@@ -363,3 +366,69 @@ TEST(DealMethods, LayoutsTheMethodCannotUseAreToldOnce)
         EXPECT_GT(game.stores[0]->GetCount(), 0u) << body;
     }
 }
+
+namespace {
+
+class YearDeal : public testsupport::GameHarness {
+protected:
+    // Noon of the last day of 2026, and the second day of 2027, UTC.
+    static constexpr int64_t kLastDay2026 = 1798632000;
+    static constexpr int64_t kSecondDay2027 = 1798761600;
+    static void SetClock(int64_t seconds)
+    {
+        platform::SetWallClock([seconds] { return platform::WallTime{seconds, 0}; });
+    }
+};
+
+// The year deal takes the year once for a deal number: a restart after New Year lays the same
+// table, and a game saved in December opens in January with the bases it was played on.
+TEST_F(YearDeal, KeepsTheYearOfItsDeal)
+{
+    SetClock(kLastDay2026);
+    LoadRecord("<DEAL method='annodomini'/><LAYOUT><FOUNDATION count='4'/>"
+               "<TABLEAU count='8'><START count='6' face='up'/></TABLEAU></LAYOUT>");
+    gOptions.autosave = false;
+    gOptions.confirm = false;
+    gOptions.prompt = false;
+    auto* game = StartGame<testsupport::LaidGame>();
+    ASSERT_NE(game, nullptr);
+    // A deal with a seven on top of a tableau pile, which 2026 lets onto the last foundation
+    // (base 7) and 2027 does not (base 8).
+    kovMove move;
+    bool found = false;
+    for (int64_t deal = 1; deal <= 500 && !found; ++deal) {
+        gOptions.deal = deal;
+        game->StartDeal();
+        for (int32_t t = 0; t < game->storeCount && !found; ++t) {
+            const kovCard* top = game->stores[t]->TopCard();
+            if (top == nullptr || top->GetRank() != 7)
+                continue;
+            move = game->CardsMove("T" + std::to_string(t), -1, "F3");
+            found = game->IsMoveLegal(move);
+        }
+    }
+    ASSERT_TRUE(found);
+    ASSERT_EQ(game->foundations[3]->baseRank, 7u);
+    game->ExecuteMove(&move, false);
+    ASSERT_EQ(game->foundations[3]->GetCount(), 1u);
+    const std::string played = game->Text();
+    const std::string path = temp / "year.quorvel";
+    game->WriteGameFile(path.c_str());
+
+    SetClock(kSecondDay2027);
+    game->Undo();
+    game->Redo();
+    EXPECT_EQ(game->Text(), played) << "undo and redo after New Year";
+    game->RestartGame();
+    EXPECT_EQ(game->foundations[3]->baseRank, 7u) << "restart after New Year";
+    EXPECT_TRUE(game->LoadGame(path.c_str()));
+    game->Replay();
+    EXPECT_EQ(game->Text(), played) << "the game saved in December";
+    // Another deal number is a new game of the new year.
+    gOptions.deal = gOptions.deal + 1;
+    game->StartDeal();
+    EXPECT_EQ(game->foundations[3]->baseRank, 8u);
+    platform::SetWallClock({});
+}
+
+} // namespace

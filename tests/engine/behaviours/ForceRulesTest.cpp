@@ -141,8 +141,13 @@ TEST_F(ForceRules, SlidesAndSets)
         {"britishconstitution", Layout(26, 0), "T0=9H; T1=TS; W0=4D; S0=KC", "T0", "T1",
          "T1=TS 9H; T24=4D; W0=KC"},
         {"foursome", Layout(1, 4), "R0=5C 9H; R1=5D; R2=5H; R3=5S", "R0", "T0", "T0=9H"},
+        // The column above a space falls one row, but the top row stays: the second row's
+        // pile takes the stock card.
+        {"tetsol", Layout(9, 0),
+         "T0=2C; T1=3C; T2=4C; T3=5D; T4=6D; T5=7D; T6=8H; T7=9H; T8=TH; S0=KC QC", "T7", "T8",
+         "T0=2C; T1=3C; T2=4C; T3=5D; T4=QC; T5=7D; T6=8H; T7=6D; T8=TH 9H; S0=KC"},
         {"tetsol", Layout(6, 0), "T0=2C; T1=3C; T2=4C; T3=5D; T4=6D; T5=7D; S0=KC QC", "T4", "T5",
-         "T0=2C; T1=QC; T2=4C; T3=5D; T4=3C; T5=7D 6D; S0=KC"},
+         "T0=2C; T1=3C; T2=4C; T3=5D; T4=QC; T5=7D 6D; S0=KC"},
     };
     for (const ForceCase& c : cases)
         Check(c);

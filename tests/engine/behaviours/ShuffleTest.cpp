@@ -2,6 +2,10 @@
 // algorithm and against published layouts, the random shuffle against golden packs.
 
 #include "support/DealtGame.h"
+#include "support/GameHarness.h"
+#include "support/LaidGame.h"
+
+#include "catalogue/kovOptions.h"
 
 #include "engine/model/kovCard.h"
 #include "engine/model/kovPile.h"
@@ -217,3 +221,34 @@ TEST(RandomShuffle, KlondikeStyleDefaultDeal)
     EXPECT_EQ(game.stocks[0]->startCount, 24u);
     EXPECT_TRUE(game.stocks[0]->TopCard()->faceDown);
 }
+
+namespace {
+
+class RestartDeal : public testsupport::GameHarness {};
+
+// A few deal numbers draw the rounding tie of the float draw, whose result then depends on
+// the carry the draw before left: such a deal must still be the same table on every Restart,
+// whatever ran before it.
+TEST_F(RestartDeal, LaysTheSameTableEveryTime)
+{
+    LoadRecord("<CARDS decks='2'/><LAYOUT><STOCK/><FOUNDATION count='8'/>"
+               "<TABLEAU count='10'><START count='5'/></TABLEAU><WASTE/></LAYOUT>");
+    gOptions.autosave = false;
+    gOptions.confirm = false;
+    gOptions.prompt = false;
+    auto* game = StartGame<testsupport::LaidGame>();
+    ASSERT_NE(game, nullptr);
+    // A deal past the player's commands, as a saved game brings it.
+    gOptions.deal = 1787639060;
+    game->StartDeal();
+    const std::string first = game->Text();
+    for (int restart = 1; restart <= 3; ++restart) {
+        game->RestartGame();
+        EXPECT_EQ(game->Text(), first) << "restart " << restart;
+    }
+    clRandom::SetFloatCarry(12345);
+    game->RestartGame();
+    EXPECT_EQ(game->Text(), first) << "after another game's draws";
+}
+
+} // namespace

@@ -15,6 +15,7 @@
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
+#include "engine/model/kovSaveGame.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ public:
     }
     uint32_t History() const { return GetMoves()->GetCount(); }
     std::string Text() const { return TableText(*this); }
+    using kovSolitaireGame::EmptyHistory;
+    using kovSolitaireGame::GameName;
     kovMove* LastMove()
     {
         kovMove* move = GetMoves()->Undo();
@@ -167,7 +170,8 @@ std::string EveryPileKind(const char* action)
 TEST_F(StockActions, EveryActionIsReproducedByUndoRedoAndReplay)
 {
     // The actions recorded as action moves, with whether the first click on this table
-    // changes it.
+    // changes it. One that changes nothing records nothing: no empty undo step, and the deal
+    // does not count as played.
     const struct {
         const char* keyword;
         bool changes;
@@ -222,8 +226,13 @@ TEST_F(StockActions, EveryActionIsReproducedByUndoRedoAndReplay)
             ASSERT_NE(game, nullptr);
             const std::string before = game->Text();
             EXPECT_TRUE(game->Press(game->symbols[0]));
-            ASSERT_EQ(game->History(), 1u);
             const std::string after = game->Text();
+            if (!c.changes && after == before && game->History() == 0u) {
+                ends[animation ? 1 : 0] = after;
+                CloseCurrent();
+                continue;
+            }
+            ASSERT_EQ(game->History(), 1u);
             if (c.changes) {
                 EXPECT_NE(after, before);
             }
@@ -423,16 +432,77 @@ TEST_F(StockActions, CardOperationsActOnlyWhereTheyApply)
     EXPECT_EQ(game.Of('T', 0), "2C [3C]");
 }
 
+// An action move read from a saved game is legal only where the layout has the piles its
+// handler works on, and only for codes that are recorded as action moves at all.
 TEST_F(StockActions, ActionCodesLegalInRecordedMoves)
 {
-    LaidGame game(Layout(kStock, ""));
-    std::string legal;
-    for (uint32_t code = 0; code <= 90; ++code)
-        if (game.IsActionLegal(code))
-            legal += std::to_string(code) + ' ';
-    EXPECT_EQ(legal, "1 2 3 4 5 6 7 10 11 12 14 15 16 17 18 19 20 22 29 30 31 32 33 34 35 36 "
-                     "37 38 39 40 45 46 47 48 49 52 54 55 56 57 58 61 66 67 68 69 72 79 81 82 "
-                     "83 84 ");
+    const struct {
+        const char* layout;
+        std::string body;
+        const char* legal;
+    } cases[] = {
+        {"every kind of pile", EveryPileKind("redealtableau"),
+         "1 2 3 4 5 6 7 10 11 12 15 16 17 18 19 20 29 30 31 32 33 34 35 36 37 38 39 40 45 46 "
+         "47 48 49 54 55 56 58 61 67 68 72 79 81 82 83 84 "},
+        {"a stock alone", Layout(kStock, ""), "10 11 12 34 40 46 48 54 55 58 67 81 82 "},
+        {"a tableau alone", Layout(Tableau(4, 1, "up"), ""), "3 32 49 79 "},
+        {"a stock and wastes", Layout(std::string(kStock) + Wastes(2), ""),
+         "10 11 12 33 34 40 46 48 54 55 58 67 72 81 82 "},
+        {"a stock and a tableau",
+         Layout(std::string(kStock) + Tableau(4, 1, "up"), ""),
+         "3 4 10 11 12 16 18 19 32 34 35 36 37 38 39 40 46 48 49 54 55 56 58 67 68 79 81 82 "
+         "84 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        LaidGame game(c.body);
+        std::string legal;
+        for (uint32_t code = 0; code <= 90; ++code)
+            if (game.IsActionLegal(code))
+                legal += std::to_string(code) + ' ';
+        EXPECT_EQ(legal, c.legal);
+    }
+}
+
+// A saved game may hold any action code. Opening one whose actions need piles the game does
+// not have (a refresh from the wastes or the reserves in a game without a stock) fails the
+// load and leaves the game as it was, whatever code the file holds.
+TEST_F(StockActions, SavedActionsTheLayoutCannotCarryFailTheLoad)
+{
+    // Cards on the waste and the reserve, for the refreshes to take.
+    ActionGame* game = Start(
+        Layout(Tableau(6, 4, "up") +
+                   "<WASTE><START count='2'/><POSITION type='left' x='1' y='0'/></WASTE>"
+                   "<RESERVE><START count='2'/><POSITION type='left' x='7' y='1.5'/></RESERVE>",
+               ""));
+    ASSERT_NE(game, nullptr);
+    gOptions.deal = 1;
+    game->Replay();
+    const std::string dealt = game->Text();
+    const std::string path = temp / "actions.quorvel";
+    for (uint32_t code = 1; code <= 90; ++code) {
+        SCOPED_TRACE(code);
+        kovMoveList file;
+        kovMove action;
+        action.MakeAction(code);
+        file.Add(action);
+        kovSaveGame record;
+        record.SetName(game->GameName());
+        record.deal = 1;
+        record.moves = &file;
+        ASSERT_TRUE(kovSaveGame::Save(record, path.c_str()));
+        record.moves = nullptr;
+        const bool loaded = game->LoadGame(path.c_str());
+        if (code == kovActionRefreshStockFromWastes || code == kovActionRefreshStockFromReserves) {
+            EXPECT_FALSE(loaded);
+        }
+        if (!loaded) {
+            EXPECT_EQ(game->History(), 0u);
+            EXPECT_EQ(game->Text(), dealt);
+        }
+        game->EmptyHistory();
+        game->Replay();
+    }
 }
 
 // --- deals, fills and refreshes on laid tables ----------------------------------------------------
