@@ -261,8 +261,8 @@ public:
 
     // The stored main and play window frames. Get gives false, leaving the output alone,
     // unless the frame has a size and meets at least one display (kovDisplayList.h).
-    void SetMainWindowFrame(const clRect& frame) { mainFrame = frame; }
-    void SetGameWindowFrame(const clRect& frame) { gameFrame = frame; }
+    void SetMainWindowFrame(const clRect& frame);
+    void SetGameWindowFrame(const clRect& frame);
     bool GetMainWindowFrame(clRect* frame) const;
     bool GetGameWindowFrame(clRect* frame) const;
 

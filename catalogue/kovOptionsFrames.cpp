@@ -51,5 +51,8 @@ kovDisplayListPort* SetDisplayListPort(kovDisplayListPort* port)
 }
 kovDisplayListPort& DisplayListPort() { return DisplaySlot().Get(); }
 
+void kovOptions::SetMainWindowFrame(const clRect& frame) { mainFrame = frame; }
+void kovOptions::SetGameWindowFrame(const clRect& frame) { gameFrame = frame; }
+
 bool kovOptions::GetMainWindowFrame(clRect* frame) const { return UsableFrame(mainFrame, frame); }
 bool kovOptions::GetGameWindowFrame(clRect* frame) const { return UsableFrame(gameFrame, frame); }

@@ -88,6 +88,8 @@ public:
     static bool IsDealtFaceUp(uint32_t faceCode, uint32_t n, uint32_t target);
 
     // --- the deal methods (one per DEAL method keyword) ---------------------------------------
+    void DealReverse();
+    void DealGrow();
     void DealDownFirst();
     void DealAutoBase();
     void DealAutoFill();
@@ -302,6 +304,10 @@ public:
     bool IsCardOperationLegal(uint32_t serial, uint32_t operation) override;
     // Judges the first sub-move only; carrying a compound move out tests every one.
     bool IsCompoundMoveLegal(uint32_t count, const kovMove* moves) override;
+    // The second chance of a drop and the location-pair test are the generic rules unchanged;
+    // they stand here beside the game's other legality entry points.
+    bool CheckMoveTarget(kovMove& move) override;
+    bool IsLocationPairLegal(const kovLocation& first, const kovLocation& second) override;
     void Redeal(bool animate) override;
     void ClickCardAtBasic(const clPoint& point) override;
 

@@ -95,6 +95,28 @@ void kovSolitaireGame::UpdatePlayWindow()
         GetApplicationPort().UpdatePlayWindow();
 }
 
+void kovSolitaireGame::DealReverse()
+{
+    kovPile* pack = PrepareDeal();
+    // The runs from the last to the first, each dealt from its last pile.
+    for (int32_t end = pileCount; end > 0;) {
+        const uint32_t kind = piles[end - 1]->GetKind();
+        int32_t first = end - 1;
+        while (first > 0 && piles[first - 1]->GetKind() == kind)
+            --first;
+        DealRoundReverse(pack, first, end - first);
+        end = first;
+    }
+    FinishDeal();
+}
+
+void kovSolitaireGame::DealGrow()
+{
+    kovPile* pack = PrepareDeal();
+    DealByRuns(pack, &kovSolitaireGame::DealRoundGrow);
+    FinishDeal();
+}
+
 void kovSolitaireGame::DealByMethod()
 {
     switch (dealMethod) {
@@ -111,26 +133,8 @@ void kovSolitaireGame::DealByMethod()
             FinishDeal();
             break;
         }
-        case kovDealReverse: {
-            kovPile* pack = PrepareDeal();
-            // The runs from the last to the first, each dealt from its last pile.
-            for (int32_t end = pileCount; end > 0;) {
-                const uint32_t kind = piles[end - 1]->GetKind();
-                int32_t first = end - 1;
-                while (first > 0 && piles[first - 1]->GetKind() == kind)
-                    --first;
-                DealRoundReverse(pack, first, end - first);
-                end = first;
-            }
-            FinishDeal();
-            break;
-        }
-        case kovDealGrow: {
-            kovPile* pack = PrepareDeal();
-            DealByRuns(pack, &kovSolitaireGame::DealRoundGrow);
-            FinishDeal();
-            break;
-        }
+        case kovDealReverse: DealReverse(); break;
+        case kovDealGrow: DealGrow(); break;
         case kovDealBase: DealBase(); break;
         case kovDealDownFirst: DealDownFirst(); break;
         case kovDealAutoBase: DealAutoBase(); break;

@@ -202,6 +202,16 @@ bool kovSolitaireGame::IsCompoundMoveLegal(uint32_t count, const kovMove* moves)
     return kovSolitaireRules::IsCompoundMoveLegal(count, moves);
 }
 
+bool kovSolitaireGame::CheckMoveTarget(kovMove& move)
+{
+    return kovSolitaireRules::CheckMoveTarget(move);
+}
+
+bool kovSolitaireGame::IsLocationPairLegal(const kovLocation& first, const kovLocation& second)
+{
+    return kovSolitaireRules::IsLocationPairLegal(first, second);
+}
+
 // --- target searches ---------------------------------------------------------------------------
 
 bool kovSolitaireGame::FindTargetPile(kovMove& move)

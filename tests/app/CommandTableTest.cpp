@@ -69,15 +69,7 @@ namespace fs = std::filesystem;
 using platform::ModalKind;
 using platform::ModalResponder;
 
-template <class Condition>
-bool WaitFor(Condition condition, int milliseconds = 2000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
+using testsupport::WaitFor;
 
 class CommandTable;
 

@@ -68,15 +68,7 @@ namespace {
 
 using platform::ModalResponder;
 
-template <class Condition>
-bool WaitFor(Condition condition, int milliseconds = 2000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
+using testsupport::WaitFor;
 
 void Pause(int milliseconds)
 {

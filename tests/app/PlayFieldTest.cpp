@@ -28,6 +28,7 @@
 #include "platform/Folders.h"
 #include "platform/qt/QtPlatformImage.h"
 #include "support/AppHarness.h"
+#include "support/QtApplication.h"
 #include "support/RulesGame.h"
 #include "table/kovAnimation.h"
 #include "table/kovCardSet.h"
@@ -124,11 +125,7 @@ protected:
     template <class Condition>
     static bool WaitFor(Condition condition, int milliseconds = 1000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition() && clock.elapsed() < milliseconds)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        return condition();
+        return testsupport::WaitFor(condition, milliseconds);
     }
     // A pointer motion with the button held (or none).
     void Move(const clPoint& point, Qt::MouseButtons held)

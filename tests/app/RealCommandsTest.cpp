@@ -67,15 +67,7 @@ using platform::ModalAnswer;
 using platform::ModalKind;
 using platform::ModalResponder;
 
-template <class Condition>
-bool WaitFor(Condition condition, int milliseconds = 2000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
+using testsupport::WaitFor;
 
 // Answers the next file panel with the path; check sees the panel first.
 void AnswerPanel(const std::string& path, std::function<void(QFileDialog*)> check = {})

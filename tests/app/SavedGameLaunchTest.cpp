@@ -49,11 +49,7 @@ using platform::ModalResponder;
 template <class Condition>
 bool WaitFor(Condition condition, int milliseconds = 3000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
+    return testsupport::WaitFor(condition, milliseconds);
 }
 
 class SavedGameLaunch : public ::testing::Test {

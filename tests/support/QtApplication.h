@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 
 namespace testsupport {
 
@@ -15,6 +16,17 @@ inline QApplication* EnsureApplication()
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QApplication(argc, argv);
+}
+
+// Runs the event loop until the condition holds or the time has passed; whether it holds.
+template <class Condition>
+bool WaitFor(Condition condition, int milliseconds = 2000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
 }
 
 } // namespace testsupport
