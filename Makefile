@@ -50,9 +50,10 @@ test: build-test
 FUZZ_RUNS ?= 10000000
 FUZZ_LONG_SECONDS ?= 0
 # The slowest targets (about 1,500 runs a second each under the sanitizers: the card-set target
-# scales every picture it loads, the preferences and log targets write and read files) share
-# their runs between three processes each.
-FUZZ_LONG_WORKERS ?= card_set=3 preferences=3 result_logs=3
+# scales every picture it loads, the preferences and log targets write and read files, the
+# saved-game target deals, replays and undoes a built-in game) share their runs between three
+# processes each.
+FUZZ_LONG_WORKERS ?= card_set=3 preferences=3 result_logs=3 saved_game=3
 .PHONY: build-fuzz fuzz-long
 
 build-fuzz: deps

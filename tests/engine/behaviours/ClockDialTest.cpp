@@ -93,12 +93,13 @@ protected:
 // of the centre it is dropped on; undo takes it back off the top.
 TEST_F(ClockDial, UndoTakesAKingBackFromTheCentre)
 {
+    // Two kings there, so that the third does not end the game (the fourth loses it).
     game->Lay("T0=[2C] [3C] [4C] 5D; T1=[5C] [6C] [7C] 8D; T10=[8C] [9C] [TC] KD; "
-              "T12=KS KC KH");
+              "T12=KS KC");
     const std::string before = game->Text();
     Drag("T10", 3, "T12", 0);
     ASSERT_EQ(History(), 1u) << game->Text();
-    EXPECT_EQ(game->Pile("T12")->TopCard(), game->Pile("T12")->CardAt(3));
+    EXPECT_EQ(game->Pile("T12")->TopCard(), game->Pile("T12")->CardAt(2));
     game->Undo();
     EXPECT_EQ(game->Text(), before);
     game->Redo();
