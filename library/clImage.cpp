@@ -262,12 +262,21 @@ bool clImage::LoadImage(clMemory* block)
 {
     if (block == nullptr)
         return false;
+    if (DecodeImage(block))
+        return true;
+    ReportInvalidBitmap();
+    return false;
+}
+
+bool clImage::DecodeImage(clMemory* block)
+{
+    if (block == nullptr)
+        return false;
     if (memory.get() == block)
         (void)memory.release();
     Clear();
     memory.reset(block);
     if (!ReadBitmap(block)) {
-        ReportInvalidBitmap();
         memory.reset();
         return false;
     }

@@ -47,8 +47,10 @@ public:
     bool LoadJPEG(const char* path);
     bool LoadBitmapFile(const char* path);
     // Reads the Windows bitmap file held in the block and takes the block over (also when the
-    // result is false).
+    // result is false). Data that holds no readable bitmap is reported through ErrorMessage.
     bool LoadImage(clMemory* block);
+    // LoadImage without the report: for a caller that names the file and what it kept itself.
+    bool DecodeImage(clMemory* block);
 
     // --- the platform image: a converted copy of the pixels, made once and cached ---
     platform::PlatformImage* GetCGImage();

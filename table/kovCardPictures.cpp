@@ -64,8 +64,9 @@ bool ReadBitmap(clChunk& package, std::unique_ptr<clImage>& bitmap)
     bitmap.reset();
     if (block == nullptr)
         return false;
+    // A damaged sheet is reported by the display, which knows the set and what it shows instead.
     auto decoded = std::make_unique<clImage>();
-    if (!decoded->LoadImage(block))
+    if (!decoded->DecodeImage(block))
         return false;
     bitmap = std::move(decoded);
     return true;

@@ -11,6 +11,7 @@
 #endif
 
 #include "catalogue/kovOptions.h"
+#include "library/clError.h"
 #include "library/clImage.h"
 #include "library/clString.h"
 #include "platform/Layer.h"
@@ -227,8 +228,50 @@ void kovDisplay::LoadWithFallback()
 {
     if (!LoadCardSet()) {
         gOptions.SetCardSetName(kDefaultCardSet);
-        LoadCardSet();
+        if (LoadCardSet())
+            replacedByDefault = true;
     }
+    ReportUnloadedSets();
+}
+
+void kovDisplay::NoteUnloadedSet(const char* file, const kovCardSetInfo* info)
+{
+    const std::string name = file != nullptr ? file : "";
+    for (const UnloadedSet& set : unloadedSets)
+        if (set.file == name)
+            return;
+    // A file that is not listed leaves the options on the entry they had: its description
+    // names this file only when the entry is this file's.
+    const char* description =
+        info != nullptr && info->GetPath() != nullptr && name == info->GetPath()
+            ? info->GetDescription()
+            : nullptr;
+    unloadedSets.push_back({name, description != nullptr ? description : ""});
+}
+
+// One message for everything one load could not use: the files by name (with the set's own
+// name when it is known) and, when the default set stands in, that it does.
+void kovDisplay::ReportUnloadedSets()
+{
+    if (unloadedSets.empty()) {
+        replacedByDefault = false;
+        return;
+    }
+    std::string text;
+    for (const UnloadedSet& set : unloadedSets) {
+        if (!text.empty())
+            text += ' ';
+        if (!set.description.empty() && set.description != set.file)
+            text += "The card set \"" + set.description + "\" (file \"" + set.file + "\")";
+        else
+            text += "The card set file \"" + set.file + "\"";
+        text += " cannot be loaded: it is missing or damaged.";
+    }
+    if (replacedByDefault)
+        text += std::string(" The default card set (\"") + kDefaultCardSet + "\") is used instead.";
+    unloadedSets.clear();
+    replacedByDefault = false;
+    ErrorMessage(text.c_str());
 }
 
 void kovDisplay::Reload()
@@ -355,18 +398,28 @@ bool kovDisplay::LoadCards()
         const bool exact = FindFaceSet(width, height, index);
         loaded = LoadSet(*faceSet, facesKey, file, index, width, height, !exact);
     }
-    if (!loaded || faceSet->GetCount() == 0)
+    if (!loaded || faceSet->GetCount() == 0) {
+        NoteUnloadedSet(file, info);
         return false;
+    }
     SetCardSize();
     if (!LoadBacks()) {
+        NoteUnloadedSet(gOptions.backs, gOptions.GetCardBacks());
         gOptions.SetCardBacksName(kDefaultCardSet);
-        if (!LoadBacks())
+        if (!LoadBacks()) {
+            NoteUnloadedSet(gOptions.backs, gOptions.GetCardBacks());
             return false;
+        }
+        replacedByDefault = true;
     }
     if (!LoadSymbols()) {
+        NoteUnloadedSet(gOptions.symbols, gOptions.GetCardSymbols());
         gOptions.SetCardSymbolsName(kDefaultCardSet);
-        if (!LoadSymbols())
+        if (!LoadSymbols()) {
+            NoteUnloadedSet(gOptions.symbols, gOptions.GetCardSymbols());
             return false;
+        }
+        replacedByDefault = true;
     }
     if (faceLoads != facesBefore)
         ReturnFreeMemory();
@@ -572,6 +625,7 @@ void kovDisplay::ReloadIfSizeChanged()
     if (gOptions.GetCardSet() != nullptr &&
         (wantedWidth != cardWidth || wantedHeight != cardHeight) && LoadCardSet())
         return;
+    ReportUnloadedSets();
     FitFieldToCards();
 }
 
@@ -707,6 +761,7 @@ void kovDisplay::SetAutoSize()
     fixedSet = 0;
     custom = 0;
     LoadCardSet();
+    ReportUnloadedSets();
 }
 
 void kovDisplay::SetSizeIndex(uint32_t index)

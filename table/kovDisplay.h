@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/LayerContents.h"
 
 class clImage;
 class kovCardBacks;
 class kovCardSet;
+class kovCardSetInfo;
 class kovCardSymbols;
 
 namespace platform {
@@ -140,6 +142,10 @@ private:
     void FitBackgroundLayer();
     void LoadWithFallback();
     void SetCardSize();
+    // A set file that could not be loaded, kept until the operation that tried it ends; the
+    // player is then told once, whatever parts of the file failed.
+    void NoteUnloadedSet(const char* file, const kovCardSetInfo* info);
+    void ReportUnloadedSets();
 
     std::unique_ptr<platform::Layer> backgroundLayer;
     std::unique_ptr<platform::Layer> rootLayer;
@@ -173,6 +179,13 @@ private:
     std::string backsKey;
     std::string symbolsKey;
     uint64_t faceLoads = 0;
+    struct UnloadedSet {
+        std::string file;
+        std::string description;
+    };
+    std::vector<UnloadedSet> unloadedSets;
+    // Set when the default set took the place of one that could not be loaded.
+    bool replacedByDefault = false;
 };
 
 extern kovDisplay gDisplay;

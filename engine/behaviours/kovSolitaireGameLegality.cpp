@@ -863,6 +863,9 @@ Verdict Special(kovSolitaireGame& g, const kovMove& m)
 
 bool kovSolitaireGame::IsMoveLegal(const kovMove& move)
 {
+    // Every rule below, special or generic, judges the card the record names.
+    if (move.kind == kovMove::kCardsMove && !LeadsFromSource(move))
+        return false;
     if (legality >= kovLegalityFoundationSets && legality <= kovLegalityZodiac) {
         const Verdict verdict = Special(*this, move);
         if (verdict != Verdict::Pass)

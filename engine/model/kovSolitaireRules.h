@@ -141,6 +141,9 @@ public:
     void UndoCardOperation(uint32_t serial, uint32_t operation);
     // The card of a serial, null when the pack has none.
     kovCard* CardOfSerial(uint32_t serial) const;
+    // Whether the card at a cards move's source location is the card the move names: a record
+    // naming another card (a damaged or edited saved game) must not replay.
+    bool LeadsFromSource(const kovMove& move) const;
     // Whether a move can be reversed directly (else the game is dealt again and replayed).
     bool IsReversible(const kovMove& move);
 

@@ -24,12 +24,22 @@ kovCard* kovSolitaireRules::CardOfSerial(uint32_t serial) const
     return deck != nullptr ? deck->GetCard(serial) : nullptr;
 }
 
+bool kovSolitaireRules::LeadsFromSource(const kovMove& move) const
+{
+    const kovPile* pile = PileAtLocation(move.from);
+    const kovCard* card = pile != nullptr && move.from.index < pile->GetCount()
+                              ? pile->CardAt(move.from.index)
+                              : nullptr;
+    return card != nullptr && static_cast<uint32_t>(card->serial) == move.value1;
+}
+
 // --- legality -----------------------------------------------------------------------------------
 
 bool kovSolitaireRules::IsMoveLegal(const kovMove& move)
 {
     switch (move.kind) {
-        case kovMove::kCardsMove: return IsCardsMoveLegal(move.from, move.to);
+        case kovMove::kCardsMove:
+            return LeadsFromSource(move) && IsCardsMoveLegal(move.from, move.to);
         case kovMove::kLocationPair: return IsLocationPairLegal(move.from, move.to);
         case kovMove::kCardPair: return IsCardPairLegal(move.value1, move.value2);
         case kovMove::kCardSet:

@@ -13,6 +13,7 @@
 #include "CardSetFixtures.h"
 #include "catalogue/kovOptions.h"
 #include "library/clImage.h"
+#include "platform/Alert.h"
 #include "platform/Layer.h"
 #include "platform/qt/QtPlatformImage.h"
 #include "support/TempFolder.h"
@@ -261,6 +262,50 @@ TEST_F(CardImageManager, ASetThatCannotBeLoadedFallsBackToTheDefaultSet)
     EXPECT_EQ(display.GetFaceSet()->GetCount(), 56);
     EXPECT_EQ(display.GetBackSet()->GetCount(), 4);
     EXPECT_EQ(display.GetSymbolSet()->GetCount(), 16);
+}
+
+// The chosen set, listed when it was good, is damaged or gone by the time it is loaded: the
+// player is told once which set and file could not be shown and that the default set is shown,
+// and the bitmap reader's own message does not come on top of it.
+TEST_F(CardImageManager, AChosenSetThatCannotBeLoadedIsNamedOnceWithWhatIsShownInstead)
+{
+    // Every sheet of the file marked as compressed, which the reader refuses.
+    const auto damageSheets = [] {
+        std::string bytes = Package({{71, 96}, {53, 72}}, {{71, 96}}, {{53, 72}}).Bytes();
+        for (size_t at = bytes.find("BM"); at != std::string::npos; at = bytes.find("BM", at + 1))
+            if (at + 34 <= bytes.size() && bytes[at + 26] == 1 && bytes[at + 28] == 32)
+                bytes[at + 30] = 1;
+        ASSERT_TRUE(cardset::PackageWriter::SaveBytes("pair.cards", bytes));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"damaged sheets", damageSheets},
+        {"file gone", [] { ASSERT_TRUE(std::filesystem::remove("pair.cards")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Package({{71, 96}, {53, 72}}, {{71, 96}}, {{53, 72}}).Save("pair.cards"));
+        Choose("pair.cards");
+        c.spoil();
+        platform::ScopedAlertSink alerts;
+        kovDisplay display;
+        display.Initialize();
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        const std::string& text = alerts.Alerts()[0].informative;
+        EXPECT_NE(text.find("\"Test Cards\""), std::string::npos) << text;
+        EXPECT_NE(text.find("\"pair.cards\""), std::string::npos) << text;
+        EXPECT_NE(text.find("default card set (\"quorvel.cards\") is used instead"),
+                  std::string::npos)
+            << text;
+        EXPECT_STREQ(gOptions.cardset, "quorvel.cards");
+        EXPECT_EQ(display.GetFaceSet()->GetCount(), 56);
+        EXPECT_EQ(display.GetBackSet()->GetCount(), 4);
+        // The set now chosen loads without a word.
+        display.Reload();
+        EXPECT_EQ(alerts.Alerts().size(), 1u);
+    }
 }
 
 TEST_F(CardImageManager, ChosenBackStaysWithinTheBackSet)
