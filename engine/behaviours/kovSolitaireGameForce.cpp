@@ -319,8 +319,12 @@ void kovSolitaireGame::DoForce()
         case kovForceTerrace:
             // Right after the first move of the deal: the moves in force, so that a first move
             // played again after undoing back to the start fills again.
-            if (moves != nullptr && moves->GetCursor() == 1)
+            if (moves != nullptr && moves->GetCursor() == 1) {
                 FillSpaceFromStock(false, 1);
+                // The stock's cards come face down; the piles they fill are played face up.
+                for (int32_t i = 0; i < storeCount; ++i)
+                    ForceTurnUp(stores[i]);
+            }
             break;
         case kovForceTetsol: ForceTetsol(); break;
         case kovForceUndercover: ForceUndercover(false); break;

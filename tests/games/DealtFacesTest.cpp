@@ -96,4 +96,38 @@ TEST_F(DealtFaces, TheStockDealsFaceUpToWastesAndRefilledSpaces)
     }
 }
 
+// Terrace fills its spaces from the stock right after the base card's move: the cards dealt
+// there are played from the columns, so they show their faces, and an undo of the move takes
+// the fill back with it.
+TEST_F(DealtFaces, TerraceFillsItsColumnsFaceUpAfterTheBaseCard)
+{
+    ASSERT_FALSE(Names().empty());
+    ASSERT_NE(Start("Terrace"), nullptr);
+    for (int64_t deal : {1, 2, 3}) {
+        Deal(deal);
+        const kovPile* column = game->stores[0];
+        ASSERT_FALSE(column->IsEmpty());
+        kovMove base;
+        base.MakeCardsMove(static_cast<uint32_t>(column->TopCard()->serial),
+                           kovLocation(kovLocation::kStore, 0, column->TopIndex()),
+                           kovLocation(kovLocation::kFoundation, 0, 0));
+        ASSERT_TRUE(game->IsMoveLegal(base)) << "deal " << deal;
+        const uint32_t stock = game->stocks[0]->GetCount();
+        game->PlayMove(&base, false);
+        EXPECT_LT(game->stocks[0]->GetCount(), stock) << "deal " << deal << ": no fill";
+        for (int32_t i = 0; i < game->storeCount; ++i) {
+            EXPECT_FALSE(game->stores[i]->IsEmpty()) << "deal " << deal << ", column " << i;
+            for (uint32_t c = 0; c < game->stores[i]->GetCount(); ++c)
+                EXPECT_FALSE(game->stores[i]->CardAt(c)->faceDown)
+                    << "deal " << deal << ": "
+                    << testsupport::CardText(game->stores[i]->CardAt(c)) << " on column " << i;
+        }
+        game->Undo();
+        EXPECT_EQ(game->stocks[0]->GetCount(), stock) << "deal " << deal;
+        EXPECT_EQ(FaceUpInStock(*game), "") << "deal " << deal;
+    }
+    CloseCurrent();
+    game = nullptr;
+}
+
 } // namespace
