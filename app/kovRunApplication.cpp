@@ -4,14 +4,18 @@
 
 #include <memory>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <cstdio>
@@ -19,9 +23,13 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/QuorvelSolitaireEngine.h"
+#include "app/kovBarItems.h"
 #include "app/kovInterface.h"
 #include "app/kovNameDialog.h"
 #include "app/kovPlayField.h"
@@ -45,6 +53,7 @@
 #include "engine/model/kovApplicationPort.h"
 #include "table/kovPlayWindowPort.h"
 #include "platform/FilePanels.h"
+#include "platform/ModalResponder.h"
 #include "platform/PortSlot.h"
 #include "platform/TimerService.h"
 #include "platform/WebBrowser.h"
@@ -68,6 +77,16 @@ const void* gStarted = nullptr;
 //   ("drag ms ..." and "drag px ...");
 // - "shots" deals deal 7 again and writes what the window shows of the table into the folder
 //   LARKSPIRE_SHOTS: the dealt table, a card dragged ten steps, and the table after the drop.
+// Two more modes drive the program's commands, each in a run of its own, so that a command
+// that leaves something behind shows when the program quits after it:
+// - "commands" prints every command the player can reach, one line each: the window ("list"
+//   or "play") and the selector of its menu items and toolbar buttons, and quits;
+// - "command" chooses the command LARKSPIRE_PROBE_COMMAND names on the window
+//   LARKSPIRE_PROBE_WINDOW names ("play": once the game is on the table and a move made;
+//   otherwise the start screen, after the game was closed, so that it is selected), says
+//   "command done <selector>" (with " (disabled)" when the item cannot be chosen then), and
+//   quits the way the Quit command does (unless the command ended the program itself). Every modal run it opens is dismissed, and web
+//   pages are recorded, not opened: the run never waits for a player or leaves the process.
 class StartupProbe : public QObject {
 public:
     StartupProbe(QuorvelSolitaireEngine& engine, const char* mode) : engine(engine), mode(mode) {}
@@ -85,12 +104,14 @@ protected:
     {
         if (event->type() != QEvent::Paint)
             return false;
-        const bool list = mode == "list";
+        const bool list = mode == "list" || mode == "commands";
         if (!listDrawn && engine.games != nullptr && watched == engine.games->viewport()) {
             listDrawn = true;
             std::printf("list drawn held %.4f\n", kovSplashScreen::GetHeldSeconds());
             std::fflush(stdout);
-            if (list)
+            if (mode == "commands")
+                QTimer::singleShot(0, &engine, [this] { ListCommands(); });
+            else if (list)
                 QTimer::singleShot(0, &engine, [this] { engine.Quit(); });
             else
                 QTimer::singleShot(0, &engine, [this] { StartGame(); });
@@ -134,8 +155,174 @@ private:
             engine.Perform("Random:", nullptr);
     }
 
+    static bool OnPlayWindow()
+    {
+        const char* window = std::getenv("LARKSPIRE_PROBE_WINDOW");
+        return window != nullptr && std::strcmp(window, "play") == 0;
+    }
+
+    // The selectors of a window's menu items and toolbar buttons, in the order first met.
+    static std::vector<std::string> Commands(QMainWindow* window, kovBarSet set)
+    {
+        std::vector<std::string> selectors;
+        std::set<std::string> seen;
+        const auto add = [&](const QString& selector) {
+            const std::string text = selector.toStdString();
+            if (!text.empty() && seen.insert(text).second)
+                selectors.push_back(text);
+        };
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                if (action->menu() != nullptr)
+                    walk(action->menu());
+                add(action->property("selector").toString());
+            }
+        };
+        if (window == nullptr)
+            return selectors;
+        for (QAction* top : window->menuBar()->actions()) {
+            if (top->menu() != nullptr)
+                walk(top->menu());
+        }
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions()) {
+                const kovBarItem* item =
+                    kovFindBarItem(action->property("toolbarItemIdentifier").toString(), set);
+                if (item != nullptr)
+                    add(QString::fromUtf8(item->action));
+            }
+        }
+        return selectors;
+    }
+
+    void ListCommands()
+    {
+        for (const std::string& selector : Commands(engine.window, kovBarSet::main))
+            std::printf("list %s\n", selector.c_str());
+        for (const std::string& selector : Commands(engine.screen, kovBarSet::game))
+            std::printf("play %s\n", selector.c_str());
+        std::fflush(stdout);
+        engine.Quit();
+    }
+
+    // The command's menu item, else its toolbar button.
+    static QAction* CommandAction(QuorvelSolitaireEngine& engine, QMainWindow* window,
+                                  const char* selector, kovBarSet set)
+    {
+        if (QAction* item = engine.FindAction(window, selector))
+            return item;
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions()) {
+                const kovBarItem* button =
+                    kovFindBarItem(action->property("toolbarItemIdentifier").toString(), set);
+                if (button != nullptr && std::strcmp(button->action, selector) == 0)
+                    return action;
+            }
+        }
+        return nullptr;
+    }
+
+    // Runs the event loop for a while: posted work and animations go on meanwhile.
+    static void Wait(int ms)
+    {
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // A game with a move made, so that the commands on moves have one to work on: an undone
+    // move for Redo, a snapshot and a move after it for going back to the snapshot.
+    void PrepareGame()
+    {
+        const char* selector = std::getenv("LARKSPIRE_PROBE_COMMAND");
+        const std::string command = selector != nullptr ? selector : "";
+        const auto perform = [this](const char* step) {
+            engine.Perform(step, engine.screen);
+            Wait(300);
+        };
+        perform("Hint:");
+        if (command == "Redo:")
+            perform("Undo:");
+        if (command == "UndoSnap:") {
+            perform("Snapshot:");
+            perform("Hint:");
+        }
+    }
+
+public:
+    static bool DrivesCommands(const char* mode)
+    {
+        return mode != nullptr &&
+               (std::strcmp(mode, "command") == 0 || std::strcmp(mode, "commands") == 0);
+    }
+
+    // From the start on, no answer is queued but the first run's: every dialog, question,
+    // message and file panel a command opens ends dismissed, and the first run takes the
+    // player name its dialog proposes.
+    static void AnswerModalRuns()
+    {
+        platform::ModalResponder::Install();
+        platform::ModalResponder::PushDialog(true);
+    }
+
+    static void AnswerNoMore()
+    {
+        platform::ModalAnswer dropped;
+        while (platform::ModalResponder::Take(platform::ModalKind::Dialog, dropped)) {
+        }
+    }
+
+private:
+    void RunCommand(QMainWindow* window)
+    {
+        static platform::RecordingWebBrowser pages;
+        platform::SetWebBrowser(&pages);
+        const char* selector = std::getenv("LARKSPIRE_PROBE_COMMAND");
+        const kovBarSet set = window == engine.screen ? kovBarSet::game : kovBarSet::main;
+        QAction* action = window != nullptr && selector != nullptr
+                              ? CommandAction(engine, window, selector, set)
+                              : nullptr;
+        if (action == nullptr) {
+            std::printf("command unknown %s\n", selector != nullptr ? selector : "");
+            std::fflush(stdout);
+            engine.Quit();
+            return;
+        }
+        // As the player reaches it: its menu updates the items first.
+        for (QObject* up = action->parent(); up != nullptr; up = up->parent()) {
+            if (auto* menu = qobject_cast<QMenu*>(up)) {
+                Q_EMIT menu->aboutToShow();
+                break;
+            }
+        }
+        const bool enabled = action->isEnabled();
+        if (enabled)
+            action->trigger();
+        std::printf("command done %s%s\n", selector, enabled ? "" : " (disabled)");
+        std::fflush(stdout);
+        // The work the command posted runs first; then the program quits, as the player
+        // would, unless the command already did.
+        QTimer::singleShot(300, &engine, [this] {
+            if (!engine.IsQuitting())
+                engine.Quit();
+        });
+    }
+
     void TableShown()
     {
+        if (mode == "command") {
+            if (OnPlayWindow()) {
+                PrepareGame();
+                RunCommand(engine.screen);
+            } else {
+                // The start screen as a player finds it after a game: that game selected.
+                engine.Perform("Close:", engine.screen);
+                Wait(300);
+                RunCommand(engine.window);
+            }
+            return;
+        }
         if (mode == "idle") {
             std::printf("table idle\n");
             std::fflush(stdout);
@@ -406,8 +593,13 @@ int RunApplication(int argc, char** argv)
         InitErrorFile();
         InstallApplicationPorts();
         platform::RequireServedPorts(true);
+        const bool drivesCommands = StartupProbe::DrivesCommands(std::getenv("LARKSPIRE_PROBE"));
+        if (drivesCommands)
+            StartupProbe::AnswerModalRuns();
         if (!InitApplication(argv[0]))
             return 1;
+        if (drivesCommands)
+            StartupProbe::AnswerNoMore();
         CheckDataFolder();
         QuorvelSolitaireEngine delegate;
         delegate.SetLaunchFiles(CommandLineFiles(argc, argv));
