@@ -34,6 +34,8 @@ DealtGame::DealtGame(const std::string& body)
 void DealtGame::Deal(int64_t number)
 {
     gOptions.deal = number;
+    // A new deal is a game in progress, whatever an earlier case of the process ended.
+    gOptions.gameOver = false;
     Shuffle();
     DealLayout();
 }
