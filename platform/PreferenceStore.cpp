@@ -77,12 +77,14 @@ bool DecodeBase64(const std::string& text, std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-// The deepest nesting of objects and arrays in a JSON text, checked before the parser runs.
-int NestingDepth(const std::string& text)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
+// Where a JSON scan stands with respect to strings: Step takes the next character and says
+// whether it belongs to a string (its quotes included), so that a scanner looks only at the
+// characters outside them.
+struct JsonStrings {
+    bool inString = false;
+    bool escaped = false;
+    bool Step(char c)
+    {
         if (inString) {
             if (escaped)
                 escaped = false;
@@ -90,9 +92,25 @@ int NestingDepth(const std::string& text)
                 escaped = true;
             else if (c == '"')
                 inString = false;
-        } else if (c == '"') {
+            return true;
+        }
+        if (c == '"') {
             inString = true;
-        } else if (c == '{' || c == '[') {
+            return true;
+        }
+        return false;
+    }
+};
+
+// The deepest nesting of objects and arrays in a JSON text, checked before the parser runs.
+int NestingDepth(const std::string& text)
+{
+    int depth = 0, deepest = 0;
+    JsonStrings strings;
+    for (char c : text) {
+        if (strings.Step(c))
+            continue;
+        if (c == '{' || c == '[') {
             deepest = std::max(deepest, ++depth);
         } else if (c == '}' || c == ']') {
             --depth;
@@ -220,19 +238,11 @@ bool MendText(std::string& text, std::string& mended)
     std::string out;
     out.reserve(text.size());
     size_t badBytes = 0, hugeNumbers = 0;
-    bool inString = false, escaped = false;
+    JsonStrings strings;
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '-' || (c >= '0' && c <= '9')) {
+        // A number outside a string; everything else is copied as UTF-8 below.
+        if (!strings.Step(c) && (c == '-' || (c >= '0' && c <= '9'))) {
             size_t end = i + 1;
             while (end < text.size() && text[end] != 0 &&
                    std::strchr("0123456789.eE+-", text[end]) != nullptr)
