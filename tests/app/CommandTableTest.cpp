@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,7 @@
 #include "table/kovGraphics.h"
 
 #include "support/QtApplication.h"
+#include "support/ScopedHome.h"
 #include "support/StackedTable.h"
 #include "support/TempFolder.h"
 
@@ -156,12 +158,7 @@ protected:
         kovSplashScreen::GetTiming().minimum = 0.0;
         kovSplashScreen::GetTiming().spinFor = 0.0;
         platform::PreferenceStore::Application().Synchronize();
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
-            const char* value = std::getenv(name);
-            savedEnvironment.emplace_back(name, value != nullptr ? value : "");
-            setenv(name, (temp / name).c_str(), 1);
-        }
-        platform::PreferenceStore::Application().Reload();
+        home.emplace(temp);
         ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
         gOptions.SetPlayerName("Tester");
         gOptions.WritePlayerDefaults("Tester");
@@ -189,13 +186,7 @@ protected:
         gOptions.climbmode = false;
         gOptions.help = savedHelp;
         kovGameGroupFile::FreeGroups();
-        for (const auto& [name, value] : savedEnvironment) {
-            if (value.empty())
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), value.c_str(), 1);
-        }
-        platform::PreferenceStore::Application().Reload();
+        home.reset();
         ASSERT_EQ(chdir(savedFolder.c_str()), 0);
     }
 
@@ -419,10 +410,10 @@ protected:
     platform::RecordingWebBrowser browser;
     platform::WebBrowser* previousBrowser = nullptr;
     std::string savedFolder;
-    std::vector<std::pair<std::string, std::string>> savedEnvironment;
     bool savedHelp = true;
     fs::path shots;
     testsupport::TempFolder temp;
+    std::optional<testsupport::ScopedHome> home;
 };
 
 std::string Flag(bool value) { return value ? "1" : "0"; }

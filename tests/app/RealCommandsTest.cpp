@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,7 @@
 #include "table/kovCardSetInfo.h"
 
 #include "support/QtApplication.h"
+#include "support/ScopedHome.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -92,12 +94,7 @@ protected:
         // The program's files and preferences of these cases stay in a folder of their own:
         // what the process held before is written out now and read back afterwards.
         platform::PreferenceStore::Application().Synchronize();
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
-            const char* value = std::getenv(name);
-            savedEnvironment.emplace_back(name, value != nullptr ? value : "");
-            setenv(name, (temp / name).c_str(), 1);
-        }
-        platform::PreferenceStore::Application().Reload();
+        home.emplace(temp);
         ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
         // A player who has played before: no name is asked, no help centre greets.
         gOptions.SetPlayerName("Tester");
@@ -121,13 +118,7 @@ protected:
         gOptions.climbmode = false;
         gOptions.help = savedHelp;
         kovGameGroupFile::FreeGroups();
-        for (const auto& [name, value] : savedEnvironment) {
-            if (value.empty())
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), value.c_str(), 1);
-        }
-        platform::PreferenceStore::Application().Reload();
+        home.reset();
         ASSERT_EQ(chdir(savedFolder.c_str()), 0);
     }
 
@@ -175,9 +166,9 @@ protected:
 
     std::unique_ptr<QuorvelSolitaireEngine> delegate;
     std::string savedFolder;
-    std::vector<std::pair<std::string, std::string>> savedEnvironment;
     bool savedHelp = true;
     testsupport::TempFolder temp;
+    std::optional<testsupport::ScopedHome> home;
 };
 
 TEST_F(RealCommands, SavedGamesOpenFromTheListWithClimbModeOffAndSaveAsAsksOnce)
