@@ -5,7 +5,7 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 
 #include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovCard.h"

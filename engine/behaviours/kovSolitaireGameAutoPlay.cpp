@@ -1,7 +1,7 @@
 // Automatic play to the foundations, the AutoMove command's test, the Hint command's search and
 // the two special cards moves that a couple of games make.
 
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovCard.h"

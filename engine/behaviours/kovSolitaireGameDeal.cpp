@@ -3,7 +3,7 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"

@@ -3,7 +3,7 @@
 // with its own twist: another dealing order, cards set aside or brought forward, bases and
 // suits taken from the cards dealt.
 
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 
 #include "catalogue/kovOptions.h"

@@ -3,7 +3,7 @@
 // change is a move of its own folded into the move that caused it, so one undo takes back the
 // player's move with everything that followed from it, and redo and replay repeat both.
 
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/kovApplicationPort.h"
 #include "engine/model/kovCard.h"

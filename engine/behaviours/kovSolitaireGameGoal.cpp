@@ -1,7 +1,7 @@
 // The win tests: whether the table as it stands wins the game, by the definition's goal. They
 // read the piles only; the tests that look at full piles shade them for the player on the way.
 
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 
 #include "catalogue/kovOptions.h"

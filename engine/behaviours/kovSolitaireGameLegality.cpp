@@ -8,7 +8,7 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovLocation.h"

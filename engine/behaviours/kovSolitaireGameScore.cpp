@@ -1,7 +1,7 @@
 // The score: how far the player has come, computed from the piles as they stand by the
 // definition's scoring method. Nothing is stored or changed.
 
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 
 #include "engine/model/kovCard.h"

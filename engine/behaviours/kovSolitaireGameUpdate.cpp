@@ -2,7 +2,7 @@
 // once, what a space accepts, which cards are blocked, which way a pile builds, what the stock
 // offers), worked out again from the table after every move, undo, replay and deal.
 
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 
 #include "engine/model/kovCard.h"

@@ -8,7 +8,7 @@
 
 #include "GameStage.h"
 #include "catalogue/kovGameInfo.h"
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"

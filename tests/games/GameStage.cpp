@@ -4,7 +4,7 @@
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMove.h"

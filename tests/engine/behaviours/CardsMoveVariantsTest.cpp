@@ -6,7 +6,7 @@
 #include "support/DealtGame.h"
 #include "support/LegalityTable.h"
 
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"

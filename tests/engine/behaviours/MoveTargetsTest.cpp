@@ -4,7 +4,7 @@
 #include "support/CardNames.h"
 #include "support/LegalityTable.h"
 
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovPile.h"

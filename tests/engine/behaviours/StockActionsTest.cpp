@@ -7,7 +7,7 @@
 #include "support/StackedTable.h"
 
 #include "catalogue/kovOptions.h"
-#include "engine/behaviours/kovBehaviourCodes.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"

@@ -1,6 +1,7 @@
-// The rule codes that the behaviours switch on and that only the behaviours read: deal methods,
-// win tests, scoring methods and UPDATE rules. The values are those the definition reader
-// stores for each keyword (the keyword tables stay the one place that maps words to codes).
+// The rule codes that the behaviours switch on: deal methods, win tests, scoring methods, UPDATE
+// rules, legality rules, pairs, automatic play, FORCE and ACTION codes. The values are those the
+// definition reader stores for each keyword; they live at the model's layer so that the keyword
+// tables, the reader, the checker and the behaviours all name a code from this one definition.
 #pragma once
 
 #include <cstdint>
