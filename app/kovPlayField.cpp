@@ -106,10 +106,13 @@ void kovPlayField::paintEvent(QPaintEvent* event)
         const platform::LayerState shown = background->Present(paintTime);
         picture = shown.contents.get();
         const QImage* image = platform::qt::ToQImage(picture);
-        // An opaque background drawn at its own size hides whatever lies below it; scaled, its
-        // edges may leave pixels to what is below.
+        // An opaque background drawn at its own size, or a column of one stretched over the
+        // whole field, hides whatever lies below it; scaled to keep its aspect, its edges may
+        // leave pixels to what is below.
+        const bool stretched = background->ContentsGravity() == platform::Layer::Gravity::Resize;
         if (image != nullptr && !image->hasAlphaChannel() && shown.opacity >= 1.0 &&
-            image->width() == shown.bounds.width && image->height() == shown.bounds.height)
+            (stretched || image->width() == shown.bounds.width) &&
+            image->height() == shown.bounds.height)
             uncovered -= platform::LayerRenderer::AreaOf(*background, paintTime)
                              .translated(-scrollX, -scrollY)
                              .toAlignedRect();

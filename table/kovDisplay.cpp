@@ -116,10 +116,12 @@ bool kovDisplay::Initialize()
     backgroundLayer->SetFrame(0, 0, windowWidth, windowHeight);
     backgroundLayer->SetZPosition(-1.0);
     gTableLayer = backgroundLayer.get();
+    fieldWidth = static_cast<int32_t>(windowWidth);
+    fieldHeight = static_cast<int32_t>(windowHeight);
     fieldImage = std::make_unique<clImage>();
     fieldPicture = nullptr;
     if (windowWidth > 0 && windowHeight > 0)
-        fieldImage->CreateImage(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
+        fieldImage->CreateImage(FieldImageWidth(), fieldHeight);
     picture = std::make_unique<clImage>();
     faceSet = std::make_unique<kovCardSet>();
     backSet = std::make_unique<kovCardBacks>();
@@ -127,8 +129,6 @@ bool kovDisplay::Initialize()
     facesKey.clear();
     backsKey.clear();
     symbolsKey.clear();
-    fieldWidth = static_cast<int32_t>(windowWidth);
-    fieldHeight = static_cast<int32_t>(windowHeight);
     DrawBackground();
     Reload();
     return true;
@@ -172,14 +172,39 @@ platform::LayerContents kovDisplay::GetFieldPicture()
     return shown;
 }
 
+void kovDisplay::ShowFieldPicture()
+{
+    if (backgroundLayer == nullptr)
+        return;
+    platform::LayerContents field = GetFieldPicture();
+    if (field == nullptr)
+        return;
+    const bool column = field->Width() < fieldWidth;
+    backgroundLayer->SetContents(std::move(field));
+    backgroundLayer->SetContentsGravity(column ? platform::Layer::Gravity::Resize
+                                               : platform::Layer::Gravity::ResizeAspectFill);
+}
+
+bool kovDisplay::BackgroundIsColumn() const
+{
+    const int64_t kind =
+        gOptions.background == 0 ? gOptions.defaultBackground : gOptions.background;
+    return kind == 1 || kind == 2;
+}
+
+int32_t kovDisplay::FieldImageWidth() const { return BackgroundIsColumn() ? 1 : fieldWidth; }
+
 void kovDisplay::DrawBackground()
 {
     if (fieldImage == nullptr || picture == nullptr || gOptions.gameListActive)
         return;
-    // A field image whose pixels went to its picture takes them again, at its size, to be
-    // drawn.
-    if (fieldImage->pixels == nullptr && fieldPicture != nullptr &&
-        !fieldImage->CreateImage(fieldImage->width, fieldImage->height))
+    // A field image whose pixels went to its picture takes them again to be drawn, and one of
+    // the other shape (a column for a picture, or the reverse) is made again at the width the
+    // background needs.
+    const bool whole = fieldImage->pixels != nullptr || fieldPicture != nullptr;
+    const int32_t width = FieldImageWidth();
+    if (whole && (fieldImage->pixels == nullptr || fieldImage->width != width) &&
+        !fieldImage->CreateImage(width, fieldImage->height))
         return;
     if (fieldImage->pixels == nullptr)
         return;
@@ -658,10 +683,10 @@ void kovDisplay::FitFieldImage()
         return;
     // An image whose pixels went to the shown picture is whole all the same.
     const bool whole = fieldImage->pixels != nullptr || fieldPicture != nullptr;
-    if (whole && fieldImage->width == fieldWidth && fieldImage->height == fieldHeight)
+    if (whole && fieldImage->width == FieldImageWidth() && fieldImage->height == fieldHeight)
         return;
     auto image = std::make_unique<clImage>();
-    if (!image->CreateImage(fieldWidth, fieldHeight))
+    if (!image->CreateImage(FieldImageWidth(), fieldHeight))
         return;
     fieldImage = std::move(image);
     fieldPicture = nullptr;

@@ -107,6 +107,13 @@ public:
     // and takes them again when the background is next drawn. Null without a drawn field image.
     // A field image without pixels but with this picture is whole.
     platform::LayerContents GetFieldPicture();
+    // Puts the field picture in the background layer, stretched over the whole field.
+    void ShowFieldPicture();
+    // A solid or fading background is the same along every row: it is kept as one column of
+    // pixels that the background layer stretches across the field, not as a field-sized image.
+    bool BackgroundIsColumn() const;
+    // The field image's width: the field's, or one pixel for a background kept as a column.
+    int32_t FieldImageWidth() const;
     uint32_t GetCurrentBack() const { return currentBack; }
     uint32_t GetLayoutColumns() const { return layoutColumns; }
     uint32_t GetLayoutRows() const { return layoutRows; }

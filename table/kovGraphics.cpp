@@ -269,13 +269,7 @@ void kovGraphics::PlaceSymbol(uint32_t n, const kovCard* card, bool tinted, uint
 
 void kovGraphics::ShowBackground()
 {
-    platform::Layer* layer = gDisplay.GetBackgroundLayer();
-    if (layer != nullptr) {
-        if (platform::LayerContents field = gDisplay.GetFieldPicture()) {
-            layer->SetContents(std::move(field));
-            layer->SetContentsGravity(platform::Layer::Gravity::ResizeAspectFill);
-        }
-    }
+    gDisplay.ShowFieldPicture();
     ResetSymbolPool();
 }
 

@@ -182,7 +182,9 @@ protected:
         const QImage* table = platform::qt::ToQImage(gDisplay.GetFieldPicture().get());
         if (table == nullptr)
             return false;
-        return frame.pixel(x - field->ScrollX(), y - field->ScrollY()) == table->pixel(x, y);
+        // A colour background is one column stretched across the field.
+        const int column = table->width() == 1 ? 0 : x;
+        return frame.pixel(x - field->ScrollX(), y - field->ScrollY()) == table->pixel(column, y);
     }
 
     kovPile* Pile(uint32_t kind, uint32_t index) const

@@ -15,6 +15,7 @@
 #include "library/clImage.h"
 #include "platform/Alert.h"
 #include "platform/Layer.h"
+#include "platform/qt/LayerRenderer.h"
 #include "platform/qt/QtPlatformImage.h"
 #include "support/TempFolder.h"
 #include "table/kovAnimation.h"
@@ -32,6 +33,18 @@ uint32_t Rgb(const clImage* image, int x, int y)
     const uint8_t* p = image->PixelAddress(x, y);
     return uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
+
+// The table background as the player sees it: the field picture put in the background layer
+// and that layer rendered over the whole field.
+QImage ShownBackground(kovDisplay& display)
+{
+    display.ShowFieldPicture();
+    return platform::LayerRenderer::RenderToImage(
+        *display.GetBackgroundLayer(), 0.0,
+        QSize(display.GetFieldWidth(), display.GetFieldHeight()), Qt::magenta);
+}
+
+uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
 
 // A resource folder of small card sets as the working directory, the options scanned from it,
 // and every option these tests change put back afterwards.
@@ -337,37 +350,49 @@ TEST_F(CardImageManager, BackgroundsSolidFadeTileAndStretch)
     display.Initialize();
     ASSERT_TRUE(display.SetWindowSize(5, 3));
     // The background covers the whole field (at least 320 x 200), not only the window.
+    const int right = display.GetFieldWidth() - 1;
+    const int last = display.GetFieldHeight() - 1;
     const clImage* field = display.GetFieldImage();
-    ASSERT_EQ(field->width, display.GetFieldWidth());
-    ASSERT_EQ(field->height, display.GetFieldHeight());
-    const int last = field->height - 1;
 
+    // A fade and a solid colour are the same along a row: one column of pixels stretched.
     gOptions.SetFadeBackground(0x00FF00);
     display.DrawBackground();
-    EXPECT_EQ(Rgb(field, 4, 0), 0x00FF00u);
-    EXPECT_EQ(Rgb(field, 4, last / 2), uint32_t(255 * (last - last / 2) / last) << 8);
-    EXPECT_EQ(Rgb(field, 4, last), 0x000000u);
+    EXPECT_EQ(field->width, 1);
+    EXPECT_EQ(field->height, display.GetFieldHeight());
+    QImage shown = ShownBackground(display);
+    for (const int x : {0, 4, right}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(Rgb(shown, x, 0), 0x00FF00u);
+        EXPECT_EQ(Rgb(shown, x, last / 2), uint32_t(255 * (last - last / 2) / last) << 8);
+        EXPECT_EQ(Rgb(shown, x, last), 0x000000u);
+    }
 
     gOptions.SetSolidBackground(0x123456);
     display.DrawBackground();
-    EXPECT_EQ(Rgb(field, 3, 2), 0x123456u);
+    shown = ShownBackground(display);
+    EXPECT_EQ(Rgb(shown, 3, 2), 0x123456u);
+    EXPECT_EQ(Rgb(shown, right, last), 0x123456u);
 
+    // A picture is drawn at the field's size.
     gOptions.SetBackgroundImage("tile.bmp");
     gOptions.background = 4; // tiled from the top left
     display.DrawBackground();
-    EXPECT_EQ(Rgb(field, 0, 2), 0xFF0000u);
-    EXPECT_EQ(Rgb(field, 3, 1), 0x0000FFu);
-    EXPECT_EQ(Rgb(field, 4, 0), 0xFF0000u);
+    EXPECT_EQ(field->width, display.GetFieldWidth());
+    shown = ShownBackground(display);
+    EXPECT_EQ(Rgb(shown, 0, 2), 0xFF0000u);
+    EXPECT_EQ(Rgb(shown, 3, 1), 0x0000FFu);
+    EXPECT_EQ(Rgb(shown, 4, 0), 0xFF0000u);
     gOptions.background = 3; // stretched over the field
     display.DrawBackground();
-    EXPECT_EQ(Rgb(field, 0, 1), 0xFF0000u);
-    EXPECT_EQ(Rgb(field, field->width - 1, 1), 0x0000FFu);
+    shown = ShownBackground(display);
+    EXPECT_EQ(Rgb(shown, 0, 1), 0xFF0000u);
+    EXPECT_EQ(Rgb(shown, right, 1), 0x0000FFu);
 
     // Neither the picture nor the default one: solid green, kept in the options.
     gOptions.SetBackgroundImage("missing.png");
     gOptions.SetDefaultBackgroundImage("missing-too.png");
     display.DrawBackground();
-    EXPECT_EQ(Rgb(field, 2, 1), 0x00FF00u);
+    EXPECT_EQ(Rgb(ShownBackground(display), 2, 1), 0x00FF00u);
     EXPECT_EQ(gOptions.background, 1);
     EXPECT_EQ(gOptions.color, 0x00FF00);
 
@@ -375,7 +400,8 @@ TEST_F(CardImageManager, BackgroundsSolidFadeTileAndStretch)
     gOptions.SetSolidBackground(0x0000FF);
     gOptions.gameListActive = true;
     display.DrawBackground();
-    EXPECT_EQ(Rgb(field, 2, 1), 0x00FF00u);
+    gOptions.gameListActive = false;
+    EXPECT_EQ(Rgb(ShownBackground(display), 2, 1), 0x00FF00u);
 }
 
 // A games file may ask for any layout: the field, and the background picture drawn at its size,
@@ -442,12 +468,18 @@ TEST_F(CardImageManager, AReloadOfTheCardsAlreadyHeldReadsNothingAgain)
 
 TEST_F(CardImageManager, TheShownBackgroundHoldsTheTablesOnlyCopyUntilItIsDrawnAgain)
 {
+    // A picture background, field-sized: the costly case the single copy is for.
+    cardset::Pixels tile(1, 1);
+    tile.At(0, 0) = 0xFF123456u;
+    ASSERT_TRUE(cardset::PackageWriter::SaveBytes("tile.bmp", cardset::Bitmap32(tile)));
     kovDisplay display;
     display.Initialize();
     ASSERT_TRUE(display.SetWindowSize(5, 3));
     clImage* field = display.GetFieldImage();
-    gOptions.SetSolidBackground(0x123456);
+    gOptions.SetBackgroundImage("tile.bmp");
+    gOptions.background = 4;
     display.DrawBackground();
+    ASSERT_EQ(field->width, display.GetFieldWidth());
 
     const platform::LayerContents shown = display.GetFieldPicture();
     const QImage* picture = platform::qt::ToQImage(shown.get());
@@ -457,26 +489,24 @@ TEST_F(CardImageManager, TheShownBackgroundHoldsTheTablesOnlyCopyUntilItIsDrawnA
     EXPECT_EQ(field->pixels, nullptr) << "the picture keeps the one copy";
     EXPECT_EQ(display.GetFieldPicture(), shown);
 
+    // Drawn again as a colour: a column, shown stretched; the old picture stays as it was.
     gOptions.SetSolidBackground(0x654321);
     display.DrawBackground();
     ASSERT_NE(field->pixels, nullptr);
-    EXPECT_EQ(Rgb(field, 4, 2), 0x654321u);
+    EXPECT_EQ(field->width, 1);
+    EXPECT_EQ(Rgb(field, 0, 2), 0x654321u);
     const platform::LayerContents redrawn = display.GetFieldPicture();
     ASSERT_NE(redrawn, shown);
     EXPECT_EQ(platform::qt::ToQImage(redrawn.get())->pixel(0, 0), 0xFF654321u);
     EXPECT_EQ(platform::qt::ToQImage(shown.get())->pixel(0, 0), 0xFF123456u)
         << "a picture already shown stays as it was";
-}
+    EXPECT_EQ(Rgb(ShownBackground(display), display.GetFieldWidth() - 1, 2), 0x654321u);
 
-TEST_F(CardImageManager, PublishesItsBackgroundLayerAsTheTableLayer)
-{
-    {
-        kovDisplay display;
-        display.Initialize();
-        EXPECT_EQ(gTableLayer, display.GetBackgroundLayer());
-        EXPECT_EQ(display.GetBackgroundLayer()->ZPosition(), -1.0);
-    }
-    EXPECT_EQ(gTableLayer, nullptr);
+    // And back to a picture: field-sized again.
+    gOptions.background = 4;
+    display.DrawBackground();
+    EXPECT_EQ(field->width, display.GetFieldWidth());
+    EXPECT_EQ(Rgb(ShownBackground(display), 3, 1), 0x123456u);
 }
 
 } // namespace

@@ -165,7 +165,7 @@ protected:
             problems << "scroll position " << field->ScrollX() << "," << field->ScrollY() << "; ";
         const clImage* image = gDisplay.GetFieldImage();
         const platform::SizeF bounds = gDisplay.GetBackgroundLayer()->Bounds();
-        if (image->width != fieldWidth || image->height != fieldHeight ||
+        if (image->width != gDisplay.FieldImageWidth() || image->height != fieldHeight ||
             bounds.width != fieldWidth || bounds.height != fieldHeight)
             problems << "background " << image->width << "x" << image->height << ", layer "
                      << bounds.width << "x" << bounds.height << "; ";
@@ -314,7 +314,9 @@ TEST_F(TableFit, AScrolledTableShowsTheBackgroundOfTheWholeField)
     // A point of the bottom row right of the last column, where no card lies.
     const int x = field->width() - 2;
     const int y = field->height() - 1;
-    const QRgb expected = whole->pixel(x + field->ScrollX(), y + field->ScrollY());
+    // A fade is kept as one column, stretched across the field.
+    ASSERT_EQ(whole->width(), 1);
+    const QRgb expected = whole->pixel(0, y + field->ScrollY());
     const QRgb shown = frame.pixel(x, y);
     EXPECT_EQ(qGreen(shown), qGreen(expected));
     EXPECT_LT(qGreen(shown), 16) << "the bottom of the fade is black";
