@@ -30,8 +30,9 @@ bool RedealtFaceUp(uint32_t startFace, uint32_t count, uint32_t n)
         case kovFaceEven: return count % 2 == 0;
         case kovFaceOdd: return count % 2 == 1;
         default:
-            if (startFace >= 7 && startFace <= kovFaceTwelveDown)
-                return n > startFace - 6;
+            // "two" .. "twelve" go by the number gathered; "one" is face up.
+            if (startFace > kovFaceOneDown && startFace <= kovFaceTwelveDown)
+                return n > startFace - kovFaceOneDown;
             return true;
     }
 }
@@ -430,8 +431,16 @@ void kovSolitaireGame::RedealRainbow(bool animate)
         Refresh();
 }
 
-void kovSolitaireGame::RedealRows(bool animate, bool withAces)
+void kovSolitaireGame::RedealGaps(bool animate) { RedealRows(animate, RowRefill::EveryGap); }
+
+void kovSolitaireGame::RedealMontana(bool animate)
 {
+    RedealRows(animate, RowRefill::AfterFirstGapOfEachRow);
+}
+
+void kovSolitaireGame::RedealRows(bool animate, RowRefill refill)
+{
+    const bool everyGap = refill == RowRefill::EveryGap;
     kovPile* redealPile = RedealPile();
     if (redealPile == nullptr || !redealPile->CanRedeal() || deck == nullptr)
         return;
@@ -456,7 +465,7 @@ void kovSolitaireGame::RedealRows(bool animate, bool withAces)
         }
     }
     CountRedealOn(redealPile);
-    if (withAces) {
+    if (everyGap) {
         // The aces that lie on no pile come back into play.
         for (int32_t i = 0; i < packSize; ++i) {
             kovCard* card = deck->GetCard(i);
@@ -482,7 +491,7 @@ void kovSolitaireGame::RedealRows(bool animate, bool withAces)
         if (graphics != nullptr)
             graphics->DrawCard(card);
     };
-    if (withAces) {
+    if (everyGap) {
         const int32_t positions = std::min(packSize, storeCount);
         for (int32_t p = 0; p < positions && next < gathered.GetCount(); ++p)
             if (stores[p]->IsEmpty())

@@ -185,11 +185,11 @@ void kovSolitaireGame::DealStockToWasteRush()
         DealStockToWaste(n);
 }
 
-void kovSolitaireGame::DealStockToSameWaste()
+void kovSolitaireGame::DealStockToSameWaste(const kovPile* pressed)
 {
-    if (currentPile == nullptr || currentPile->GetKind() != kovLocation::kStock)
+    if (pressed == nullptr || pressed->GetKind() != kovLocation::kStock)
         return;
-    const auto i = static_cast<int32_t>(currentPile->pileIndex);
+    const auto i = static_cast<int32_t>(pressed->pileIndex);
     if (i >= stockCount || i >= wasteCount || stocks[i]->IsEmpty())
         return;
     kovPile* stock = stocks[i];
@@ -272,13 +272,13 @@ void kovSolitaireGame::RefreshStockFromReserveWaste(bool animate)
             CardToStock(wastes[0], animate);
 }
 
-void kovSolitaireGame::RefreshStockFromTableau(bool animate, bool firstPileFirst)
+void kovSolitaireGame::RefreshStockFromTableau(bool animate, PileOrder order)
 {
     CountRedealOn(FirstStock());
     if (FirstStock() == nullptr)
         return;
     for (int32_t k = 0; k < storeCount; ++k) {
-        kovPile* pile = stores[firstPileFirst ? k : storeCount - 1 - k];
+        kovPile* pile = stores[order == PileOrder::FirstPileFirst ? k : storeCount - 1 - k];
         while (!pile->IsEmpty() && !FirstStock()->IsFull())
             CardToStock(pile, animate);
     }
@@ -316,7 +316,7 @@ void kovSolitaireGame::RefreshStockFromReserveTableau(bool animate)
     for (int32_t r = reserveCount - 1; r >= 0; --r)
         while (!reserves[r]->IsEmpty() && !FirstStock()->IsFull())
             CardToStock(reserves[r], animate);
-    RefreshStockFromTableau(animate, false);
+    RefreshStockFromTableau(animate, PileOrder::LastPileFirst);
     FirstStock()->Draw(graphics);
 }
 
