@@ -525,8 +525,11 @@ protected:
     bool StockCardTo(kovPile* pile, bool animate);
     // The pile's top card onto the first stock (the stock's face pattern applies).
     void CardToStock(kovPile* pile, bool animate);
+    // How long the slide of an animated transfer lasts; the cruel redeal's gathering is slow,
+    // the ripple redeal's card by card deal quick.
+    enum class Slide { Quick, Normal, Slow };
     // A group of cards that changed pile shown at its new place, animated or not.
-    void ShowTransfer(kovGroup* group, bool animate, int32_t a, int32_t b);
+    void ShowTransfer(kovGroup* group, bool animate, Slide slide);
     void CountRedealOn(kovPile* pile);
     void FinishRedeal(bool animate);
     // Whether the move (or a part of it) is a tableau card reaching a foundation in a game where
@@ -537,7 +540,7 @@ protected:
     // Gives the scratch pile the first symbol pile's place, where redeals gather cards.
     void PlaceScratchPile();
     // The whole pile onto another, shown as an animated transfer when asked.
-    void MovePileOnto(kovPile* from, kovPile* to, bool animate, int32_t a, int32_t b);
+    void MovePileOnto(kovPile* from, kovPile* to, bool animate, Slide slide);
     // Where the cards a row redeal gathers go back to; every gap also takes back the aces that
     // lie on no pile.
     enum class RowRefill { EveryGap, AfterFirstGapOfEachRow };

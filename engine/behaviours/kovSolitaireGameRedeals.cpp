@@ -59,7 +59,7 @@ void kovSolitaireGame::PlaceScratchPile()
     scratchPile.SetPosition(xOffset, yOffset, x, y);
 }
 
-void kovSolitaireGame::MovePileOnto(kovPile* from, kovPile* to, bool animate, int32_t a, int32_t b)
+void kovSolitaireGame::MovePileOnto(kovPile* from, kovPile* to, bool animate, Slide slide)
 {
     if (from->IsEmpty() || to->GetCount() + from->GetCount() > to->GetCapacity())
         return;
@@ -73,7 +73,7 @@ void kovSolitaireGame::MovePileOnto(kovPile* from, kovPile* to, bool animate, in
     from->GiveCards(&transferGroup, 0);
     from->Layout();
     to->DealFrom(&transferGroup);
-    ShowTransfer(&moved, animate, a, b);
+    ShowTransfer(&moved, animate, slide);
 }
 
 void kovSolitaireGame::RedealTableau(bool animate) { RedealTableauOn(RedealPile(), animate); }
@@ -218,7 +218,7 @@ void kovSolitaireGame::RedealCruel(bool animate)
     for (int32_t k = storeCount - 1; k >= 0; --k) {
         if (stores[k]->IsEmpty())
             continue;
-        MovePileOnto(stores[k], &scratchPile, animated, 10, 4);
+        MovePileOnto(stores[k], &scratchPile, animated, Slide::Slow);
         if (!animated && graphics != nullptr && !graphics->suspended)
             gAudio.PlayCard();
     }
@@ -237,7 +237,7 @@ void kovSolitaireGame::RedealCruel(bool animate)
         }
         scratchPile.GiveCards(&transferGroup, scratchPile.GetCount() - take);
         stores[k]->DealFrom(&transferGroup);
-        ShowTransfer(&moved, animated, 10, 4);
+        ShowTransfer(&moved, animated, Slide::Slow);
         // The cards are heard going back even when they are not seen moving.
         if (!animated && graphics != nullptr && !graphics->suspended)
             gAudio.PlayCard();
@@ -269,7 +269,7 @@ void kovSolitaireGame::RedealStHelena(bool animate)
         }
         scratchPile.GiveCards(&transferGroup, scratchPile.TopIndex());
         stores[k]->DealFrom(&transferGroup);
-        ShowTransfer(&one, animated, 5, 4);
+        ShowTransfer(&one, animated, Slide::Normal);
     }
     if (animate)
         Refresh();
@@ -311,7 +311,7 @@ void kovSolitaireGame::RedealRipple(bool animate)
         }
         scratchPile.GiveCards(&transferGroup, scratchPile.TopIndex());
         pile->DealFrom(&transferGroup);
-        ShowTransfer(&one, animate, 2, 4);
+        ShowTransfer(&one, animate, Slide::Quick);
         if (overflow)
             passedFull = storeCount;
     }

@@ -32,12 +32,18 @@ kovMove CardsMove(const kovCard* card, const kovLocation& from, const kovLocatio
 
 // --- shared steps ----------------------------------------------------------------------------
 
-void kovSolitaireGame::ShowTransfer(kovGroup* group, bool animate, int32_t a, int32_t b)
+void kovSolitaireGame::ShowTransfer(kovGroup* group, bool animate, Slide slide)
 {
     if (graphics == nullptr)
         return;
-    if (animate)
-        graphics->AnimateGroup(group, a, b);
+    // The table view times a slide by the product of its two factors.
+    if (animate) {
+        switch (slide) {
+            case Slide::Quick: graphics->AnimateGroup(group, 2, 4); break;
+            case Slide::Normal: graphics->AnimateGroup(group, 5, 4); break;
+            case Slide::Slow: graphics->AnimateGroup(group, 10, 4); break;
+        }
+    }
     graphics->DrawPile(group);
     if (animate && !graphics->suspended)
         gAudio.PlayCard();
@@ -80,7 +86,7 @@ void kovSolitaireGame::CardToStock(kovPile* pile, bool animate)
     pile->GiveCards(&transferGroup, pile->TopIndex());
     pile->Layout();
     stock->DealFrom(&transferGroup);
-    ShowTransfer(&one, animate, 5, 4);
+    ShowTransfer(&one, animate, Slide::Normal);
 }
 
 void kovSolitaireGame::CountRedealOn(kovPile* pile)
@@ -305,7 +311,7 @@ void kovSolitaireGame::RefreshStockFromTableauPiles(bool animate)
         pile->GiveCards(&transferGroup, 0);
         pile->Layout();
         stock->DealFrom(&transferGroup);
-        ShowTransfer(&moved, animate, 5, 4);
+        ShowTransfer(&moved, animate, Slide::Normal);
     }
 }
 
@@ -563,7 +569,7 @@ void kovSolitaireGame::FillMonteCarlo(bool animate)
             pile->GiveCards(&transferGroup, 0);
             pile->Layout();
             stores[t]->DealFrom(&transferGroup);
-            ShowTransfer(&moved, animate, 5, 4);
+            ShowTransfer(&moved, animate, Slide::Normal);
         }
         ++t;
     }
@@ -602,7 +608,7 @@ void kovSolitaireGame::FillFourteens(bool animate)
         stores[k]->GiveCards(&transferGroup, 0);
         stores[k]->Layout();
         stores[p]->DealFrom(&transferGroup);
-        ShowTransfer(&moved, animate, 5, 4);
+        ShowTransfer(&moved, animate, Slide::Normal);
         from = k;
     }
 }
