@@ -535,7 +535,7 @@ bool kovSolitaireGame::MoveSelectedCardToTop()
         selectedIndex >= currentPile->TopIndex())
         return false;
     // In these games the move only becomes available once the last redeal is used.
-    if (kludge == kovKludgeDraw && symbolCount > 0 && symbols[0]->CanRedeal())
+    if (kludge == kovKludgeDraw && SymbolCanRedeal(*this))
         return false;
     kovCard* card = currentPile->CardAt(selectedIndex);
     if (card == nullptr)

@@ -321,10 +321,11 @@ void kovSolitaireGame::RedealRipple(bool animate)
 
 void kovSolitaireGame::RedealSeniorWrangler(bool animate)
 {
-    if (symbolCount < 1 || !symbols[0]->CanRedeal())
+    kovPile* redealPile = RedealPile();
+    if (redealPile == nullptr || !redealPile->CanRedeal())
         return;
     PlaceScratchPile();
-    const auto k = static_cast<int32_t>(symbols[0]->redealsUsed);
+    const auto k = static_cast<int32_t>(redealPile->redealsUsed);
     if (k >= storeCount)
         return;
     {
@@ -334,7 +335,7 @@ void kovSolitaireGame::RedealSeniorWrangler(bool animate)
             if (!DealCard(&scratchPile, stores[j], true))
                 break;
     }
-    CountRedealOn(symbols[0]);
+    CountRedealOn(redealPile);
     if (animate)
         Refresh();
 }
@@ -380,7 +381,8 @@ void kovSolitaireGame::RedealIntelligence(bool animate)
 
 void kovSolitaireGame::RedealCrescent(bool animate)
 {
-    if (symbolCount < 1 || !symbols[0]->CanRedeal())
+    kovPile* redealPile = RedealPile();
+    if (redealPile == nullptr || !redealPile->CanRedeal())
         return;
     for (int32_t k = 0; k < storeCount; ++k) {
         kovPile* pile = stores[k];
@@ -401,7 +403,7 @@ void kovSolitaireGame::RedealCrescent(bool animate)
         if (animate && graphics != nullptr && !graphics->suspended)
             gAudio.PlayCard();
     }
-    CountRedealOn(symbols[0]);
+    CountRedealOn(redealPile);
     if (animate)
         Refresh();
 }

@@ -522,18 +522,19 @@ void kovSolitaireGame::OpenPack(bool animate)
         kovPile* waste = wastes[0];
         const uint32_t m = waste->marker;
         // The waste's marker remembers the open column by its rank.
-        if (m >= 3 && static_cast<int32_t>(m - 3) < storeCount) {
-            kovPile* column = stores[m - 3];
+        if (m >= kovMarkerAce && static_cast<int32_t>(m - kovMarkerAce) < storeCount) {
+            const uint32_t rank = m - kovMarkerAce + 1;
+            kovPile* column = stores[rank - 1];
             DealCard(waste, column, true);
             for (int32_t r = 0; r < reserveCount; ++r)
                 DealCard(reserves[r], column, true);
-            column->baseRank = m - 2;
+            column->baseRank = rank;
         }
         waste->marker = kovMarkerBlank;
         kovPile* stock = FirstStock();
         if (stock != nullptr && !stock->IsEmpty() && DealCard(stock, waste, true)) {
             const int32_t rank = waste->BottomCard()->GetRank();
-            waste->marker = static_cast<uint32_t>(rank + 2);
+            waste->marker = kovMarkerOfRank(static_cast<uint32_t>(rank));
             if (rank >= 1 && rank - 1 < storeCount) {
                 kovPile* column = stores[rank - 1];
                 // The column's top card goes to the last reserve it reaches; a column taller
