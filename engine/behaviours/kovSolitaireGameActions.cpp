@@ -65,6 +65,25 @@ bool AnyEmpty(Pile* const* list, int32_t count)
     return false;
 }
 
+// The codes a press on the current pile's kind runs; symbol piles, and a press on no pile,
+// run the symbol action either way.
+struct PileActions {
+    uint32_t empty;
+    uint32_t quick;
+};
+
+PileActions ActionsOfPressedPile(const Game& g)
+{
+    switch (g.currentPile != nullptr ? g.currentPile->GetKind() : 0) {
+        case kovLocation::kStock: return {g.stockEmpty, g.stockQuick};
+        case kovLocation::kFoundation: return {g.foundationEmpty, g.foundationQuick};
+        case kovLocation::kStore: return {g.tableauEmpty, g.tableauQuick};
+        case kovLocation::kReserve: return {g.reserveEmpty, g.reserveQuick};
+        case kovLocation::kWaste: return {g.wasteEmpty, g.wasteQuick};
+        default: return {g.symbolAction, g.symbolAction};
+    }
+}
+
 bool StockCanRedeal(Game& g) { return g.FirstStock() != nullptr && g.FirstStock()->CanRedeal(); }
 bool SymbolCanRedeal(Game& g) { return g.RedealPile() != nullptr && g.RedealPile()->CanRedeal(); }
 
@@ -478,16 +497,7 @@ const ActionRow* RowOf(uint32_t code)
 bool kovSolitaireGame::DoEmptyAction()
 {
     ClearSelection();
-    uint32_t code = symbolAction;
-    switch (currentPile != nullptr ? currentPile->GetKind() : 0) {
-        case kovLocation::kStock: code = stockEmpty; break;
-        case kovLocation::kFoundation: code = foundationEmpty; break;
-        case kovLocation::kStore: code = tableauEmpty; break;
-        case kovLocation::kReserve: code = reserveEmpty; break;
-        case kovLocation::kWaste: code = wasteEmpty; break;
-        default: break;
-    }
-    return DoStockAction(code);
+    return DoStockAction(ActionsOfPressedPile(*this).empty);
 }
 
 bool kovSolitaireGame::DoQuickAction(bool rightButton)
@@ -495,17 +505,8 @@ bool kovSolitaireGame::DoQuickAction(bool rightButton)
     ClearSelection();
     if (!rightButton && kludge == kovKludgeRightQuick)
         return false;
-    uint32_t code = symbolAction;
-    switch (currentPile != nullptr ? currentPile->GetKind() : 0) {
-        case kovLocation::kStock: code = stockQuick; break;
-        case kovLocation::kFoundation: code = foundationQuick; break;
-        case kovLocation::kStore: code = tableauQuick; break;
-        case kovLocation::kReserve: code = reserveQuick; break;
-        case kovLocation::kWaste: code = wasteQuick; break;
-        default: break;
-    }
     // The pair rule that fills a space on a right click needs to know which button it was.
-    return DoStockAction(code, rightButton);
+    return DoStockAction(ActionsOfPressedPile(*this).quick, rightButton);
 }
 
 // The card brought to the top by the moves in force: a replay (an undo, a resume) deals
