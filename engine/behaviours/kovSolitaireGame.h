@@ -463,23 +463,26 @@ public:
     bool DoStockAction(uint32_t code, bool rightButton = false);
     void PerformAction(uint32_t code, bool animate) override;
     bool IsActionLegal(uint32_t code) override;
-    // The card operation of a code on the selected card of the current pile.
-    bool DoCardOperationAction(uint32_t code);
+    // The first stock, where the stock actions deal from and count their redeals.
+    kovPile* FirstStock() const { return stockCount > 0 ? stocks[0] : nullptr; }
+    // The pile whose redeals a tableau redeal counts: the first symbol pile.
+    kovPile* RedealPile();
 
     // --- stock to waste --------------------------------------------------------------------------
     void DealStockToWaste(int32_t passes);
     void DealOneToWaste();
     void DealStockToWasteRush();
-    void DealStockToSameWaste();
+    // The pressed stock deals to the waste of its own index.
+    void DealStockToSameWaste(const kovPile* pressed);
     void DealStockToReserveToWaste(bool animate);
-    // The first waste turned back onto the first stock (the redeal of a location-pair move);
-    // the redeal is counted first.
 
     // --- refreshes -------------------------------------------------------------------------------
     void RefreshStockFromWastes(bool animate);
     void RefreshStockFromReserves(bool animate);
     void RefreshStockFromReserveWaste(bool animate);
-    void RefreshStockFromTableau(bool animate, bool firstPileFirst);
+    // The order in which a refresh takes the tableau piles back into the stock.
+    enum class PileOrder { LastPileFirst, FirstPileFirst };
+    void RefreshStockFromTableau(bool animate, PileOrder order);
     void RefreshStockFromTableauPiles(bool animate);
     void RefreshStockFromReserveTableau(bool animate);
 
@@ -495,7 +498,11 @@ public:
     void RedealIntelligence(bool animate);
     void RedealCrescent(bool animate);
     void RedealRainbow(bool animate);
-    void RedealRows(bool animate, bool withAces);
+    // The row redeals: every row keeps its run from the left and the rest is dealt again.
+    // Gaps brings the aces off the table back and fills every gap; Montana leaves each row's
+    // first gap open and fills the positions after it.
+    void RedealGaps(bool animate);
+    void RedealMontana(bool animate);
 
     // --- deals and fills -----------------------------------------------------------------------
     void DealToTableau(bool animate, int32_t passes);
@@ -518,12 +525,13 @@ protected:
     bool StockCardTo(kovPile* pile, bool animate);
     // The pile's top card onto the first stock (the stock's face pattern applies).
     void CardToStock(kovPile* pile, bool animate);
+    // How long the slide of an animated transfer lasts; the cruel redeal's gathering is slow,
+    // the ripple redeal's card by card deal quick.
+    enum class Slide { Quick, Normal, Slow };
     // A group of cards that changed pile shown at its new place, animated or not.
-    void ShowTransfer(kovGroup* group, bool animate, int32_t a, int32_t b);
+    void ShowTransfer(kovGroup* group, bool animate, Slide slide);
     void CountRedealOn(kovPile* pile);
     void FinishRedeal(bool animate);
-    // The pile whose redeals a tableau redeal counts: the first symbol pile.
-    kovPile* RedealPile();
     // Whether the move (or a part of it) is a tableau card reaching a foundation in a game where
     // that gives the stock its redeals back.
     bool ResetsStockRedeals(const kovMove& move) const;
@@ -532,8 +540,11 @@ protected:
     // Gives the scratch pile the first symbol pile's place, where redeals gather cards.
     void PlaceScratchPile();
     // The whole pile onto another, shown as an animated transfer when asked.
-    void MovePileOnto(kovPile* from, kovPile* to, bool animate, int32_t a, int32_t b);
-    kovPile* FirstStock() const { return stockCount > 0 ? stocks[0] : nullptr; }
+    void MovePileOnto(kovPile* from, kovPile* to, bool animate, Slide slide);
+    // Where the cards a row redeal gathers go back to; every gap also takes back the aces that
+    // lie on no pile.
+    enum class RowRefill { EveryGap, AfterFirstGapOfEachRow };
+    void RedealRows(bool animate, RowRefill refill);
 
 private:
     // Holds the game's play-window updates while it lives; the outermost hold makes the one

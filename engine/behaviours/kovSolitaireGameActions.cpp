@@ -1,7 +1,11 @@
 // What a click on a pile runs: the action code chosen for the pile's kind, turned into a move
-// and recorded, and the switchboard that carries an action move out when it is played,
-// replayed or verified. An action move records only its code; whatever it does is worked out
-// again from the table (and gRandom) each time it is carried out.
+// and recorded, and the table that carries an action move out when it is played, replayed or
+// verified. An action move records only its code; whatever it does is worked out again from
+// the table (and gRandom) each time it is carried out.
+//
+// Every action code has one row below: what a press with the code does (and so whether it
+// records an action move), how a recorded move is carried out, and which piles a layout needs
+// for a saved move with the code to be legal.
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
@@ -15,121 +19,33 @@
 #include "table/kovAudio.h"
 #include "table/kovGraphics.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
 
-// KLUDGE types read here.
-constexpr uint32_t kKludgeMerci = 1;
-constexpr uint32_t kKludgeDraw = 2;
-constexpr uint32_t kKludgeRightQuick = 6;
-constexpr uint32_t kKludgeAmazons = 7;
+using Game = kovSolitaireGame;
 
-constexpr uint32_t kLastActionCode = 86;
-constexpr uint32_t kLastPerformedCode = 84;
+// --- presses ---------------------------------------------------------------------------------
 
-bool IsPairCode(uint32_t code)
-{
-    switch (code) {
-        case 23:
-        case 24:
-        case 25:
-        case 26:
-        case 27:
-        case 28:
-        case 41:
-        case 42:
-        case 43:
-        case 44:
-        case 50:
-        case 51:
-        case 53:
-        case 59:
-        case 60:
-        case 62:
-        case 63:
-        case 64:
-        case 65:
-        case 70:
-        case 73:
-        case 74:
-        case 75:
-        case 76:
-        case 77:
-        case 78:
-        case 80:
-        case 85:
-        case 86: return true;
-        default: return false;
-    }
-}
+// What a press with a code came to.
+enum class Press {
+    // The action move is carried out and, when it changed the table, recorded.
+    Record,
+    // The press is used up without an action move (it was refused, or it played moves of
+    // other kinds).
+    Done,
+    // Nothing happened: the press goes on to the pick-up.
+    Declined,
+};
 
-// The kinds of pile the handler of an action move works on.
-constexpr uint32_t kNeedsStock = 1;
-constexpr uint32_t kNeedsWaste = 2;
-constexpr uint32_t kNeedsReserve = 4;
-constexpr uint32_t kNeedsStore = 8;
-constexpr uint32_t kNeedsSymbol = 16;
-constexpr uint32_t kNeedsFoundation = 32;
-// Codes whose presses record card moves, card operations or pairs, never an action move.
-constexpr uint32_t kActionNotRecorded = 0xFFFFFFFFu;
-
-// Every handler is safe on any layout; a code is legal only where it could have been recorded
-// at all: where the handler finds the piles it changes something with. A pile kind whose
-// absence still lets the handler count a redeal is not asked for, so that whatever a click
-// records replays.
-uint32_t PilesNeededByAction(uint32_t code)
-{
-    switch (code) {
-        case kovActionRedealTableau:
-        case kovActionRedealFans:
-        case kovActionRedealSevenBySeven:
-        case kovActionRedealSeniorWrangler:
-        case kovActionRedealDemonFan: return kNeedsSymbol | kNeedsStore;
-        case kovActionRedealGaps:
-        case kovActionRedealMontana:
-        case kovActionRedealStHelena:
-        case kovActionRedealCrescent: return kNeedsSymbol;
-        case kovActionRedealCruel:
-        case kovActionFillMonteCarlo:
-        case kovActionFillFourteens:
-        case kovActionRedealRipple: return kNeedsStore;
-        case kovActionRefreshStockFromReserveWaste:
-        case kovActionRefreshStockFromReserveTableau:
-        case kovActionRefreshStockFromTableau:
-        case kovActionRefreshStockFromTableauPiles:
-        case kovActionRefreshStockTournament:
-        case kovActionRefreshStockFromTableauReverse:
-        case kovActionRedealRainbow:
-        case kovActionDealAlgerian:
-        case kovActionDealCone:
-        case kovActionDealStockToTableauReserve:
-        case kovActionDealDoubleFives:
-        case kovActionDealKingsway:
-        case kovActionDealMatrimony: return kNeedsStock;
-        case kovActionRedealPerseverance:
-        case kovActionDealStockToTableau:
-        case kovActionDealSpider:
-        case kovActionDealFivePiles:
-        case kovActionDealStockToTableau2:
-        case kovActionDealStockToTableau3:
-        case kovActionDealStockToTableau4:
-        case kovActionDealStockToSpace:
-        case kovActionDealStockToNonSpace:
-        case kovActionDealAmazons:
-        case kovActionDealSaliclaw:
-        case kovActionDealStockToNonBase: return kNeedsStock | kNeedsStore;
-        case kovActionDealStockToReserveToWaste:
-        case kovActionDealStockToReserve:
-        case kovActionDealVirginiaReel:
-        case kovActionDealStockToReserveRepeat:
-        case kovActionRefreshStockFromReserves: return kNeedsStock | kNeedsReserve;
-        case kovActionRedealIntelligence: return kNeedsStock | kNeedsStore | kNeedsFoundation;
-        case kovActionOpenPack: return kNeedsWaste;
-        case kovActionRefreshStockFromWastes: return kNeedsStock | kNeedsWaste;
-        default: return kActionNotRecorded;
-    }
-}
+struct Click {
+    Game& g;
+    uint32_t code;
+    // The pair rule that fills a space on a right click needs to know which button it was.
+    bool rightButton;
+};
 
 template <class Pile>
 bool AnyHoldsCards(Pile* const* list, int32_t count)
@@ -149,6 +65,431 @@ bool AnyEmpty(Pile* const* list, int32_t count)
     return false;
 }
 
+// The codes a press on the current pile's kind runs; symbol piles, and a press on no pile,
+// run the symbol action either way.
+struct PileActions {
+    uint32_t empty;
+    uint32_t quick;
+};
+
+PileActions ActionsOfPressedPile(const Game& g)
+{
+    switch (g.currentPile != nullptr ? g.currentPile->GetKind() : 0) {
+        case kovLocation::kStock: return {g.stockEmpty, g.stockQuick};
+        case kovLocation::kFoundation: return {g.foundationEmpty, g.foundationQuick};
+        case kovLocation::kStore: return {g.tableauEmpty, g.tableauQuick};
+        case kovLocation::kReserve: return {g.reserveEmpty, g.reserveQuick};
+        case kovLocation::kWaste: return {g.wasteEmpty, g.wasteQuick};
+        default: return {g.symbolAction, g.symbolAction};
+    }
+}
+
+bool StockCanRedeal(Game& g) { return g.FirstStock() != nullptr && g.FirstStock()->CanRedeal(); }
+bool SymbolCanRedeal(Game& g) { return g.RedealPile() != nullptr && g.RedealPile()->CanRedeal(); }
+
+Press RecordIf(bool record) { return record ? Press::Record : Press::Done; }
+
+Press Always(const Click&) { return Press::Record; }
+
+// A redeal that could do nothing would leave an empty step in the history.
+Press WhenSymbolCanRedeal(const Click& c) { return RecordIf(SymbolCanRedeal(c.g)); }
+
+Press WhenStockCanRedeal(const Click& c) { return RecordIf(StockCanRedeal(c.g)); }
+
+Press ErrorUnlessStockCanRedeal(const Click& c)
+{
+    if (StockCanRedeal(c.g))
+        return Press::Record;
+    gAudio.PlayError();
+    return Press::Done;
+}
+
+Press ErrorUnlessSymbolCanRedeal(const Click& c)
+{
+    if (SymbolCanRedeal(c.g))
+        return Press::Record;
+    gAudio.PlayError();
+    return Press::Done;
+}
+
+Press WhenWastesRefreshStock(const Click& c)
+{
+    return RecordIf(StockCanRedeal(c.g) && AnyHoldsCards(c.g.wastes, c.g.wasteCount));
+}
+
+Press WhenReservesRefreshStock(const Click& c)
+{
+    return RecordIf(StockCanRedeal(c.g) && AnyHoldsCards(c.g.reserves, c.g.reserveCount));
+}
+
+Press WhenReservesOrTableauRefreshStock(const Click& c)
+{
+    return RecordIf(StockCanRedeal(c.g) && (AnyHoldsCards(c.g.stores, c.g.storeCount) ||
+                                            AnyHoldsCards(c.g.reserves, c.g.reserveCount)));
+}
+
+// With the first reserve empty the press is the plain waste-to-stock refresh.
+Press RefreshFromReserveWasteOrWaste(const Click& c)
+{
+    if (!StockCanRedeal(c.g))
+        return Press::Done;
+    if (c.g.reserveCount < 1 || c.g.reserves[0]->IsEmpty())
+        return c.g.DoStockAction(kovActionRefreshStock) ? Press::Done : Press::Declined;
+    return Press::Record;
+}
+
+Press WhenStockHoldsCards(const Click& c)
+{
+    return RecordIf(c.g.FirstStock() != nullptr && !c.g.FirstStock()->IsEmpty());
+}
+
+Press WhenTableauFilled(const Click& c)
+{
+    if (!AnyEmpty(c.g.stores, c.g.storeCount))
+        return Press::Record;
+    GetApplicationPort().ShowMessage("All tableau piles must be filled prior to a deal.");
+    return Press::Done;
+}
+
+// Every foundation row but the last must hold cards.
+Press WhenFoundationRowsFilled(const Click& c)
+{
+    bool filled = true;
+    for (int32_t i = 0; c.g.foundationCount >= 2 && i + 1 < c.g.foundationCount; ++i)
+        if (c.g.foundations[i]->IsEmpty())
+            filled = false;
+    if (filled)
+        return Press::Record;
+    GetApplicationPort().ShowMessage("All foundation rows must be filled prior to a deal.");
+    return Press::Done;
+}
+
+// The waste turned back onto the stock is a location-pair move, not an action move.
+Press RefreshStock(const Click& c)
+{
+    if (c.g.wasteCount > 0 && !c.g.wastes[0]->IsEmpty() && StockCanRedeal(c.g)) {
+        kovMove move;
+        move.MakeLocationPair(kovLocation(kovLocation::kWaste, 0, 0),
+                              kovLocation(kovLocation::kStock, 0, 0));
+        c.g.ExecuteMove(&move, false);
+    }
+    return Press::Done;
+}
+
+// Deals to the wastes are card moves, so that undo takes them back card by card.
+Press DealToWaste(const Click& c)
+{
+    if (c.g.stockDealCount != 0)
+        c.g.DealStockToWaste(static_cast<int32_t>(c.g.stockDealCount));
+    else
+        c.g.DealOneToWaste();
+    return Press::Done;
+}
+
+Press DealToWasteRush(const Click& c)
+{
+    c.g.DealStockToWasteRush();
+    return Press::Done;
+}
+
+Press DealToSameWaste(const Click& c)
+{
+    c.g.DealStockToSameWaste(c.g.currentPile);
+    return Press::Done;
+}
+
+// --- card operations on the selected card of the current pile --------------------------------
+
+kovCard* SelectedCard(const Game& g)
+{
+    if (g.currentPile == nullptr || g.currentPile->IsEmpty() ||
+        g.selectedIndex > g.currentPile->TopIndex())
+        return nullptr;
+    return g.currentPile->CardAt(g.selectedIndex);
+}
+
+bool SelectedOnTop(const Game& g) { return g.selectedIndex == g.currentPile->TopIndex(); }
+
+// A card operation that does not apply lets the press go on to the pick-up.
+Press Operate(Game& g, const kovCard* card, bool applies, uint32_t operation)
+{
+    if (card == nullptr || !applies)
+        return Press::Declined;
+    kovMove move;
+    move.MakeCardOperation(static_cast<uint32_t>(card->serial), operation);
+    g.ExecuteMove(&move, false);
+    return Press::Done;
+}
+
+Press MoveCardToTop(const Click& c)
+{
+    const kovCard* card = SelectedCard(c.g);
+    return Operate(c.g, card, card != nullptr && !SelectedOnTop(c.g) && !card->faceDown,
+                   kovMove::kToTop);
+}
+
+Press MoveCardToBottom(const Click& c)
+{
+    const kovCard* card = SelectedCard(c.g);
+    return Operate(c.g, card, c.g.selectedIndex > 0, kovMove::kToBottom);
+}
+
+Press Reveal(const Click& c)
+{
+    const kovCard* card = SelectedCard(c.g);
+    return Operate(c.g, card, card != nullptr && SelectedOnTop(c.g) && card->faceDown,
+                   kovMove::kTurnUp);
+}
+
+// The top card turns up only once the first reserve is empty.
+Press RevealLastChance(const Click& c)
+{
+    if (SelectedCard(c.g) == nullptr || c.g.reserveCount < 1 || !c.g.reserves[0]->IsEmpty())
+        return Press::Declined;
+    return Reveal(c);
+}
+
+// --- pairs ------------------------------------------------------------------------------------
+
+// The pairing rules record pair and card-set moves; only a refused compare-suit click goes on
+// to the pick-up.
+Press Pair(const Click& c)
+{
+    const bool used = c.g.DoPairAction(c.code, c.rightButton);
+    return used || c.code != kovActionCompareSuit ? Press::Done : Press::Declined;
+}
+
+// A king or a pair already begun is matched; any other press deals a card to the waste.
+Press Match13OrDealStock(const Click& c)
+{
+    const kovPile* pile = c.g.currentPile;
+    if (c.g.MarkedCount() > 0 ||
+        (pile != nullptr && pile->TopCard() != nullptr && pile->TopCard()->IsKing())) {
+        c.g.DoPairAction(c.code);
+        return Press::Done;
+    }
+    c.g.DealOneToWaste();
+    return Press::Done;
+}
+
+// --- carrying a recorded action out ----------------------------------------------------------
+
+template <void (Game::*handler)(bool)>
+void Run(Game& g, bool animate)
+{
+    (g.*handler)(animate);
+}
+
+template <int32_t rounds>
+void DealRoundsToTableau(Game& g, bool animate)
+{
+    g.DealToTableau(animate, rounds);
+}
+
+void RefreshStockLastPileFirst(Game& g, bool animate)
+{
+    g.RefreshStockFromTableau(animate, Game::PileOrder::LastPileFirst);
+}
+
+void RefreshStockFirstPileFirst(Game& g, bool animate)
+{
+    g.RefreshStockFromTableau(animate, Game::PileOrder::FirstPileFirst);
+}
+
+void RefreshStockTournament(Game& g, bool animate)
+{
+    g.RefreshStockFromTableau(animate, Game::PileOrder::FirstPileFirst);
+    g.DealToTableau(animate, 4);
+}
+
+// Two rounds to the reserves while the stock holds more cards than the tableau has piles,
+// then one to the tableau.
+void DealAlgerian(Game& g, bool animate)
+{
+    if (g.FirstStock() != nullptr &&
+        static_cast<int32_t>(g.FirstStock()->GetCount()) > g.storeCount) {
+        g.DealToReserves(animate);
+        g.DealToReserves(animate);
+    } else {
+        g.DealToTableau(animate, 1);
+    }
+}
+
+void DealStockToReserveRepeat(Game& g, bool animate)
+{
+    for (uint32_t i = 0; i < (g.stockDealCount == 0 ? 1 : g.stockDealCount); ++i)
+        g.DealToReserves(animate);
+}
+
+// A round to the tableau; the last cards, as few as the reserves, go to the reserves.
+void DealCone(Game& g, bool animate)
+{
+    g.DealToTableau(animate, 1);
+    if (g.FirstStock() != nullptr &&
+        static_cast<int32_t>(g.FirstStock()->GetCount()) <= g.reserveCount)
+        g.DealToReserves(animate);
+}
+
+void DealStockToTableauReserve(Game& g, bool animate)
+{
+    g.DealToTableau(animate, 1);
+    g.DealToReserves(animate);
+}
+
+void RedealDemonFan(Game& g, bool animate)
+{
+    g.RedealTableau(animate);
+    g.Refresh();
+}
+
+// --- the table --------------------------------------------------------------------------------
+
+// The kinds of pile the handler of an action move works on.
+constexpr uint32_t kNeedsStock = 1;
+constexpr uint32_t kNeedsWaste = 2;
+constexpr uint32_t kNeedsReserve = 4;
+constexpr uint32_t kNeedsStore = 8;
+constexpr uint32_t kNeedsSymbol = 16;
+constexpr uint32_t kNeedsFoundation = 32;
+
+struct ActionRow {
+    uint32_t code;
+    // What a press with the code does; null for a code that runs nothing.
+    Press (*press)(const Click&);
+    // How a recorded action move with the code is carried out; null for the codes whose presses
+    // record card moves, card operations or pairs, never an action move.
+    void (*perform)(Game&, bool animate);
+    // Every handler is safe on any layout; a code is legal only where it could have been
+    // recorded at all: where the handler finds the piles it changes something with. A pile kind
+    // whose absence still lets the handler count a redeal is not asked for, so that whatever a
+    // click records replays.
+    uint32_t needs;
+};
+
+// Codes 8 and 21 have no keyword and no row.
+constexpr ActionRow kActions[] = {
+    {kovActionRedealTableau, WhenSymbolCanRedeal, Run<&Game::RedealTableau>,
+     kNeedsSymbol | kNeedsStore},
+    {kovActionRedealFans, ErrorUnlessSymbolCanRedeal, Run<&Game::RedealFans>,
+     kNeedsSymbol | kNeedsStore},
+    {kovActionRedealCruel, Always, Run<&Game::RedealCruel>, kNeedsStore},
+    {kovActionRedealPerseverance, ErrorUnlessStockCanRedeal, Run<&Game::RedealPerseverance>,
+     kNeedsStock | kNeedsStore},
+    {kovActionRedealGaps, ErrorUnlessSymbolCanRedeal, Run<&Game::RedealGaps>, kNeedsSymbol},
+    {kovActionRedealMontana, ErrorUnlessSymbolCanRedeal, Run<&Game::RedealMontana>, kNeedsSymbol},
+    {kovActionRedealStHelena, ErrorUnlessSymbolCanRedeal, Run<&Game::RedealStHelena>, kNeedsSymbol},
+    {kovActionRefreshStock, RefreshStock, nullptr, 0},
+    {kovActionRefreshStockFromReserveWaste, RefreshFromReserveWasteOrWaste,
+     Run<&Game::RefreshStockFromReserveWaste>, kNeedsStock},
+    {kovActionRefreshStockFromTableau, WhenStockCanRedeal, RefreshStockLastPileFirst, kNeedsStock},
+    {kovActionRefreshStockFromTableauPiles, WhenStockCanRedeal,
+     Run<&Game::RefreshStockFromTableauPiles>, kNeedsStock},
+    {kovActionDealStockToWaste, DealToWaste, nullptr, 0},
+    {kovActionDealStockToWasteRush, DealToWasteRush, nullptr, 0},
+    {kovActionDealStockToReserveToWaste, WhenStockHoldsCards, Run<&Game::DealStockToReserveToWaste>,
+     kNeedsStock | kNeedsReserve},
+    {kovActionDealStockToTableau, Always, DealRoundsToTableau<1>, kNeedsStock | kNeedsStore},
+    {kovActionDealStockToReserve, Always, Run<&Game::DealToReserves>, kNeedsStock | kNeedsReserve},
+    {kovActionDealSpider, WhenTableauFilled, DealRoundsToTableau<1>, kNeedsStock | kNeedsStore},
+    {kovActionDealFivePiles, Always, Run<&Game::DealFivePiles>, kNeedsStock | kNeedsStore},
+    {kovActionDealVirginiaReel, WhenFoundationRowsFilled, Run<&Game::DealToReserves>,
+     kNeedsStock | kNeedsReserve},
+    {kovActionMoveCardToTop, MoveCardToTop, nullptr, 0},
+    {kovActionMatchRank, Pair, nullptr, 0},
+    {kovActionMatch13, Pair, nullptr, 0},
+    {kovActionMatch14, Pair, nullptr, 0},
+    {kovActionMatch15, Pair, nullptr, 0},
+    {kovActionMatchNear, Pair, nullptr, 0},
+    {kovActionCompareSuit, Pair, nullptr, 0},
+    {kovActionRedealIntelligence, ErrorUnlessStockCanRedeal, Run<&Game::RedealIntelligence>,
+     kNeedsStock | kNeedsStore | kNeedsFoundation},
+    {kovActionRedealCrescent, ErrorUnlessSymbolCanRedeal, Run<&Game::RedealCrescent>, kNeedsSymbol},
+    {kovActionRedealSevenBySeven, ErrorUnlessSymbolCanRedeal, Run<&Game::RedealSevenBySeven>,
+     kNeedsSymbol | kNeedsStore},
+    {kovActionFillMonteCarlo, Always, Run<&Game::FillMonteCarlo>, kNeedsStore},
+    {kovActionOpenPack, Always, Run<&Game::OpenPack>, kNeedsWaste},
+    {kovActionRefreshStockTournament, WhenStockCanRedeal, RefreshStockTournament, kNeedsStock},
+    {kovActionDealStockToTableau2, Always, DealRoundsToTableau<2>, kNeedsStock | kNeedsStore},
+    {kovActionDealStockToTableau3, Always, DealRoundsToTableau<3>, kNeedsStock | kNeedsStore},
+    {kovActionDealStockToTableau4, Always, DealRoundsToTableau<4>, kNeedsStock | kNeedsStore},
+    {kovActionDealStockToSpace, Always, Run<&Game::DealStockToSpace>, kNeedsStock | kNeedsStore},
+    {kovActionDealStockToNonSpace, Always, Run<&Game::DealStockToNonSpace>,
+     kNeedsStock | kNeedsStore},
+    {kovActionDealAlgerian, Always, DealAlgerian, kNeedsStock},
+    {kovActionMatchSuitOrRank, Pair, nullptr, 0},
+    {kovActionMatch10, Pair, nullptr, 0},
+    {kovActionMatchElevens, Pair, nullptr, 0},
+    {kovActionRevealMatchRank, Pair, nullptr, 0},
+    {kovActionDealStockToReserveRepeat, Always, DealStockToReserveRepeat,
+     kNeedsStock | kNeedsReserve},
+    {kovActionRedealRainbow, ErrorUnlessStockCanRedeal, Run<&Game::RedealRainbow>, kNeedsStock},
+    {kovActionRedealSeniorWrangler, ErrorUnlessSymbolCanRedeal, Run<&Game::RedealSeniorWrangler>,
+     kNeedsSymbol | kNeedsStore},
+    {kovActionDealDoubleFives, Always, Run<&Game::DealDoubleFivesAction>, kNeedsStock},
+    {kovActionFillFourteens, Always, Run<&Game::FillFourteens>, kNeedsStore},
+    {kovActionMatch15Aces, Pair, nullptr, 0},
+    {kovActionMatchAdjacent, Pair, nullptr, 0},
+    {kovActionMoveCardToBottom, MoveCardToBottom, nullptr, 0},
+    {kovActionMatchExit, Pair, nullptr, 0},
+    {kovActionDealCone, WhenTableauFilled, DealCone, kNeedsStock},
+    {kovActionRefreshStockFromTableauReverse, WhenStockCanRedeal, RefreshStockFirstPileFirst,
+     kNeedsStock},
+    {kovActionDealAmazons, Always, Run<&Game::DealAmazons>, kNeedsStock | kNeedsStore},
+    {kovActionReveal, Reveal, nullptr, 0},
+    {kovActionDealKingsway, ErrorUnlessStockCanRedeal, Run<&Game::DealKingsway>, kNeedsStock},
+    {kovActionMatch10Pairs, Pair, nullptr, 0},
+    {kovActionGroupFifteens, Pair, nullptr, 0},
+    {kovActionRefreshStockFromReserves, WhenReservesRefreshStock,
+     Run<&Game::RefreshStockFromReserves>, kNeedsStock | kNeedsReserve},
+    {kovActionMatch13Pairs, Pair, nullptr, 0},
+    {kovActionMatchBlockTen, Pair, nullptr, 0},
+    {kovActionMatchMarriage, Pair, nullptr, 0},
+    {kovActionMatchRankOrDealTableau, Pair, nullptr, 0},
+    {kovActionDealStockToSameWaste, DealToSameWaste, nullptr, 0},
+    {kovActionDealMatrimony, Always, Run<&Game::DealMatrimony>, kNeedsStock},
+    {kovActionDealSaliclaw, Always, Run<&Game::DealSaliclaw>, kNeedsStock | kNeedsStore},
+    {kovActionRevealLastChance, RevealLastChance, nullptr, 0},
+    {kovActionGroupEighteens, Pair, nullptr, 0},
+    {kovActionMatch13OrDealStock, Match13OrDealStock, nullptr, 0},
+    {kovActionRefreshStockFromWastes, WhenWastesRefreshStock, Run<&Game::RefreshStockFromWastes>,
+     kNeedsStock | kNeedsWaste},
+    {kovActionMatchDozen, Pair, nullptr, 0},
+    {kovActionMatchNines, Pair, nullptr, 0},
+    {kovActionMatchTens, Pair, nullptr, 0},
+    {kovActionMatchSeventeens, Pair, nullptr, 0},
+    {kovActionMatchSixteens, Pair, nullptr, 0},
+    {kovActionMatch14OrFillSpace, Pair, nullptr, 0},
+    {kovActionRedealRipple, Always, Run<&Game::RedealRipple>, kNeedsStore},
+    {kovActionMatchBackwards, Pair, nullptr, 0},
+    {kovActionDealStockToTableauReserve, Always, DealStockToTableauReserve, kNeedsStock},
+    {kovActionRefreshStockFromReserveTableau, WhenReservesOrTableauRefreshStock,
+     Run<&Game::RefreshStockFromReserveTableau>, kNeedsStock},
+    {kovActionRedealDemonFan, ErrorUnlessSymbolCanRedeal, RedealDemonFan,
+     kNeedsSymbol | kNeedsStore},
+    {kovActionDealStockToNonBase, Always, Run<&Game::DealStockToNonBase>,
+     kNeedsStock | kNeedsStore},
+    {kovActionMatchRankAndColor, Pair, nullptr, 0},
+    {kovActionMatchConsecutive, Pair, nullptr, 0},
+    // Non-zero, so that the pile takes part in the FORCE rule's card sets, but it runs nothing.
+    {kovActionForceMove, nullptr, nullptr, 0},
+};
+
+constexpr bool InCodeOrder()
+{
+    for (size_t i = 1; i < std::size(kActions); ++i)
+        if (kActions[i - 1].code >= kActions[i].code)
+            return false;
+    return true;
+}
+static_assert(InCodeOrder(), "the action rows are looked up by code");
+
+const ActionRow* RowOf(uint32_t code)
+{
+    const auto* row = std::lower_bound(std::begin(kActions), std::end(kActions), code,
+                                       [](const ActionRow& r, uint32_t c) { return r.code < c; });
+    return row != std::end(kActions) && row->code == code ? row : nullptr;
+}
+
 } // namespace
 
 // --- presses --------------------------------------------------------------------------------
@@ -156,34 +497,16 @@ bool AnyEmpty(Pile* const* list, int32_t count)
 bool kovSolitaireGame::DoEmptyAction()
 {
     ClearSelection();
-    uint32_t code = symbolAction;
-    switch (currentPile != nullptr ? currentPile->GetKind() : 0) {
-        case kovLocation::kStock: code = stockEmpty; break;
-        case kovLocation::kFoundation: code = foundationEmpty; break;
-        case kovLocation::kStore: code = tableauEmpty; break;
-        case kovLocation::kReserve: code = reserveEmpty; break;
-        case kovLocation::kWaste: code = wasteEmpty; break;
-        default: break;
-    }
-    return DoStockAction(code);
+    return DoStockAction(ActionsOfPressedPile(*this).empty);
 }
 
 bool kovSolitaireGame::DoQuickAction(bool rightButton)
 {
     ClearSelection();
-    if (!rightButton && kludge == kKludgeRightQuick)
+    if (!rightButton && kludge == kovKludgeRightQuick)
         return false;
-    uint32_t code = symbolAction;
-    switch (currentPile != nullptr ? currentPile->GetKind() : 0) {
-        case kovLocation::kStock: code = stockQuick; break;
-        case kovLocation::kFoundation: code = foundationQuick; break;
-        case kovLocation::kStore: code = tableauQuick; break;
-        case kovLocation::kReserve: code = reserveQuick; break;
-        case kovLocation::kWaste: code = wasteQuick; break;
-        default: break;
-    }
     // The pair rule that fills a space on a right click needs to know which button it was.
-    return DoStockAction(code, rightButton);
+    return DoStockAction(ActionsOfPressedPile(*this).quick, rightButton);
 }
 
 // The card brought to the top by the moves in force: a replay (an undo, a resume) deals
@@ -207,13 +530,13 @@ bool kovSolitaireGame::CardToTopInForce()
 
 bool kovSolitaireGame::MoveSelectedCardToTop()
 {
-    if ((kludge != kKludgeMerci && kludge != kKludgeDraw) || CardToTopInForce())
+    if ((kludge != kovKludgeMerci && kludge != kovKludgeDraw) || CardToTopInForce())
         return false;
     if (currentPile == nullptr || currentPile->IsEmpty() ||
         selectedIndex >= currentPile->TopIndex())
         return false;
     // In these games the move only becomes available once the last redeal is used.
-    if (kludge == kKludgeDraw && symbolCount > 0 && symbols[0]->CanRedeal())
+    if (kludge == kovKludgeDraw && SymbolCanRedeal(*this))
         return false;
     kovCard* card = currentPile->CardAt(selectedIndex);
     if (card == nullptr)
@@ -229,7 +552,7 @@ bool kovSolitaireGame::MoveSelectedCardToTop()
 
 void kovSolitaireGame::AfterCardsMove(const kovMove& move)
 {
-    if (kludge != kKludgeAmazons || move.kind != kovMove::kCardsMove || stockCount < 1)
+    if (kludge != kovKludgeAmazons || move.kind != kovMove::kCardsMove || stockCount < 1)
         return;
     if (move.from.kind == kovLocation::kStore && move.to.kind == kovLocation::kFoundation) {
         stocks[0]->ResetRedeals();
@@ -239,7 +562,7 @@ void kovSolitaireGame::AfterCardsMove(const kovMove& move)
 
 bool kovSolitaireGame::ResetsStockRedeals(const kovMove& move) const
 {
-    if (kludge != kKludgeAmazons || stockCount < 1)
+    if (kludge != kovKludgeAmazons || stockCount < 1)
         return false;
     if (move.kind == kovMove::kCardsMove)
         return move.from.kind == kovLocation::kStore && move.to.kind == kovLocation::kFoundation;
@@ -266,160 +589,24 @@ void kovSolitaireGame::UndoMove(kovMove& move)
 
 bool kovSolitaireGame::DoStockAction(uint32_t code, bool rightButton)
 {
-    if (code == 0 || code > kLastActionCode)
+    const ActionRow* row = RowOf(code);
+    if (row == nullptr || row->press == nullptr)
         return true;
     WindowUpdateHold hold(*this);
-    kovPile* stock = FirstStock();
-    const bool stockCanRedeal = stock != nullptr && stock->CanRedeal();
-    const bool symbolCanRedeal = symbolCount > 0 && symbols[0]->CanRedeal();
-    bool record = false;
-
-    switch (code) {
-        case kovActionRedealTableau:
-            // A redeal that could do nothing would leave an empty step in the history.
-            record = RedealPile() != nullptr && RedealPile()->CanRedeal();
-            break;
-        case kovActionRedealCruel:
-        case kovActionDealStockToTableau:
-        case kovActionDealStockToReserve:
-        case kovActionDealFivePiles:
-        case kovActionFillMonteCarlo:
-        case kovActionOpenPack:
-        case kovActionDealStockToTableau2:
-        case kovActionDealStockToTableau3:
-        case kovActionDealStockToTableau4:
-        case kovActionDealStockToSpace:
-        case kovActionDealStockToNonSpace:
-        case kovActionDealAlgerian:
-        case kovActionDealStockToReserveRepeat:
-        case kovActionDealDoubleFives:
-        case kovActionFillFourteens:
-        case kovActionDealAmazons:
-        case kovActionDealMatrimony:
-        case kovActionDealSaliclaw:
-        case kovActionRedealRipple:
-        case kovActionDealStockToTableauReserve:
-        case kovActionDealStockToNonBase: record = true; break;
-
-        case kovActionRedealPerseverance:
-        case kovActionRedealIntelligence:
-        case kovActionRedealRainbow:
-        case kovActionDealKingsway:
-            record = stockCanRedeal;
-            if (!record)
-                gAudio.PlayError();
-            break;
-
-        case kovActionRedealFans:
-        case kovActionRedealGaps:
-        case kovActionRedealMontana:
-        case kovActionRedealStHelena:
-        case kovActionRedealCrescent:
-        case kovActionRedealSevenBySeven:
-        case kovActionRedealSeniorWrangler:
-        case kovActionRedealDemonFan:
-            record = symbolCanRedeal;
-            if (!record)
-                gAudio.PlayError();
-            break;
-
-        case kovActionRefreshStockFromTableau:
-        case kovActionRefreshStockFromTableauPiles:
-        case kovActionRefreshStockTournament:
-        case kovActionRefreshStockFromTableauReverse: record = stockCanRedeal; break;
-
-        case kovActionRefreshStockFromWastes:
-            record = stockCanRedeal && AnyHoldsCards(wastes, wasteCount);
-            break;
-        case kovActionRefreshStockFromReserves:
-            record = stockCanRedeal && AnyHoldsCards(reserves, reserveCount);
-            break;
-        case kovActionRefreshStockFromReserveTableau:
-            record = stockCanRedeal &&
-                     (AnyHoldsCards(stores, storeCount) || AnyHoldsCards(reserves, reserveCount));
-            break;
-
-        case kovActionRefreshStockFromReserveWaste:
-            if (!stockCanRedeal)
-                break;
-            if (reserveCount < 1 || reserves[0]->IsEmpty())
-                return DoStockAction(kovActionRefreshStock);
-            record = true;
-            break;
-
-        case kovActionDealStockToReserveToWaste:
-            record = stock != nullptr && !stock->IsEmpty();
-            break;
-
-        case kovActionDealSpider:
-        case kovActionDealCone:
-            record = !AnyEmpty(stores, storeCount);
-            if (!record)
-                GetApplicationPort().ShowMessage(
-                    "All tableau piles must be filled prior to a deal.");
-            break;
-
-        case kovActionDealVirginiaReel:
-            record = true;
-            for (int32_t i = 0; foundationCount >= 2 && i + 1 < foundationCount; ++i)
-                if (foundations[i]->IsEmpty())
-                    record = false;
-            if (!record)
-                GetApplicationPort().ShowMessage(
-                    "All foundation rows must be filled prior to a deal.");
-            break;
-
-        case kovActionRefreshStock:
-            if (wasteCount > 0 && !wastes[0]->IsEmpty() && stockCanRedeal) {
-                kovMove move;
-                move.MakeLocationPair(kovLocation(kovLocation::kWaste, 0, 0),
-                                      kovLocation(kovLocation::kStock, 0, 0));
-                ExecuteMove(&move, false);
-            }
-            return true;
-
-        case kovActionDealStockToWaste:
-            if (stockDealCount != 0)
-                DealStockToWaste(static_cast<int32_t>(stockDealCount));
-            else
-                DealOneToWaste();
-            return true;
-        case kovActionDealStockToWasteRush: DealStockToWasteRush(); return true;
-        case kovActionDealStockToSameWaste: DealStockToSameWaste(); return true;
-
-        case kovActionMoveCardToTop:
-        case kovActionMoveCardToBottom:
-        case kovActionReveal:
-        case kovActionRevealLastChance: return DoCardOperationAction(code);
-
-        case kovActionMatch13OrDealStock:
-            if (markedCount > 0 || (currentPile != nullptr && currentPile->TopCard() != nullptr &&
-                                    currentPile->TopCard()->IsKing())) {
-                DoPairAction(code);
-                return true;
-            }
-            DealOneToWaste();
-            return true;
-
-        default:
-            if (IsPairCode(code)) {
-                const bool used = DoPairAction(code, rightButton);
-                return code == kovActionCompareSuit ? used : true;
-            }
-            return true; // codes without a keyword
+    switch (row->press(Click{*this, code, rightButton})) {
+        case Press::Declined: return false;
+        case Press::Done: return true;
+        case Press::Record: break;
     }
-    if (record) {
-        kovMove move;
-        move.MakeAction(code);
-        // An action that finds nothing to do (a fill with no gap, a deal onto full piles)
-        // leaves no step in the history: undo would do nothing, and the deal would count as
-        // played.
-        const std::vector<uint32_t> before = TableState();
-        DoMove(move, false);
-        if (TableState() != before) {
-            gAudio.PlayCard();
-            RecordMove(move);
-        }
+    kovMove move;
+    move.MakeAction(code);
+    // An action that finds nothing to do (a fill with no gap, a deal onto full piles) leaves no
+    // step in the history: undo would do nothing, and the deal would count as played.
+    const std::vector<uint32_t> before = TableState();
+    DoMove(move, false);
+    if (TableState() != before) {
+        gAudio.PlayCard();
+        RecordMove(move);
     }
     return true;
 }
@@ -441,42 +628,6 @@ std::vector<uint32_t> kovSolitaireGame::TableState() const
     return state;
 }
 
-bool kovSolitaireGame::DoCardOperationAction(uint32_t code)
-{
-    if (currentPile == nullptr || currentPile->IsEmpty() || selectedIndex > currentPile->TopIndex())
-        return false;
-    kovCard* card = currentPile->CardAt(selectedIndex);
-    if (card == nullptr)
-        return false;
-    const bool onTop = selectedIndex == currentPile->TopIndex();
-    uint32_t operation = 0;
-    switch (code) {
-        case kovActionMoveCardToTop:
-            if (!onTop && !card->faceDown)
-                operation = kovMove::kToTop;
-            break;
-        case kovActionMoveCardToBottom:
-            if (selectedIndex > 0)
-                operation = kovMove::kToBottom;
-            break;
-        case kovActionRevealLastChance:
-            if (reserveCount < 1 || !reserves[0]->IsEmpty())
-                break;
-            [[fallthrough]];
-        case kovActionReveal:
-            if (onTop && card->faceDown)
-                operation = kovMove::kTurnUp;
-            break;
-        default: break;
-    }
-    if (operation == 0)
-        return false;
-    kovMove move;
-    move.MakeCardOperation(static_cast<uint32_t>(card->serial), operation);
-    ExecuteMove(&move, false);
-    return true;
-}
-
 // --- the carrying-out side ---------------------------------------------------------------------
 
 // An action move records only its code, and a saved game may hold any code: a code is legal
@@ -484,9 +635,10 @@ bool kovSolitaireGame::DoCardOperationAction(uint32_t code)
 // game is refused before it reaches its handler.
 bool kovSolitaireGame::IsActionLegal(uint32_t code)
 {
-    const uint32_t needs = PilesNeededByAction(code);
-    if (needs == kActionNotRecorded)
+    const ActionRow* row = RowOf(code);
+    if (row == nullptr || row->perform == nullptr)
         return false;
+    const uint32_t needs = row->needs;
     return ((needs & kNeedsStock) == 0 || stockCount > 0) &&
            ((needs & kNeedsWaste) == 0 || wasteCount > 0) &&
            ((needs & kNeedsReserve) == 0 || reserveCount > 0) &&
@@ -497,82 +649,7 @@ bool kovSolitaireGame::IsActionLegal(uint32_t code)
 
 void kovSolitaireGame::PerformAction(uint32_t code, bool animate)
 {
-    if (code < 1 || code > kLastPerformedCode)
-        return;
-    switch (code) {
-        case kovActionRedealTableau: RedealTableau(animate); break;
-        case kovActionRedealFans: RedealFans(animate); break;
-        case kovActionRedealCruel: RedealCruel(animate); break;
-        case kovActionRedealPerseverance: RedealPerseverance(animate); break;
-        case kovActionRedealGaps: RedealRows(animate, true); break;
-        case kovActionRedealMontana: RedealRows(animate, false); break;
-        case kovActionRedealStHelena: RedealStHelena(animate); break;
-        case kovActionRefreshStockFromReserveWaste: RefreshStockFromReserveWaste(animate); break;
-        case kovActionRefreshStockFromTableau: RefreshStockFromTableau(animate, false); break;
-        case kovActionRefreshStockFromTableauPiles: RefreshStockFromTableauPiles(animate); break;
-        case kovActionDealStockToReserveToWaste: DealStockToReserveToWaste(animate); break;
-        case kovActionDealStockToTableau:
-        case kovActionDealSpider: DealToTableau(animate, 1); break;
-        case kovActionDealStockToReserve:
-        case kovActionDealVirginiaReel: DealToReserves(animate); break;
-        case kovActionDealFivePiles: DealFivePiles(animate); break;
-        case kovActionRedealIntelligence: RedealIntelligence(animate); break;
-        case kovActionRedealCrescent: RedealCrescent(animate); break;
-        case kovActionRedealSevenBySeven: RedealSevenBySeven(animate); break;
-        case kovActionFillMonteCarlo: FillMonteCarlo(animate); break;
-        case kovActionOpenPack: OpenPack(animate); break;
-        case kovActionRefreshStockTournament:
-            RefreshStockFromTableau(animate, true);
-            DealToTableau(animate, 4);
-            break;
-        case kovActionDealStockToTableau2: DealToTableau(animate, 2); break;
-        case kovActionDealStockToTableau3: DealToTableau(animate, 3); break;
-        case kovActionDealStockToTableau4: DealToTableau(animate, 4); break;
-        case kovActionDealStockToSpace: DealStockToSpace(animate); break;
-        case kovActionDealStockToNonSpace: DealStockToNonSpace(animate); break;
-        case kovActionDealAlgerian:
-            if (FirstStock() != nullptr &&
-                static_cast<int32_t>(FirstStock()->GetCount()) > storeCount) {
-                DealToReserves(animate);
-                DealToReserves(animate);
-            } else {
-                DealToTableau(animate, 1);
-            }
-            break;
-        case kovActionDealStockToReserveRepeat:
-            for (uint32_t i = 0; i < (stockDealCount == 0 ? 1 : stockDealCount); ++i)
-                DealToReserves(animate);
-            break;
-        case kovActionRedealRainbow: RedealRainbow(animate); break;
-        case kovActionRedealSeniorWrangler: RedealSeniorWrangler(animate); break;
-        case kovActionDealDoubleFives: DealDoubleFivesAction(animate); break;
-        case kovActionFillFourteens: FillFourteens(animate); break;
-        case kovActionDealCone:
-            DealToTableau(animate, 1);
-            if (FirstStock() != nullptr &&
-                static_cast<int32_t>(FirstStock()->GetCount()) <= reserveCount)
-                DealToReserves(animate);
-            break;
-        case kovActionRefreshStockFromTableauReverse: RefreshStockFromTableau(animate, true); break;
-        case kovActionDealAmazons: DealAmazons(animate); break;
-        case kovActionDealKingsway: DealKingsway(animate); break;
-        case kovActionRefreshStockFromReserves: RefreshStockFromReserves(animate); break;
-        case kovActionDealMatrimony: DealMatrimony(animate); break;
-        case kovActionDealSaliclaw: DealSaliclaw(animate); break;
-        case kovActionRefreshStockFromWastes: RefreshStockFromWastes(animate); break;
-        case kovActionRedealRipple: RedealRipple(animate); break;
-        case kovActionDealStockToTableauReserve:
-            DealToTableau(animate, 1);
-            DealToReserves(animate);
-            break;
-        case kovActionRefreshStockFromReserveTableau:
-            RefreshStockFromReserveTableau(animate);
-            break;
-        case kovActionRedealDemonFan:
-            RedealTableau(animate);
-            Refresh();
-            break;
-        case kovActionDealStockToNonBase: DealStockToNonBase(animate); break;
-        default: break; // recorded as card moves, card operations or pairs instead
-    }
+    const ActionRow* row = RowOf(code);
+    if (row != nullptr && row->perform != nullptr)
+        row->perform(*this, animate);
 }

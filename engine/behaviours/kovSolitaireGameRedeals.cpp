@@ -30,8 +30,9 @@ bool RedealtFaceUp(uint32_t startFace, uint32_t count, uint32_t n)
         case kovFaceEven: return count % 2 == 0;
         case kovFaceOdd: return count % 2 == 1;
         default:
-            if (startFace >= 7 && startFace <= kovFaceTwelveDown)
-                return n > startFace - 6;
+            // "two" .. "twelve" go by the number gathered; "one" is face up.
+            if (startFace > kovFaceOneDown && startFace <= kovFaceTwelveDown)
+                return n > startFace - kovFaceOneDown;
             return true;
     }
 }
@@ -58,7 +59,7 @@ void kovSolitaireGame::PlaceScratchPile()
     scratchPile.SetPosition(xOffset, yOffset, x, y);
 }
 
-void kovSolitaireGame::MovePileOnto(kovPile* from, kovPile* to, bool animate, int32_t a, int32_t b)
+void kovSolitaireGame::MovePileOnto(kovPile* from, kovPile* to, bool animate, Slide slide)
 {
     if (from->IsEmpty() || to->GetCount() + from->GetCount() > to->GetCapacity())
         return;
@@ -72,7 +73,7 @@ void kovSolitaireGame::MovePileOnto(kovPile* from, kovPile* to, bool animate, in
     from->GiveCards(&transferGroup, 0);
     from->Layout();
     to->DealFrom(&transferGroup);
-    ShowTransfer(&moved, animate, a, b);
+    ShowTransfer(&moved, animate, slide);
 }
 
 void kovSolitaireGame::RedealTableau(bool animate) { RedealTableauOn(RedealPile(), animate); }
@@ -217,7 +218,7 @@ void kovSolitaireGame::RedealCruel(bool animate)
     for (int32_t k = storeCount - 1; k >= 0; --k) {
         if (stores[k]->IsEmpty())
             continue;
-        MovePileOnto(stores[k], &scratchPile, animated, 10, 4);
+        MovePileOnto(stores[k], &scratchPile, animated, Slide::Slow);
         if (!animated && graphics != nullptr && !graphics->suspended)
             gAudio.PlayCard();
     }
@@ -236,7 +237,7 @@ void kovSolitaireGame::RedealCruel(bool animate)
         }
         scratchPile.GiveCards(&transferGroup, scratchPile.GetCount() - take);
         stores[k]->DealFrom(&transferGroup);
-        ShowTransfer(&moved, animated, 10, 4);
+        ShowTransfer(&moved, animated, Slide::Slow);
         // The cards are heard going back even when they are not seen moving.
         if (!animated && graphics != nullptr && !graphics->suspended)
             gAudio.PlayCard();
@@ -268,7 +269,7 @@ void kovSolitaireGame::RedealStHelena(bool animate)
         }
         scratchPile.GiveCards(&transferGroup, scratchPile.TopIndex());
         stores[k]->DealFrom(&transferGroup);
-        ShowTransfer(&one, animated, 5, 4);
+        ShowTransfer(&one, animated, Slide::Normal);
     }
     if (animate)
         Refresh();
@@ -310,7 +311,7 @@ void kovSolitaireGame::RedealRipple(bool animate)
         }
         scratchPile.GiveCards(&transferGroup, scratchPile.TopIndex());
         pile->DealFrom(&transferGroup);
-        ShowTransfer(&one, animate, 2, 4);
+        ShowTransfer(&one, animate, Slide::Quick);
         if (overflow)
             passedFull = storeCount;
     }
@@ -320,10 +321,11 @@ void kovSolitaireGame::RedealRipple(bool animate)
 
 void kovSolitaireGame::RedealSeniorWrangler(bool animate)
 {
-    if (symbolCount < 1 || !symbols[0]->CanRedeal())
+    kovPile* redealPile = RedealPile();
+    if (redealPile == nullptr || !redealPile->CanRedeal())
         return;
     PlaceScratchPile();
-    const auto k = static_cast<int32_t>(symbols[0]->redealsUsed);
+    const auto k = static_cast<int32_t>(redealPile->redealsUsed);
     if (k >= storeCount)
         return;
     {
@@ -333,7 +335,7 @@ void kovSolitaireGame::RedealSeniorWrangler(bool animate)
             if (!DealCard(&scratchPile, stores[j], true))
                 break;
     }
-    CountRedealOn(symbols[0]);
+    CountRedealOn(redealPile);
     if (animate)
         Refresh();
 }
@@ -379,7 +381,8 @@ void kovSolitaireGame::RedealIntelligence(bool animate)
 
 void kovSolitaireGame::RedealCrescent(bool animate)
 {
-    if (symbolCount < 1 || !symbols[0]->CanRedeal())
+    kovPile* redealPile = RedealPile();
+    if (redealPile == nullptr || !redealPile->CanRedeal())
         return;
     for (int32_t k = 0; k < storeCount; ++k) {
         kovPile* pile = stores[k];
@@ -400,7 +403,7 @@ void kovSolitaireGame::RedealCrescent(bool animate)
         if (animate && graphics != nullptr && !graphics->suspended)
             gAudio.PlayCard();
     }
-    CountRedealOn(symbols[0]);
+    CountRedealOn(redealPile);
     if (animate)
         Refresh();
 }
@@ -430,8 +433,16 @@ void kovSolitaireGame::RedealRainbow(bool animate)
         Refresh();
 }
 
-void kovSolitaireGame::RedealRows(bool animate, bool withAces)
+void kovSolitaireGame::RedealGaps(bool animate) { RedealRows(animate, RowRefill::EveryGap); }
+
+void kovSolitaireGame::RedealMontana(bool animate)
 {
+    RedealRows(animate, RowRefill::AfterFirstGapOfEachRow);
+}
+
+void kovSolitaireGame::RedealRows(bool animate, RowRefill refill)
+{
+    const bool everyGap = refill == RowRefill::EveryGap;
     kovPile* redealPile = RedealPile();
     if (redealPile == nullptr || !redealPile->CanRedeal() || deck == nullptr)
         return;
@@ -456,7 +467,7 @@ void kovSolitaireGame::RedealRows(bool animate, bool withAces)
         }
     }
     CountRedealOn(redealPile);
-    if (withAces) {
+    if (everyGap) {
         // The aces that lie on no pile come back into play.
         for (int32_t i = 0; i < packSize; ++i) {
             kovCard* card = deck->GetCard(i);
@@ -482,7 +493,7 @@ void kovSolitaireGame::RedealRows(bool animate, bool withAces)
         if (graphics != nullptr)
             graphics->DrawCard(card);
     };
-    if (withAces) {
+    if (everyGap) {
         const int32_t positions = std::min(packSize, storeCount);
         for (int32_t p = 0; p < positions && next < gathered.GetCount(); ++p)
             if (stores[p]->IsEmpty())

@@ -32,12 +32,18 @@ kovMove CardsMove(const kovCard* card, const kovLocation& from, const kovLocatio
 
 // --- shared steps ----------------------------------------------------------------------------
 
-void kovSolitaireGame::ShowTransfer(kovGroup* group, bool animate, int32_t a, int32_t b)
+void kovSolitaireGame::ShowTransfer(kovGroup* group, bool animate, Slide slide)
 {
     if (graphics == nullptr)
         return;
-    if (animate)
-        graphics->AnimateGroup(group, a, b);
+    // The table view times a slide by the product of its two factors.
+    if (animate) {
+        switch (slide) {
+            case Slide::Quick: graphics->AnimateGroup(group, 2, 4); break;
+            case Slide::Normal: graphics->AnimateGroup(group, 5, 4); break;
+            case Slide::Slow: graphics->AnimateGroup(group, 10, 4); break;
+        }
+    }
     graphics->DrawPile(group);
     if (animate && !graphics->suspended)
         gAudio.PlayCard();
@@ -80,7 +86,7 @@ void kovSolitaireGame::CardToStock(kovPile* pile, bool animate)
     pile->GiveCards(&transferGroup, pile->TopIndex());
     pile->Layout();
     stock->DealFrom(&transferGroup);
-    ShowTransfer(&one, animate, 5, 4);
+    ShowTransfer(&one, animate, Slide::Normal);
 }
 
 void kovSolitaireGame::CountRedealOn(kovPile* pile)
@@ -185,11 +191,11 @@ void kovSolitaireGame::DealStockToWasteRush()
         DealStockToWaste(n);
 }
 
-void kovSolitaireGame::DealStockToSameWaste()
+void kovSolitaireGame::DealStockToSameWaste(const kovPile* pressed)
 {
-    if (currentPile == nullptr || currentPile->GetKind() != kovLocation::kStock)
+    if (pressed == nullptr || pressed->GetKind() != kovLocation::kStock)
         return;
-    const auto i = static_cast<int32_t>(currentPile->pileIndex);
+    const auto i = static_cast<int32_t>(pressed->pileIndex);
     if (i >= stockCount || i >= wasteCount || stocks[i]->IsEmpty())
         return;
     kovPile* stock = stocks[i];
@@ -272,13 +278,13 @@ void kovSolitaireGame::RefreshStockFromReserveWaste(bool animate)
             CardToStock(wastes[0], animate);
 }
 
-void kovSolitaireGame::RefreshStockFromTableau(bool animate, bool firstPileFirst)
+void kovSolitaireGame::RefreshStockFromTableau(bool animate, PileOrder order)
 {
     CountRedealOn(FirstStock());
     if (FirstStock() == nullptr)
         return;
     for (int32_t k = 0; k < storeCount; ++k) {
-        kovPile* pile = stores[firstPileFirst ? k : storeCount - 1 - k];
+        kovPile* pile = stores[order == PileOrder::FirstPileFirst ? k : storeCount - 1 - k];
         while (!pile->IsEmpty() && !FirstStock()->IsFull())
             CardToStock(pile, animate);
     }
@@ -305,7 +311,7 @@ void kovSolitaireGame::RefreshStockFromTableauPiles(bool animate)
         pile->GiveCards(&transferGroup, 0);
         pile->Layout();
         stock->DealFrom(&transferGroup);
-        ShowTransfer(&moved, animate, 5, 4);
+        ShowTransfer(&moved, animate, Slide::Normal);
     }
 }
 
@@ -316,7 +322,7 @@ void kovSolitaireGame::RefreshStockFromReserveTableau(bool animate)
     for (int32_t r = reserveCount - 1; r >= 0; --r)
         while (!reserves[r]->IsEmpty() && !FirstStock()->IsFull())
             CardToStock(reserves[r], animate);
-    RefreshStockFromTableau(animate, false);
+    RefreshStockFromTableau(animate, PileOrder::LastPileFirst);
     FirstStock()->Draw(graphics);
 }
 
@@ -516,18 +522,19 @@ void kovSolitaireGame::OpenPack(bool animate)
         kovPile* waste = wastes[0];
         const uint32_t m = waste->marker;
         // The waste's marker remembers the open column by its rank.
-        if (m >= 3 && static_cast<int32_t>(m - 3) < storeCount) {
-            kovPile* column = stores[m - 3];
+        if (m >= kovMarkerAce && static_cast<int32_t>(m - kovMarkerAce) < storeCount) {
+            const uint32_t rank = m - kovMarkerAce + 1;
+            kovPile* column = stores[rank - 1];
             DealCard(waste, column, true);
             for (int32_t r = 0; r < reserveCount; ++r)
                 DealCard(reserves[r], column, true);
-            column->baseRank = m - 2;
+            column->baseRank = rank;
         }
         waste->marker = kovMarkerBlank;
         kovPile* stock = FirstStock();
         if (stock != nullptr && !stock->IsEmpty() && DealCard(stock, waste, true)) {
             const int32_t rank = waste->BottomCard()->GetRank();
-            waste->marker = static_cast<uint32_t>(rank + 2);
+            waste->marker = kovMarkerOfRank(static_cast<uint32_t>(rank));
             if (rank >= 1 && rank - 1 < storeCount) {
                 kovPile* column = stores[rank - 1];
                 // The column's top card goes to the last reserve it reaches; a column taller
@@ -563,7 +570,7 @@ void kovSolitaireGame::FillMonteCarlo(bool animate)
             pile->GiveCards(&transferGroup, 0);
             pile->Layout();
             stores[t]->DealFrom(&transferGroup);
-            ShowTransfer(&moved, animate, 5, 4);
+            ShowTransfer(&moved, animate, Slide::Normal);
         }
         ++t;
     }
@@ -602,7 +609,7 @@ void kovSolitaireGame::FillFourteens(bool animate)
         stores[k]->GiveCards(&transferGroup, 0);
         stores[k]->Layout();
         stores[p]->DealFrom(&transferGroup);
-        ShowTransfer(&moved, animate, 5, 4);
+        ShowTransfer(&moved, animate, Slide::Normal);
         from = k;
     }
 }
