@@ -208,7 +208,8 @@ public:
 
     // --- the UPDATE rule ----------------------------------------------------------------------
     void DoUpdate() override;
-    // The rule of the game's UPDATE code alone, without the redrawing around it.
+    // The rule of the game's UPDATE code alone, without the redrawing around it. Each code's
+    // rule is a function of kovSolitaireGameUpdate.cpp.
     void ApplyUpdateRule();
 
     // The last deal ran out of cards before every pile had its deal count.

@@ -36,6 +36,10 @@ uint32_t FreeSpaces(Pile* const* list, int32_t count)
     return free;
 }
 
+// Empty tableau piles and empty reserves that take a card.
+uint32_t FreeStores(const Game& g) { return FreeSpaces(g.stores, g.storeCount); }
+uint32_t FreeReserves(const Game& g) { return FreeSpaces(g.reserves, g.reserveCount); }
+
 // Sets what the pile's empty place shows and accepts; true when anything changed.
 bool SetBase(kovPile* pile, uint32_t base, uint32_t marker)
 {
@@ -86,9 +90,6 @@ struct Table {
     kovGraphics* view;
     // The view draws: there is one and it is not suspended.
     bool shown;
-    // Empty tableau piles and empty reserves that take a card.
-    uint32_t freeStores;
-    uint32_t freeReserves;
     // The first pile of each kind, null when the game has none.
     kovPile* stock;
     kovPile* waste;
@@ -204,7 +205,7 @@ void NoUpdate(const Table&) {}
 
 void FreeCell(const Table& t)
 {
-    const uint32_t et = t.freeStores, er = t.freeReserves;
+    const uint32_t et = FreeStores(t.g), er = FreeReserves(t.g);
     for (int32_t i = 0; i < t.g.storeCount; ++i) {
         kovPile* pile = t.g.stores[i];
         pile->build.max = pile->IsEmpty() ? (er + 1) * et : (et + 1) * (er + 1);
@@ -215,9 +216,10 @@ void FreeCell(const Table& t)
 
 void SeaTowers(const Table& t)
 {
+    const uint32_t er = FreeReserves(t.g);
     for (int32_t i = 0; i < t.g.storeCount; ++i) {
         kovPile* pile = t.g.stores[i];
-        pile->build.max = pile->move.max = t.freeReserves + 1;
+        pile->build.max = pile->move.max = er + 1;
         pile->UpdateBlockedFlags();
     }
 }
@@ -228,8 +230,9 @@ void Antares(const Table& t)
 {
     // The first four tableau piles keep the limits of their definition.
     constexpr int32_t kFirstLimited = 4;
+    const uint32_t er = FreeReserves(t.g);
     for (int32_t i = kFirstLimited; i < t.g.storeCount; ++i) {
-        t.g.stores[i]->move.max = t.freeReserves + 1;
+        t.g.stores[i]->move.max = er + 1;
         t.g.stores[i]->UpdateBlockedFlags();
     }
 }
@@ -525,7 +528,7 @@ void Octave(const Table& t)
 void ScorpionTowers(const Table& t)
 {
     Game& g = t.g;
-    const uint32_t er = t.freeReserves;
+    const uint32_t er = FreeReserves(t.g);
     for (int32_t i = 0; i < g.storeCount; ++i) {
         kovPile* pile = g.stores[i];
         pile->move.max = er + 1;
@@ -581,7 +584,7 @@ void Terrace(const Table& t)
 
 void Trapdoor(const Table& t)
 {
-    const uint32_t et = t.freeStores, er = t.freeReserves;
+    const uint32_t et = FreeStores(t.g), er = FreeReserves(t.g);
     const uint32_t limit = (et + 1) * (er + 1);
     for (int32_t i = 0; i < t.g.storeCount; ++i) {
         kovPile* pile = t.g.stores[i];
@@ -690,8 +693,6 @@ void kovSolitaireGame::ApplyUpdateRule()
     const Table table{*this,
                       graphics,
                       graphics != nullptr && !graphics->suspended,
-                      FreeSpaces(stores, storeCount),
-                      FreeSpaces(reserves, reserveCount),
                       stockCount > 0 ? stocks[0] : nullptr,
                       wasteCount > 0 ? wastes[0] : nullptr,
                       reserveCount > 0 ? reserves[0] : nullptr};
