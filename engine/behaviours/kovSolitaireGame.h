@@ -208,7 +208,8 @@ public:
 
     // --- the UPDATE rule ----------------------------------------------------------------------
     void DoUpdate() override;
-    // The rule of the game's UPDATE code alone, without the redrawing around it.
+    // The rule of the game's UPDATE code alone, without the redrawing around it. Each code's
+    // rule is a function of kovSolitaireGameUpdate.cpp.
     void ApplyUpdateRule();
 
     // The last deal ran out of cards before every pile had its deal count.
@@ -390,17 +391,24 @@ public:
 
     // --- the FORCE rule -------------------------------------------------------------------------
     // The game's compulsory moves after a recorded move; each is folded into that move, so one
-    // undo takes back both.
+    // undo takes back both. Each code's rule is a function of kovSolitaireGameForce.cpp; the
+    // members below are the building blocks several codes share.
     void DoForce() override;
     void RevealTableauTops();
     void RevealReserveTops();
-    void FillSpaceFromStock(bool wasteFallback, uint32_t perSpace);
-    void FillSpaceFromWaste(bool stockFallback);
-    void FillSpaceFromWasteStock(uint32_t perSpace);
+    // What a fill does once its own source pile has run out: stop, or go on from the other pile.
+    enum class StockFill { Alone, ThenWaste };
+    enum class WasteFill { Alone, ThenStock };
+    void FillSpaceFromStock(StockFill fill, uint32_t cardsPerSpace);
+    void FillSpaceFromWaste(WasteFill fill);
+    void FillSpaceFromWasteStock(uint32_t cardsPerSpace);
     void FillSpaceFromReserve();
     void FillReserveFromWasteStock();
     void FillReserveFromStockWaste();
     void FillReserveFromStock();
+    // Whether the pile's drop rule takes count cards, from index on of the source, as its next
+    // cards; they are tried without leaving their pile.
+    bool DropRuleTakes(kovPile* target, kovPile* source, uint32_t index, uint32_t count);
 
 protected:
     // Hint search pieces; each pile loop starts where its last run stopped (one start per loop).
@@ -414,32 +422,6 @@ protected:
     // which found(pile, index) holds and leaves the start there.
     template <class Found>
     bool RotateOverKind(uint32_t kind, uint32_t loop, Found found);
-
-    // FORCE pieces: each carries out one move folded into the move in force. False when the
-    // cards did not move (nothing there, or no room), so no fill loop can spin on a full pile.
-    bool ForceMoveCards(kovPile* from, uint32_t index, kovPile* to);
-    bool ForceMoveTop(kovPile* from, kovPile* to);
-    void ForceTurnUp(kovPile* pile);
-    kovPile* FirstEmptyStore() const;
-    void ForceRevealRow();
-    void ForceSlideTableau(bool left);
-    void ForceRemoveRankSet();
-    void ForceBritishConstitution();
-    void ForceClock();
-    void ForceFort(bool fromWaste);
-    void ForceFoursome();
-    void ForceHeadsAndTails();
-    void ForceHiddenTreasures();
-    void ForceIndianPatience();
-    void ForceInterment();
-    void ForceQC();
-    void ForceSeniorWrangler();
-    void ForceSimplex();
-    void ForceSuspenseful();
-    void ForceTetsol();
-    void ForceUndercover(bool easy);
-    // Whether the pile's drop rule takes the cards from index on of the source as its next.
-    bool DropRuleTakes(kovPile* target, kovPile* source, uint32_t index);
 
     uint32_t hintStart[kHintLoops] = {};
     // Cards tried against a drop rule without leaving their pile.

@@ -2,6 +2,10 @@
 // up exposed cards, filling spaces, sliding piles together, removing completed sets). Every
 // change is a move of its own folded into the move that caused it, so one undo takes back the
 // player's move with everything that followed from it, and redo and replay repeat both.
+//
+// One file-local function per FORCE code and one table from code to function (kForceRules):
+// find a code's row, read its function. The members of kovSolitaireGame defined here are the
+// building blocks several codes share.
 
 #include "engine/model/kovBehaviourCodes.h"
 #include "engine/behaviours/kovSolitaireGame.h"
@@ -12,12 +16,14 @@
 #include "engine/model/kovMoveList.h"
 #include "table/kovAudio.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
-// The stock action that compacts the tableau and fills it from the stock.
-constexpr uint32_t kActionFillMonteCarlo = 32;
+using Game = kovSolitaireGame;
+
 constexpr uint32_t kCardsPerSet = 4;
 
 // Automatic play stays off while a batch of fills runs.
@@ -44,6 +50,18 @@ kovPile* Fullest(Pile* const* piles, int32_t count)
     return best;
 }
 
+// The first empty pile of a kind, null when every one has cards.
+template <class Pile>
+kovPile* FirstEmptyOf(Pile* const* piles, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (piles[i]->IsEmpty())
+            return piles[i];
+    return nullptr;
+}
+
+kovPile* FirstEmptyStore(const Game& g) { return FirstEmptyOf(g.stores, g.storeCount); }
+
 bool HasCards(const kovPile* pile) { return pile != nullptr && !pile->IsEmpty(); }
 
 // The first of two piles that has cards, null when neither has.
@@ -58,11 +76,11 @@ bool TopFaceDown(const kovPile* pile)
     return top != nullptr && top->faceDown != 0;
 }
 
-} // namespace
-
 // --- single moves ------------------------------------------------------------------------------
+// Each carries out one move folded into the move in force. False when the cards did not move
+// (nothing there, or no room), so no fill loop can spin on a full pile.
 
-bool kovSolitaireGame::ForceMoveCards(kovPile* from, uint32_t index, kovPile* to)
+bool MoveCards(Game& g, kovPile* from, uint32_t index, kovPile* to)
 {
     if (from == nullptr || to == nullptr || from == to || index >= from->GetCount())
         return false;
@@ -75,39 +93,150 @@ bool kovSolitaireGame::ForceMoveCards(kovPile* from, uint32_t index, kovPile* to
     target.index = before;
     kovMove move;
     move.MakeCardsMove(static_cast<uint32_t>(from->CardAt(index)->serial), source, target);
-    ExecuteMergedMove(&move, false);
+    g.ExecuteMergedMove(&move, false);
     return to->GetCount() > before;
 }
 
-bool kovSolitaireGame::ForceMoveTop(kovPile* from, kovPile* to)
+bool MoveTop(Game& g, kovPile* from, kovPile* to)
 {
-    return HasCards(from) && ForceMoveCards(from, from->TopIndex(), to);
+    return HasCards(from) && MoveCards(g, from, from->TopIndex(), to);
 }
 
-void kovSolitaireGame::ForceTurnUp(kovPile* pile)
+void TurnUp(Game& g, kovPile* pile)
 {
     if (!TopFaceDown(pile))
         return;
     kovMove move;
     move.MakeCardOperation(static_cast<uint32_t>(pile->TopCard()->serial), kovMove::kTurnUp);
-    ExecuteMergedMove(&move, false);
+    g.ExecuteMergedMove(&move, false);
 }
 
-kovPile* kovSolitaireGame::FirstEmptyStore() const
+} // namespace
+
+// --- building blocks ---------------------------------------------------------------------------
+
+void kovSolitaireGame::RevealTableauTops()
 {
     for (int32_t i = 0; i < storeCount; ++i)
-        if (stores[i]->IsEmpty())
-            return stores[i];
-    return nullptr;
+        TurnUp(*this, stores[i]);
 }
 
-bool kovSolitaireGame::DropRuleTakes(kovPile* target, kovPile* source, uint32_t index)
+void kovSolitaireGame::RevealReserveTops()
 {
-    if (target == nullptr || source == nullptr || index >= source->GetCount())
+    for (int32_t i = 0; i < reserveCount; ++i)
+        TurnUp(*this, reserves[i]);
+}
+
+void kovSolitaireGame::FillSpaceFromStock(StockFill fill, uint32_t cardsPerSpace)
+{
+    if (stockCount <= 0)
+        return;
+    AutoPlayOff off(autoPlayType);
+    // Every pass fills one space or ends, and the stock only shrinks: at most one pass per
+    // store and one more.
+    for (int32_t pass = 0; pass <= storeCount; ++pass) {
+        kovPile* space = FirstEmptyStore(*this);
+        if (space == nullptr)
+            return;
+        for (uint32_t k = 0; k < cardsPerSpace; ++k) {
+            kovPile* stock = Fullest(stocks, stockCount);
+            if (stock->IsEmpty()) {
+                if (fill == StockFill::ThenWaste)
+                    FillSpaceFromWaste(WasteFill::Alone);
+                return;
+            }
+            if (!MoveTop(*this, stock, space))
+                return;
+        }
+    }
+}
+
+void kovSolitaireGame::FillSpaceFromWaste(WasteFill fill)
+{
+    if (wasteCount <= 0)
+        return;
+    AutoPlayOff off(autoPlayType);
+    for (int32_t pass = 0; pass <= storeCount; ++pass) {
+        kovPile* waste = Fullest(wastes, wasteCount);
+        if (waste->IsEmpty()) {
+            if (fill == WasteFill::ThenStock)
+                FillSpaceFromStock(StockFill::Alone, 1);
+            return;
+        }
+        kovPile* space = FirstEmptyStore(*this);
+        if (space == nullptr || !MoveTop(*this, waste, space))
+            return;
+    }
+}
+
+void kovSolitaireGame::FillSpaceFromWasteStock(uint32_t cardsPerSpace)
+{
+    if (wasteCount <= 0 || stockCount <= 0)
+        return;
+    AutoPlayOff off(autoPlayType);
+    for (int32_t pass = 0; pass <= storeCount; ++pass) {
+        if (wastes[0]->IsEmpty() && stocks[0]->IsEmpty())
+            return;
+        kovPile* space = FirstEmptyStore(*this);
+        if (space == nullptr)
+            return;
+        for (uint32_t k = 0; k < cardsPerSpace; ++k) {
+            kovPile* source = FirstWithCards(wastes[0], stocks[0]);
+            if (source == nullptr)
+                break;
+            if (!MoveTop(*this, source, space))
+                return;
+        }
+    }
+}
+
+void kovSolitaireGame::FillSpaceFromReserve()
+{
+    if (reserveCount <= 0)
+        return;
+    kovPile* reserve = Fullest(reserves, reserveCount);
+    kovPile* space = FirstEmptyStore(*this);
+    if (HasCards(reserve) && space != nullptr)
+        MoveTop(*this, reserve, space);
+}
+
+void kovSolitaireGame::FillReserveFromWasteStock()
+{
+    if (wasteCount <= 0 || stockCount <= 0)
+        return;
+    kovPile* source = FirstWithCards(wastes[0], stocks[0]);
+    kovPile* reserve = FirstEmptyOf(reserves, reserveCount);
+    if (source != nullptr && reserve != nullptr)
+        MoveTop(*this, source, reserve);
+}
+
+void kovSolitaireGame::FillReserveFromStockWaste()
+{
+    if (wasteCount <= 0 || stockCount <= 0)
+        return;
+    kovPile* source = FirstWithCards(stocks[0], wastes[0]);
+    kovPile* reserve = FirstEmptyOf(reserves, reserveCount);
+    if (source != nullptr && reserve != nullptr)
+        MoveTop(*this, source, reserve);
+}
+
+void kovSolitaireGame::FillReserveFromStock()
+{
+    if (stockCount <= 0)
+        return;
+    for (int32_t i = 0; i < reserveCount && HasCards(stocks[0]); ++i)
+        if (reserves[i]->IsEmpty())
+            MoveTop(*this, stocks[0], reserves[i]);
+}
+
+bool kovSolitaireGame::DropRuleTakes(kovPile* target, kovPile* source, uint32_t index,
+                                     uint32_t count)
+{
+    if (target == nullptr || source == nullptr || index >= source->GetCount() ||
+        count > source->GetCount() - index)
         return false;
     // The trial group only points at the cards; the rotated flag it stamps is put back.
     trialGroup.Clear();
-    const uint32_t count = source->GetCount() - index;
     uint8_t rotated[kovGroup::kDefaultCapacity];
     for (uint32_t k = 0; k < count && k < kovGroup::kDefaultCapacity; ++k) {
         kovCard* card = source->CardAt(index + k);
@@ -125,226 +254,77 @@ bool kovSolitaireGame::DropRuleTakes(kovPile* target, kovPile* source, uint32_t 
     return takes;
 }
 
-// --- building blocks ---------------------------------------------------------------------------
-
-void kovSolitaireGame::RevealTableauTops()
-{
-    for (int32_t i = 0; i < storeCount; ++i)
-        ForceTurnUp(stores[i]);
-}
-
-void kovSolitaireGame::RevealReserveTops()
-{
-    for (int32_t i = 0; i < reserveCount; ++i)
-        ForceTurnUp(reserves[i]);
-}
-
-void kovSolitaireGame::FillSpaceFromStock(bool wasteFallback, uint32_t perSpace)
-{
-    if (stockCount <= 0)
-        return;
-    AutoPlayOff off(autoPlayType);
-    // Every pass fills one space or ends, and the stock only shrinks: at most one pass per
-    // store and one more.
-    for (int32_t pass = 0; pass <= storeCount; ++pass) {
-        kovPile* space = FirstEmptyStore();
-        if (space == nullptr)
-            return;
-        for (uint32_t k = 0; k < perSpace; ++k) {
-            kovPile* stock = Fullest(stocks, stockCount);
-            if (stock->IsEmpty()) {
-                if (wasteFallback)
-                    FillSpaceFromWaste(false);
-                return;
-            }
-            if (!ForceMoveTop(stock, space))
-                return;
-        }
-    }
-}
-
-void kovSolitaireGame::FillSpaceFromWaste(bool stockFallback)
-{
-    if (wasteCount <= 0)
-        return;
-    AutoPlayOff off(autoPlayType);
-    for (int32_t pass = 0; pass <= storeCount; ++pass) {
-        kovPile* waste = Fullest(wastes, wasteCount);
-        if (waste->IsEmpty()) {
-            if (stockFallback)
-                FillSpaceFromStock(false, 1);
-            return;
-        }
-        kovPile* space = FirstEmptyStore();
-        if (space == nullptr || !ForceMoveTop(waste, space))
-            return;
-    }
-}
-
-void kovSolitaireGame::FillSpaceFromWasteStock(uint32_t perSpace)
-{
-    if (wasteCount <= 0 || stockCount <= 0)
-        return;
-    AutoPlayOff off(autoPlayType);
-    for (int32_t pass = 0; pass <= storeCount; ++pass) {
-        if (wastes[0]->IsEmpty() && stocks[0]->IsEmpty())
-            return;
-        kovPile* space = FirstEmptyStore();
-        if (space == nullptr)
-            return;
-        for (uint32_t k = 0; k < perSpace; ++k) {
-            kovPile* source = FirstWithCards(wastes[0], stocks[0]);
-            if (source == nullptr)
-                break;
-            if (!ForceMoveTop(source, space))
-                return;
-        }
-    }
-}
-
-void kovSolitaireGame::FillSpaceFromReserve()
-{
-    if (reserveCount <= 0)
-        return;
-    kovPile* reserve = Fullest(reserves, reserveCount);
-    kovPile* space = FirstEmptyStore();
-    if (HasCards(reserve) && space != nullptr)
-        ForceMoveTop(reserve, space);
-}
+// --- the rules ---------------------------------------------------------------------------------
 
 namespace {
 
-template <class Reserve>
-kovPile* FirstEmptyOf(Reserve* const* piles, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i)
-        if (piles[i]->IsEmpty())
-            return piles[i];
-    return nullptr;
-}
+void NoForce(Game&) {}
 
-} // namespace
+void RevealTopCard(Game& g) { g.RevealTableauTops(); }
 
-void kovSolitaireGame::FillReserveFromWasteStock()
+void RevealTopReserve(Game& g) { g.RevealReserveTops(); }
+
+void RevealTableauRow(Game& g)
 {
-    if (wasteCount <= 0 || stockCount <= 0)
+    if (g.storeCount <= 0)
         return;
-    kovPile* source = FirstWithCards(wastes[0], stocks[0]);
-    kovPile* reserve = FirstEmptyOf(reserves, reserveCount);
-    if (source != nullptr && reserve != nullptr)
-        ForceMoveTop(source, reserve);
-}
-
-void kovSolitaireGame::FillReserveFromStockWaste()
-{
-    if (wasteCount <= 0 || stockCount <= 0)
-        return;
-    kovPile* source = FirstWithCards(stocks[0], wastes[0]);
-    kovPile* reserve = FirstEmptyOf(reserves, reserveCount);
-    if (source != nullptr && reserve != nullptr)
-        ForceMoveTop(source, reserve);
-}
-
-void kovSolitaireGame::FillReserveFromStock()
-{
-    if (stockCount <= 0)
-        return;
-    for (int32_t i = 0; i < reserveCount && HasCards(stocks[0]); ++i)
-        if (reserves[i]->IsEmpty())
-            ForceMoveTop(stocks[0], reserves[i]);
-}
-
-// --- the rules ---------------------------------------------------------------------------------
-
-void kovSolitaireGame::DoForce()
-{
-    switch (force) {
-        case kovForceRevealTopCard: RevealTableauTops(); break;
-        case kovForceRevealTopReserve: RevealReserveTops(); break;
-        case kovForceRevealTableauRow: ForceRevealRow(); break;
-        case kovForceFillSpaceFromReserve: FillSpaceFromReserve(); break;
-        case kovForceFillSpaceFromReserveReveal:
-            FillSpaceFromReserve();
-            FillSpaceFromReserve();
-            RevealTableauTops();
-            break;
-        case kovForceFillSpaceFromStock: FillSpaceFromStock(false, 1); break;
-        case kovForceFillSpaceFromStock2: FillSpaceFromStock(false, 2); break;
-        case kovForceFillSpaceFromStock3: FillSpaceFromStock(false, 3); break;
-        case kovForceFillSpaceFromStock4: FillSpaceFromStock(false, 4); break;
-        case kovForceFillSpaceFromStockWaste: FillSpaceFromStock(true, 1); break;
-        case kovForceFillSpaceFromWaste: FillSpaceFromWaste(false); break;
-        case kovForceFillSpaceFromWasteStock: FillSpaceFromWaste(true); break;
-        case kovForceFillSpaceFromWasteStock4: FillSpaceFromWasteStock(4); break;
-        case kovForceFillSpaceFromWasteStock6: FillSpaceFromWasteStock(6); break;
-        case kovForceFillSpaceFromStockAndReveal:
-            FillSpaceFromStock(false, 1);
-            RevealTableauTops();
-            break;
-        case kovForceFillSpaceFromStockWasteAndReveal:
-            FillSpaceFromStock(true, 1);
-            RevealTableauTops();
-            break;
-        case kovForceFillReserveFromWasteStock: FillReserveFromWasteStock(); break;
-        case kovForceFillReserveFromStockWaste: FillReserveFromStockWaste(); break;
-        case kovForceFillReserveFromStock: FillReserveFromStock(); break;
-        case kovForceMoveTableauLeft: ForceSlideTableau(true); break;
-        case kovForceMoveTableauRight: ForceSlideTableau(false); break;
-        case kovForceRemoveRankSet: ForceRemoveRankSet(); break;
-        case kovForceBritishConstitution: ForceBritishConstitution(); break;
-        case kovForceClock: ForceClock(); break;
-        case kovForceFort: ForceFort(true); break;
-        case kovForceFoursome: ForceFoursome(); break;
-        case kovForceHeadsAndTails: ForceHeadsAndTails(); break;
-        case kovForceHiddenTreasures: ForceHiddenTreasures(); break;
-        case kovForceIndianPatience: ForceIndianPatience(); break;
-        case kovForceInterment: ForceInterment(); break;
-        case kovForceMonaco:
-            if (FirstEmptyStore() != nullptr) {
-                kovMove action;
-                action.MakeAction(kActionFillMonteCarlo);
-                ExecuteMergedMove(&action, false);
-                FillSpaceFromStock(false, 1);
-            }
-            break;
-        case kovForceOctave:
-            if (stockCount > 0 && !stocks[0]->CanRedeal())
-                FillReserveFromStock();
-            break;
-        case kovForcePigtail: ForceFort(false); break;
-        case kovForceQC: ForceQC(); break;
-        case kovForceSeniorWrangler: ForceSeniorWrangler(); break;
-        case kovForceSimplex: ForceSimplex(); break;
-        case kovForceSuspenseful: ForceSuspenseful(); break;
-        case kovForceTerrace:
-            // Right after the first move of the deal: the moves in force, so that a first move
-            // played again after undoing back to the start fills again.
-            if (moves != nullptr && moves->GetCursor() == 1) {
-                FillSpaceFromStock(false, 1);
-                // The stock's cards come face down; the piles they fill are played face up.
-                for (int32_t i = 0; i < storeCount; ++i)
-                    ForceTurnUp(stores[i]);
-            }
-            break;
-        case kovForceTetsol: ForceTetsol(); break;
-        case kovForceUndercover: ForceUndercover(false); break;
-        case kovForceUndercoverEasy: ForceUndercover(true); break;
-        default: break;
-    }
-}
-
-void kovSolitaireGame::ForceRevealRow()
-{
-    if (storeCount <= 0)
-        return;
-    for (int32_t i = 0; i < storeCount; ++i)
-        if (!TopFaceDown(stores[i]))
+    for (int32_t i = 0; i < g.storeCount; ++i)
+        if (!TopFaceDown(g.stores[i]))
             return;
-    RevealTableauTops();
+    g.RevealTableauTops();
 }
 
-void kovSolitaireGame::ForceSlideTableau(bool left)
+void FillSpaceFromReserve(Game& g) { g.FillSpaceFromReserve(); }
+
+void FillSpaceFromReserveReveal(Game& g)
 {
+    g.FillSpaceFromReserve();
+    g.FillSpaceFromReserve();
+    g.RevealTableauTops();
+}
+
+template <uint32_t cardsPerSpace>
+void FillSpaceFromStock(Game& g)
+{
+    g.FillSpaceFromStock(Game::StockFill::Alone, cardsPerSpace);
+}
+
+void FillSpaceFromStockWaste(Game& g) { g.FillSpaceFromStock(Game::StockFill::ThenWaste, 1); }
+
+void FillSpaceFromWaste(Game& g) { g.FillSpaceFromWaste(Game::WasteFill::Alone); }
+
+void FillSpaceFromWasteStock(Game& g) { g.FillSpaceFromWaste(Game::WasteFill::ThenStock); }
+
+template <uint32_t cardsPerSpace>
+void FillSpaceFromWasteStockBy(Game& g)
+{
+    g.FillSpaceFromWasteStock(cardsPerSpace);
+}
+
+void FillSpaceFromStockAndReveal(Game& g)
+{
+    g.FillSpaceFromStock(Game::StockFill::Alone, 1);
+    g.RevealTableauTops();
+}
+
+void FillSpaceFromStockWasteAndReveal(Game& g)
+{
+    g.FillSpaceFromStock(Game::StockFill::ThenWaste, 1);
+    g.RevealTableauTops();
+}
+
+void FillReserveFromWasteStock(Game& g) { g.FillReserveFromWasteStock(); }
+
+void FillReserveFromStockWaste(Game& g) { g.FillReserveFromStockWaste(); }
+
+void FillReserveFromStock(Game& g) { g.FillReserveFromStock(); }
+
+// The side towards which the tableau piles slide into a space.
+enum class Side { Left, Right };
+
+void SlideTableau(Game& g, Side side)
+{
+    const bool left = side == Side::Left;
     // The face-up run on top of a pile, from its lowest face-up card.
     auto runStart = [](const kovPile* pile) {
         uint32_t start = pile->GetCount();
@@ -352,62 +332,67 @@ void kovSolitaireGame::ForceSlideTableau(bool left)
             --start;
         return start;
     };
+    const int32_t storeCount = g.storeCount;
     int32_t space = -1;
     for (int32_t k = 0; k < storeCount && space < 0; ++k) {
         const int32_t i = left ? k : storeCount - 1 - k;
-        if (stores[i]->IsEmpty())
+        if (g.stores[i]->IsEmpty())
             space = i;
     }
     const int32_t last = left ? storeCount - 1 : 0;
     if (space >= 0 && space != last) {
         const int32_t step = left ? 1 : -1;
         for (int32_t j = space + step; j >= 0 && j < storeCount; j += step) {
-            kovPile* pile = stores[j];
+            kovPile* pile = g.stores[j];
             if (pile->IsEmpty())
                 continue;
             const uint32_t start = runStart(pile);
-            if (start >= pile->GetCount() || !ForceMoveCards(pile, start, stores[space]))
+            if (start >= pile->GetCount() || !MoveCards(g, pile, start, g.stores[space]))
                 break;
             if (!pile->IsEmpty())
                 break;
             space += step;
         }
     }
-    RevealTableauTops();
+    g.RevealTableauTops();
 }
 
-void kovSolitaireGame::ForceRemoveRankSet()
+void MoveTableauLeft(Game& g) { SlideTableau(g, Side::Left); }
+
+void MoveTableauRight(Game& g) { SlideTableau(g, Side::Right); }
+
+void RemoveRankSet(Game& g)
 {
-    if (storeCount <= 0 || wasteCount <= 0 || stores[0]->IsEmpty())
+    if (g.storeCount <= 0 || g.wasteCount <= 0 || g.stores[0]->IsEmpty())
         return;
-    const int32_t rank = stores[0]->TopCard()->GetRank();
-    for (int32_t i = 0; i < storeCount; ++i)
-        if (stores[i]->IsEmpty() || stores[i]->TopCard()->GetRank() != rank)
+    const int32_t rank = g.stores[0]->TopCard()->GetRank();
+    for (int32_t i = 0; i < g.storeCount; ++i)
+        if (g.stores[i]->IsEmpty() || g.stores[i]->TopCard()->GetRank() != rank)
             return;
-    for (int32_t i = 0; i < storeCount; ++i)
-        ForceMoveTop(stores[i], wastes[0]);
+    for (int32_t i = 0; i < g.storeCount; ++i)
+        MoveTop(g, g.stores[i], g.wastes[0]);
 }
 
-void kovSolitaireGame::ForceBritishConstitution()
+void BritishConstitution(Game& g)
 {
     constexpr int32_t kFirstFreeRow = 24;
-    if (wasteCount <= 0 || wastes[0]->IsEmpty())
+    if (g.wasteCount <= 0 || g.wastes[0]->IsEmpty())
         return;
     kovPile* space = nullptr;
-    for (int32_t i = kFirstFreeRow; i < storeCount && space == nullptr; ++i)
-        if (stores[i]->IsEmpty())
-            space = stores[i];
-    if (space == nullptr || !ForceMoveTop(wastes[0], space))
+    for (int32_t i = kFirstFreeRow; i < g.storeCount && space == nullptr; ++i)
+        if (g.stores[i]->IsEmpty())
+            space = g.stores[i];
+    if (space == nullptr || !MoveTop(g, g.wastes[0], space))
         return;
-    if (wastes[0]->IsEmpty() && stockCount > 0 && HasCards(stocks[0]))
-        ForceMoveTop(stocks[0], wastes[0]);
+    if (g.wastes[0]->IsEmpty() && g.stockCount > 0 && HasCards(g.stocks[0]))
+        MoveTop(g, g.stocks[0], g.wastes[0]);
 }
 
-void kovSolitaireGame::ForceClock()
+void Clock(Game& g)
 {
     bool lost = false;
-    for (int32_t i = 0; i < storeCount; ++i) {
-        kovPile* pile = stores[i];
+    for (int32_t i = 0; i < g.storeCount; ++i) {
+        kovPile* pile = g.stores[i];
         // Each turn sends a face-down card up and the base card under it: at most one turn per
         // card of the pile.
         for (uint32_t turns = 0; turns <= pile->GetCount(); ++turns) {
@@ -423,47 +408,56 @@ void kovSolitaireGame::ForceClock()
             }
             kovMove toBottom;
             toBottom.MakeCardOperation(static_cast<uint32_t>(top->serial), kovMove::kToBottom);
-            ExecuteMergedMove(&toBottom, false);
+            g.ExecuteMergedMove(&toBottom, false);
             if (pile->TopCard() == top)
                 break;
-            ForceTurnUp(pile);
+            TurnUp(g, pile);
         }
     }
-    if (lost && !IsWonSameRank()) {
+    if (lost && !g.IsWonSameRank()) {
         GetApplicationPort().ShowMessage("This game is lost!");
-        GameLost();
+        g.GameLost();
     }
 }
 
-void kovSolitaireGame::ForceFort(bool fromWaste)
+// The piles an empty store of more than one card's room is filled from, in order of choice;
+// a store of one card's room always takes the first reserve's top card.
+enum class SpaceSources { WasteThenStock, StockOnly };
+
+void FillSpacesFromReserveOr(Game& g, SpaceSources sources)
 {
-    // Fort fills from the reserve, the waste or the stock; Pigtail from the reserve or the stock.
-    if (reserveCount <= 0 || stockCount <= 0 || storeCount <= 0 || (fromWaste && wasteCount <= 0))
+    const bool fromWaste = sources == SpaceSources::WasteThenStock;
+    if (g.reserveCount <= 0 || g.stockCount <= 0 || g.storeCount <= 0 ||
+        (fromWaste && g.wasteCount <= 0))
         return;
-    for (int32_t i = 0; i < storeCount; ++i) {
-        kovPile* space = stores[i];
+    for (int32_t i = 0; i < g.storeCount; ++i) {
+        kovPile* space = g.stores[i];
         if (!space->IsEmpty())
             continue;
         kovPile* source = nullptr;
         if (space->GetCapacity() == 1)
-            source = reserves[0];
-        else if (fromWaste && HasCards(wastes[0]))
-            source = wastes[0];
+            source = g.reserves[0];
+        else if (fromWaste && HasCards(g.wastes[0]))
+            source = g.wastes[0];
         else
-            source = stocks[0];
-        ForceMoveTop(source, space);
+            source = g.stocks[0];
+        MoveTop(g, source, space);
     }
 }
 
-void kovSolitaireGame::ForceFoursome()
+void Fort(Game& g) { FillSpacesFromReserveOr(g, SpaceSources::WasteThenStock); }
+
+void Pigtail(Game& g) { FillSpacesFromReserveOr(g, SpaceSources::StockOnly); }
+
+void Foursome(Game& g)
 {
-    if (reserveCount <= 0 || reserves[0]->IsEmpty())
+    if (g.reserveCount <= 0 || g.reserves[0]->IsEmpty())
         return;
-    const int32_t rank = reserves[0]->TopCard()->GetRank();
+    const int32_t rank = g.reserves[0]->TopCard()->GetRank();
     uint32_t serials[kovMove::kMaxCardSet];
     uint32_t count = 0;
-    for (int32_t i = 0; i < reserveCount; ++i) {
-        const kovCard* top = reserves[i]->TopCard();
+    for (int32_t i = 0; i < g.reserveCount; ++i) {
+        const kovCard* top = g.reserves[i]->TopCard();
         if (top == nullptr || top->GetRank() != rank)
             return;
         if (count < kovMove::kMaxCardSet)
@@ -471,39 +465,40 @@ void kovSolitaireGame::ForceFoursome()
     }
     kovMove set;
     set.MakeCardSet(count, serials);
-    ExecuteMergedMove(&set, false);
+    g.ExecuteMergedMove(&set, false);
     gAudio.PlayMove();
 }
 
-void kovSolitaireGame::ForceHeadsAndTails()
+void HeadsAndTails(Game& g)
 {
-    if (reserveCount <= 0)
+    if (g.reserveCount <= 0)
         return;
     int32_t space = -1;
-    for (int32_t i = 0; i < storeCount && space < 0; ++i)
-        if (stores[i]->IsEmpty())
+    for (int32_t i = 0; i < g.storeCount && space < 0; ++i)
+        if (g.stores[i]->IsEmpty())
             space = i;
     if (space < 0)
         return;
-    int32_t r = space % reserveCount;
-    if (reserves[r]->IsEmpty() && r != 0)
+    int32_t r = space % g.reserveCount;
+    if (g.reserves[r]->IsEmpty() && r != 0)
         r -= 1;
-    if (reserves[r]->IsEmpty()) {
+    if (g.reserves[r]->IsEmpty()) {
         r = -1;
-        for (int32_t i = reserveCount - 1; i >= 0 && r < 0; --i)
-            if (!reserves[i]->IsEmpty())
+        for (int32_t i = g.reserveCount - 1; i >= 0 && r < 0; --i)
+            if (!g.reserves[i]->IsEmpty())
                 r = i;
     }
     if (r >= 0)
-        ForceMoveTop(reserves[r], stores[space]);
+        MoveTop(g, g.reserves[r], g.stores[space]);
 }
 
-void kovSolitaireGame::ForceHiddenTreasures()
+void HiddenTreasures(Game& g)
 {
     int32_t pile = -1;
-    for (int32_t i = 0; i < storeCount && pile < 0; ++i)
-        if (TopFaceDown(stores[i]))
+    for (int32_t i = 0; i < g.storeCount && pile < 0; ++i)
+        if (TopFaceDown(g.stores[i]))
             pile = i;
+    kovMoveList* moves = g.GetMoves();
     if (pile >= 0 && moves != nullptr) {
         // The last move in force, read without moving the cursor.
         const kovMove* last = moves->Undo();
@@ -514,139 +509,159 @@ void kovSolitaireGame::ForceHiddenTreasures()
             last->to.kind == kovLocation::kFoundation &&
             (last->to.index == 0 || (pile != 0 && last->from.kind == kovLocation::kStore &&
                                      last->from.pile == static_cast<uint32_t>(pile - 1)))) {
-            ForceTurnUp(stores[pile]);
-            if (pile == 0 && storeCount > 1)
-                ForceTurnUp(stores[1]);
+            TurnUp(g, g.stores[pile]);
+            if (pile == 0 && g.storeCount > 1)
+                TurnUp(g, g.stores[1]);
         }
     }
-    FillReserveFromWasteStock();
+    g.FillReserveFromWasteStock();
 }
 
-void kovSolitaireGame::ForceIndianPatience()
+void IndianPatience(Game& g)
 {
     constexpr uint32_t kCardsPerSpace = 3;
-    if (stockCount > 0) {
-        AutoPlayOff off(autoPlayType);
-        for (int32_t pass = 0; pass < storeCount && HasCards(stocks[0]); ++pass) {
-            kovPile* space = FirstEmptyStore();
+    if (g.stockCount > 0) {
+        AutoPlayOff off(g.autoPlayType);
+        kovPile* stock = g.stocks[0];
+        for (int32_t pass = 0; pass < g.storeCount && HasCards(stock); ++pass) {
+            kovPile* space = FirstEmptyStore(g);
             if (space == nullptr)
                 break;
-            for (uint32_t k = 0; k < kCardsPerSpace && HasCards(stocks[0]); ++k) {
+            for (uint32_t k = 0; k < kCardsPerSpace && HasCards(stock); ++k) {
                 space->build.sequence = kovSequenceDown;
                 space->giveFilter.Reset();
-                if (!ForceMoveTop(stocks[0], space))
+                if (!MoveTop(g, stock, space))
                     break;
                 if (k > 0)
-                    ForceTurnUp(space);
+                    TurnUp(g, space);
             }
             if (space->IsEmpty())
                 break;
         }
     }
-    for (int32_t i = 0; i < storeCount; ++i) {
-        kovPile* pile = stores[i];
+    for (int32_t i = 0; i < g.storeCount; ++i) {
+        kovPile* pile = g.stores[i];
         if (!TopFaceDown(pile))
             continue;
         pile->build.sequence = kovSequenceNone;
         pile->giveFilter.Clear();
         // Every foundation: equal ends would name foundation 0 alone.
         pile->giveFilter.SetFoundation(1, INT32_MAX, 0);
-        ForceTurnUp(pile);
+        TurnUp(g, pile);
     }
 }
 
-void kovSolitaireGame::ForceInterment()
+void Interment(Game& g)
 {
-    FillSpaceFromStock(false, 1);
-    if (reserveCount < 2)
+    g.FillSpaceFromStock(Game::StockFill::Alone, 1);
+    if (g.reserveCount < 2)
         return;
-    for (int32_t i = 1; i < reserveCount && HasCards(reserves[0]); ++i)
-        if (!reserves[i]->IsFull())
-            ForceMoveTop(reserves[0], reserves[i]);
+    for (int32_t i = 1; i < g.reserveCount && HasCards(g.reserves[0]); ++i)
+        if (!g.reserves[i]->IsFull())
+            MoveTop(g, g.reserves[0], g.reserves[i]);
 }
 
-void kovSolitaireGame::ForceQC()
+void Monaco(Game& g)
 {
-    if (wasteCount <= 0)
+    if (FirstEmptyStore(g) == nullptr)
+        return;
+    kovMove action;
+    action.MakeAction(kovActionFillMonteCarlo);
+    g.ExecuteMergedMove(&action, false);
+    g.FillSpaceFromStock(Game::StockFill::Alone, 1);
+}
+
+void Octave(Game& g)
+{
+    if (g.stockCount > 0 && !g.stocks[0]->CanRedeal())
+        g.FillReserveFromStock();
+}
+
+void QC(Game& g)
+{
+    if (g.wasteCount <= 0)
         return;
     kovLocation source;
     int32_t serial = 0;
-    if (HasCards(wastes[0]) && wastes[0]->GetTopLocation(source, serial)) {
-        for (int32_t i = 0; i < foundationCount; ++i) {
-            if (foundations[i]->IsFull())
+    if (HasCards(g.wastes[0]) && g.wastes[0]->GetTopLocation(source, serial)) {
+        for (int32_t i = 0; i < g.foundationCount; ++i) {
+            if (g.foundations[i]->IsFull())
                 continue;
             kovMove move;
             move.MakeCardsMove(static_cast<uint32_t>(serial), source,
                                kovLocation(kovLocation::kFoundation, static_cast<uint32_t>(i),
-                                           foundations[i]->GetCount()));
-            if (IsMoveLegal(move)) {
-                ExecuteMergedMove(&move, false);
+                                           g.foundations[i]->GetCount()));
+            if (g.IsMoveLegal(move)) {
+                g.ExecuteMergedMove(&move, false);
                 break;
             }
         }
     }
-    FillSpaceFromWaste(false);
+    g.FillSpaceFromWaste(Game::WasteFill::Alone);
 }
 
-void kovSolitaireGame::ForceSeniorWrangler()
+void SeniorWrangler(Game& g)
 {
-    const int32_t n = reserveCount < foundationCount ? reserveCount : foundationCount;
+    const int32_t n = g.reserveCount < g.foundationCount ? g.reserveCount : g.foundationCount;
     for (int32_t i = 0; i < n; ++i) {
-        kovPile* reserve = reserves[i];
-        kovPile* foundation = foundations[i];
+        kovPile* reserve = g.reserves[i];
+        kovPile* foundation = g.foundations[i];
         if (reserve->IsEmpty() || foundation->IsFull())
             continue;
         // The bottom card alone decides; the whole reserve goes up with it.
-        kovCard* bottom = reserve->CardAt(0u);
-        kovLocation from;
-        reserve->GetLocation(from);
-        from.index = 0;
-        const uint8_t rotated = bottom->rotated;
-        trialGroup.Clear();
-        trialGroup.AddCard(bottom);
-        const bool takes =
-            foundation->CanDrop(static_cast<int32_t>(foundation->GetCount()), &trialGroup, from);
-        trialGroup.Clear();
-        bottom->rotated = rotated;
-        if (takes)
-            ForceMoveCards(reserve, 0, foundation);
+        if (g.DropRuleTakes(foundation, reserve, 0, 1))
+            MoveCards(g, reserve, 0, foundation);
     }
 }
 
-void kovSolitaireGame::ForceSimplex()
+void Simplex(Game& g)
 {
-    if (foundationCount <= 0)
+    if (g.foundationCount <= 0)
         return;
-    for (int32_t i = 0; i < storeCount; ++i) {
-        kovPile* pile = stores[i];
+    kovPile* foundation = g.foundations[0];
+    for (int32_t i = 0; i < g.storeCount; ++i) {
+        kovPile* pile = g.stores[i];
         if (pile->GetCount() != kCardsPerSet ||
-            foundations[0]->GetCount() + kCardsPerSet > foundations[0]->GetCapacity())
+            foundation->GetCount() + kCardsPerSet > foundation->GetCapacity())
             continue;
-        if (DropRuleTakes(foundations[0], pile, 0))
-            ForceMoveCards(pile, 0, foundations[0]);
+        if (g.DropRuleTakes(foundation, pile, 0, kCardsPerSet))
+            MoveCards(g, pile, 0, foundation);
     }
-    FillSpaceFromWaste(true);
+    g.FillSpaceFromWaste(Game::WasteFill::ThenStock);
 }
 
-void kovSolitaireGame::ForceSuspenseful()
+void Suspenseful(Game& g)
 {
     constexpr int32_t kPiles = 20;
-    if (storeCount < kPiles)
+    if (g.storeCount < kPiles)
         return;
     for (int32_t k = 0; k < 4; ++k)
-        if (TopFaceDown(stores[k]) && stores[12 + 2 * k]->IsEmpty() &&
-            stores[13 + 2 * k]->IsEmpty())
-            ForceTurnUp(stores[k]);
+        if (TopFaceDown(g.stores[k]) && g.stores[12 + 2 * k]->IsEmpty() &&
+            g.stores[13 + 2 * k]->IsEmpty())
+            TurnUp(g, g.stores[k]);
 }
 
-void kovSolitaireGame::ForceTetsol()
+void Terrace(Game& g)
+{
+    // Right after the first move of the deal: the moves in force, so that a first move played
+    // again after undoing back to the start fills again.
+    const kovMoveList* moves = g.GetMoves();
+    if (moves == nullptr || moves->GetCursor() != 1)
+        return;
+    g.FillSpaceFromStock(Game::StockFill::Alone, 1);
+    // The stock's cards come face down; the piles they fill are played face up.
+    for (int32_t i = 0; i < g.storeCount; ++i)
+        TurnUp(g, g.stores[i]);
+}
+
+void Tetsol(Game& g)
 {
     constexpr int32_t kRow = 3;
-    int32_t p = storeCount - 1;
+    int32_t p = g.storeCount - 1;
     // Every fill moves the column down one place or takes a stock card; bounded by the cards.
-    for (uint32_t guard = 0; p >= 0 && guard < 64u * static_cast<uint32_t>(storeCount + 1);
+    for (uint32_t guard = 0; p >= 0 && guard < 64u * static_cast<uint32_t>(g.storeCount + 1);
          ++guard) {
-        if (!stores[p]->IsEmpty()) {
+        if (!g.stores[p]->IsEmpty()) {
             --p;
             continue;
         }
@@ -655,26 +670,109 @@ void kovSolitaireGame::ForceTetsol()
         // row; the top row stays where it is.
         int32_t q = p;
         for (; q >= 2 * kRow; q -= kRow)
-            if (HasCards(stores[q - kRow]))
-                moved = ForceMoveCards(stores[q - kRow], 0, stores[q]) || moved;
-        if (stockCount > 0 && HasCards(stocks[0]) && stores[q]->IsEmpty())
-            moved = ForceMoveTop(stocks[0], stores[q]) || moved;
+            if (HasCards(g.stores[q - kRow]))
+                moved = MoveCards(g, g.stores[q - kRow], 0, g.stores[q]) || moved;
+        if (g.stockCount > 0 && HasCards(g.stocks[0]) && g.stores[q]->IsEmpty())
+            moved = MoveTop(g, g.stocks[0], g.stores[q]) || moved;
         if (!moved)
             --p;
     }
 }
 
-void kovSolitaireGame::ForceUndercover(bool easy)
+// Turns up the reserve top over every foundation that has cards; returns how many of those
+// foundations are still empty.
+int32_t RevealReservesOverStartedFoundations(Game& g)
 {
-    const int32_t n = reserveCount < foundationCount ? reserveCount : foundationCount;
+    const int32_t n = g.reserveCount < g.foundationCount ? g.reserveCount : g.foundationCount;
     int32_t emptyFoundations = 0;
     for (int32_t i = 0; i < n; ++i) {
-        if (foundations[i]->IsEmpty())
+        if (g.foundations[i]->IsEmpty())
             ++emptyFoundations;
         else
-            ForceTurnUp(reserves[i]);
+            TurnUp(g, g.reserves[i]);
     }
-    if (easy && emptyFoundations <= 1)
-        RevealReserveTops();
-    RevealTableauTops();
+    return emptyFoundations;
+}
+
+void Undercover(Game& g)
+{
+    RevealReservesOverStartedFoundations(g);
+    g.RevealTableauTops();
+}
+
+void UndercoverEasy(Game& g)
+{
+    if (RevealReservesOverStartedFoundations(g) <= 1)
+        g.RevealReserveTops();
+    g.RevealTableauTops();
+}
+
+struct ForceRow {
+    uint32_t code;
+    void (*run)(Game&);
+};
+
+// Row i holds code i (checked below), so a code finds its row by index.
+constexpr ForceRow kForceRules[] = {
+    {kovForceNone, NoForce},
+    {kovForceRevealTopCard, RevealTopCard},
+    {kovForceRevealTopReserve, RevealTopReserve},
+    {kovForceRevealTableauRow, RevealTableauRow},
+    {kovForceFillSpaceFromReserve, FillSpaceFromReserve},
+    {kovForceFillSpaceFromReserveReveal, FillSpaceFromReserveReveal},
+    {kovForceFillSpaceFromStock, FillSpaceFromStock<1>},
+    {kovForceFillSpaceFromStock2, FillSpaceFromStock<2>},
+    {kovForceFillSpaceFromStock3, FillSpaceFromStock<3>},
+    {kovForceFillSpaceFromStock4, FillSpaceFromStock<4>},
+    {kovForceFillSpaceFromStockWaste, FillSpaceFromStockWaste},
+    {kovForceFillSpaceFromWaste, FillSpaceFromWaste},
+    {kovForceFillSpaceFromWasteStock, FillSpaceFromWasteStock},
+    {kovForceFillSpaceFromWasteStock4, FillSpaceFromWasteStockBy<4>},
+    {kovForceFillSpaceFromWasteStock6, FillSpaceFromWasteStockBy<6>},
+    {kovForceFillSpaceFromStockAndReveal, FillSpaceFromStockAndReveal},
+    {kovForceFillSpaceFromStockWasteAndReveal, FillSpaceFromStockWasteAndReveal},
+    {kovForceFillReserveFromWasteStock, FillReserveFromWasteStock},
+    {kovForceFillReserveFromStockWaste, FillReserveFromStockWaste},
+    {kovForceFillReserveFromStock, FillReserveFromStock},
+    {kovForceMoveTableauLeft, MoveTableauLeft},
+    {kovForceMoveTableauRight, MoveTableauRight},
+    {kovForceRemoveRankSet, RemoveRankSet},
+    {kovForceBritishConstitution, BritishConstitution},
+    {kovForceClock, Clock},
+    {kovForceFort, Fort},
+    {kovForceFoursome, Foursome},
+    {kovForceHeadsAndTails, HeadsAndTails},
+    {kovForceHiddenTreasures, HiddenTreasures},
+    {kovForceIndianPatience, IndianPatience},
+    {kovForceInterment, Interment},
+    {kovForceMonaco, Monaco},
+    {kovForceOctave, Octave},
+    {kovForcePigtail, Pigtail},
+    {kovForceQC, QC},
+    {kovForceSeniorWrangler, SeniorWrangler},
+    {kovForceSimplex, Simplex},
+    {kovForceSuspenseful, Suspenseful},
+    {kovForceTerrace, Terrace},
+    {kovForceTetsol, Tetsol},
+    {kovForceUndercover, Undercover},
+    {kovForceUndercoverEasy, UndercoverEasy},
+};
+
+constexpr bool RowsInCodeOrder()
+{
+    for (size_t i = 0; i < std::size(kForceRules); ++i)
+        if (kForceRules[i].code != i)
+            return false;
+    return true;
+}
+static_assert(RowsInCodeOrder(), "every FORCE code has its row at its own index");
+static_assert(std::size(kForceRules) == kovForceUndercoverEasy + 1, "every FORCE code has a row");
+
+} // namespace
+
+void kovSolitaireGame::DoForce()
+{
+    // Codes without a row do nothing.
+    if (force < std::size(kForceRules))
+        kForceRules[force].run(*this);
 }
