@@ -863,7 +863,7 @@ bool kovSolitaireGame::IsMoveLegal(const kovMove& move)
     // Every rule below, special or generic, judges the card the record names.
     if (move.kind == kovMove::kCardsMove && !LeadsFromSource(move))
         return false;
-    if (legality >= kovLegalityFoundationSets && legality <= kovLegalityZodiac) {
+    if (legality >= kovLegalityFoundationSets && legality <= kovLegalityLast) {
         const Verdict verdict = Special(*this, move);
         if (verdict != Verdict::Pass)
             return verdict == Verdict::Legal;

@@ -210,6 +210,7 @@ enum kovLegalityRule : uint32_t {
     kovLegalityTwistyThirteens = 44,
     kovLegalityVirginiaReel = 45,
     kovLegalityZodiac = 46,
+    kovLegalityLast = kovLegalityZodiac,
 };
 
 enum kovKludge : uint32_t {

@@ -532,7 +532,7 @@ static_assert(Covers(kAutoPlay, kovAutoPlayNone, kovAutoPlayLast, 1));
 static_assert(Covers(kForce, kovForceRevealTopCard, kovForceUndercoverEasy));
 static_assert(Covers(kUpdate, kovUpdateFreeCell, kovUpdateTwoCastles));
 static_assert(Covers(kFind, kovFindNonSpace, kovFindStepping));
-static_assert(Covers(kLegality, kovLegalityFoundationSets, kovLegalityZodiac));
+static_assert(Covers(kLegality, kovLegalityFoundationSets, kovLegalityLast));
 static_assert(Covers(kKludge, kovKludgeMerci, kovKludgeAmazons));
 } // namespace
 
