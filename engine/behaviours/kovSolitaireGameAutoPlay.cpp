@@ -8,8 +8,6 @@
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
 
-#include <iterator>
-
 namespace {
 
 // The pairing actions for which Hint looks for pairs; the others it leaves to the player.
@@ -160,15 +158,7 @@ constexpr AutoPlayRule kAutoPlayRules[] = {
     {kovAutoPlayReserves, ReservesAutoPlay},
 };
 
-// A type reads its rule at its own index.
-constexpr bool IndexedByType()
-{
-    for (uint32_t i = 0; i < std::size(kAutoPlayRules); ++i)
-        if (kAutoPlayRules[i].type != i)
-            return false;
-    return std::size(kAutoPlayRules) == kovAutoPlayLast + 1;
-}
-static_assert(IndexedByType());
+static_assert(kovRowsIndexedByCode(kAutoPlayRules, &AutoPlayRule::type, kovAutoPlayLast));
 
 } // namespace
 

@@ -7,8 +7,6 @@
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 
-#include <iterator>
-
 namespace {
 
 template <class Pile>
@@ -348,15 +346,7 @@ constexpr WinTest kWinTests[] = {
     {kovGoalAllFoundations, WonAllFoundations},
 };
 
-// A code reads its test at its own index.
-constexpr bool IndexedByGoal()
-{
-    for (uint32_t i = 0; i < std::size(kWinTests); ++i)
-        if (kWinTests[i].goal != i)
-            return false;
-    return std::size(kWinTests) == kovGoalLast + 1;
-}
-static_assert(IndexedByGoal());
+static_assert(kovRowsIndexedByCode(kWinTests, &WinTest::goal, kovGoalLast));
 
 } // namespace
 

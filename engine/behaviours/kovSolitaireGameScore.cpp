@@ -6,8 +6,6 @@
 
 #include "engine/model/kovCard.h"
 
-#include <iterator>
-
 namespace {
 
 template <class Pile>
@@ -307,15 +305,7 @@ constexpr ScoreRule kScoreRules[] = {
     {kovScoreSpacesAndAces, SpacesAndAcesScore},
 };
 
-// A code reads its score at its own index.
-constexpr bool IndexedByScoring()
-{
-    for (uint32_t i = 0; i < std::size(kScoreRules); ++i)
-        if (kScoreRules[i].scoring != i)
-            return false;
-    return std::size(kScoreRules) == kovScoreLast + 1;
-}
-static_assert(IndexedByScoring());
+static_assert(kovRowsIndexedByCode(kScoreRules, &ScoreRule::scoring, kovScoreLast));
 
 } // namespace
 

@@ -4,7 +4,19 @@
 // tables, the reader, the checker and the behaviours all name a code from this one definition.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+// Whether a dispatch table holds one row for each code from 0 to `last`, every row at its own
+// code's index, so that a code finds its row by indexing.
+template <class Row, size_t N, class Code>
+constexpr bool kovRowsIndexedByCode(const Row (&rows)[N], Code Row::*code, uint32_t last)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (static_cast<size_t>(rows[i].*code) != i)
+            return false;
+    return N == static_cast<size_t>(last) + 1;
+}
 
 // How the pack is shuffled (the CARDS element's shuffle).
 enum kovShuffle : uint32_t {
