@@ -10,10 +10,37 @@
 
 namespace {
 
-// The pairing actions (codes 23 to 86, bit code - 23) for which Hint looks for pairs.
-constexpr uint32_t kFirstPairing = 23;
-constexpr uint32_t kLastPairing = 86;
-constexpr uint64_t kHintPairings = 0xc00003905804001fULL;
+// The pairing actions for which Hint looks for pairs; the others it leaves to the player.
+constexpr kovPairRule kHintPairingRules[] = {
+    kovPairMatchRank,     kovPairMatch13,           kovPairMatch14,          kovPairMatch15,
+    kovPairMatchNear,     kovPairMatchSuitOrRank,   kovPairMatch15Aces,      kovPairMatchAdjacent,
+    kovPairMatchExit,     kovPairMatch10Pairs,      kovPairMatch13Pairs,     kovPairMatchBlockTen,
+    kovPairMatchMarriage, kovPairMatchRankAndColor, kovPairMatchConsecutive,
+};
+
+// The same set as one bit per code, bit code - kFirstPairing, so the test is a shift.
+constexpr uint32_t kFirstPairing = kovPairMatchRank;
+constexpr uint32_t kLastPairing = kovPairMatchConsecutive;
+static_assert(kLastPairing - kFirstPairing < 64, "the pairing codes fit one 64-bit mask");
+
+constexpr uint64_t HintPairingMask()
+{
+    uint64_t mask = 0;
+    for (const uint32_t code : kHintPairingRules)
+        mask |= uint64_t{1} << (code - kFirstPairing);
+    return mask;
+}
+
+constexpr bool HintPairingsInRange()
+{
+    for (const uint32_t code : kHintPairingRules)
+        if (code < kFirstPairing || code > kLastPairing)
+            return false;
+    return true;
+}
+static_assert(HintPairingsInRange());
+
+constexpr uint64_t kHintPairings = HintPairingMask();
 
 // Pile kinds in the orders the hint search visits them.
 constexpr uint32_t kFirstPairKinds[] = {kovLocation::kReserve, kovLocation::kStore,
@@ -35,57 +62,52 @@ constexpr uint32_t kWholeRun = 13;
 
 // --- automatic play ----------------------------------------------------------------------------
 
-bool kovSolitaireGame::AutoPlay(bool all)
-{
-    if (all)
-        return kovSolitaireRules::AutoPlay(true);
-    switch (autoPlayType) {
-        case kovAutoPlayPlain: return kovSolitaireRules::AutoPlay(false);
-        case kovAutoPlayBalanced: return AutoPlayBalanced();
-        case kovAutoPlayWholeSuit: return AutoPlayWholeRun(true);
-        case kovAutoPlayWholeSequence: return AutoPlayWholeRun(false);
-        case kovAutoPlayReserves: return AutoPlayReserves();
-        default: return false;
-    }
-}
+namespace {
 
-bool kovSolitaireGame::AutoPlayBalanced()
+bool NoAutoPlay(kovSolitaireGame&) { return false; }
+
+bool PlainAutoPlay(kovSolitaireGame& g) { return g.kovSolitaireRules::AutoPlay(false); }
+
+bool BalancedAutoPlay(kovSolitaireGame& g)
 {
-    if (foundationCount <= 0)
+    if (g.foundationCount <= 0)
         return false;
     // Ranks count from the foundations' base: with base 7, an Ace ranks above a King. A first
     // foundation without a rank base (any card, or one the deal decides) counts from the Ace,
     // so that the rule still lets cards go up in order.
-    const uint32_t firstBase = foundations[0]->baseRank;
+    const uint32_t firstBase = g.foundations[0]->baseRank;
     const int32_t base = firstBase >= 1 && firstBase <= 13 ? static_cast<int32_t>(firstBase) : 1;
     auto adjusted = [base](const kovCard* card) {
         const int32_t rank = card->GetRank();
         return rank < base ? rank + 13 : rank;
     };
     int32_t lowest = 0;
-    for (int32_t i = 0; i < foundationCount; ++i) {
-        const kovCard* top = foundations[i]->TopCard();
+    for (int32_t i = 0; i < g.foundationCount; ++i) {
+        const kovCard* top = g.foundations[i]->TopCard();
         const int32_t rank = top == nullptr || top->IsJoker() ? base - 1 : adjusted(top);
         if (i == 0 || rank < lowest)
             lowest = rank;
     }
-    for (int32_t p = 0; p < pileCount; ++p) {
-        const kovCard* top = piles[p]->TopCard();
+    for (int32_t p = 0; p < g.pileCount; ++p) {
+        const kovCard* top = g.piles[p]->TopCard();
         if (top == nullptr || top->IsJoker() || adjusted(top) > lowest + 2)
             continue;
         kovLocation location;
         int32_t serial = 0;
-        if (piles[p]->GetTopLocation(location, serial) &&
-            TryMoveToFoundation(static_cast<uint32_t>(serial), location))
+        if (g.piles[p]->GetTopLocation(location, serial) &&
+            g.TryMoveToFoundation(static_cast<uint32_t>(serial), location))
             return true;
     }
     return false;
 }
 
-bool kovSolitaireGame::AutoPlayWholeRun(bool oneSuit)
+enum class RunSuits { One, Any };
+
+// A store topped by thirteen playable cards (of one suit when asked) offers them all.
+bool WholeRunAutoPlay(kovSolitaireGame& g, RunSuits suits)
 {
-    for (int32_t i = 0; i < storeCount; ++i) {
-        kovPile* store = stores[i];
+    for (int32_t i = 0; i < g.storeCount; ++i) {
+        kovPile* store = g.stores[i];
         const uint32_t count = store->GetCount();
         if (count < kWholeRun)
             continue;
@@ -94,28 +116,68 @@ bool kovSolitaireGame::AutoPlayWholeRun(bool oneSuit)
         if (lead == nullptr || lead->faceDown || lead->blocked)
             continue;
         bool run = true;
-        for (uint32_t k = first + 1; oneSuit && run && k < count; ++k)
+        for (uint32_t k = first + 1; suits == RunSuits::One && run && k < count; ++k)
             run = store->CardAt(k)->GetSuit() == lead->GetSuit();
         if (!run)
             continue;
-        if (TryMoveToFoundation(static_cast<uint32_t>(lead->serial),
-                                kovLocation(kovLocation::kStore, static_cast<uint32_t>(i), first)))
+        if (g.TryMoveToFoundation(
+                static_cast<uint32_t>(lead->serial),
+                kovLocation(kovLocation::kStore, static_cast<uint32_t>(i), first)))
             return true;
     }
     return false;
 }
 
-bool kovSolitaireGame::AutoPlayReserves()
+bool WholeSuitAutoPlay(kovSolitaireGame& g) { return WholeRunAutoPlay(g, RunSuits::One); }
+
+bool WholeSequenceAutoPlay(kovSolitaireGame& g) { return WholeRunAutoPlay(g, RunSuits::Any); }
+
+bool ReservesAutoPlay(kovSolitaireGame& g)
 {
-    for (int32_t i = 0; i < reserveCount; ++i) {
+    for (int32_t i = 0; i < g.reserveCount; ++i) {
         kovLocation location;
         int32_t serial = 0;
-        if (reserves[i]->GetTopLocation(location, serial) &&
-            TryMoveToFoundation(static_cast<uint32_t>(serial), location))
+        if (g.reserves[i]->GetTopLocation(location, serial) &&
+            g.TryMoveToFoundation(static_cast<uint32_t>(serial), location))
             return true;
     }
     return false;
 }
+
+struct AutoPlayRule {
+    kovAutoPlayType type;
+    bool (*play)(kovSolitaireGame&);
+};
+
+constexpr AutoPlayRule kAutoPlayRules[] = {
+    {kovAutoPlayNone, NoAutoPlay},
+    {kovAutoPlayPlain, PlainAutoPlay},
+    {kovAutoPlayBalanced, BalancedAutoPlay},
+    {kovAutoPlayWholeSuit, WholeSuitAutoPlay},
+    {kovAutoPlayWholeSequence, WholeSequenceAutoPlay},
+    {kovAutoPlayReserves, ReservesAutoPlay},
+};
+
+static_assert(kovRowsIndexedByCode(kAutoPlayRules, &AutoPlayRule::type, kovAutoPlayLast));
+
+} // namespace
+
+bool kovSolitaireGame::AutoPlay(bool all)
+{
+    if (all)
+        return kovSolitaireRules::AutoPlay(true);
+    // A type this program does not know plays nothing.
+    return autoPlayType <= kovAutoPlayLast && kAutoPlayRules[autoPlayType].play(*this);
+}
+
+bool kovSolitaireGame::AutoPlayBalanced() { return BalancedAutoPlay(*this); }
+
+bool kovSolitaireGame::AutoPlayWholeRun(bool oneSuit)
+{
+    return WholeRunAutoPlay(*this, oneSuit ? RunSuits::One : RunSuits::Any);
+}
+
+bool kovSolitaireGame::AutoPlayReserves() { return ReservesAutoPlay(*this); }
 
 bool kovSolitaireGame::SupportsAutoPlay()
 {

@@ -56,11 +56,9 @@ bool AllOfOneRank(Pile* const* list, int32_t count, uint32_t size)
     return true;
 }
 
-} // namespace
-
 // Every pile full; each full pile is shaded when the player wants it, so all are examined.
 template <class Pile>
-static bool AllFullShaded(Pile* const* list, int32_t count, kovGraphics* view)
+bool AllFullShaded(Pile* const* list, int32_t count, kovGraphics* view)
 {
     bool full = true;
     for (int32_t i = 0; i < count; ++i) {
@@ -73,207 +71,6 @@ static bool AllFullShaded(Pile* const* list, int32_t count, kovGraphics* view)
     }
     return full;
 }
-
-bool kovSolitaireGame::IsGameWon()
-{
-    switch (goal) {
-        case kovGoalFoundations: return IsWonFoundations();
-        case kovGoalDiscard: return IsWonDiscard();
-        case kovGoalWaste: return IsWonWaste();
-        case kovGoalAcesUp: return IsWonAcesUp();
-        case kovGoalGaps: return IsWonGaps();
-        case kovGoalEmpty: return IsWonEmpty();
-        case kovGoalEmptyStock: return IsWonEmptyStock();
-        case kovGoalEmptyStockWaste: return IsWonEmptyStockWaste();
-        case kovGoalDownInSuit: return IsWonDownInSuit();
-        case kovGoalDownAlternating: return IsWonDownAlternating();
-        case kovGoalSameRank: return IsWonSameRank();
-        case kovGoalSorted: return IsWonSorted();
-        case kovGoalTableau: return IsWonTableau();
-        case kovGoalUpInSuit: return IsWonUpInSuit();
-        case kovGoalUpInSequence: return IsWonUpInSequence();
-        case kovGoalPuzzle: return IsWonPuzzle();
-        case kovGoalBlockTen: return IsWonBlockTen();
-        case kovGoalKingsInTheCorners: return IsWonKingsInTheCorners();
-        case kovGoalKingsway: return IsWonKingsway();
-        case kovGoalMarriage: return IsWonMarriage();
-        case kovGoalMaze: return IsWonMaze();
-        case kovGoalOctave: return IsWonOctave();
-        case kovGoalQueens: return IsWonQueens();
-        case kovGoalSpacesAndAces: return IsWonSpacesAndAces();
-        case kovGoalFoundationsOnly: return IsWonFoundationsOnly();
-        case kovGoalAllFoundations: return IsWonAllFoundations();
-        default: return foundationCount > 0 ? IsWonFoundations() : IsWonDiscard();
-    }
-}
-
-bool kovSolitaireGame::IsWonFoundations()
-{
-    const bool full = AllFullShaded(foundations, foundationCount, graphics);
-    return full && AllEmpty(stocks, stockCount) && AllEmpty(stores, storeCount) &&
-           AllEmpty(reserves, reserveCount) && AllEmpty(wastes, wasteCount);
-}
-
-bool kovSolitaireGame::IsWonDiscard()
-{
-    return AllEmpty(foundations, foundationCount) && IsWonAllFoundations();
-}
-
-bool kovSolitaireGame::IsWonWaste()
-{
-    return AllEmpty(stocks, stockCount) && AllEmpty(foundations, foundationCount) &&
-           AllEmpty(stores, storeCount) && AllEmpty(reserves, reserveCount);
-}
-
-bool kovSolitaireGame::IsWonAcesUp()
-{
-    if (!AllEmpty(stocks, stockCount))
-        return false;
-    for (int32_t i = 0; i < storeCount; ++i)
-        if (stores[i]->GetCount() != 1 || !stores[i]->TopCard()->IsAce())
-            return false;
-    return true;
-}
-
-bool kovSolitaireGame::IsWonEmpty() { return AllEmpty(stores, storeCount); }
-
-bool kovSolitaireGame::IsWonEmptyStock()
-{
-    AllFullShaded(foundations, foundationCount, graphics);
-    return AllEmpty(stocks, stockCount);
-}
-
-bool kovSolitaireGame::IsWonEmptyStockWaste()
-{
-    return AllEmpty(stocks, stockCount) && AllEmpty(wastes, wasteCount);
-}
-
-bool kovSolitaireGame::IsWonDownInSuit()
-{
-    return AllEmpty(stocks, stockCount) && AllEmpty(reserves, reserveCount) &&
-           AllRuns(stores, storeCount, 13, 13, &kovGroup::IsRunDownInSuit);
-}
-
-bool kovSolitaireGame::IsWonDownAlternating()
-{
-    return AllEmpty(stocks, stockCount) &&
-           AllRuns(stores, storeCount, 13, 13, &kovGroup::IsRunDownAltColour);
-}
-
-bool kovSolitaireGame::IsWonSameRank() { return AllOfOneRank(stores, storeCount, decks * 4); }
-
-bool kovSolitaireGame::IsWonSorted()
-{
-    for (int32_t i = 0; i < storeCount; ++i) {
-        const kovPile* pile = stores[i];
-        if (pile->baseRank < 1 || pile->baseRank > 13)
-            continue;
-        for (uint32_t k = 0; k < pile->GetCount(); ++k)
-            if (pile->CardAt(k)->faceDown ||
-                pile->CardAt(k)->GetRank() != static_cast<int32_t>(pile->baseRank))
-                return false;
-    }
-    return true;
-}
-
-bool kovSolitaireGame::IsWonTableau() { return AllFullShaded(stores, storeCount, graphics); }
-
-bool kovSolitaireGame::IsWonUpInSuit()
-{
-    return AllEmpty(stocks, stockCount) && AllEmpty(reserves, reserveCount) &&
-           AllRuns(stores, storeCount, 13, 1, &kovGroup::IsRunUpInSuit);
-}
-
-bool kovSolitaireGame::IsWonUpInSequence()
-{
-    AllFullShaded(stores, storeCount, graphics);
-    return AllEmpty(stocks, stockCount) && AllEmpty(reserves, reserveCount) &&
-           AllRuns(stores, storeCount, 13, 0, &kovGroup::IsRunUpAnySuit);
-}
-
-bool kovSolitaireGame::IsWonPuzzle()
-{
-    const bool full = AllFullShaded(foundations, foundationCount, graphics);
-    const int64_t size = int64_t(decks) * 4 - foundationCount;
-    return full && AllEmpty(stores, storeCount) &&
-           AllOfOneRank(reserves, reserveCount, size > 0 ? uint32_t(size) : 0);
-}
-
-bool kovSolitaireGame::IsWonBlockTen()
-{
-    if (!AllEmpty(stocks, stockCount))
-        return false;
-    for (int32_t i = 0; i < storeCount; ++i)
-        if (!stores[i]->IsEmpty() && (stores[i]->GetCount() != 1 || !stores[i]->TopCard()->IsTen()))
-            return false;
-    return true;
-}
-
-bool kovSolitaireGame::IsWonKingsInTheCorners()
-{
-    for (int32_t i = 0; i < storeCount; ++i) {
-        const kovPile* pile = stores[i];
-        if (pile->marker < 13 || pile->marker > 15)
-            continue;
-        const kovCard* top = pile->TopCard();
-        if (top == nullptr || top->GetRank() != static_cast<int32_t>(pile->marker) - 2)
-            return false;
-    }
-    return true;
-}
-
-bool kovSolitaireGame::IsWonKingsway()
-{
-    for (int32_t i = 0; i < storeCount; ++i)
-        if (stores[i]->GetCount() >= 2)
-            return false;
-    return true;
-}
-
-bool kovSolitaireGame::IsWonMarriage()
-{
-    if (!AllEmpty(stocks, stockCount) || storeCount < 2 || stores[0]->GetCount() != 1 ||
-        stores[1]->GetCount() != 1)
-        return false;
-    for (int32_t i = 2; i < storeCount; ++i)
-        if (!stores[i]->IsEmpty())
-            return false;
-    return true;
-}
-
-bool kovSolitaireGame::IsWonOctave()
-{
-    const bool full = AllFullShaded(foundations, foundationCount, graphics);
-    if (!full)
-        return false;
-    for (int32_t i = 0; i < storeCount; ++i)
-        if (stores[i]->GetCount() != 3 || !stores[i]->IsRunDownAltColour(0, 0))
-            return false;
-    return true;
-}
-
-bool kovSolitaireGame::IsWonQueens()
-{
-    for (int32_t i = 0; i < storeCount; ++i)
-        if (stores[i]->GetCount() != 1 || !stores[i]->TopCard()->IsQueen())
-            return false;
-    return true;
-}
-
-bool kovSolitaireGame::IsWonFoundationsOnly()
-{
-    return AllFullShaded(foundations, foundationCount, graphics);
-}
-
-bool kovSolitaireGame::IsWonAllFoundations()
-{
-    return AllEmpty(stocks, stockCount) && AllEmpty(stores, storeCount) &&
-           AllEmpty(reserves, reserveCount) && AllEmpty(wastes, wasteCount);
-}
-
-// --- rows and the maze -----------------------------------------------------------------------------
-
-namespace {
 
 // Whether every row of the tableau grid reads one suit from `firstRank` up to its last column,
 // which is empty. A card count below 13 gives no rows at all and so no win.
@@ -301,27 +98,162 @@ bool RowsComplete(kovStore* const* stores, int32_t storeCount, uint32_t cardCoun
     return true;
 }
 
-} // namespace
+// --- one win test per goal ------------------------------------------------------------------
 
-bool kovSolitaireGame::IsWonGaps() { return RowsComplete(stores, storeCount, cardCount, 2); }
+bool WonAllFoundations(kovSolitaireGame& g);
 
-bool kovSolitaireGame::IsWonSpacesAndAces()
+bool WonFoundations(kovSolitaireGame& g)
 {
-    return RowsComplete(stores, storeCount, cardCount, 1);
+    const bool full = AllFullShaded(g.foundations, g.foundationCount, g.GetGraphics());
+    return full && AllEmpty(g.stocks, g.stockCount) && AllEmpty(g.stores, g.storeCount) &&
+           AllEmpty(g.reserves, g.reserveCount) && AllEmpty(g.wastes, g.wasteCount);
 }
 
-bool kovSolitaireGame::IsWonMaze()
+bool WonDiscard(kovSolitaireGame& g)
+{
+    return AllEmpty(g.foundations, g.foundationCount) && WonAllFoundations(g);
+}
+
+bool WonWaste(kovSolitaireGame& g)
+{
+    return AllEmpty(g.stocks, g.stockCount) && AllEmpty(g.foundations, g.foundationCount) &&
+           AllEmpty(g.stores, g.storeCount) && AllEmpty(g.reserves, g.reserveCount);
+}
+
+bool WonAcesUp(kovSolitaireGame& g)
+{
+    if (!AllEmpty(g.stocks, g.stockCount))
+        return false;
+    for (int32_t i = 0; i < g.storeCount; ++i)
+        if (g.stores[i]->GetCount() != 1 || !g.stores[i]->TopCard()->IsAce())
+            return false;
+    return true;
+}
+
+bool WonGaps(kovSolitaireGame& g) { return RowsComplete(g.stores, g.storeCount, g.cardCount, 2); }
+
+bool WonEmpty(kovSolitaireGame& g) { return AllEmpty(g.stores, g.storeCount); }
+
+bool WonEmptyStock(kovSolitaireGame& g)
+{
+    AllFullShaded(g.foundations, g.foundationCount, g.GetGraphics());
+    return AllEmpty(g.stocks, g.stockCount);
+}
+
+bool WonEmptyStockWaste(kovSolitaireGame& g)
+{
+    return AllEmpty(g.stocks, g.stockCount) && AllEmpty(g.wastes, g.wasteCount);
+}
+
+bool WonDownInSuit(kovSolitaireGame& g)
+{
+    return AllEmpty(g.stocks, g.stockCount) && AllEmpty(g.reserves, g.reserveCount) &&
+           AllRuns(g.stores, g.storeCount, 13, 13, &kovGroup::IsRunDownInSuit);
+}
+
+bool WonDownAlternating(kovSolitaireGame& g)
+{
+    return AllEmpty(g.stocks, g.stockCount) &&
+           AllRuns(g.stores, g.storeCount, 13, 13, &kovGroup::IsRunDownAltColour);
+}
+
+bool WonSameRank(kovSolitaireGame& g) { return AllOfOneRank(g.stores, g.storeCount, g.decks * 4); }
+
+bool WonSorted(kovSolitaireGame& g)
+{
+    for (int32_t i = 0; i < g.storeCount; ++i) {
+        const kovPile* pile = g.stores[i];
+        if (pile->baseRank < 1 || pile->baseRank > 13)
+            continue;
+        for (uint32_t k = 0; k < pile->GetCount(); ++k)
+            if (pile->CardAt(k)->faceDown ||
+                pile->CardAt(k)->GetRank() != static_cast<int32_t>(pile->baseRank))
+                return false;
+    }
+    return true;
+}
+
+bool WonTableau(kovSolitaireGame& g)
+{
+    return AllFullShaded(g.stores, g.storeCount, g.GetGraphics());
+}
+
+bool WonUpInSuit(kovSolitaireGame& g)
+{
+    return AllEmpty(g.stocks, g.stockCount) && AllEmpty(g.reserves, g.reserveCount) &&
+           AllRuns(g.stores, g.storeCount, 13, 1, &kovGroup::IsRunUpInSuit);
+}
+
+bool WonUpInSequence(kovSolitaireGame& g)
+{
+    AllFullShaded(g.stores, g.storeCount, g.GetGraphics());
+    return AllEmpty(g.stocks, g.stockCount) && AllEmpty(g.reserves, g.reserveCount) &&
+           AllRuns(g.stores, g.storeCount, 13, 0, &kovGroup::IsRunUpAnySuit);
+}
+
+bool WonPuzzle(kovSolitaireGame& g)
+{
+    const bool full = AllFullShaded(g.foundations, g.foundationCount, g.GetGraphics());
+    const int64_t size = int64_t(g.decks) * 4 - g.foundationCount;
+    return full && AllEmpty(g.stores, g.storeCount) &&
+           AllOfOneRank(g.reserves, g.reserveCount, size > 0 ? uint32_t(size) : 0);
+}
+
+bool WonBlockTen(kovSolitaireGame& g)
+{
+    if (!AllEmpty(g.stocks, g.stockCount))
+        return false;
+    for (int32_t i = 0; i < g.storeCount; ++i)
+        if (!g.stores[i]->IsEmpty() &&
+            (g.stores[i]->GetCount() != 1 || !g.stores[i]->TopCard()->IsTen()))
+            return false;
+    return true;
+}
+
+bool WonKingsInTheCorners(kovSolitaireGame& g)
+{
+    for (int32_t i = 0; i < g.storeCount; ++i) {
+        const kovPile* pile = g.stores[i];
+        if (pile->marker < 13 || pile->marker > 15)
+            continue;
+        const kovCard* top = pile->TopCard();
+        if (top == nullptr || top->GetRank() != static_cast<int32_t>(pile->marker) - 2)
+            return false;
+    }
+    return true;
+}
+
+bool WonKingsway(kovSolitaireGame& g)
+{
+    for (int32_t i = 0; i < g.storeCount; ++i)
+        if (g.stores[i]->GetCount() >= 2)
+            return false;
+    return true;
+}
+
+bool WonMarriage(kovSolitaireGame& g)
+{
+    if (!AllEmpty(g.stocks, g.stockCount) || g.storeCount < 2 || g.stores[0]->GetCount() != 1 ||
+        g.stores[1]->GetCount() != 1)
+        return false;
+    for (int32_t i = 2; i < g.storeCount; ++i)
+        if (!g.stores[i]->IsEmpty())
+            return false;
+    return true;
+}
+
+bool WonMaze(kovSolitaireGame& g)
 {
     int32_t start = -1;
-    for (int32_t i = 0; i < storeCount && start < 0; ++i)
-        if (stores[i]->BottomCard() != nullptr && stores[i]->BottomCard()->GetRank() == 2)
+    for (int32_t i = 0; i < g.storeCount && start < 0; ++i)
+        if (g.stores[i]->BottomCard() != nullptr && g.stores[i]->BottomCard()->GetRank() == 2)
             start = i;
     if (start < 0)
         return false;
     int32_t expected = 2;
     int32_t suit = 0;
-    for (int32_t k = 0; k < storeCount; ++k) {
-        const kovCard* card = stores[(start + k) % storeCount]->BottomCard();
+    for (int32_t k = 0; k < g.storeCount; ++k) {
+        const kovCard* card = g.stores[(start + k) % g.storeCount]->BottomCard();
         if (card == nullptr)
             continue;
         if (card->GetRank() != expected || (suit != 0 && card->GetSuit() != suit))
@@ -336,3 +268,116 @@ bool kovSolitaireGame::IsWonMaze()
     }
     return true;
 }
+
+bool WonOctave(kovSolitaireGame& g)
+{
+    const bool full = AllFullShaded(g.foundations, g.foundationCount, g.GetGraphics());
+    if (!full)
+        return false;
+    for (int32_t i = 0; i < g.storeCount; ++i)
+        if (g.stores[i]->GetCount() != 3 || !g.stores[i]->IsRunDownAltColour(0, 0))
+            return false;
+    return true;
+}
+
+bool WonQueens(kovSolitaireGame& g)
+{
+    for (int32_t i = 0; i < g.storeCount; ++i)
+        if (g.stores[i]->GetCount() != 1 || !g.stores[i]->TopCard()->IsQueen())
+            return false;
+    return true;
+}
+
+bool WonSpacesAndAces(kovSolitaireGame& g)
+{
+    return RowsComplete(g.stores, g.storeCount, g.cardCount, 1);
+}
+
+bool WonFoundationsOnly(kovSolitaireGame& g)
+{
+    return AllFullShaded(g.foundations, g.foundationCount, g.GetGraphics());
+}
+
+bool WonAllFoundations(kovSolitaireGame& g)
+{
+    return AllEmpty(g.stocks, g.stockCount) && AllEmpty(g.stores, g.storeCount) &&
+           AllEmpty(g.reserves, g.reserveCount) && AllEmpty(g.wastes, g.wasteCount);
+}
+
+// No goal, or one this program does not know: the foundations when there are any, else an
+// empty table.
+bool WonByDefault(kovSolitaireGame& g)
+{
+    return g.foundationCount > 0 ? WonFoundations(g) : WonDiscard(g);
+}
+
+struct WinTest {
+    kovGoal goal;
+    bool (*won)(kovSolitaireGame&);
+};
+
+constexpr WinTest kWinTests[] = {
+    {kovGoalDefault, WonByDefault},
+    {kovGoalFoundations, WonFoundations},
+    {kovGoalDiscard, WonDiscard},
+    {kovGoalWaste, WonWaste},
+    {kovGoalAcesUp, WonAcesUp},
+    {kovGoalGaps, WonGaps},
+    {kovGoalEmpty, WonEmpty},
+    {kovGoalEmptyStock, WonEmptyStock},
+    {kovGoalEmptyStockWaste, WonEmptyStockWaste},
+    {kovGoalDownInSuit, WonDownInSuit},
+    {kovGoalDownAlternating, WonDownAlternating},
+    {kovGoalSameRank, WonSameRank},
+    {kovGoalSorted, WonSorted},
+    {kovGoalTableau, WonTableau},
+    {kovGoalUpInSuit, WonUpInSuit},
+    {kovGoalUpInSequence, WonUpInSequence},
+    {kovGoalPuzzle, WonPuzzle},
+    {kovGoalBlockTen, WonBlockTen},
+    {kovGoalKingsInTheCorners, WonKingsInTheCorners},
+    {kovGoalKingsway, WonKingsway},
+    {kovGoalMarriage, WonMarriage},
+    {kovGoalMaze, WonMaze},
+    {kovGoalOctave, WonOctave},
+    {kovGoalQueens, WonQueens},
+    {kovGoalSpacesAndAces, WonSpacesAndAces},
+    {kovGoalFoundationsOnly, WonFoundationsOnly},
+    {kovGoalAllFoundations, WonAllFoundations},
+};
+
+static_assert(kovRowsIndexedByCode(kWinTests, &WinTest::goal, kovGoalLast));
+
+} // namespace
+
+bool kovSolitaireGame::IsGameWon()
+{
+    return kWinTests[goal <= kovGoalLast ? goal : kovGoalDefault].won(*this);
+}
+
+bool kovSolitaireGame::IsWonFoundations() { return WonFoundations(*this); }
+bool kovSolitaireGame::IsWonDiscard() { return WonDiscard(*this); }
+bool kovSolitaireGame::IsWonWaste() { return WonWaste(*this); }
+bool kovSolitaireGame::IsWonAcesUp() { return WonAcesUp(*this); }
+bool kovSolitaireGame::IsWonGaps() { return WonGaps(*this); }
+bool kovSolitaireGame::IsWonEmpty() { return WonEmpty(*this); }
+bool kovSolitaireGame::IsWonEmptyStock() { return WonEmptyStock(*this); }
+bool kovSolitaireGame::IsWonEmptyStockWaste() { return WonEmptyStockWaste(*this); }
+bool kovSolitaireGame::IsWonDownInSuit() { return WonDownInSuit(*this); }
+bool kovSolitaireGame::IsWonDownAlternating() { return WonDownAlternating(*this); }
+bool kovSolitaireGame::IsWonSameRank() { return WonSameRank(*this); }
+bool kovSolitaireGame::IsWonSorted() { return WonSorted(*this); }
+bool kovSolitaireGame::IsWonTableau() { return WonTableau(*this); }
+bool kovSolitaireGame::IsWonUpInSuit() { return WonUpInSuit(*this); }
+bool kovSolitaireGame::IsWonUpInSequence() { return WonUpInSequence(*this); }
+bool kovSolitaireGame::IsWonPuzzle() { return WonPuzzle(*this); }
+bool kovSolitaireGame::IsWonBlockTen() { return WonBlockTen(*this); }
+bool kovSolitaireGame::IsWonKingsInTheCorners() { return WonKingsInTheCorners(*this); }
+bool kovSolitaireGame::IsWonKingsway() { return WonKingsway(*this); }
+bool kovSolitaireGame::IsWonMarriage() { return WonMarriage(*this); }
+bool kovSolitaireGame::IsWonMaze() { return WonMaze(*this); }
+bool kovSolitaireGame::IsWonOctave() { return WonOctave(*this); }
+bool kovSolitaireGame::IsWonQueens() { return WonQueens(*this); }
+bool kovSolitaireGame::IsWonSpacesAndAces() { return WonSpacesAndAces(*this); }
+bool kovSolitaireGame::IsWonFoundationsOnly() { return WonFoundationsOnly(*this); }
+bool kovSolitaireGame::IsWonAllFoundations() { return WonAllFoundations(*this); }

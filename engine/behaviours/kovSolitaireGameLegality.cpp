@@ -20,9 +20,6 @@ namespace {
 
 enum class Verdict { Legal, Illegal, Pass };
 
-// The FORCE rule whose moves, recorded while the table view is suspended, replay unjudged.
-constexpr uint32_t kForceRemoveRankSet = 22;
-
 using Loc = kovLocation;
 
 bool NonEmpty(const kovPile* pile) { return pile != nullptr && !pile->IsEmpty(); }
@@ -866,15 +863,16 @@ bool kovSolitaireGame::IsMoveLegal(const kovMove& move)
     // Every rule below, special or generic, judges the card the record names.
     if (move.kind == kovMove::kCardsMove && !LeadsFromSource(move))
         return false;
-    if (legality >= kovLegalityFoundationSets && legality <= kovLegalityZodiac) {
+    if (legality >= kovLegalityFoundationSets && legality <= kovLegalityLast) {
         const Verdict verdict = Special(*this, move);
         if (verdict != Verdict::Pass)
             return verdict == Verdict::Legal;
         return kovSolitaireRules::IsMoveLegal(move);
     }
-    // The moves that rule records (a store's top card onto waste 0) replay unjudged: the
-    // generic rule would refuse them. Nothing else escapes the test during a replay.
-    if (force == kForceRemoveRankSet && graphics != nullptr && graphics->suspended &&
+    // The moves that the rank-set removal records while the table view is suspended (a store's
+    // top card onto waste 0) replay unjudged: the generic rule would refuse them. Nothing else
+    // escapes the test during a replay.
+    if (force == kovForceRemoveRankSet && graphics != nullptr && graphics->suspended &&
         move.kind == kovMove::kCardsMove && move.from.kind == Loc::kStore &&
         move.to.kind == Loc::kWaste && move.to.pile == 0) {
         const kovPile* store = PileAt(Loc::kStore, static_cast<int32_t>(move.from.pile));

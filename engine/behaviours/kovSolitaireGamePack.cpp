@@ -14,12 +14,6 @@
 
 #include <ctime>
 
-namespace {
-
-constexpr uint32_t kMethodMatchAll = 6;
-
-} // namespace
-
 int32_t kovSolitaireGame::CountCardsInPlay() const
 {
     if (deck == nullptr)
@@ -82,7 +76,7 @@ void kovSolitaireGame::FillPack(kovPile* pack)
         if (rank == kovRankNone)
             rank = kovRankAny;
         uint32_t wanted = 1;
-        if (dealMethod == kMethodMatchAll) {
+        if (dealMethod == kovDealMatchAll) {
             wanted = pile->startCount;
             if (wanted == 0)
                 continue;

@@ -112,87 +112,58 @@ int32_t RowRuns(kovStore* const* stores, int32_t storeCount, uint32_t cardCount,
     return score;
 }
 
-} // namespace
+// --- one score per scoring method ---------------------------------------------------------
 
-int32_t kovSolitaireGame::GetScore()
+int32_t FoundationsScore(kovSolitaireGame& g) { return Cards(g.foundations, g.foundationCount); }
+
+int32_t DiscardScore(kovSolitaireGame& g)
 {
-    switch (scoring) {
-        case kovScoreFoundations: return ScoreFoundations();
-        case kovScoreDiscard: return ScoreDiscard();
-        case kovScoreEmptyStock: return ScoreEmptyStock();
-        case kovScoreGaps: return ScoreGaps();
-        case kovScoreWaste: return ScoreWaste();
-        case kovScoreGolf: return ScoreGolf();
-        case kovScoreKingTut: return ScoreKingTut();
-        case kovScoreSpider: return ScoreSpider();
-        case kovScoreDownInSuit: return ScoreDownInSuit();
-        case kovScoreDownAlternating: return ScoreDownAlternating();
-        case kovScoreSameRank: return ScoreSameRank();
-        case kovScoreSorted: return ScoreSorted();
-        case kovScoreTableau: return ScoreTableau();
-        case kovScoreUpInSuit: return ScoreUpInSuit();
-        case kovScoreForwards: return ScoreForwards();
-        case kovScorePuzzle: return ScorePuzzle();
-        case kovScoreKingsInTheCorners: return ScoreKingsInTheCorners();
-        case kovScoreKingsway: return ScoreKingsway();
-        case kovScoreMarriage: return ScoreMarriage();
-        case kovScoreMaze: return ScoreMaze();
-        case kovScoreOctave: return ScoreOctave();
-        case kovScoreSpacesAndAces: return ScoreSpacesAndAces();
-        default: return foundationCount > 0 ? ScoreFoundations() : ScoreDiscard();
-    }
+    return static_cast<int32_t>(g.cardCount) - Cards(g.stocks, g.stockCount) -
+           Cards(g.foundations, g.foundationCount) - Cards(g.stores, g.storeCount) -
+           Cards(g.reserves, g.reserveCount) - Cards(g.wastes, g.wasteCount);
 }
 
-int32_t kovSolitaireGame::ScoreFoundations() { return Cards(foundations, foundationCount); }
-
-int32_t kovSolitaireGame::ScoreDiscard()
+int32_t EmptyStockScore(kovSolitaireGame& g)
 {
-    return static_cast<int32_t>(cardCount) - Cards(stocks, stockCount) -
-           Cards(foundations, foundationCount) - Cards(stores, storeCount) -
-           Cards(reserves, reserveCount) - Cards(wastes, wasteCount);
+    return static_cast<int32_t>(g.cardCount) - Cards(g.stocks, g.stockCount);
 }
 
-int32_t kovSolitaireGame::ScoreEmptyStock()
+int32_t GapsScore(kovSolitaireGame& g) { return RowRuns(g.stores, g.storeCount, g.cardCount, 2); }
+
+int32_t WasteScore(kovSolitaireGame& g) { return Cards(g.wastes, g.wasteCount); }
+
+int32_t GolfScore(kovSolitaireGame& g)
 {
-    return static_cast<int32_t>(cardCount) - Cards(stocks, stockCount);
+    return AllEmpty(g.stores, g.storeCount) ? static_cast<int32_t>(g.cardCount) : WasteScore(g);
 }
 
-int32_t kovSolitaireGame::ScoreGaps() { return RowRuns(stores, storeCount, cardCount, 2); }
-
-int32_t kovSolitaireGame::ScoreWaste() { return Cards(wastes, wasteCount); }
-
-int32_t kovSolitaireGame::ScoreGolf()
+int32_t KingTutScore(kovSolitaireGame& g)
 {
-    return AllEmpty(stores, storeCount) ? static_cast<int32_t>(cardCount) : ScoreWaste();
+    return AllEmpty(g.stores, g.storeCount) ? static_cast<int32_t>(g.cardCount) : DiscardScore(g);
 }
 
-int32_t kovSolitaireGame::ScoreKingTut()
+int32_t SpiderScore(kovSolitaireGame& g)
 {
-    return AllEmpty(stores, storeCount) ? static_cast<int32_t>(cardCount) : ScoreDiscard();
+    return FoundationsScore(g) + FaceUpPairs(g.stores, g.storeCount, PairRule::DownInSuit, 0);
 }
 
-int32_t kovSolitaireGame::ScoreSpider()
+int32_t DownInSuitScore(kovSolitaireGame& g)
 {
-    return ScoreFoundations() + FaceUpPairs(stores, storeCount, PairRule::DownInSuit, 0);
+    return FaceUpPairs(g.stores, g.storeCount, PairRule::DownInSuit, 13);
 }
 
-int32_t kovSolitaireGame::ScoreDownInSuit()
+int32_t DownAlternatingScore(kovSolitaireGame& g)
 {
-    return FaceUpPairs(stores, storeCount, PairRule::DownInSuit, 13);
+    return FaceUpPairs(g.stores, g.storeCount, PairRule::DownAlternating, 13);
 }
 
-int32_t kovSolitaireGame::ScoreDownAlternating()
-{
-    return FaceUpPairs(stores, storeCount, PairRule::DownAlternating, 13);
-}
+int32_t SameRankScore(kovSolitaireGame& g) { return MatchedRanks(g.stores, g.storeCount); }
 
-int32_t kovSolitaireGame::ScoreSameRank() { return MatchedRanks(stores, storeCount); }
-
-int32_t kovSolitaireGame::ScoreSorted()
+int32_t SortedScore(kovSolitaireGame& g)
 {
     int32_t score = 0;
-    for (int32_t i = 0; i < storeCount; ++i) {
-        const kovPile* pile = stores[i];
+    for (int32_t i = 0; i < g.storeCount; ++i) {
+        const kovPile* pile = g.stores[i];
         if (pile->baseRank < 1 || pile->baseRank > 13)
             continue;
         for (uint32_t k = 0; k < pile->GetCount(); ++k)
@@ -203,29 +174,29 @@ int32_t kovSolitaireGame::ScoreSorted()
     return score;
 }
 
-int32_t kovSolitaireGame::ScoreTableau() { return Cards(stores, storeCount); }
+int32_t TableauScore(kovSolitaireGame& g) { return Cards(g.stores, g.storeCount); }
 
-int32_t kovSolitaireGame::ScoreUpInSuit()
+int32_t UpInSuitScore(kovSolitaireGame& g)
 {
-    return FaceUpPairs(stores, storeCount, PairRule::UpInSuit, 1);
+    return FaceUpPairs(g.stores, g.storeCount, PairRule::UpInSuit, 1);
 }
 
-int32_t kovSolitaireGame::ScoreForwards()
+int32_t ForwardsScore(kovSolitaireGame& g)
 {
-    return AllEmpty(stocks, stockCount) ? ScoreDiscard() : ScoreTableau();
+    return AllEmpty(g.stocks, g.stockCount) ? DiscardScore(g) : TableauScore(g);
 }
 
-int32_t kovSolitaireGame::ScorePuzzle()
+int32_t PuzzleScore(kovSolitaireGame& g)
 {
-    return ScoreFoundations() + MatchedRanks(reserves, reserveCount);
+    return FoundationsScore(g) + MatchedRanks(g.reserves, g.reserveCount);
 }
 
-int32_t kovSolitaireGame::ScoreKingsInTheCorners()
+int32_t KingsInTheCornersScore(kovSolitaireGame& g)
 {
     int32_t score = 0;
-    for (int32_t i = 0; i < storeCount; ++i) {
-        const kovCard* top = stores[i]->TopCard();
-        const uint32_t marker = stores[i]->marker;
+    for (int32_t i = 0; i < g.storeCount; ++i) {
+        const kovCard* top = g.stores[i]->TopCard();
+        const uint32_t marker = g.stores[i]->marker;
         if (top != nullptr && marker >= 13 && marker <= 15 &&
             top->GetRank() == static_cast<int32_t>(marker) - 2)
             ++score;
@@ -233,36 +204,36 @@ int32_t kovSolitaireGame::ScoreKingsInTheCorners()
     return score;
 }
 
-int32_t kovSolitaireGame::ScoreKingsway()
+int32_t KingswayScore(kovSolitaireGame& g)
 {
-    for (int32_t i = 0; i < storeCount; ++i)
-        if (stores[i]->GetCount() >= 2)
-            return Cards(wastes, wasteCount) + Cards(reserves, reserveCount);
-    return static_cast<int32_t>(cardCount) - storeCount;
+    for (int32_t i = 0; i < g.storeCount; ++i)
+        if (g.stores[i]->GetCount() >= 2)
+            return Cards(g.wastes, g.wasteCount) + Cards(g.reserves, g.reserveCount);
+    return static_cast<int32_t>(g.cardCount) - g.storeCount;
 }
 
-int32_t kovSolitaireGame::ScoreMarriage()
+int32_t MarriageScore(kovSolitaireGame& g)
 {
-    bool won = AllEmpty(stocks, stockCount) && storeCount >= 2 && stores[0]->GetCount() == 1 &&
-               stores[1]->GetCount() == 1;
-    for (int32_t i = 2; i < storeCount && won; ++i)
-        won = stores[i]->IsEmpty();
-    return won ? static_cast<int32_t>(cardCount) : ScoreDiscard();
+    bool won = AllEmpty(g.stocks, g.stockCount) && g.storeCount >= 2 &&
+               g.stores[0]->GetCount() == 1 && g.stores[1]->GetCount() == 1;
+    for (int32_t i = 2; i < g.storeCount && won; ++i)
+        won = g.stores[i]->IsEmpty();
+    return won ? static_cast<int32_t>(g.cardCount) : DiscardScore(g);
 }
 
-int32_t kovSolitaireGame::ScoreMaze()
+int32_t MazeScore(kovSolitaireGame& g)
 {
     int32_t start = -1;
-    for (int32_t i = 0; i < storeCount && start < 0; ++i)
-        if (stores[i]->BottomCard() != nullptr && stores[i]->BottomCard()->GetRank() == 2)
+    for (int32_t i = 0; i < g.storeCount && start < 0; ++i)
+        if (g.stores[i]->BottomCard() != nullptr && g.stores[i]->BottomCard()->GetRank() == 2)
             start = i;
     if (start < 0)
         return 0;
     int32_t expected = 2;
     int32_t suit = 0;
     int32_t score = 0;
-    for (int32_t k = 0; k < storeCount; ++k) {
-        const kovCard* card = stores[(start + k) % storeCount]->BottomCard();
+    for (int32_t k = 0; k < g.storeCount; ++k) {
+        const kovCard* card = g.stores[(start + k) % g.storeCount]->BottomCard();
         if (card == nullptr)
             continue;
         if (card->GetRank() != expected || (suit != 0 && card->GetSuit() != suit))
@@ -279,11 +250,11 @@ int32_t kovSolitaireGame::ScoreMaze()
     return score;
 }
 
-int32_t kovSolitaireGame::ScoreOctave()
+int32_t OctaveScore(kovSolitaireGame& g)
 {
-    int32_t score = ScoreFoundations();
-    for (int32_t i = 0; i < storeCount; ++i) {
-        const kovPile* pile = stores[i];
+    int32_t score = FoundationsScore(g);
+    for (int32_t i = 0; i < g.storeCount; ++i) {
+        const kovPile* pile = g.stores[i];
         const uint32_t n = pile->GetCount();
         if (n >= 1 && n <= 3 && pile->BottomCard()->IsKing() && pile->IsRunDownAltColour(0, 0))
             score += static_cast<int32_t>(n);
@@ -291,4 +262,77 @@ int32_t kovSolitaireGame::ScoreOctave()
     return score;
 }
 
-int32_t kovSolitaireGame::ScoreSpacesAndAces() { return RowRuns(stores, storeCount, cardCount, 1); }
+int32_t SpacesAndAcesScore(kovSolitaireGame& g)
+{
+    return RowRuns(g.stores, g.storeCount, g.cardCount, 1);
+}
+
+// No scoring method, or one this program does not know: the foundations when there are any,
+// else the cards gone from the table.
+int32_t DefaultScore(kovSolitaireGame& g)
+{
+    return g.foundationCount > 0 ? FoundationsScore(g) : DiscardScore(g);
+}
+
+struct ScoreRule {
+    kovScoring scoring;
+    int32_t (*score)(kovSolitaireGame&);
+};
+
+constexpr ScoreRule kScoreRules[] = {
+    {kovScoreDefault, DefaultScore},
+    {kovScoreFoundations, FoundationsScore},
+    {kovScoreDiscard, DiscardScore},
+    {kovScoreEmptyStock, EmptyStockScore},
+    {kovScoreGaps, GapsScore},
+    {kovScoreWaste, WasteScore},
+    {kovScoreGolf, GolfScore},
+    {kovScoreKingTut, KingTutScore},
+    {kovScoreSpider, SpiderScore},
+    {kovScoreDownInSuit, DownInSuitScore},
+    {kovScoreDownAlternating, DownAlternatingScore},
+    {kovScoreSameRank, SameRankScore},
+    {kovScoreSorted, SortedScore},
+    {kovScoreTableau, TableauScore},
+    {kovScoreUpInSuit, UpInSuitScore},
+    {kovScoreForwards, ForwardsScore},
+    {kovScorePuzzle, PuzzleScore},
+    {kovScoreKingsInTheCorners, KingsInTheCornersScore},
+    {kovScoreKingsway, KingswayScore},
+    {kovScoreMarriage, MarriageScore},
+    {kovScoreMaze, MazeScore},
+    {kovScoreOctave, OctaveScore},
+    {kovScoreSpacesAndAces, SpacesAndAcesScore},
+};
+
+static_assert(kovRowsIndexedByCode(kScoreRules, &ScoreRule::scoring, kovScoreLast));
+
+} // namespace
+
+int32_t kovSolitaireGame::GetScore()
+{
+    return kScoreRules[scoring <= kovScoreLast ? scoring : kovScoreDefault].score(*this);
+}
+
+int32_t kovSolitaireGame::ScoreFoundations() { return FoundationsScore(*this); }
+int32_t kovSolitaireGame::ScoreDiscard() { return DiscardScore(*this); }
+int32_t kovSolitaireGame::ScoreEmptyStock() { return EmptyStockScore(*this); }
+int32_t kovSolitaireGame::ScoreGaps() { return GapsScore(*this); }
+int32_t kovSolitaireGame::ScoreWaste() { return WasteScore(*this); }
+int32_t kovSolitaireGame::ScoreGolf() { return GolfScore(*this); }
+int32_t kovSolitaireGame::ScoreKingTut() { return KingTutScore(*this); }
+int32_t kovSolitaireGame::ScoreSpider() { return SpiderScore(*this); }
+int32_t kovSolitaireGame::ScoreDownInSuit() { return DownInSuitScore(*this); }
+int32_t kovSolitaireGame::ScoreDownAlternating() { return DownAlternatingScore(*this); }
+int32_t kovSolitaireGame::ScoreSameRank() { return SameRankScore(*this); }
+int32_t kovSolitaireGame::ScoreSorted() { return SortedScore(*this); }
+int32_t kovSolitaireGame::ScoreTableau() { return TableauScore(*this); }
+int32_t kovSolitaireGame::ScoreUpInSuit() { return UpInSuitScore(*this); }
+int32_t kovSolitaireGame::ScoreForwards() { return ForwardsScore(*this); }
+int32_t kovSolitaireGame::ScorePuzzle() { return PuzzleScore(*this); }
+int32_t kovSolitaireGame::ScoreKingsInTheCorners() { return KingsInTheCornersScore(*this); }
+int32_t kovSolitaireGame::ScoreKingsway() { return KingswayScore(*this); }
+int32_t kovSolitaireGame::ScoreMarriage() { return MarriageScore(*this); }
+int32_t kovSolitaireGame::ScoreMaze() { return MazeScore(*this); }
+int32_t kovSolitaireGame::ScoreOctave() { return OctaveScore(*this); }
+int32_t kovSolitaireGame::ScoreSpacesAndAces() { return SpacesAndAcesScore(*this); }

@@ -4,7 +4,25 @@
 // tables, the reader, the checker and the behaviours all name a code from this one definition.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+// Whether a dispatch table holds one row for each code from 0 to `last`, every row at its own
+// code's index, so that a code finds its row by indexing.
+template <class Row, size_t N, class Code>
+constexpr bool kovRowsIndexedByCode(const Row (&rows)[N], Code Row::*code, uint32_t last)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (static_cast<size_t>(rows[i].*code) != i)
+            return false;
+    return N == static_cast<size_t>(last) + 1;
+}
+
+// How the pack is shuffled (the CARDS element's shuffle).
+enum kovShuffle : uint32_t {
+    kovShuffleRandom = 0,
+    kovShuffleNumbered = 1, // the numbered deals: deal n is the same pack everywhere
+};
 
 enum kovDealMethod : uint32_t {
     kovDealDefault = 0,
@@ -89,6 +107,7 @@ enum kovGoal : uint32_t {
     kovGoalSpacesAndAces = 24,
     kovGoalFoundationsOnly = 25,
     kovGoalAllFoundations = 26,
+    kovGoalLast = kovGoalAllFoundations,
 };
 
 enum kovScoring : uint32_t {
@@ -115,6 +134,7 @@ enum kovScoring : uint32_t {
     kovScoreMaze = 20,
     kovScoreOctave = 21,
     kovScoreSpacesAndAces = 22,
+    kovScoreLast = kovScoreSpacesAndAces,
 };
 
 enum kovUpdateRule : uint32_t {
@@ -202,6 +222,7 @@ enum kovLegalityRule : uint32_t {
     kovLegalityTwistyThirteens = 44,
     kovLegalityVirginiaReel = 45,
     kovLegalityZodiac = 46,
+    kovLegalityLast = kovLegalityZodiac,
 };
 
 enum kovKludge : uint32_t {
@@ -265,6 +286,7 @@ enum kovAutoPlayType : uint32_t {
     kovAutoPlayWholeSuit = 3,
     kovAutoPlayWholeSequence = 4,
     kovAutoPlayReserves = 5,
+    kovAutoPlayLast = kovAutoPlayReserves,
 };
 
 // The compulsory housekeeping after a move (the FORCE element's action).
@@ -402,3 +424,36 @@ enum kovAction : uint32_t {
     kovActionMatchConsecutive = 86,
     kovActionForceMove = 87,
 };
+
+// A pairing rule is the pile action that runs it: both names stand for one number.
+static_assert(kovPairMatchRank == static_cast<uint32_t>(kovActionMatchRank));
+static_assert(kovPairMatch13 == static_cast<uint32_t>(kovActionMatch13));
+static_assert(kovPairMatch14 == static_cast<uint32_t>(kovActionMatch14));
+static_assert(kovPairMatch15 == static_cast<uint32_t>(kovActionMatch15));
+static_assert(kovPairMatchNear == static_cast<uint32_t>(kovActionMatchNear));
+static_assert(kovPairCompareSuit == static_cast<uint32_t>(kovActionCompareSuit));
+static_assert(kovPairMatchSuitOrRank == static_cast<uint32_t>(kovActionMatchSuitOrRank));
+static_assert(kovPairMatch10 == static_cast<uint32_t>(kovActionMatch10));
+static_assert(kovPairMatchElevens == static_cast<uint32_t>(kovActionMatchElevens));
+static_assert(kovPairRevealMatchRank == static_cast<uint32_t>(kovActionRevealMatchRank));
+static_assert(kovPairMatch15Aces == static_cast<uint32_t>(kovActionMatch15Aces));
+static_assert(kovPairMatchAdjacent == static_cast<uint32_t>(kovActionMatchAdjacent));
+static_assert(kovPairMatchExit == static_cast<uint32_t>(kovActionMatchExit));
+static_assert(kovPairMatch10Pairs == static_cast<uint32_t>(kovActionMatch10Pairs));
+static_assert(kovPairGroupFifteens == static_cast<uint32_t>(kovActionGroupFifteens));
+static_assert(kovPairMatch13Pairs == static_cast<uint32_t>(kovActionMatch13Pairs));
+static_assert(kovPairMatchBlockTen == static_cast<uint32_t>(kovActionMatchBlockTen));
+static_assert(kovPairMatchMarriage == static_cast<uint32_t>(kovActionMatchMarriage));
+static_assert(kovPairMatchRankOrDealTableau ==
+              static_cast<uint32_t>(kovActionMatchRankOrDealTableau));
+static_assert(kovPairGroupEighteens == static_cast<uint32_t>(kovActionGroupEighteens));
+static_assert(kovPairMatch13OrDealStock == static_cast<uint32_t>(kovActionMatch13OrDealStock));
+static_assert(kovPairMatchDozen == static_cast<uint32_t>(kovActionMatchDozen));
+static_assert(kovPairMatchNines == static_cast<uint32_t>(kovActionMatchNines));
+static_assert(kovPairMatchTens == static_cast<uint32_t>(kovActionMatchTens));
+static_assert(kovPairMatchSeventeens == static_cast<uint32_t>(kovActionMatchSeventeens));
+static_assert(kovPairMatchSixteens == static_cast<uint32_t>(kovActionMatchSixteens));
+static_assert(kovPairMatch14OrFillSpace == static_cast<uint32_t>(kovActionMatch14OrFillSpace));
+static_assert(kovPairMatchBackwards == static_cast<uint32_t>(kovActionMatchBackwards));
+static_assert(kovPairMatchRankAndColor == static_cast<uint32_t>(kovActionMatchRankAndColor));
+static_assert(kovPairMatchConsecutive == static_cast<uint32_t>(kovActionMatchConsecutive));

@@ -1,5 +1,9 @@
 #include "engine/model/kovKeywordTable.h"
 
+#include "engine/model/kovBehaviourCodes.h"
+
+#include <iterator>
+
 namespace {
 unsigned char LowerAscii(unsigned char c)
 {
@@ -10,61 +14,61 @@ unsigned char LowerAscii(unsigned char c)
     const kovKeywordTable kovKeywordTable::member(name, rows, sizeof(rows) / sizeof(rows[0]),      \
                                                   fallback)
 
-const kovKeyword kGoal[] = {
-    {"foundations", 1, 0},
-    {"discard", 2, 0},
-    {"waste", 3, 0},
-    {"acesup", 4, 0},
-    {"gaps", 5, 0},
-    {"empty", 6, 0},
-    {"emptystock", 7, 0},
-    {"emptystockwaste", 8, 0},
-    {"downinsuit", 9, 0},
-    {"downalternating", 10, 0},
-    {"samerank", 11, 0},
-    {"sorted", 12, 0},
-    {"tableau", 13, 0},
-    {"upinsuit", 14, 0},
-    {"upinsequence", 15, 0},
-    {"puzzle", 16, 0},
-    {"blockten", 17, 0},
-    {"kingsinthecorners", 18, 0},
-    {"kingsway", 19, 0},
-    {"marriage", 20, 0},
-    {"maze", 21, 0},
-    {"octave", 22, 0},
-    {"queens", 23, 0},
-    {"spacesandaces", 24, 0},
-    {"foundationsonly", 25, 0},
-    {"allfoundations", 26, 0},
+constexpr kovKeyword kGoal[] = {
+    {"foundations", kovGoalFoundations, 0},
+    {"discard", kovGoalDiscard, 0},
+    {"waste", kovGoalWaste, 0},
+    {"acesup", kovGoalAcesUp, 0},
+    {"gaps", kovGoalGaps, 0},
+    {"empty", kovGoalEmpty, 0},
+    {"emptystock", kovGoalEmptyStock, 0},
+    {"emptystockwaste", kovGoalEmptyStockWaste, 0},
+    {"downinsuit", kovGoalDownInSuit, 0},
+    {"downalternating", kovGoalDownAlternating, 0},
+    {"samerank", kovGoalSameRank, 0},
+    {"sorted", kovGoalSorted, 0},
+    {"tableau", kovGoalTableau, 0},
+    {"upinsuit", kovGoalUpInSuit, 0},
+    {"upinsequence", kovGoalUpInSequence, 0},
+    {"puzzle", kovGoalPuzzle, 0},
+    {"blockten", kovGoalBlockTen, 0},
+    {"kingsinthecorners", kovGoalKingsInTheCorners, 0},
+    {"kingsway", kovGoalKingsway, 0},
+    {"marriage", kovGoalMarriage, 0},
+    {"maze", kovGoalMaze, 0},
+    {"octave", kovGoalOctave, 0},
+    {"queens", kovGoalQueens, 0},
+    {"spacesandaces", kovGoalSpacesAndAces, 0},
+    {"foundationsonly", kovGoalFoundationsOnly, 0},
+    {"allfoundations", kovGoalAllFoundations, 0},
 };
 
-const kovKeyword kScoring[] = {
-    {"foundations", 1, 0},
-    {"discard", 2, 0},
-    {"emptystock", 3, 0},
-    {"gaps", 4, 0},
-    {"waste", 5, 0},
-    {"golf", 6, 0},
-    {"kingtut", 7, 0},
-    {"spider", 8, 0},
-    {"downinsuit", 9, 0},
-    {"downalternating", 10, 0},
-    {"samerank", 11, 0},
-    {"sorted", 12, 0},
-    {"tableau", 13, 0},
-    {"upinsuit", 14, 0},
-    {"forwards", 15, 0},
-    {"puzzle", 16, 0},
-    {"kingsinthecorners", 17, 0},
-    {"kingsway", 18, 0},
-    {"marriage", 19, 0},
-    {"maze", 20, 0},
-    {"octave", 21, 0},
-    {"spacesandaces", 22, 0},
+constexpr kovKeyword kScoring[] = {
+    {"foundations", kovScoreFoundations, 0},
+    {"discard", kovScoreDiscard, 0},
+    {"emptystock", kovScoreEmptyStock, 0},
+    {"gaps", kovScoreGaps, 0},
+    {"waste", kovScoreWaste, 0},
+    {"golf", kovScoreGolf, 0},
+    {"kingtut", kovScoreKingTut, 0},
+    {"spider", kovScoreSpider, 0},
+    {"downinsuit", kovScoreDownInSuit, 0},
+    {"downalternating", kovScoreDownAlternating, 0},
+    {"samerank", kovScoreSameRank, 0},
+    {"sorted", kovScoreSorted, 0},
+    {"tableau", kovScoreTableau, 0},
+    {"upinsuit", kovScoreUpInSuit, 0},
+    {"forwards", kovScoreForwards, 0},
+    {"puzzle", kovScorePuzzle, 0},
+    {"kingsinthecorners", kovScoreKingsInTheCorners, 0},
+    {"kingsway", kovScoreKingsway, 0},
+    {"marriage", kovScoreMarriage, 0},
+    {"maze", kovScoreMaze, 0},
+    {"octave", kovScoreOctave, 0},
+    {"spacesandaces", kovScoreSpacesAndAces, 0},
 };
 
-const kovKeyword kCardType[] = {
+constexpr kovKeyword kCardType[] = {
     {"onesuit", kovCardOneSuit, 0},
     {"twosuits", kovCardTwoSuits, 0},
     {"chinese", kovCardThreeSuits, 0},
@@ -75,246 +79,305 @@ const kovKeyword kCardType[] = {
     {"amazons", kovCardAmazons, 0},
 };
 
-const kovKeyword kShuffle[] = {
-    {"freecell", 1, 0},
+constexpr kovKeyword kShuffle[] = {
+    {"freecell", kovShuffleNumbered, 0},
 };
 
-const kovKeyword kDealMethod[] = {
-    {"broad", 1, 0},          {"deep", 2, 0},           {"reverse", 3, 0},
-    {"grow", 4, 0},           {"base", 5, 0},           {"matchall", 6, 0},
-    {"downfirst", 7, 0},      {"autobase", 8, 0},       {"autofill", 9, 0},
-    {"autorow", 10, 0},       {"autorowfill", 11, 0},   {"dummy", 12, 0},
-    {"revealtop", 13, 0},     {"splitdeck", 14, 0},     {"yukon", 15, 0},
-    {"nestor", 16, 0},        {"alliance", 17, 0},      {"annodomini", 18, 0},
-    {"archway", 19, 0},       {"bakersdozen", 20, 0},   {"brisbane", 21, 0},
-    {"citadel", 22, 0},       {"cloverleaf", 23, 0},    {"doublefives", 24, 0},
-    {"doubleorquits", 25, 0}, {"exit", 26, 0},          {"fiveanddiamond", 27, 0},
-    {"floradora", 28, 0},     {"frog", 29, 0},          {"hypotenuse", 30, 0},
-    {"intelligence", 31, 0},  {"interregnum", 32, 0},   {"kings", 33, 0},
-    {"marriage", 34, 0},      {"microbe", 35, 0},       {"nationale", 36, 0},
-    {"needle", 37, 0},        {"numeration", 38, 0},    {"openpeek", 39, 0},
-    {"primeminister", 40, 0}, {"princeserg", 41, 0},    {"rightandleft", 42, 0},
-    {"rittenhouse", 43, 0},   {"samara", 44, 0},        {"seniorwrangler", 45, 0},
-    {"speculation", 46, 0},   {"suityourself", 47, 0},  {"suspenseful", 48, 0},
-    {"thatcher", 49, 0},      {"thirteenpacks", 50, 0},
+constexpr kovKeyword kDealMethod[] = {
+    {"broad", kovDealBroad, 0},
+    {"deep", kovDealDeep, 0},
+    {"reverse", kovDealReverse, 0},
+    {"grow", kovDealGrow, 0},
+    {"base", kovDealBase, 0},
+    {"matchall", kovDealMatchAll, 0},
+    {"downfirst", kovDealDownFirst, 0},
+    {"autobase", kovDealAutoBase, 0},
+    {"autofill", kovDealAutoFill, 0},
+    {"autorow", kovDealAutoRow, 0},
+    {"autorowfill", kovDealAutoRowFill, 0},
+    {"dummy", kovDealDummy, 0},
+    {"revealtop", kovDealRevealTop, 0},
+    {"splitdeck", kovDealSplitDeck, 0},
+    {"yukon", kovDealYukon, 0},
+    {"nestor", kovDealNestor, 0},
+    {"alliance", kovDealAlliance, 0},
+    {"annodomini", kovDealAnnoDomini, 0},
+    {"archway", kovDealArchway, 0},
+    {"bakersdozen", kovDealBakersDozen, 0},
+    {"brisbane", kovDealBrisbane, 0},
+    {"citadel", kovDealCitadel, 0},
+    {"cloverleaf", kovDealCloverleaf, 0},
+    {"doublefives", kovDealDoubleFives, 0},
+    {"doubleorquits", kovDealDoubleOrQuits, 0},
+    {"exit", kovDealExit, 0},
+    {"fiveanddiamond", kovDealFiveAndDiamond, 0},
+    {"floradora", kovDealFloradora, 0},
+    {"frog", kovDealFrog, 0},
+    {"hypotenuse", kovDealHypotenuse, 0},
+    {"intelligence", kovDealIntelligence, 0},
+    {"interregnum", kovDealInterregnum, 0},
+    {"kings", kovDealKings, 0},
+    {"marriage", kovDealMarriage, 0},
+    {"microbe", kovDealMicrobe, 0},
+    {"nationale", kovDealNationale, 0},
+    {"needle", kovDealNeedle, 0},
+    {"numeration", kovDealNumeration, 0},
+    {"openpeek", kovDealOpenPeek, 0},
+    {"primeminister", kovDealPrimeMinister, 0},
+    {"princeserg", kovDealPrinceSerg, 0},
+    {"rightandleft", kovDealRightAndLeft, 0},
+    {"rittenhouse", kovDealRittenhouse, 0},
+    {"samara", kovDealSamara, 0},
+    {"seniorwrangler", kovDealSeniorWrangler, 0},
+    {"speculation", kovDealSpeculation, 0},
+    {"suityourself", kovDealSuitYourself, 0},
+    {"suspenseful", kovDealSuspenseful, 0},
+    {"thatcher", kovDealThatcher, 0},
+    {"thirteenpacks", kovDealThirteenPacks, 0},
 };
 
 // Codes 8 and 21 have no keyword.
-const kovKeyword kAction[] = {
-    {"redealtableau", 1, 0},
-    {"redealfans", 2, 0},
-    {"redealcruel", 3, 0},
-    {"redealperseverance", 4, 0},
-    {"redealgaps", 5, 0},
-    {"redealmontana", 6, 0},
-    {"redealsthelena", 7, 0},
-    {"refreshstock", 9, 0},
-    {"refreshstockfromreservewaste", 10, 0},
-    {"refreshstockfromtableau", 11, 0},
-    {"refreshstockfromtableaupiles", 12, 0},
-    {"dealstocktowaste", 13, 0},
-    {"dealstocktowasterush", 14, 0},
-    {"dealstocktoreservetowaste", 15, 0},
-    {"dealstocktotableau", 16, 0},
-    {"dealstocktoreserve", 17, 0},
-    {"dealspider", 18, 0},
-    {"dealfivepiles", 19, 0},
-    {"dealvirginiareel", 20, 0},
-    {"movecardtotop", 22, 0},
-    {"matchrank", 23, 0},
-    {"match13", 24, 0},
-    {"match14", 25, 0},
-    {"match15", 26, 0},
-    {"matchnear", 27, 0},
-    {"comparesuit", 28, 0},
-    {"redealintelligence", 29, 0},
-    {"redealcrescent", 30, 0},
-    {"redealsevenbyseven", 31, 0},
-    {"fillmontecarlo", 32, 0},
-    {"openpack", 33, 0},
-    {"refreshstocktournament", 34, 0},
-    {"dealstocktotableau2", 35, 0},
-    {"dealstocktotableau3", 36, 0},
-    {"dealstocktotableau4", 37, 0},
-    {"dealstocktospace", 38, 0},
-    {"dealstocktononspace", 39, 0},
-    {"dealalgerian", 40, 0},
-    {"matchsuitorrank", 41, 0},
-    {"match10", 42, 0},
-    {"matchelevens", 43, 0},
-    {"revealmatchrank", 44, 0},
-    {"dealstocktoreserverepeat", 45, 0},
-    {"redealrainbow", 46, 0},
-    {"redealseniorwrangler", 47, 0},
-    {"dealdoublefives", 48, 0},
-    {"fillfourteens", 49, 0},
-    {"match15aces", 50, 0},
-    {"matchadjacent", 51, 0},
-    {"movecardtobottom", 52, 0},
-    {"matchexit", 53, 0},
-    {"dealcone", 54, 0},
-    {"refreshstockfromtableaureverse", 55, 0},
-    {"dealamazons", 56, 0},
-    {"reveal", 57, 0},
-    {"dealkingsway", 58, 0},
-    {"match10pairs", 59, 0},
-    {"groupfifteens", 60, 0},
-    {"refreshstockfromreserves", 61, 0},
-    {"match13pairs", 62, 0},
-    {"matchblockten", 63, 0},
-    {"matchmarriage", 64, 0},
-    {"matchrankordealtableau", 65, 0},
-    {"dealstocktosamewaste", 66, 0},
-    {"dealmatrimony", 67, 0},
-    {"dealsaliclaw", 68, 0},
-    {"reveallastchance", 69, 0},
-    {"groupeighteens", 70, 0},
-    {"match13ordealstock", 71, 0},
-    {"refreshstockfromwastes", 72, 0},
-    {"matchdozen", 73, 0},
-    {"matchnines", 74, 0},
-    {"matchtens", 75, 0},
-    {"matchseventeens", 76, 0},
-    {"matchsixteens", 77, 0},
-    {"match14orfillspace", 78, 0},
-    {"redealripple", 79, 0},
-    {"matchbackwards", 80, 0},
-    {"dealstocktotableaureserve", 81, 0},
-    {"refreshstockfromreservetableau", 82, 0},
-    {"redealdemonfan", 83, 0},
-    {"dealstocktononbase", 84, 0},
-    {"matchrankandcolor", 85, 0},
-    {"matchconsecutive", 86, 0},
-    {"forcemove", 87, 0},
+constexpr kovKeyword kAction[] = {
+    {"redealtableau", kovActionRedealTableau, 0},
+    {"redealfans", kovActionRedealFans, 0},
+    {"redealcruel", kovActionRedealCruel, 0},
+    {"redealperseverance", kovActionRedealPerseverance, 0},
+    {"redealgaps", kovActionRedealGaps, 0},
+    {"redealmontana", kovActionRedealMontana, 0},
+    {"redealsthelena", kovActionRedealStHelena, 0},
+    {"refreshstock", kovActionRefreshStock, 0},
+    {"refreshstockfromreservewaste", kovActionRefreshStockFromReserveWaste, 0},
+    {"refreshstockfromtableau", kovActionRefreshStockFromTableau, 0},
+    {"refreshstockfromtableaupiles", kovActionRefreshStockFromTableauPiles, 0},
+    {"dealstocktowaste", kovActionDealStockToWaste, 0},
+    {"dealstocktowasterush", kovActionDealStockToWasteRush, 0},
+    {"dealstocktoreservetowaste", kovActionDealStockToReserveToWaste, 0},
+    {"dealstocktotableau", kovActionDealStockToTableau, 0},
+    {"dealstocktoreserve", kovActionDealStockToReserve, 0},
+    {"dealspider", kovActionDealSpider, 0},
+    {"dealfivepiles", kovActionDealFivePiles, 0},
+    {"dealvirginiareel", kovActionDealVirginiaReel, 0},
+    {"movecardtotop", kovActionMoveCardToTop, 0},
+    {"matchrank", kovActionMatchRank, 0},
+    {"match13", kovActionMatch13, 0},
+    {"match14", kovActionMatch14, 0},
+    {"match15", kovActionMatch15, 0},
+    {"matchnear", kovActionMatchNear, 0},
+    {"comparesuit", kovActionCompareSuit, 0},
+    {"redealintelligence", kovActionRedealIntelligence, 0},
+    {"redealcrescent", kovActionRedealCrescent, 0},
+    {"redealsevenbyseven", kovActionRedealSevenBySeven, 0},
+    {"fillmontecarlo", kovActionFillMonteCarlo, 0},
+    {"openpack", kovActionOpenPack, 0},
+    {"refreshstocktournament", kovActionRefreshStockTournament, 0},
+    {"dealstocktotableau2", kovActionDealStockToTableau2, 0},
+    {"dealstocktotableau3", kovActionDealStockToTableau3, 0},
+    {"dealstocktotableau4", kovActionDealStockToTableau4, 0},
+    {"dealstocktospace", kovActionDealStockToSpace, 0},
+    {"dealstocktononspace", kovActionDealStockToNonSpace, 0},
+    {"dealalgerian", kovActionDealAlgerian, 0},
+    {"matchsuitorrank", kovActionMatchSuitOrRank, 0},
+    {"match10", kovActionMatch10, 0},
+    {"matchelevens", kovActionMatchElevens, 0},
+    {"revealmatchrank", kovActionRevealMatchRank, 0},
+    {"dealstocktoreserverepeat", kovActionDealStockToReserveRepeat, 0},
+    {"redealrainbow", kovActionRedealRainbow, 0},
+    {"redealseniorwrangler", kovActionRedealSeniorWrangler, 0},
+    {"dealdoublefives", kovActionDealDoubleFives, 0},
+    {"fillfourteens", kovActionFillFourteens, 0},
+    {"match15aces", kovActionMatch15Aces, 0},
+    {"matchadjacent", kovActionMatchAdjacent, 0},
+    {"movecardtobottom", kovActionMoveCardToBottom, 0},
+    {"matchexit", kovActionMatchExit, 0},
+    {"dealcone", kovActionDealCone, 0},
+    {"refreshstockfromtableaureverse", kovActionRefreshStockFromTableauReverse, 0},
+    {"dealamazons", kovActionDealAmazons, 0},
+    {"reveal", kovActionReveal, 0},
+    {"dealkingsway", kovActionDealKingsway, 0},
+    {"match10pairs", kovActionMatch10Pairs, 0},
+    {"groupfifteens", kovActionGroupFifteens, 0},
+    {"refreshstockfromreserves", kovActionRefreshStockFromReserves, 0},
+    {"match13pairs", kovActionMatch13Pairs, 0},
+    {"matchblockten", kovActionMatchBlockTen, 0},
+    {"matchmarriage", kovActionMatchMarriage, 0},
+    {"matchrankordealtableau", kovActionMatchRankOrDealTableau, 0},
+    {"dealstocktosamewaste", kovActionDealStockToSameWaste, 0},
+    {"dealmatrimony", kovActionDealMatrimony, 0},
+    {"dealsaliclaw", kovActionDealSaliclaw, 0},
+    {"reveallastchance", kovActionRevealLastChance, 0},
+    {"groupeighteens", kovActionGroupEighteens, 0},
+    {"match13ordealstock", kovActionMatch13OrDealStock, 0},
+    {"refreshstockfromwastes", kovActionRefreshStockFromWastes, 0},
+    {"matchdozen", kovActionMatchDozen, 0},
+    {"matchnines", kovActionMatchNines, 0},
+    {"matchtens", kovActionMatchTens, 0},
+    {"matchseventeens", kovActionMatchSeventeens, 0},
+    {"matchsixteens", kovActionMatchSixteens, 0},
+    {"match14orfillspace", kovActionMatch14OrFillSpace, 0},
+    {"redealripple", kovActionRedealRipple, 0},
+    {"matchbackwards", kovActionMatchBackwards, 0},
+    {"dealstocktotableaureserve", kovActionDealStockToTableauReserve, 0},
+    {"refreshstockfromreservetableau", kovActionRefreshStockFromReserveTableau, 0},
+    {"redealdemonfan", kovActionRedealDemonFan, 0},
+    {"dealstocktononbase", kovActionDealStockToNonBase, 0},
+    {"matchrankandcolor", kovActionMatchRankAndColor, 0},
+    {"matchconsecutive", kovActionMatchConsecutive, 0},
+    {"forcemove", kovActionForceMove, 0},
 };
 
-// An AUTOPLAY element without a known type still switches automatic play on (code 1).
-const kovKeyword kAutoPlay[] = {
-    {"none", 0, 0},          {"balanced", 2, 0}, {"wholesuit", 3, 0},
-    {"wholesequence", 4, 0}, {"reserves", 5, 0},
+// An AUTOPLAY element without a known type still switches plain automatic play on.
+constexpr kovKeyword kAutoPlay[] = {
+    {"none", kovAutoPlayNone, 0},           {"balanced", kovAutoPlayBalanced, 0},
+    {"wholesuit", kovAutoPlayWholeSuit, 0}, {"wholesequence", kovAutoPlayWholeSequence, 0},
+    {"reserves", kovAutoPlayReserves, 0},
 };
 
-const kovKeyword kForce[] = {
-    {"revealtopcard", 1, 0},
-    {"revealtopreserve", 2, 0},
-    {"revealtableaurow", 3, 0},
-    {"fillspacefromreserve", 4, 0},
-    {"fillspacefromreservereveal", 5, 0},
-    {"fillspacefromstock", 6, 0},
-    {"fillspacefromstock2", 7, 0},
-    {"fillspacefromstock3", 8, 0},
-    {"fillspacefromstock4", 9, 0},
-    {"fillspacefromstockwaste", 10, 0},
-    {"fillspacefromwaste", 11, 0},
-    {"fillspacefromwastestock", 12, 0},
-    {"fillspacefromwastestock4", 13, 0},
-    {"fillspacefromwastestock6", 14, 0},
-    {"fillspacefromstockandreveal", 15, 0},
-    {"fillspacefromstockwasteandreveal", 16, 0},
-    {"fillreservefromwastestock", 17, 0},
-    {"fillreservefromstockwaste", 18, 0},
-    {"fillreservefromstock", 19, 0},
-    {"movetableauleft", 20, 0},
-    {"movetableauright", 21, 0},
-    {"removerankset", 22, 0},
-    {"britishconstitution", 23, 0},
-    {"clock", 24, 0},
-    {"fort", 25, 0},
-    {"foursome", 26, 0},
-    {"headsandtails", 27, 0},
-    {"hiddentreasures", 28, 0},
-    {"indianpatience", 29, 0},
-    {"interment", 30, 0},
-    {"monaco", 31, 0},
-    {"octave", 32, 0},
-    {"pigtail", 33, 0},
-    {"qc", 34, 0},
-    {"seniorwrangler", 35, 0},
-    {"simplex", 36, 0},
-    {"suspenseful", 37, 0},
-    {"terrace", 38, 0},
-    {"tetsol", 39, 0},
-    {"undercover", 40, 0},
-    {"undercovereasy", 41, 0},
+constexpr kovKeyword kForce[] = {
+    {"revealtopcard", kovForceRevealTopCard, 0},
+    {"revealtopreserve", kovForceRevealTopReserve, 0},
+    {"revealtableaurow", kovForceRevealTableauRow, 0},
+    {"fillspacefromreserve", kovForceFillSpaceFromReserve, 0},
+    {"fillspacefromreservereveal", kovForceFillSpaceFromReserveReveal, 0},
+    {"fillspacefromstock", kovForceFillSpaceFromStock, 0},
+    {"fillspacefromstock2", kovForceFillSpaceFromStock2, 0},
+    {"fillspacefromstock3", kovForceFillSpaceFromStock3, 0},
+    {"fillspacefromstock4", kovForceFillSpaceFromStock4, 0},
+    {"fillspacefromstockwaste", kovForceFillSpaceFromStockWaste, 0},
+    {"fillspacefromwaste", kovForceFillSpaceFromWaste, 0},
+    {"fillspacefromwastestock", kovForceFillSpaceFromWasteStock, 0},
+    {"fillspacefromwastestock4", kovForceFillSpaceFromWasteStock4, 0},
+    {"fillspacefromwastestock6", kovForceFillSpaceFromWasteStock6, 0},
+    {"fillspacefromstockandreveal", kovForceFillSpaceFromStockAndReveal, 0},
+    {"fillspacefromstockwasteandreveal", kovForceFillSpaceFromStockWasteAndReveal, 0},
+    {"fillreservefromwastestock", kovForceFillReserveFromWasteStock, 0},
+    {"fillreservefromstockwaste", kovForceFillReserveFromStockWaste, 0},
+    {"fillreservefromstock", kovForceFillReserveFromStock, 0},
+    {"movetableauleft", kovForceMoveTableauLeft, 0},
+    {"movetableauright", kovForceMoveTableauRight, 0},
+    {"removerankset", kovForceRemoveRankSet, 0},
+    {"britishconstitution", kovForceBritishConstitution, 0},
+    {"clock", kovForceClock, 0},
+    {"fort", kovForceFort, 0},
+    {"foursome", kovForceFoursome, 0},
+    {"headsandtails", kovForceHeadsAndTails, 0},
+    {"hiddentreasures", kovForceHiddenTreasures, 0},
+    {"indianpatience", kovForceIndianPatience, 0},
+    {"interment", kovForceInterment, 0},
+    {"monaco", kovForceMonaco, 0},
+    {"octave", kovForceOctave, 0},
+    {"pigtail", kovForcePigtail, 0},
+    {"qc", kovForceQC, 0},
+    {"seniorwrangler", kovForceSeniorWrangler, 0},
+    {"simplex", kovForceSimplex, 0},
+    {"suspenseful", kovForceSuspenseful, 0},
+    {"terrace", kovForceTerrace, 0},
+    {"tetsol", kovForceTetsol, 0},
+    {"undercover", kovForceUndercover, 0},
+    {"undercovereasy", kovForceUndercoverEasy, 0},
 };
 
-const kovKeyword kUpdate[] = {
-    {"freecell", 1, 0},        {"seatowers", 2, 0},       {"pyramid", 3, 0},
-    {"antares", 4, 0},         {"britishsquare", 5, 0},   {"crazyquilt", 6, 0},
-    {"darwin", 7, 0},          {"doublefives", 8, 0},     {"dutchess", 9, 0},
-    {"eightbyeight", 10, 0},   {"flow", 11, 0},           {"fortressmoat", 12, 0},
-    {"freeparking", 13, 0},    {"gaps", 14, 0},           {"golf", 15, 0},
-    {"grandduchess", 16, 0},   {"greatwheel", 17, 0},     {"harp", 18, 0},
-    {"indianpatience", 19, 0}, {"kleinenapoleon", 20, 0}, {"knittingpairs", 21, 0},
-    {"missmilligan", 22, 0},   {"moojub", 23, 0},         {"numeration", 24, 0},
-    {"octave", 25, 0},         {"scorpiontowers", 26, 0}, {"solidsquare", 27, 0},
-    {"suspenseful", 28, 0},    {"terrace", 29, 0},        {"trapdoor", 30, 0},
-    {"twocastles", 31, 0},
+constexpr kovKeyword kUpdate[] = {
+    {"freecell", kovUpdateFreeCell, 0},
+    {"seatowers", kovUpdateSeaTowers, 0},
+    {"pyramid", kovUpdatePyramid, 0},
+    {"antares", kovUpdateAntares, 0},
+    {"britishsquare", kovUpdateBritishSquare, 0},
+    {"crazyquilt", kovUpdateCrazyQuilt, 0},
+    {"darwin", kovUpdateDarwin, 0},
+    {"doublefives", kovUpdateDoubleFives, 0},
+    {"dutchess", kovUpdateDutchess, 0},
+    {"eightbyeight", kovUpdateEightByEight, 0},
+    {"flow", kovUpdateFlow, 0},
+    {"fortressmoat", kovUpdateFortressMoat, 0},
+    {"freeparking", kovUpdateFreeParking, 0},
+    {"gaps", kovUpdateGaps, 0},
+    {"golf", kovUpdateGolf, 0},
+    {"grandduchess", kovUpdateGrandDuchess, 0},
+    {"greatwheel", kovUpdateGreatWheel, 0},
+    {"harp", kovUpdateHarp, 0},
+    {"indianpatience", kovUpdateIndianPatience, 0},
+    {"kleinenapoleon", kovUpdateKleineNapoleon, 0},
+    {"knittingpairs", kovUpdateKnittingPairs, 0},
+    {"missmilligan", kovUpdateMissMilligan, 0},
+    {"moojub", kovUpdateMoojub, 0},
+    {"numeration", kovUpdateNumeration, 0},
+    {"octave", kovUpdateOctave, 0},
+    {"scorpiontowers", kovUpdateScorpionTowers, 0},
+    {"solidsquare", kovUpdateSolidSquare, 0},
+    {"suspenseful", kovUpdateSuspenseful, 0},
+    {"terrace", kovUpdateTerrace, 0},
+    {"trapdoor", kovUpdateTrapdoor, 0},
+    {"twocastles", kovUpdateTwoCastles, 0},
 };
 
-const kovKeyword kFind[] = {
-    {"nonspace", 1, 0},
-    {"insuit", 2, 0},
-    {"leftmost", 3, 0},
-    {"stepping", 4, 0},
+constexpr kovKeyword kFind[] = {
+    {"nonspace", kovFindNonSpace, 0},
+    {"insuit", kovFindInSuit, 0},
+    {"leftmost", kovFindLeftmost, 0},
+    {"stepping", kovFindStepping, 0},
 };
 
-const kovKeyword kLegality[] = {
-    {"foundationsets", 1, 0},
-    {"accordion", 2, 0},
-    {"alliance", 3, 0},
-    {"amazons", 4, 0},
-    {"annodomini", 5, 0},
-    {"blind", 6, 0},
-    {"britishconstitution", 7, 0},
-    {"clock", 8, 0},
-    {"doublefoundations", 9, 0},
-    {"feistyfifteens", 10, 0},
-    {"fixedbase", 11, 0},
-    {"fortynine", 12, 0},
-    {"forwards", 13, 0},
-    {"fourteens", 14, 0},
-    {"freeparking", 15, 0},
-    {"giant", 16, 0},
-    {"junction", 17, 0},
-    {"kingsinthecorners", 18, 0},
-    {"kingsway", 19, 0},
-    {"knittingpairs", 20, 0},
-    {"littleforty", 21, 0},
-    {"littlespider", 22, 0},
-    {"marriage", 23, 0},
-    {"maze", 24, 0},
-    {"microbe", 25, 0},
-    {"montecarlo", 26, 0},
-    {"moojub", 27, 0},
-    {"numeration", 28, 0},
-    {"ordertime", 29, 0},
-    {"osmosis", 30, 0},
-    {"plot", 31, 0},
-    {"precedence", 32, 0},
-    {"saliclaw", 33, 0},
-    {"shifting", 34, 0},
-    {"spacesandaces", 35, 0},
-    {"sthelena", 36, 0},
-    {"sticko", 37, 0},
-    {"strategy", 38, 0},
-    {"striptease", 39, 0},
-    {"terrace", 40, 0},
-    {"terraceeasy", 41, 0},
-    {"tetsol", 42, 0},
-    {"trapdoor", 43, 0},
-    {"twistythirteens", 44, 0},
-    {"virginiareel", 45, 0},
-    {"zodiac", 46, 0},
+constexpr kovKeyword kLegality[] = {
+    {"foundationsets", kovLegalityFoundationSets, 0},
+    {"accordion", kovLegalityAccordion, 0},
+    {"alliance", kovLegalityAlliance, 0},
+    {"amazons", kovLegalityAmazons, 0},
+    {"annodomini", kovLegalityAnnoDomini, 0},
+    {"blind", kovLegalityBlind, 0},
+    {"britishconstitution", kovLegalityBritishConstitution, 0},
+    {"clock", kovLegalityClock, 0},
+    {"doublefoundations", kovLegalityDoubleFoundations, 0},
+    {"feistyfifteens", kovLegalityFeistyFifteens, 0},
+    {"fixedbase", kovLegalityFixedBase, 0},
+    {"fortynine", kovLegalityFortyNine, 0},
+    {"forwards", kovLegalityForwards, 0},
+    {"fourteens", kovLegalityFourteens, 0},
+    {"freeparking", kovLegalityFreeParking, 0},
+    {"giant", kovLegalityGiant, 0},
+    {"junction", kovLegalityJunction, 0},
+    {"kingsinthecorners", kovLegalityKingsInTheCorners, 0},
+    {"kingsway", kovLegalityKingsway, 0},
+    {"knittingpairs", kovLegalityKnittingPairs, 0},
+    {"littleforty", kovLegalityLittleForty, 0},
+    {"littlespider", kovLegalityLittleSpider, 0},
+    {"marriage", kovLegalityMarriage, 0},
+    {"maze", kovLegalityMaze, 0},
+    {"microbe", kovLegalityMicrobe, 0},
+    {"montecarlo", kovLegalityMonteCarlo, 0},
+    {"moojub", kovLegalityMoojub, 0},
+    {"numeration", kovLegalityNumeration, 0},
+    {"ordertime", kovLegalityOrderTime, 0},
+    {"osmosis", kovLegalityOsmosis, 0},
+    {"plot", kovLegalityPlot, 0},
+    {"precedence", kovLegalityPrecedence, 0},
+    {"saliclaw", kovLegalitySaliclaw, 0},
+    {"shifting", kovLegalityShifting, 0},
+    {"spacesandaces", kovLegalitySpacesAndAces, 0},
+    {"sthelena", kovLegalityStHelena, 0},
+    {"sticko", kovLegalitySticko, 0},
+    {"strategy", kovLegalityStrategy, 0},
+    {"striptease", kovLegalityStriptease, 0},
+    {"terrace", kovLegalityTerrace, 0},
+    {"terraceeasy", kovLegalityTerraceEasy, 0},
+    {"tetsol", kovLegalityTetsol, 0},
+    {"trapdoor", kovLegalityTrapdoor, 0},
+    {"twistythirteens", kovLegalityTwistyThirteens, 0},
+    {"virginiareel", kovLegalityVirginiaReel, 0},
+    {"zodiac", kovLegalityZodiac, 0},
 };
 
-const kovKeyword kKludge[] = {
-    {"merci", 1, 0},          {"draw", 2, 0},       {"foundationswap", 3, 0}, {"orsamerank", 4, 0},
-    {"tableaudiscard", 5, 0}, {"rightquick", 6, 0}, {"amazons", 7, 0},
+constexpr kovKeyword kKludge[] = {
+    {"merci", kovKludgeMerci, 0},
+    {"draw", kovKludgeDraw, 0},
+    {"foundationswap", kovKludgeFoundationSwap, 0},
+    {"orsamerank", kovKludgeOrSameRank, 0},
+    {"tableaudiscard", kovKludgeTableauDiscard, 0},
+    {"rightquick", kovKludgeRightQuick, 0},
+    {"amazons", kovKludgeAmazons, 0},
 };
 
 // There is deliberately no numeral for the Ace, Jack, Queen or King.
-const kovKeyword kRank[] = {
+constexpr kovKeyword kRank[] = {
     {"ace", 1, 0},
     {"deuce", 2, 0},
     {"two", 2, 0},
@@ -345,24 +408,24 @@ const kovKeyword kRank[] = {
     {"foundation", kovRankFoundation, 0},
 };
 
-const kovKeyword kSuit[] = {
+constexpr kovKeyword kSuit[] = {
     {"red", kovSuitRed, 0},       {"black", kovSuitBlack, 0},       {"spades", kovSuitSpades, 0},
     {"hearts", kovSuitHearts, 0}, {"diamonds", kovSuitDiamonds, 0}, {"clubs", kovSuitClubs, 0},
 };
 
-const kovKeyword kPileFace[] = {
+constexpr kovKeyword kPileFace[] = {
     {"up", kovFaceUp, 0},
     {"down", kovFaceDown, 0},
     {"top", kovFaceTop, 0},
 };
 
-const kovKeyword kSymbol[] = {
+constexpr kovKeyword kSymbol[] = {
     {"nodeal", kovMarkerNoDeal, 0},      {"redeal", kovMarkerRedeal, 0},
     {"blank", kovMarkerBlank, 0},        {"none", kovMarkerNone, 0},
     {"nomove", kovMarkerHalfOutline, 0},
 };
 
-const kovKeyword kStartFace[] = {
+constexpr kovKeyword kStartFace[] = {
     {"up", kovFaceUp, 0},
     {"down", kovFaceDown, 0},
     {"top", kovFaceTop, 0},
@@ -384,13 +447,13 @@ const kovKeyword kStartFace[] = {
     {"topdown", kovFaceTopDown, 0},
 };
 
-const kovKeyword kStartType[] = {
+constexpr kovKeyword kStartType[] = {
     {"increasing", kovStartIncreasing, 0},
     {"decreasing", kovStartDecreasing, 0},
     {"updown", kovStartUpDown, 0},
 };
 
-const kovKeyword kRuleType[] = {
+constexpr kovKeyword kRuleType[] = {
     {"any", kovSequenceAny, kovPatternNone},
     {"upinsequence", kovSequenceUp, kovPatternNone},
     {"downinsequence", kovSequenceDown, kovPatternNone},
@@ -400,7 +463,7 @@ const kovKeyword kRuleType[] = {
     {"downalternating", kovSequenceDown, kovPatternAlternating},
 };
 
-const kovKeyword kSequence[] = {
+constexpr kovKeyword kSequence[] = {
     {"any", kovSequenceAny, 0},
     {"up", kovSequenceUp, 0},
     {"down", kovSequenceDown, 0},
@@ -410,63 +473,90 @@ const kovKeyword kSequence[] = {
     {"downorsame", kovSequenceDownOrSame, 0},
 };
 
-const kovKeyword kPattern[] = {
+constexpr kovKeyword kPattern[] = {
     {"insuit", kovPatternInSuit, 0},
     {"alternating", kovPatternAlternating, 0},
     {"incolor", kovPatternInColour, 0},
     {"differing", kovPatternDiffering, 0},
 };
 
-const kovKeyword kPositionType[] = {
+constexpr kovKeyword kPositionType[] = {
     {"absolute", kovPositionAbsolute, 0}, {"left", kovPositionLeft, 0},
     {"center", kovPositionCenter, 0},     {"right", kovPositionRight, 0},
     {"across", kovPositionAcross, 0},     {"down", kovPositionDown, 0},
 };
 
-const kovKeyword kRotated[] = {
+constexpr kovKeyword kRotated[] = {
     {"all", kovRotatedAll, 0}, {"true", kovRotatedAll, 0},  {"false", kovRotatedNone, 0},
     {"odd", kovRotatedOdd, 0}, {"even", kovRotatedEven, 0},
 };
 
-const kovKeyword kSpreadType[] = {
+constexpr kovKeyword kSpreadType[] = {
     {"tableau", kovSpreadTableau, 0}, {"fan", kovSpreadFan, 0}, {"left", kovSpreadLeft, 0},
     {"right", kovSpreadRight, 0},     {"up", kovSpreadUp, 0},   {"down", kovSpreadDown, 0},
 };
 
-const kovKeyword kShortcutType[] = {
+constexpr kovKeyword kShortcutType[] = {
     {"numbers", kovShortcutNumbers, 0},
     {"letters", kovShortcutLetters, 0},
     {"custom", kovShortcutCustom, 0},
     {"grid", kovShortcutGrid, 0},
 };
 
-const kovKeyword kPileSet[] = {
+constexpr kovKeyword kPileSet[] = {
     {"true", kovPileSetTrue, 0},
     {"false", kovPileSetFalse, 0},
 };
+
+// The behaviours index their dispatch by these codes, so each numbered table must name every
+// code of its range once, in order: the first and last codes as given, and no gaps but the
+// codes that have no word.
+template <size_t N>
+constexpr bool Covers(const kovKeyword (&rows)[N], int32_t first, int32_t last, size_t gaps = 0)
+{
+    for (size_t i = 1; i < N; ++i)
+        if (rows[i].code <= rows[i - 1].code)
+            return false;
+    return rows[0].code == first && rows[N - 1].code == last &&
+           N + gaps == static_cast<size_t>(last - first + 1);
+}
+
+static_assert(Covers(kGoal, kovGoalFoundations, kovGoalLast));
+static_assert(Covers(kScoring, kovScoreFoundations, kovScoreLast));
+static_assert(Covers(kShuffle, kovShuffleNumbered, kovShuffleNumbered));
+static_assert(Covers(kDealMethod, kovDealBroad, kovDealLastMethod));
+// Codes 8 and 21 are actions of no pile.
+static_assert(Covers(kAction, kovActionRedealTableau, kovActionForceMove, 2));
+// Plain automatic play has no word: it is what a present element without a type gives.
+static_assert(Covers(kAutoPlay, kovAutoPlayNone, kovAutoPlayLast, 1));
+static_assert(Covers(kForce, kovForceRevealTopCard, kovForceUndercoverEasy));
+static_assert(Covers(kUpdate, kovUpdateFreeCell, kovUpdateTwoCastles));
+static_assert(Covers(kFind, kovFindNonSpace, kovFindStepping));
+static_assert(Covers(kLegality, kovLegalityFoundationSets, kovLegalityLast));
+static_assert(Covers(kKludge, kovKludgeMerci, kovKludgeAmazons));
 } // namespace
 
-KOV_TABLE(Goal, "goal", kGoal, 0);
-KOV_TABLE(Scoring, "scoring", kScoring, 0);
+KOV_TABLE(Goal, "goal", kGoal, kovGoalDefault);
+KOV_TABLE(Scoring, "scoring", kScoring, kovScoreDefault);
 KOV_TABLE(CardType, "card type", kCardType, 0);
-KOV_TABLE(Shuffle, "shuffle", kShuffle, 0);
-KOV_TABLE(DealMethod, "deal method", kDealMethod, 0);
-KOV_TABLE(Action, "action", kAction, 0);
-KOV_TABLE(AutoPlay, "autoplay", kAutoPlay, 1);
-KOV_TABLE(Force, "force", kForce, 0);
-KOV_TABLE(Update, "update", kUpdate, 0);
-KOV_TABLE(FindType, "find", kFind, 0);
-KOV_TABLE(Legality, "legality", kLegality, 0);
-KOV_TABLE(Kludge, "kludge", kKludge, 0);
-KOV_TABLE(Rank, "rank", kRank, 0);
-KOV_TABLE(Suit, "suit", kSuit, 0);
+KOV_TABLE(Shuffle, "shuffle", kShuffle, kovShuffleRandom);
+KOV_TABLE(DealMethod, "deal method", kDealMethod, kovDealDefault);
+KOV_TABLE(Action, "action", kAction, kovActionNone);
+KOV_TABLE(AutoPlay, "autoplay", kAutoPlay, kovAutoPlayPlain);
+KOV_TABLE(Force, "force", kForce, kovForceNone);
+KOV_TABLE(Update, "update", kUpdate, kovUpdateNone);
+KOV_TABLE(FindType, "find", kFind, kovFindNone);
+KOV_TABLE(Legality, "legality", kLegality, kovLegalityNone);
+KOV_TABLE(Kludge, "kludge", kKludge, kovKludgeNone);
+KOV_TABLE(Rank, "rank", kRank, kovRankNone);
+KOV_TABLE(Suit, "suit", kSuit, kovSuitAny);
 KOV_TABLE(PileFace, "pile face", kPileFace, kovFaceAsTheyAre);
 KOV_TABLE(Symbol, "symbol", kSymbol, kovMarkerNone);
 KOV_TABLE(StartFace, "start face", kStartFace, kovFaceUp);
 KOV_TABLE(StartType, "start type", kStartType, kovStartConstant);
-KOV_TABLE(RuleType, "rule type", kRuleType, 0);
-KOV_TABLE(Sequence, "sequence", kSequence, 0);
-KOV_TABLE(Pattern, "pattern", kPattern, 0);
+KOV_TABLE(RuleType, "rule type", kRuleType, kovSequenceNone);
+KOV_TABLE(Sequence, "sequence", kSequence, kovSequenceNone);
+KOV_TABLE(Pattern, "pattern", kPattern, kovPatternNone);
 KOV_TABLE(PositionType, "position type", kPositionType, kovPositionAbsolute);
 KOV_TABLE(Rotated, "rotation", kRotated, kovRotatedNone);
 KOV_TABLE(SpreadType, "spread type", kSpreadType, kovSpreadNone);

@@ -43,22 +43,22 @@ public:
     static bool Equal(const char* a, const char* b);
 
     // The tables, one per keyword attribute of a definition.
-    static const kovKeywordTable Goal;       // GOAL object
-    static const kovKeywordTable Scoring;    // GOAL scoring
-    static const kovKeywordTable CardType;   // CARDS type: the code is a mask of the type flags
-    static const kovKeywordTable Shuffle;    // CARDS shuffle
-    static const kovKeywordTable DealMethod; // DEAL method
-    static const kovKeywordTable Action;     // ACTION quick, empty; SYMBOL action
-    static const kovKeywordTable AutoPlay; // AUTOPLAY type (fallback 1 once the element is present)
-    static const kovKeywordTable Force;    // FORCE action
-    static const kovKeywordTable Update;   // UPDATE type
-    static const kovKeywordTable FindType; // FIND type
-    static const kovKeywordTable Legality; // LEGALITY type
-    static const kovKeywordTable Kludge;   // KLUDGE type
-    static const kovKeywordTable Rank;     // PILE base, terminus, symbol; START rank
-    static const kovKeywordTable Suit;     // PILE suit, START suit
-    static const kovKeywordTable PileFace; // PILE face
-    static const kovKeywordTable Symbol;   // PILE symbol (other words go through Rank + 2)
+    static const kovKeywordTable Goal;         // GOAL object
+    static const kovKeywordTable Scoring;      // GOAL scoring
+    static const kovKeywordTable CardType;     // CARDS type: the code is a mask of the type flags
+    static const kovKeywordTable Shuffle;      // CARDS shuffle
+    static const kovKeywordTable DealMethod;   // DEAL method
+    static const kovKeywordTable Action;       // ACTION quick, empty; SYMBOL action
+    static const kovKeywordTable AutoPlay;     // AUTOPLAY type (fallback: plain play)
+    static const kovKeywordTable Force;        // FORCE action
+    static const kovKeywordTable Update;       // UPDATE type
+    static const kovKeywordTable FindType;     // FIND type
+    static const kovKeywordTable Legality;     // LEGALITY type
+    static const kovKeywordTable Kludge;       // KLUDGE type
+    static const kovKeywordTable Rank;         // PILE base, terminus, symbol; START rank
+    static const kovKeywordTable Suit;         // PILE suit, START suit
+    static const kovKeywordTable PileFace;     // PILE face
+    static const kovKeywordTable Symbol;       // PILE symbol (other words go through Rank + 2)
     static const kovKeywordTable StartFace;    // START face
     static const kovKeywordTable StartType;    // START type
     static const kovKeywordTable RuleType;     // BUILD/MOVE type: code = sequence, second = pattern

@@ -1,5 +1,6 @@
 #include "engine/model/kovPile.h"
 
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovLocation.h"
@@ -9,7 +10,6 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t kNoAction = 87;     // "forcemove" counts as no action of the pile
 constexpr double kMinimumStep = 0.025; // the least a squeezed card may show of itself
 
 char* CopyText(const char* text)
@@ -157,7 +157,11 @@ uint32_t kovPile::GetKind() const
                : 0;
 }
 
-bool kovPile::HasAction() const { return action != 0 && action != kNoAction; }
+bool kovPile::HasAction() const
+{
+    // "forcemove" counts as no action of the pile.
+    return action != kovActionNone && action != kovActionForceMove;
+}
 
 // --- laying out -----------------------------------------------------------------------------
 

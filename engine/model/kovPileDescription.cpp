@@ -2,6 +2,8 @@
 // The texts are fixed English, blanks included.
 #include "engine/model/kovPile.h"
 
+#include "engine/model/kovBehaviourCodes.h"
+
 #include "library/clString.h"
 
 namespace {
@@ -21,32 +23,34 @@ struct PairingLine {
     const char* text;
 };
 const PairingLine kPairingLines[] = {
-    {23, "- pair cards by rank"},
-    {24, "- pair ranks that add to 13, Kings singly"},
-    {25, "- pair ranks that add to 14"},
-    {26, "- pair ranks that add to 15, Aces pair"},
-    {27, "- pair ranks that match or differ by one"},
-    {41, "- pair cards by rank or suit"},
-    {43, "- pair ranks that add to 11"},
-    {50, "- pair ranks that add to 15, Aces singly"},
-    {51, "- pair ranks that differ by only one"},
-    {53, "- pair ranks that add to 11, Kings/Queens of different suits, pair Jacks"},
-    {59, "- pair ranks that add to 10 - Tens, Jacks, Queens, and Kings pair"},
-    {60, "- match 10/J/Q/K together, match other ranks that add to 15"},
-    {62, "- pair ranks that add to 13 or of same rank, Kings singly"},
-    {63, "- pair ranks that add to 10 - Jacks, Queens, and Kings pair - Tens block"},
-    {64, "- remove single or adjacent cards between two cards of same rank or suit"},
-    {70, "- match one J/Q/K with 3 other ranks that add to 18; remove Aces singly"},
-    {73, "- pair ranks that add to 12 - pair Queens with Kings"},
-    {74, "- pair ranks that add to 9, match 10/J/Q/K together"},
-    {75, "- pair ranks that add to 10, match 10/10/10/10, J/J/J/J, Q/Q/Q/Q, K/K/K/K"},
-    {76, "- pair ranks that add to 17, match A/2/3 together"},
-    {77, "- pair ranks that add to 16 - pair Aces with Dueces"},
-    {85, "- pair cards by rank and color"},
-    {86, "- pair consecutive ranks"},
+    {kovPairMatchRank, "- pair cards by rank"},
+    {kovPairMatch13, "- pair ranks that add to 13, Kings singly"},
+    {kovPairMatch14, "- pair ranks that add to 14"},
+    {kovPairMatch15, "- pair ranks that add to 15, Aces pair"},
+    {kovPairMatchNear, "- pair ranks that match or differ by one"},
+    {kovPairMatchSuitOrRank, "- pair cards by rank or suit"},
+    {kovPairMatchElevens, "- pair ranks that add to 11"},
+    {kovPairMatch15Aces, "- pair ranks that add to 15, Aces singly"},
+    {kovPairMatchAdjacent, "- pair ranks that differ by only one"},
+    {kovPairMatchExit, "- pair ranks that add to 11, Kings/Queens of different suits, pair Jacks"},
+    {kovPairMatch10Pairs, "- pair ranks that add to 10 - Tens, Jacks, Queens, and Kings pair"},
+    {kovPairGroupFifteens, "- match 10/J/Q/K together, match other ranks that add to 15"},
+    {kovPairMatch13Pairs, "- pair ranks that add to 13 or of same rank, Kings singly"},
+    {kovPairMatchBlockTen,
+     "- pair ranks that add to 10 - Jacks, Queens, and Kings pair - Tens block"},
+    {kovPairMatchMarriage,
+     "- remove single or adjacent cards between two cards of same rank or suit"},
+    {kovPairGroupEighteens,
+     "- match one J/Q/K with 3 other ranks that add to 18; remove Aces singly"},
+    {kovPairMatchDozen, "- pair ranks that add to 12 - pair Queens with Kings"},
+    {kovPairMatchNines, "- pair ranks that add to 9, match 10/J/Q/K together"},
+    {kovPairMatchTens, "- pair ranks that add to 10, match 10/10/10/10, J/J/J/J, Q/Q/Q/Q, K/K/K/K"},
+    {kovPairMatchSeventeens, "- pair ranks that add to 17, match A/2/3 together"},
+    {kovPairMatchSixteens, "- pair ranks that add to 16 - pair Aces with Dueces"},
+    {kovPairMatchRankAndColor, "- pair cards by rank and color"},
+    {kovPairMatchConsecutive, "- pair consecutive ranks"},
 };
 const char* const kElevensSingles = "- pair ranks that add to 11, move single cards only";
-constexpr uint32_t kMatchElevens = 43;
 } // namespace
 
 const char* kovPile::KindName(uint32_t kind)
@@ -186,11 +190,11 @@ const char* kovPile::DescribeMove() const
                 clString::Copy(gMovePhrase, sizeof(gMovePhrase), line.text);
         return gMovePhrase;
     }
-    if (move.sequence == kovSequenceDown && action == kMatchElevens && move.max == 1) {
+    if (move.sequence == kovSequenceDown && action == kovPairMatchElevens && move.max == 1) {
         clString::Copy(gMovePhrase, sizeof(gMovePhrase), kElevensSingles);
         return gMovePhrase;
     }
-    const bool elevens = move.sequence == kovSequenceDown && action == kMatchElevens;
+    const bool elevens = move.sequence == kovSequenceDown && action == kovPairMatchElevens;
     if (!elevens && move.max == 1) {
         clString::Copy(gMovePhrase, sizeof(gMovePhrase), "- move single cards only");
         return gMovePhrase;

@@ -1,5 +1,6 @@
 #include "engine/model/kovSolitaireTemplate.h"
 
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/model/kovDefinitionReport.h"
 #include "engine/model/kovKeywordTable.h"
 #include "engine/model/kovPile.h"
@@ -282,9 +283,9 @@ void kovSolitaireTemplate::ReadCards(clXMLDocument* document)
         amazons = (flags & kovCardAmazons) != 0;
     }
     numberedShuffle = 0;
-    int32_t shuffle = 0;
+    int32_t shuffle = kovShuffleRandom;
     if (Keyword(document, "shuffle", kovKeywordTable::Shuffle, shuffle))
-        numberedShuffle = shuffle != 0;
+        numberedShuffle = shuffle == kovShuffleNumbered;
 }
 
 void kovSolitaireTemplate::ReadDeal(clXMLDocument* document)
@@ -385,12 +386,12 @@ void kovSolitaireTemplate::ReadStockAction(clXMLDocument* document)
     if (Number(document, "limit", value) && value > 0)
         stockRedealLimit = static_cast<uint32_t>(value);
     for (int32_t i = 0; i < stockCount; ++i) {
-        if (stockQuick != 0)
+        if (stockQuick != kovActionNone)
             stocks[i]->action = stockQuick;
         int32_t limit = 0;
         if (stockRedealLimit != 0)
             limit = static_cast<int32_t>(stockRedealLimit);
-        else if (stockEmpty != 0)
+        else if (stockEmpty != kovActionNone)
             limit = -1;
         stocks[i]->SetRedealLimit(limit);
     }
@@ -408,7 +409,7 @@ void kovSolitaireTemplate::ReadKindAction(clXMLDocument* document, uint32_t& qui
 {
     ReadCode(document, "quick", kovKeywordTable::Action, quick);
     ReadCode(document, "empty", kovKeywordTable::Action, empty);
-    if (quick != 0)
+    if (quick != kovActionNone)
         for (int32_t i = 0; i < count; ++i)
             array[i]->action = quick;
 }
@@ -431,7 +432,7 @@ void kovSolitaireTemplate::ReadWasteAction(clXMLDocument* document)
 void kovSolitaireTemplate::ReadAutoPlay(clXMLDocument* document)
 {
     // A present element turns automatic play on even without a (known) type.
-    int32_t code = 1;
+    int32_t code = kovAutoPlayPlain;
     Keyword(document, "type", kovKeywordTable::AutoPlay, code);
     autoPlayType = static_cast<uint32_t>(code);
 }
