@@ -6,10 +6,12 @@
 // A deal is a function of the deal number and the definition alone: saved games store only
 // the number and the moves, so the order of every random draw below is part of the format.
 
+#include "engine/behaviours/kovDealScopes.h"
 #include "engine/model/kovPile.h"
 #include "engine/model/kovSolitaireTemplate.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class kovGameInfo;
@@ -144,6 +146,8 @@ public:
     // The blocked flags of the first stock, keyboard play back, the marks cleared: the end of
     // a deal that derives no bases.
     void FinishDealShort();
+    // Every stock's redeals back, its marker drawn again.
+    void ResetStockRedeals();
 
     // --- win test, score and status text ------------------------------------------------------
     bool IsGameWon() override;
@@ -217,8 +221,24 @@ public:
     kovPile* GetScratchPile() { return &scratchPile; }
 
 protected:
+    // A round dealer over the piles first .. first + count - 1 of the all-piles list.
+    using RunDealer = void (kovSolitaireGame::*)(kovPile*, int32_t, int32_t);
     // Calls dealer(pack, first, count) for each run of consecutive piles of one kind.
-    void DealByRuns(kovPile* pack, void (kovSolitaireGame::*dealer)(kovPile*, int32_t, int32_t));
+    void DealByRuns(kovPile* pack, RunDealer dealer);
+    // The whole of the plainest deals: PrepareDeal with the options, the pack arranged by
+    // arrange(pack), every run of piles dealt by the dealer, FinishDeal.
+    template <class Arrange>
+    void DealWholeByRuns(RunDealer dealer, uint32_t options, Arrange arrange)
+    {
+        kovPile* pack = PrepareDeal(options);
+        arrange(pack);
+        DealByRuns(pack, dealer);
+        FinishDeal();
+    }
+    void DealWholeByRuns(RunDealer dealer)
+    {
+        DealWholeByRuns(dealer, 0, [](kovPile*) {});
+    }
     // The round-robin of DealRound, with the base cards played after every round when asked.
     void DealRounds(kovPile* pack, int32_t first, int32_t count, bool playBases);
     // Each empty foundation in turn takes the first tableau top card it legally can (one card
@@ -282,7 +302,8 @@ protected:
     void ReportShortDeal();
 
     kovPile scratchPile;
-    uint32_t savedKeyboard = 0;
+    // Held from the start of a deal to its end (PrepareDeal to FinishDeal).
+    std::optional<kovKeyboardOff> keyboardOff;
     int32_t markedCount = 0;
     uint32_t markedCards[kMaxMarkedCards] = {};
 
@@ -550,7 +571,6 @@ private:
         bool outermost;
     };
 
-    void DealByMethod();
     bool holdingWindowUpdates = false;
     bool windowUpdateWanted = false;
 };

@@ -6,6 +6,8 @@
 #include "engine/model/kovBehaviourCodes.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 
+#include "engine/behaviours/kovDealScopes.h"
+
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
@@ -16,12 +18,14 @@
 #include "engine/model/kovRuleCodes.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kRankAce = 1;
+constexpr uint32_t kRankQueen = 12;
 
 // The PILE suit code of a card's suit: clubs 6, diamonds 5, hearts 4, spades 3.
 uint32_t SuitCode(const kovCard* card)
@@ -164,11 +168,19 @@ void kovSolitaireGame::SplitPackByDeck(kovPile* pack, bool reverseFirstDeck)
     RestackPack(pack, order.data(), static_cast<uint32_t>(order.size()));
 }
 
+void kovSolitaireGame::ResetStockRedeals()
+{
+    for (int32_t i = 0; i < stockCount; ++i) {
+        stocks[i]->ResetRedeals();
+        stocks[i]->DrawMarker(graphics);
+    }
+}
+
 void kovSolitaireGame::FinishDealShort()
 {
     if (stockCount > 0)
         stocks[0]->UpdateBlockedFlags();
-    gOptions.keyboard = savedKeyboard != 0;
+    keyboardOff.reset();
     ClearMarkedCards();
     if (dealShort)
         ReportShortDeal();
@@ -410,110 +422,85 @@ void kovSolitaireGame::DealNationale()
     FinishDeal();
 }
 
-void kovSolitaireGame::DealAutoFill()
-{
-    kovPile* pack = PrepareDeal();
-    DealByRuns(pack, &kovSolitaireGame::DealRoundAutoFill);
-    FinishDeal();
-}
+void kovSolitaireGame::DealAutoFill() { DealWholeByRuns(&kovSolitaireGame::DealRoundAutoFill); }
 
-void kovSolitaireGame::DealAutoRow()
-{
-    kovPile* pack = PrepareDeal();
-    DealByRuns(pack, &kovSolitaireGame::DealRoundAutoRow);
-    FinishDeal();
-}
+void kovSolitaireGame::DealAutoRow() { DealWholeByRuns(&kovSolitaireGame::DealRoundAutoRow); }
 
 void kovSolitaireGame::DealAutoRowFill()
 {
-    kovPile* pack = PrepareDeal();
-    DealByRuns(pack, &kovSolitaireGame::DealRoundAutoRowFill);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRoundAutoRowFill);
 }
 
-void kovSolitaireGame::DealNestor()
-{
-    kovPile* pack = PrepareDeal();
-    DealByRuns(pack, &kovSolitaireGame::DealRoundNoPairs);
-    FinishDeal();
-}
+void kovSolitaireGame::DealNestor() { DealWholeByRuns(&kovSolitaireGame::DealRoundNoPairs); }
 
 void kovSolitaireGame::DealDummy()
 {
-    kovPile* pack = PrepareDeal(kPackOnScratch);
-    for (int32_t i = 0; i < stockCount; ++i) {
-        stocks[i]->ResetRedeals();
-        stocks[i]->DrawMarker(graphics);
-    }
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, kPackOnScratch,
+                    [&](kovPile*) { ResetStockRedeals(); });
 }
 
 void kovSolitaireGame::DealSplitDeck()
 {
-    kovPile* pack = PrepareDeal();
-    SplitPackByDeck(pack, false);
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0,
+                    [&](kovPile* pack) { SplitPackByDeck(pack, false); });
 }
 
 void kovSolitaireGame::DealMicrobe()
 {
-    kovPile* pack = PrepareDeal();
-    SplitPackByDeck(pack, true);
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0,
+                    [&](kovPile* pack) { SplitPackByDeck(pack, true); });
 }
 
 void kovSolitaireGame::DealPrinceSerg()
 {
-    kovPile* pack = PrepareDeal(kPackOnScratch);
-    SplitPackByDeck(pack, false);
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, kPackOnScratch,
+                    [&](kovPile* pack) { SplitPackByDeck(pack, false); });
 }
 
 void kovSolitaireGame::DealYukon()
 {
     kovPile* pack = PrepareDeal(kKeepDerivedBases);
     const int32_t n = storeCount;
-    // Part of each tableau is dealt face down first; the rest goes on face up afterwards.
-    std::vector<uint32_t> lowered(size_t(std::max(n, 0)), 0);
-    // The START counts and faces are the definition's: every deal must find them as they were.
-    std::vector<uint32_t> faces(size_t(std::max(n, 0)), 0);
-    for (int32_t i = 0; i < n; ++i)
-        faces[size_t(i)] = stores[i]->startFace;
-    auto lower = [&](int32_t from, int32_t to, uint32_t by) {
-        for (int32_t i = from; i < to && i < n; ++i) {
-            lowered[size_t(i)] = std::min(by, stores[i]->startCount);
-            stores[i]->startCount -= lowered[size_t(i)];
-            stores[i]->startFace = kovFaceTop;
+    {
+        // The START counts and faces are the definition's: every deal, however it ends, leaves
+        // them as it found them.
+        std::deque<kovOverride<uint32_t>> definition;
+        for (int32_t i = 0; i < n; ++i) {
+            definition.emplace_back(stores[i]->startCount, stores[i]->startCount);
+            definition.emplace_back(stores[i]->startFace, stores[i]->startFace);
         }
-    };
-    if (n == 13)
-        lower(0, 13, 5);
-    else if (n == 10) {
-        lower(0, 1, 4);
-        lower(1, 10, 5);
-    } else if (n == 16) {
-        lower(1, 13, 5);
-        lower(13, 16, 4);
-    } else if (n > 1)
-        lower(1, n, 4);
-    const int32_t firstTableau = n > 0 ? ListIndexOf(stores[0]) : -1;
-    ForEachRun([&](int32_t first, int32_t count) {
-        DealRound(pack, first, count);
-        if (first != firstTableau)
-            return;
-        for (int32_t i = 0; i < n; ++i)
-            if (lowered[size_t(i)] > 0 || stores[i]->startFace == kovFaceTop) {
-                stores[i]->startCount += lowered[size_t(i)];
-                stores[i]->startFace = kovFaceUp;
+        // Part of each tableau is dealt face down first; the rest goes on face up afterwards.
+        std::vector<uint32_t> lowered(size_t(std::max(n, 0)), 0);
+        auto lower = [&](int32_t from, int32_t to, uint32_t by) {
+            for (int32_t i = from; i < to && i < n; ++i) {
+                lowered[size_t(i)] = std::min(by, stores[i]->startCount);
+                stores[i]->startCount -= lowered[size_t(i)];
+                stores[i]->startFace = kovFaceTop;
             }
-        DealRound(pack, firstTableau, n);
-    });
-    for (int32_t i = 0; i < n; ++i)
-        stores[i]->startFace = faces[size_t(i)];
+        };
+        if (n == 13)
+            lower(0, 13, 5);
+        else if (n == 10) {
+            lower(0, 1, 4);
+            lower(1, 10, 5);
+        } else if (n == 16) {
+            lower(1, 13, 5);
+            lower(13, 16, 4);
+        } else if (n > 1)
+            lower(1, n, 4);
+        const int32_t firstTableau = n > 0 ? ListIndexOf(stores[0]) : -1;
+        ForEachRun([&](int32_t first, int32_t count) {
+            DealRound(pack, first, count);
+            if (first != firstTableau)
+                return;
+            for (int32_t i = 0; i < n; ++i)
+                if (lowered[size_t(i)] > 0 || stores[i]->startFace == kovFaceTop) {
+                    stores[i]->startCount += lowered[size_t(i)];
+                    stores[i]->startFace = kovFaceUp;
+                }
+            DealRound(pack, firstTableau, n);
+        });
+    }
     // What is left goes face up to the tableaux from the second one on.
     for (int32_t i = 1, idle = 0; n > 0 && !pack->IsEmpty() && idle < n; ++i) {
         if (DealCard(pack, stores[i % n], true))
@@ -536,17 +523,21 @@ void kovSolitaireGame::DealAlliance()
             return;
         }
         twoPasses = false;
-        std::vector<uint32_t> counts;
-        for (int32_t k = 0; k < count && k < storeCount; ++k) {
-            counts.push_back(stores[k]->startCount);
-            stores[k]->startFace = kovFaceDown;
-            stores[k]->startCount = counts.back() > 5 ? counts.back() - 5 : 0;
+        {
+            // The first pass deals all but five cards of each pile face down; the deal counts
+            // come back when it ends, however it ends.
+            std::deque<kovOverride<uint32_t>> counts;
+            for (int32_t k = 0; k < count && k < storeCount; ++k) {
+                const uint32_t full = stores[k]->startCount;
+                counts.emplace_back(stores[k]->startCount, full > 5 ? full - 5 : 0);
+                stores[k]->startFace = kovFaceDown;
+            }
+            DealRound(pack, first, count);
         }
-        DealRound(pack, first, count);
-        for (size_t k = 0; k < counts.size(); ++k) {
+        // The rest face up. The face code stays so for the rest of the game, as each deal
+        // sets it again before it deals.
+        for (int32_t k = 0; k < count && k < storeCount; ++k)
             stores[k]->startFace = kovFaceUp;
-            stores[k]->startCount = counts[k];
-        }
         DealRound(pack, first, count);
     });
     FinishDeal();
@@ -736,10 +727,7 @@ void kovSolitaireGame::DealDoubleOrQuits()
             int64_t(CountCardsInPlay()) - int64_t(std::min<uint64_t>(taken, INT32_MAX));
         stocks[0]->startCount = rest > 0 ? uint32_t(rest) : 0;
     }
-    for (int32_t i = 0; i < stockCount; ++i) {
-        stocks[i]->ResetRedeals();
-        stocks[i]->DrawMarker(graphics);
-    }
+    ResetStockRedeals();
     for (int32_t p = 0; p < pileCount; ++p) {
         const uint32_t kind = piles[p]->GetKind();
         if (stockCount > 0 && (kind == kovLocation::kFoundation || kind == kovLocation::kStore))
@@ -885,12 +873,11 @@ void kovSolitaireGame::DealFrog()
 
 void kovSolitaireGame::DealIntelligence()
 {
-    kovPile* pack = PrepareDeal();
     if (foundationCount == 0 || storeCount == 0) {
-        DealByRuns(pack, &kovSolitaireGame::DealRound);
-        FinishDeal();
+        DealDefault();
         return;
     }
+    kovPile* pack = PrepareDeal();
     const uint32_t rounds = stores[0]->startCount;
     for (uint32_t round = 0; round < rounds && !pack->IsEmpty(); ++round)
         for (int32_t t = 0; t < storeCount && !pack->IsEmpty(); ++t) {
@@ -952,17 +939,17 @@ void kovSolitaireGame::DealKings()
 
 void kovSolitaireGame::DealMarriage()
 {
-    kovPile* pack = PrepareDeal();
-    kovCard* queen = pack->TakeCard(12, kovSuitHearts, false);
-    kovCard* king = pack->TakeCard(13, kovSuitHearts, false);
-    std::vector<kovCard*> order = TopFirst(pack);
-    if (queen != nullptr)
-        order.insert(order.begin(), queen);
-    if (king != nullptr)
-        order.push_back(king);
-    RestackPack(pack, order.data(), uint32_t(order.size()));
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    // The queen of hearts is dealt first, the king of hearts last.
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0, [&](kovPile* pack) {
+        kovCard* queen = pack->TakeCard(kRankQueen, kovSuitHearts, false);
+        kovCard* king = pack->TakeCard(kovRankKing, kovSuitHearts, false);
+        std::vector<kovCard*> order = TopFirst(pack);
+        if (queen != nullptr)
+            order.insert(order.begin(), queen);
+        if (king != nullptr)
+            order.push_back(king);
+        RestackPack(pack, order.data(), uint32_t(order.size()));
+    });
 }
 
 void kovSolitaireGame::DealNeedle()
@@ -1127,14 +1114,14 @@ void kovSolitaireGame::DealRittenhouse()
 
 void kovSolitaireGame::DealSeniorWrangler()
 {
-    kovPile* pack = PrepareDeal();
-    for (int32_t r = 0; r < reserveCount && r < 13; ++r) {
-        kovCard* card = pack->TakeCard(uint32_t(r + 1), 0, true);
-        if (card != nullptr)
-            PlaceCard(card, reserves[r], true);
-    }
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    // Reserve r takes a card of rank r + 1 out of the pack before the deal.
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0, [&](kovPile* pack) {
+        for (int32_t r = 0; r < reserveCount && r < int32_t(kovRankKing); ++r) {
+            kovCard* card = pack->TakeCard(uint32_t(r + 1), kovSuitAny, true);
+            if (card != nullptr)
+                PlaceCard(card, reserves[r], true);
+        }
+    });
 }
 
 void kovSolitaireGame::DealSpeculation()
@@ -1271,9 +1258,7 @@ void kovSolitaireGame::DealThatcher()
 void kovSolitaireGame::DealThirteenPacks()
 {
     if (stockCount == 0 || storeCount == 0) {
-        kovPile* pack = PrepareDeal();
-        DealByRuns(pack, &kovSolitaireGame::DealRound);
-        FinishDeal();
+        DealDefault();
         return;
     }
     ResetDeal();
