@@ -225,13 +225,13 @@ protected:
     using RunDealer = void (kovSolitaireGame::*)(kovPile*, int32_t, int32_t);
     // Calls dealer(pack, first, count) for each run of consecutive piles of one kind.
     void DealByRuns(kovPile* pack, RunDealer dealer);
-    // The whole of the plainest deals: PrepareDeal with the options, the pack arranged by
-    // arrange(pack), every run of piles dealt by the dealer, FinishDeal.
-    template <class Arrange>
-    void DealWholeByRuns(RunDealer dealer, uint32_t options, Arrange arrange)
+    // The whole of the plainest deals: PrepareDeal with the options, before(pack) (the pack
+    // arranged, or a first pass), every run of piles dealt by the dealer, FinishDeal.
+    template <class Before>
+    void DealWholeByRuns(RunDealer dealer, uint32_t options, Before before)
     {
         kovPile* pack = PrepareDeal(options);
-        arrange(pack);
+        before(pack);
         DealByRuns(pack, dealer);
         FinishDeal();
     }
@@ -258,6 +258,12 @@ protected:
     // Calls deal(first, count) for each run of consecutive piles of one kind, in list order.
     template <class Deal>
     void ForEachRun(Deal deal);
+    // Every run dealt round by round, but each tableau run before the last run of the layout,
+    // which deal(first, count) deals.
+    template <class Deal>
+    void DealInnerTableauRuns(kovPile* pack, Deal deal);
+    // Every run dealt round by round; a tableau run deals its face-down cards first.
+    void DealTableauFaceDownFirst(kovPile* pack);
     // Whether the pile waits for a start card of its own before it takes dealt cards.
     static bool HasStartCard(const kovPile* pile);
     // The round-robin every round dealer walks: round after round over piles first .. end - 1,

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr uint32_t kRankAce = 1;
+
 uint32_t RankAbove(uint32_t rank) { return static_cast<uint32_t>(kovCard::StepRank(rank, 1)); }
 
 uint32_t RankBelow(uint32_t rank) { return static_cast<uint32_t>(kovCard::StepRank(rank, -1)); }
@@ -548,7 +550,7 @@ bool kovSolitaireGame::DealCard(kovGroup* source, kovPile* pile, bool faceUp)
 void kovSolitaireGame::FinishDeal()
 {
     if (dealtToFoundations) {
-        uint32_t previous = 1;
+        uint32_t previous = kRankAce;
         for (int32_t i = 0; i < foundationCount; ++i) {
             kovPile* pile = foundations[i];
             if (pile->baseRank != kovRankNone)
@@ -581,7 +583,7 @@ void kovSolitaireGame::FinishDeal()
             else if (IsDownward(sequence))
                 step = -1;
             uint32_t b = 0;
-            if (lead->baseRank >= 1 && lead->baseRank <= kovRankKing) {
+            if (lead->baseRank >= kRankAce && lead->baseRank <= kovRankKing) {
                 b = static_cast<uint32_t>(kovCard::StepRank(lead->baseRank, step));
             } else {
                 // A lead base that is no rank yet: past the King gives the Ace, below the Ace
@@ -589,8 +591,8 @@ void kovSolitaireGame::FinishDeal()
                 const int64_t next = static_cast<int64_t>(lead->baseRank) + step;
                 b = kovRankKing;
                 if (next > kovRankKing)
-                    b = 1;
-                else if (next >= 1)
+                    b = kRankAce;
+                else if (next >= kRankAce)
                     b = static_cast<uint32_t>(next);
             }
             pile->baseRank = b;

@@ -31,7 +31,7 @@ constexpr uint32_t kRankQueen = 12;
 uint32_t SuitCode(const kovCard* card)
 {
     const int32_t suit = card != nullptr ? card->GetSuit() : 0;
-    return suit >= 1 && suit <= 4 ? static_cast<uint32_t>(7 - suit) : 0;
+    return suit >= 1 && suit <= 4 ? static_cast<uint32_t>(kovSuitClubs + 1 - suit) : kovSuitAny;
 }
 
 uint32_t Rank(const kovCard* card) { return card != nullptr ? uint32_t(card->GetRank()) : 0; }
@@ -67,6 +67,27 @@ void kovSolitaireGame::ForEachRun(Deal deal)
         deal(first, end - first);
         first = end;
     }
+}
+
+template <class Deal>
+void kovSolitaireGame::DealInnerTableauRuns(kovPile* pack, Deal deal)
+{
+    ForEachRun([&](int32_t first, int32_t count) {
+        const bool lastRun = first + count >= pileCount;
+        if (lastRun || piles[first]->GetKind() != kovLocation::kStore)
+            DealRound(pack, first, count);
+        else
+            deal(first, count);
+    });
+}
+
+void kovSolitaireGame::DealTableauFaceDownFirst(kovPile* pack)
+{
+    ForEachRun([&](int32_t first, int32_t count) {
+        if (piles[first]->GetKind() == kovLocation::kStore)
+            DealRoundDownFirst(pack, first, count, false);
+        DealRound(pack, first, count);
+    });
 }
 
 int32_t kovSolitaireGame::ListIndexOf(const kovPile* pile) const
@@ -402,10 +423,10 @@ void kovSolitaireGame::DealRoundNoPairs(kovPile* pack, int32_t first, int32_t co
 
 void kovSolitaireGame::DealDownFirst()
 {
-    kovPile* pack = PrepareDeal();
-    ForEachRun([&](int32_t first, int32_t count) { DealRoundDownFirst(pack, first, count, true); });
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0, [&](kovPile* pack) {
+        ForEachRun(
+            [&](int32_t first, int32_t count) { DealRoundDownFirst(pack, first, count, true); });
+    });
 }
 
 void kovSolitaireGame::DealAutoBase()
@@ -516,9 +537,8 @@ void kovSolitaireGame::DealAlliance()
     kovPile* pack = PrepareDeal();
     SplitPackByDeck(pack, false);
     bool twoPasses = true;
-    ForEachRun([&](int32_t first, int32_t count) {
-        const bool lastRun = first + count >= pileCount;
-        if (!twoPasses || lastRun || piles[first]->GetKind() != kovLocation::kStore) {
+    DealInnerTableauRuns(pack, [&](int32_t first, int32_t count) {
+        if (!twoPasses) {
             DealRound(pack, first, count);
             return;
         }
@@ -659,7 +679,13 @@ void kovSolitaireGame::SetCloverleafFoundations()
         foundations[f]->startRank = upward ? kRankAce : kovRankKing;
         foundations[f]->build.sequence = upward ? kovSequenceUp : kovSequenceDown;
     }
-    static const uint32_t kSuits[5][3] = {{6, 3, 1}, {6, 3, 1}, {5, 4, 2}, {4, 5, 2}, {3, 6, 1}};
+    // By the chosen card's suit (none, clubs, diamonds, hearts, spades): the suits of
+    // foundations 0 and 1 and the colour of foundations 2 and 3.
+    static const uint32_t kSuits[5][3] = {{kovSuitClubs, kovSuitSpades, kovSuitRed},
+                                          {kovSuitClubs, kovSuitSpades, kovSuitRed},
+                                          {kovSuitDiamonds, kovSuitHearts, kovSuitBlack},
+                                          {kovSuitHearts, kovSuitDiamonds, kovSuitBlack},
+                                          {kovSuitSpades, kovSuitClubs, kovSuitRed}};
     const int32_t suit = chosen != nullptr ? std::clamp(chosen->GetSuit(), 0, 4) : 0;
     foundations[0]->startSuit = kSuits[suit][0];
     foundations[1]->startSuit = kSuits[suit][1];
@@ -781,19 +807,19 @@ void kovSolitaireGame::DealFiveAndDiamond()
         return;
     const kovPile* lead = foundations[0];
     uint32_t base = lead->baseRank;
-    uint32_t colour = 0;
+    uint32_t colour = kovSuitAny;
     if (!lead->IsEmpty())
-        colour = lead->BottomCard()->GetColour() == 2 ? kovSuitRed : kovSuitBlack;
+        colour = lead->BottomCard()->GetColour() == kovCard::kRed ? kovSuitRed : kovSuitBlack;
     for (int32_t f = 1; f < foundationCount; ++f) {
         base += 2;
-        if (base > 13)
-            base -= 13;
-        if (colour != 0)
+        if (base > kovRankKing)
+            base -= kovRankKing;
+        if (colour != kovSuitAny)
             colour = colour == kovSuitRed ? kovSuitBlack : kovSuitRed;
         kovPile* pile = foundations[f];
         pile->baseRank = base;
-        pile->terminus = 0;
-        pile->marker = base + 2;
+        pile->terminus = kovRankNone;
+        pile->marker = kovMarkerOfRank(base);
         pile->emptySuit = colour;
         pile->Draw(graphics);
     }
@@ -802,12 +828,7 @@ void kovSolitaireGame::DealFiveAndDiamond()
 void kovSolitaireGame::DealFloradora()
 {
     kovPile* pack = PrepareDeal();
-    ForEachRun([&](int32_t first, int32_t count) {
-        const bool lastRun = first + count >= pileCount;
-        if (lastRun || piles[first]->GetKind() != kovLocation::kStore) {
-            DealRound(pack, first, count);
-            return;
-        }
+    DealInnerTableauRuns(pack, [&](int32_t first, int32_t count) {
         kovPile* kingsHome = nullptr;
         for (int32_t f = 0; f < foundationCount && kingsHome == nullptr; ++f)
             if (foundations[f]->baseRank == kovRankKing)
@@ -902,8 +923,8 @@ void kovSolitaireGame::DealInterregnum()
     for (int32_t i = 0; i < foundationCount && i < reserveCount && !reserves[i]->IsEmpty(); ++i) {
         kovPile* foundation = foundations[i];
         const uint32_t rank = Rank(reserves[i]->TopCard());
-        foundation->baseRank = rank >= 13 ? 1 : rank + 1;
-        foundation->marker = foundation->baseRank + 2;
+        foundation->baseRank = rank >= kovRankKing ? kRankAce : rank + 1;
+        foundation->marker = kovMarkerOfRank(foundation->baseRank);
         foundation->Draw(graphics);
         kovPileFilter only;
         only.Clear();
@@ -955,12 +976,7 @@ void kovSolitaireGame::DealMarriage()
 void kovSolitaireGame::DealNeedle()
 {
     kovPile* pack = PrepareDeal();
-    ForEachRun([&](int32_t first, int32_t count) {
-        const bool lastRun = first + count >= pileCount;
-        if (lastRun || piles[first]->GetKind() != kovLocation::kStore) {
-            DealRound(pack, first, count);
-            return;
-        }
+    DealInnerTableauRuns(pack, [&](int32_t first, int32_t count) {
         const int32_t half = count / 2;
         for (uint32_t limit : {2u, 4u}) {
             DealRoundLimited(pack, first, half, limit);
@@ -1039,21 +1055,16 @@ void kovSolitaireGame::DealOpenPeek()
 void kovSolitaireGame::DealPrimeMinister()
 {
     kovPile* pack = PrepareDeal();
-    ForEachRun([&](int32_t first, int32_t count) {
-        if (piles[first]->GetKind() == kovLocation::kStore)
-            DealRoundDownFirst(pack, first, count, false);
-        DealRound(pack, first, count);
-    });
+    DealTableauFaceDownFirst(pack);
     FinishDeal();
 }
 
 void kovSolitaireGame::DealSamara()
 {
-    kovPile* pack = PrepareDeal();
-    ForEachRun(
-        [&](int32_t first, int32_t count) { DealRoundDownFirst(pack, first, count, false); });
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0, [&](kovPile* pack) {
+        ForEachRun(
+            [&](int32_t first, int32_t count) { DealRoundDownFirst(pack, first, count, false); });
+    });
 }
 
 void kovSolitaireGame::DealRightAndLeft()
@@ -1127,12 +1138,7 @@ void kovSolitaireGame::DealSeniorWrangler()
 void kovSolitaireGame::DealSpeculation()
 {
     kovPile* pack = PrepareDeal();
-    ForEachRun([&](int32_t first, int32_t count) {
-        const bool lastRun = first + count >= pileCount;
-        if (lastRun || piles[first]->GetKind() != kovLocation::kStore) {
-            DealRound(pack, first, count);
-            return;
-        }
+    DealInnerTableauRuns(pack, [&](int32_t first, int32_t count) {
         kovPile* last = piles[first + count - 1];
         while (DealRoundOnce(pack, first, count)) {
             bool playable = false;
@@ -1247,11 +1253,7 @@ void kovSolitaireGame::DealThatcher()
             rest.push_back(card);
     low.insert(low.end(), rest.begin(), rest.end());
     RestackPack(pack, low.data(), uint32_t(low.size()));
-    ForEachRun([&](int32_t first, int32_t count) {
-        if (piles[first]->GetKind() == kovLocation::kStore)
-            DealRoundDownFirst(pack, first, count, false);
-        DealRound(pack, first, count);
-    });
+    DealTableauFaceDownFirst(pack);
     FinishDeal();
 }
 
@@ -1267,8 +1269,10 @@ void kovSolitaireGame::DealThirteenPacks()
     FillPack(pack);
     if (wasteCount > 0) {
         const uint32_t marker = wastes[0]->marker;
-        if (marker > 2 && marker - 3 < uint32_t(storeCount)) {
-            stores[marker - 3]->baseRank = marker - 2;
+        // A rank marker on the waste gives the tableau at that rank's place in the row (the
+        // first for an ace) that rank as its base; the waste shows an outline from then on.
+        if (marker >= kovMarkerAce && marker - kovMarkerAce < uint32_t(storeCount)) {
+            stores[marker - kovMarkerAce]->baseRank = marker - kovMarkerAce + kRankAce;
             wastes[0]->marker = kovMarkerBlank;
         }
     }
