@@ -6,10 +6,12 @@
 // A deal is a function of the deal number and the definition alone: saved games store only
 // the number and the moves, so the order of every random draw below is part of the format.
 
+#include "engine/behaviours/kovDealScopes.h"
 #include "engine/model/kovPile.h"
 #include "engine/model/kovSolitaireTemplate.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class kovGameInfo;
@@ -144,6 +146,8 @@ public:
     // The blocked flags of the first stock, keyboard play back, the marks cleared: the end of
     // a deal that derives no bases.
     void FinishDealShort();
+    // Every stock's redeals back, its marker drawn again.
+    void ResetStockRedeals();
 
     // --- win test, score and status text ------------------------------------------------------
     bool IsGameWon() override;
@@ -218,8 +222,24 @@ public:
     kovPile* GetScratchPile() { return &scratchPile; }
 
 protected:
+    // A round dealer over the piles first .. first + count - 1 of the all-piles list.
+    using RunDealer = void (kovSolitaireGame::*)(kovPile*, int32_t, int32_t);
     // Calls dealer(pack, first, count) for each run of consecutive piles of one kind.
-    void DealByRuns(kovPile* pack, void (kovSolitaireGame::*dealer)(kovPile*, int32_t, int32_t));
+    void DealByRuns(kovPile* pack, RunDealer dealer);
+    // The whole of the plainest deals: PrepareDeal with the options, before(pack) (the pack
+    // arranged, or a first pass), every run of piles dealt by the dealer, FinishDeal.
+    template <class Before>
+    void DealWholeByRuns(RunDealer dealer, uint32_t options, Before before)
+    {
+        kovPile* pack = PrepareDeal(options);
+        before(pack);
+        DealByRuns(pack, dealer);
+        FinishDeal();
+    }
+    void DealWholeByRuns(RunDealer dealer)
+    {
+        DealWholeByRuns(dealer, 0, [](kovPile*) {});
+    }
     // The round-robin of DealRound, with the base cards played after every round when asked.
     void DealRounds(kovPile* pack, int32_t first, int32_t count, bool playBases);
     // Each empty foundation in turn takes the first tableau top card it legally can (one card
@@ -239,6 +259,12 @@ protected:
     // Calls deal(first, count) for each run of consecutive piles of one kind, in list order.
     template <class Deal>
     void ForEachRun(Deal deal);
+    // Every run dealt round by round, but each tableau run before the last run of the layout,
+    // which deal(first, count) deals.
+    template <class Deal>
+    void DealInnerTableauRuns(kovPile* pack, Deal deal);
+    // Every run dealt round by round; a tableau run deals its face-down cards first.
+    void DealTableauFaceDownFirst(kovPile* pack);
     // Whether the pile waits for a start card of its own before it takes dealt cards.
     static bool HasStartCard(const kovPile* pile);
     // The round-robin every round dealer walks: round after round over piles first .. end - 1,
@@ -283,7 +309,8 @@ protected:
     void ReportShortDeal();
 
     kovPile scratchPile;
-    uint32_t savedKeyboard = 0;
+    // Held from the start of a deal to its end (PrepareDeal to FinishDeal).
+    std::optional<kovKeyboardOff> keyboardOff;
     int32_t markedCount = 0;
     uint32_t markedCards[kMaxMarkedCards] = {};
 
@@ -543,7 +570,6 @@ private:
         bool outermost;
     };
 
-    void DealByMethod();
     bool holdingWindowUpdates = false;
     bool windowUpdateWanted = false;
 };

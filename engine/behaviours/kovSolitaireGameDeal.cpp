@@ -3,6 +3,8 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
+#include "engine/behaviours/kovDealScopes.h"
+
 #include "engine/model/kovBehaviourCodes.h"
 
 #include "catalogue/kovGameInfo.h"
@@ -16,9 +18,13 @@
 #include "table/kovGraphics.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
+
+constexpr uint32_t kRankAce = 1;
 
 uint32_t RankAbove(uint32_t rank) { return static_cast<uint32_t>(kovCard::StepRank(rank, 1)); }
 
@@ -40,6 +46,144 @@ uint32_t Remainder(int64_t cards, uint64_t taken)
     const int64_t rest = cards - static_cast<int64_t>(std::min<uint64_t>(taken, INT32_MAX));
     return rest > 0 ? static_cast<uint32_t>(rest) : 0;
 }
+
+// Ends the keyboard override of a deal when the deal method returns, however it returns.
+class DealKeyboardEnd {
+public:
+    explicit DealKeyboardEnd(std::optional<kovKeyboardOff>& keyboardOff) : keyboardOff(keyboardOff)
+    {}
+    ~DealKeyboardEnd() { keyboardOff.reset(); }
+    DealKeyboardEnd(const DealKeyboardEnd&) = delete;
+    DealKeyboardEnd& operator=(const DealKeyboardEnd&) = delete;
+
+private:
+    std::optional<kovKeyboardOff>& keyboardOff;
+};
+
+// --- one function per deal method code ----------------------------------------------------------
+
+using DealFunction = void (*)(kovSolitaireGame&);
+
+// The deal methods that have a member of their own run it.
+template <void (kovSolitaireGame::*method)()>
+void Member(kovSolitaireGame& game)
+{
+    (game.*method)();
+}
+
+// Round after round over every pile of the layout at once.
+void Broad(kovSolitaireGame& game)
+{
+    kovPile* pack = game.PrepareDeal();
+    game.DealRound(pack, 0, game.pileCount);
+    game.FinishDeal();
+}
+
+// Each pile in turn takes all its cards.
+void Deep(kovSolitaireGame& game)
+{
+    kovPile* pack = game.PrepareDeal();
+    for (int32_t p = 0; p < game.pileCount; ++p)
+        game.DealRound(pack, p, 1);
+    game.FinishDeal();
+}
+
+// The default deal, then every tableau's top card turned face up.
+void RevealTop(kovSolitaireGame& game)
+{
+    game.DealDefault();
+    kovGraphics* graphics = game.GetGraphics();
+    for (int32_t t = 0; t < game.storeCount; ++t)
+        if (kovCard* top = game.stores[t]->TopCard()) {
+            top->faceDown = 0;
+            game.stores[t]->UpdateBlockedFlags();
+            if (graphics != nullptr)
+                graphics->DrawPile(game.stores[t]);
+        }
+}
+
+// The default deal, then one row from the stock, face up, without animation.
+void Hypotenuse(kovSolitaireGame& game)
+{
+    game.DealDefault();
+    const kovDealAnimationAs still(false);
+    for (int32_t t = 0; t < game.storeCount && game.stockCount > 0 && !game.stocks[0]->IsEmpty();
+         ++t)
+        game.DealCard(game.stocks[0], game.stores[t], true);
+}
+
+using G = kovSolitaireGame;
+
+struct DealRow {
+    uint32_t code;
+    DealFunction deal;
+};
+
+// One row per deal method code, in code order. "matchall" differs from the default deal only
+// in the start cards the pack gives out.
+constexpr DealRow kDealMethods[] = {
+    {kovDealDefault, Member<&G::DealDefault>},
+    {kovDealBroad, Broad},
+    {kovDealDeep, Deep},
+    {kovDealReverse, Member<&G::DealReverse>},
+    {kovDealGrow, Member<&G::DealGrow>},
+    {kovDealBase, Member<&G::DealBase>},
+    {kovDealMatchAll, Member<&G::DealDefault>},
+    {kovDealDownFirst, Member<&G::DealDownFirst>},
+    {kovDealAutoBase, Member<&G::DealAutoBase>},
+    {kovDealAutoFill, Member<&G::DealAutoFill>},
+    {kovDealAutoRow, Member<&G::DealAutoRow>},
+    {kovDealAutoRowFill, Member<&G::DealAutoRowFill>},
+    {kovDealDummy, Member<&G::DealDummy>},
+    {kovDealRevealTop, RevealTop},
+    {kovDealSplitDeck, Member<&G::DealSplitDeck>},
+    {kovDealYukon, Member<&G::DealYukon>},
+    {kovDealNestor, Member<&G::DealNestor>},
+    {kovDealAlliance, Member<&G::DealAlliance>},
+    {kovDealAnnoDomini, Member<&G::DealAnnoDomini>},
+    {kovDealArchway, Member<&G::DealArchway>},
+    {kovDealBakersDozen, Member<&G::DealBakersDozen>},
+    {kovDealBrisbane, Member<&G::DealBrisbane>},
+    {kovDealCitadel, Member<&G::DealCitadel>},
+    {kovDealCloverleaf, Member<&G::DealCloverleaf>},
+    {kovDealDoubleFives, Member<&G::DealDoubleFives>},
+    {kovDealDoubleOrQuits, Member<&G::DealDoubleOrQuits>},
+    {kovDealExit, Member<&G::DealExit>},
+    {kovDealFiveAndDiamond, Member<&G::DealFiveAndDiamond>},
+    {kovDealFloradora, Member<&G::DealFloradora>},
+    {kovDealFrog, Member<&G::DealFrog>},
+    {kovDealHypotenuse, Hypotenuse},
+    {kovDealIntelligence, Member<&G::DealIntelligence>},
+    {kovDealInterregnum, Member<&G::DealInterregnum>},
+    {kovDealKings, Member<&G::DealKings>},
+    {kovDealMarriage, Member<&G::DealMarriage>},
+    {kovDealMicrobe, Member<&G::DealMicrobe>},
+    {kovDealNationale, Member<&G::DealNationale>},
+    {kovDealNeedle, Member<&G::DealNeedle>},
+    {kovDealNumeration, Member<&G::DealNumeration>},
+    {kovDealOpenPeek, Member<&G::DealOpenPeek>},
+    {kovDealPrimeMinister, Member<&G::DealPrimeMinister>},
+    {kovDealPrinceSerg, Member<&G::DealPrinceSerg>},
+    {kovDealRightAndLeft, Member<&G::DealRightAndLeft>},
+    {kovDealRittenhouse, Member<&G::DealRittenhouse>},
+    {kovDealSamara, Member<&G::DealSamara>},
+    {kovDealSeniorWrangler, Member<&G::DealSeniorWrangler>},
+    {kovDealSpeculation, Member<&G::DealSpeculation>},
+    {kovDealSuitYourself, Member<&G::DealSuitYourself>},
+    {kovDealSuspenseful, Member<&G::DealSuspenseful>},
+    {kovDealThatcher, Member<&G::DealThatcher>},
+    {kovDealThirteenPacks, Member<&G::DealThirteenPacks>},
+};
+
+// The dispatch indexes the table by code: every code has its row, at its own place.
+constexpr bool EveryCodeInPlace()
+{
+    for (uint32_t code = 0; code < std::size(kDealMethods); ++code)
+        if (kDealMethods[code].code != code)
+            return false;
+    return true;
+}
+static_assert(std::size(kDealMethods) == kovDealLastMethod + 1 && EveryCodeInPlace());
 
 } // namespace
 
@@ -84,7 +228,10 @@ kovSolitaireGame::WindowUpdateHold::~WindowUpdateHold()
 void kovSolitaireGame::DealLayout()
 {
     WindowUpdateHold hold(*this);
-    DealByMethod();
+    // A deal cut short, by an exception too, gives the player's keyboard play back all the same.
+    DealKeyboardEnd end(keyboardOff);
+    const uint32_t method = dealMethod <= kovDealLastMethod ? dealMethod : kovDealDefault;
+    kDealMethods[method].deal(*this);
 }
 
 void kovSolitaireGame::UpdatePlayWindow()
@@ -110,105 +257,9 @@ void kovSolitaireGame::DealReverse()
     FinishDeal();
 }
 
-void kovSolitaireGame::DealGrow()
-{
-    kovPile* pack = PrepareDeal();
-    DealByRuns(pack, &kovSolitaireGame::DealRoundGrow);
-    FinishDeal();
-}
+void kovSolitaireGame::DealGrow() { DealWholeByRuns(&kovSolitaireGame::DealRoundGrow); }
 
-void kovSolitaireGame::DealByMethod()
-{
-    switch (dealMethod) {
-        case kovDealBroad: {
-            kovPile* pack = PrepareDeal();
-            DealRound(pack, 0, pileCount);
-            FinishDeal();
-            break;
-        }
-        case kovDealDeep: {
-            kovPile* pack = PrepareDeal();
-            for (int32_t p = 0; p < pileCount; ++p)
-                DealRound(pack, p, 1);
-            FinishDeal();
-            break;
-        }
-        case kovDealReverse: DealReverse(); break;
-        case kovDealGrow: DealGrow(); break;
-        case kovDealBase: DealBase(); break;
-        case kovDealDownFirst: DealDownFirst(); break;
-        case kovDealAutoBase: DealAutoBase(); break;
-        case kovDealAutoFill: DealAutoFill(); break;
-        case kovDealAutoRow: DealAutoRow(); break;
-        case kovDealAutoRowFill: DealAutoRowFill(); break;
-        case kovDealDummy: DealDummy(); break;
-        case kovDealRevealTop:
-            DealDefault();
-            for (int32_t t = 0; t < storeCount; ++t)
-                if (kovCard* top = stores[t]->TopCard()) {
-                    top->faceDown = 0;
-                    stores[t]->UpdateBlockedFlags();
-                    if (graphics != nullptr)
-                        graphics->DrawPile(stores[t]);
-                }
-            break;
-        case kovDealSplitDeck: DealSplitDeck(); break;
-        case kovDealYukon: DealYukon(); break;
-        case kovDealNestor: DealNestor(); break;
-        case kovDealAlliance: DealAlliance(); break;
-        case kovDealAnnoDomini: DealAnnoDomini(); break;
-        case kovDealArchway: DealArchway(); break;
-        case kovDealBakersDozen: DealBakersDozen(); break;
-        case kovDealBrisbane: DealBrisbane(); break;
-        case kovDealCitadel: DealCitadel(); break;
-        case kovDealCloverleaf: DealCloverleaf(); break;
-        case kovDealDoubleFives: DealDoubleFives(); break;
-        case kovDealDoubleOrQuits: DealDoubleOrQuits(); break;
-        case kovDealExit: DealExit(); break;
-        case kovDealFiveAndDiamond: DealFiveAndDiamond(); break;
-        case kovDealFloradora: DealFloradora(); break;
-        case kovDealFrog: DealFrog(); break;
-        case kovDealHypotenuse: {
-            DealDefault();
-            // One row from the stock, face up, without animation.
-            const bool animation = gOptions.dealanimation;
-            gOptions.dealanimation = false;
-            for (int32_t t = 0; t < storeCount && stockCount > 0 && !stocks[0]->IsEmpty(); ++t)
-                DealCard(stocks[0], stores[t], true);
-            gOptions.dealanimation = animation;
-            break;
-        }
-        case kovDealIntelligence: DealIntelligence(); break;
-        case kovDealInterregnum: DealInterregnum(); break;
-        case kovDealKings: DealKings(); break;
-        case kovDealMarriage: DealMarriage(); break;
-        case kovDealMicrobe: DealMicrobe(); break;
-        case kovDealNationale: DealNationale(); break;
-        case kovDealNeedle: DealNeedle(); break;
-        case kovDealNumeration: DealNumeration(); break;
-        case kovDealOpenPeek: DealOpenPeek(); break;
-        case kovDealPrimeMinister: DealPrimeMinister(); break;
-        case kovDealPrinceSerg: DealPrinceSerg(); break;
-        case kovDealRightAndLeft: DealRightAndLeft(); break;
-        case kovDealRittenhouse: DealRittenhouse(); break;
-        case kovDealSamara: DealSamara(); break;
-        case kovDealSeniorWrangler: DealSeniorWrangler(); break;
-        case kovDealSpeculation: DealSpeculation(); break;
-        case kovDealSuitYourself: DealSuitYourself(); break;
-        case kovDealSuspenseful: DealSuspenseful(); break;
-        case kovDealThatcher: DealThatcher(); break;
-        case kovDealThirteenPacks: DealThirteenPacks(); break;
-        // "matchall" differs only in the start cards the pack gives out.
-        default: DealDefault(); break;
-    }
-}
-
-void kovSolitaireGame::DealDefault()
-{
-    kovPile* pack = PrepareDeal();
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
-}
+void kovSolitaireGame::DealDefault() { DealWholeByRuns(&kovSolitaireGame::DealRound); }
 
 void kovSolitaireGame::DealBase()
 {
@@ -241,8 +292,7 @@ void kovSolitaireGame::DealBase()
     FinishDeal();
 }
 
-void kovSolitaireGame::DealByRuns(kovPile* pack,
-                                  void (kovSolitaireGame::*dealer)(kovPile*, int32_t, int32_t))
+void kovSolitaireGame::DealByRuns(kovPile* pack, RunDealer dealer)
 {
     int32_t first = 0;
     while (first < pileCount) {
@@ -273,8 +323,10 @@ void kovSolitaireGame::ResetDeal()
     const double height = info != nullptr ? info->height : 0;
     scratchPile.SetPosition(0, 0, (width - 1) * 0.5, height + 0.1);
     ClearMarkedCards();
-    savedKeyboard = gOptions.keyboard ? 1 : 0;
-    gOptions.keyboard = false;
+    // Keyboard play stays off until the deal finishes; a deal begun again before the last one
+    // finished keeps what the player had chosen.
+    if (!keyboardOff)
+        keyboardOff.emplace();
     if (graphics != nullptr)
         graphics->ShowBackground();
     for (int32_t p = 0; p < pileCount; ++p)
@@ -498,7 +550,7 @@ bool kovSolitaireGame::DealCard(kovGroup* source, kovPile* pile, bool faceUp)
 void kovSolitaireGame::FinishDeal()
 {
     if (dealtToFoundations) {
-        uint32_t previous = 1;
+        uint32_t previous = kRankAce;
         for (int32_t i = 0; i < foundationCount; ++i) {
             kovPile* pile = foundations[i];
             if (pile->baseRank != kovRankNone)
@@ -531,7 +583,7 @@ void kovSolitaireGame::FinishDeal()
             else if (IsDownward(sequence))
                 step = -1;
             uint32_t b = 0;
-            if (lead->baseRank >= 1 && lead->baseRank <= kovRankKing) {
+            if (lead->baseRank >= kRankAce && lead->baseRank <= kovRankKing) {
                 b = static_cast<uint32_t>(kovCard::StepRank(lead->baseRank, step));
             } else {
                 // A lead base that is no rank yet: past the King gives the Ace, below the Ace
@@ -539,8 +591,8 @@ void kovSolitaireGame::FinishDeal()
                 const int64_t next = static_cast<int64_t>(lead->baseRank) + step;
                 b = kovRankKing;
                 if (next > kovRankKing)
-                    b = 1;
-                else if (next >= 1)
+                    b = kRankAce;
+                else if (next >= kRankAce)
                     b = static_cast<uint32_t>(next);
             }
             pile->baseRank = b;
@@ -581,7 +633,7 @@ void kovSolitaireGame::FinishDeal()
     }
     if (stockCount > 0)
         stocks[0]->UpdateBlockedFlags();
-    gOptions.keyboard = savedKeyboard != 0;
+    keyboardOff.reset();
     ClearMarkedCards();
     if (dealShort)
         ReportShortDeal();

@@ -6,6 +6,8 @@
 #include "engine/model/kovBehaviourCodes.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 
+#include "engine/behaviours/kovDealScopes.h"
+
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
@@ -16,18 +18,20 @@
 #include "engine/model/kovRuleCodes.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kRankAce = 1;
+constexpr uint32_t kRankQueen = 12;
 
 // The PILE suit code of a card's suit: clubs 6, diamonds 5, hearts 4, spades 3.
 uint32_t SuitCode(const kovCard* card)
 {
     const int32_t suit = card != nullptr ? card->GetSuit() : 0;
-    return suit >= 1 && suit <= 4 ? static_cast<uint32_t>(7 - suit) : 0;
+    return suit >= 1 && suit <= 4 ? static_cast<uint32_t>(kovSuitClubs + 1 - suit) : kovSuitAny;
 }
 
 uint32_t Rank(const kovCard* card) { return card != nullptr ? uint32_t(card->GetRank()) : 0; }
@@ -63,6 +67,27 @@ void kovSolitaireGame::ForEachRun(Deal deal)
         deal(first, end - first);
         first = end;
     }
+}
+
+template <class Deal>
+void kovSolitaireGame::DealInnerTableauRuns(kovPile* pack, Deal deal)
+{
+    ForEachRun([&](int32_t first, int32_t count) {
+        const bool lastRun = first + count >= pileCount;
+        if (lastRun || piles[first]->GetKind() != kovLocation::kStore)
+            DealRound(pack, first, count);
+        else
+            deal(first, count);
+    });
+}
+
+void kovSolitaireGame::DealTableauFaceDownFirst(kovPile* pack)
+{
+    ForEachRun([&](int32_t first, int32_t count) {
+        if (piles[first]->GetKind() == kovLocation::kStore)
+            DealRoundDownFirst(pack, first, count, false);
+        DealRound(pack, first, count);
+    });
 }
 
 int32_t kovSolitaireGame::ListIndexOf(const kovPile* pile) const
@@ -164,11 +189,19 @@ void kovSolitaireGame::SplitPackByDeck(kovPile* pack, bool reverseFirstDeck)
     RestackPack(pack, order.data(), static_cast<uint32_t>(order.size()));
 }
 
+void kovSolitaireGame::ResetStockRedeals()
+{
+    for (int32_t i = 0; i < stockCount; ++i) {
+        stocks[i]->ResetRedeals();
+        stocks[i]->DrawMarker(graphics);
+    }
+}
+
 void kovSolitaireGame::FinishDealShort()
 {
     if (stockCount > 0)
         stocks[0]->UpdateBlockedFlags();
-    gOptions.keyboard = savedKeyboard != 0;
+    keyboardOff.reset();
     ClearMarkedCards();
     if (dealShort)
         ReportShortDeal();
@@ -390,10 +423,10 @@ void kovSolitaireGame::DealRoundNoPairs(kovPile* pack, int32_t first, int32_t co
 
 void kovSolitaireGame::DealDownFirst()
 {
-    kovPile* pack = PrepareDeal();
-    ForEachRun([&](int32_t first, int32_t count) { DealRoundDownFirst(pack, first, count, true); });
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0, [&](kovPile* pack) {
+        ForEachRun(
+            [&](int32_t first, int32_t count) { DealRoundDownFirst(pack, first, count, true); });
+    });
 }
 
 void kovSolitaireGame::DealAutoBase()
@@ -410,110 +443,85 @@ void kovSolitaireGame::DealNationale()
     FinishDeal();
 }
 
-void kovSolitaireGame::DealAutoFill()
-{
-    kovPile* pack = PrepareDeal();
-    DealByRuns(pack, &kovSolitaireGame::DealRoundAutoFill);
-    FinishDeal();
-}
+void kovSolitaireGame::DealAutoFill() { DealWholeByRuns(&kovSolitaireGame::DealRoundAutoFill); }
 
-void kovSolitaireGame::DealAutoRow()
-{
-    kovPile* pack = PrepareDeal();
-    DealByRuns(pack, &kovSolitaireGame::DealRoundAutoRow);
-    FinishDeal();
-}
+void kovSolitaireGame::DealAutoRow() { DealWholeByRuns(&kovSolitaireGame::DealRoundAutoRow); }
 
 void kovSolitaireGame::DealAutoRowFill()
 {
-    kovPile* pack = PrepareDeal();
-    DealByRuns(pack, &kovSolitaireGame::DealRoundAutoRowFill);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRoundAutoRowFill);
 }
 
-void kovSolitaireGame::DealNestor()
-{
-    kovPile* pack = PrepareDeal();
-    DealByRuns(pack, &kovSolitaireGame::DealRoundNoPairs);
-    FinishDeal();
-}
+void kovSolitaireGame::DealNestor() { DealWholeByRuns(&kovSolitaireGame::DealRoundNoPairs); }
 
 void kovSolitaireGame::DealDummy()
 {
-    kovPile* pack = PrepareDeal(kPackOnScratch);
-    for (int32_t i = 0; i < stockCount; ++i) {
-        stocks[i]->ResetRedeals();
-        stocks[i]->DrawMarker(graphics);
-    }
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, kPackOnScratch,
+                    [&](kovPile*) { ResetStockRedeals(); });
 }
 
 void kovSolitaireGame::DealSplitDeck()
 {
-    kovPile* pack = PrepareDeal();
-    SplitPackByDeck(pack, false);
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0,
+                    [&](kovPile* pack) { SplitPackByDeck(pack, false); });
 }
 
 void kovSolitaireGame::DealMicrobe()
 {
-    kovPile* pack = PrepareDeal();
-    SplitPackByDeck(pack, true);
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0,
+                    [&](kovPile* pack) { SplitPackByDeck(pack, true); });
 }
 
 void kovSolitaireGame::DealPrinceSerg()
 {
-    kovPile* pack = PrepareDeal(kPackOnScratch);
-    SplitPackByDeck(pack, false);
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, kPackOnScratch,
+                    [&](kovPile* pack) { SplitPackByDeck(pack, false); });
 }
 
 void kovSolitaireGame::DealYukon()
 {
     kovPile* pack = PrepareDeal(kKeepDerivedBases);
     const int32_t n = storeCount;
-    // Part of each tableau is dealt face down first; the rest goes on face up afterwards.
-    std::vector<uint32_t> lowered(size_t(std::max(n, 0)), 0);
-    // The START counts and faces are the definition's: every deal must find them as they were.
-    std::vector<uint32_t> faces(size_t(std::max(n, 0)), 0);
-    for (int32_t i = 0; i < n; ++i)
-        faces[size_t(i)] = stores[i]->startFace;
-    auto lower = [&](int32_t from, int32_t to, uint32_t by) {
-        for (int32_t i = from; i < to && i < n; ++i) {
-            lowered[size_t(i)] = std::min(by, stores[i]->startCount);
-            stores[i]->startCount -= lowered[size_t(i)];
-            stores[i]->startFace = kovFaceTop;
+    {
+        // The START counts and faces are the definition's: every deal, however it ends, leaves
+        // them as it found them.
+        std::deque<kovOverride<uint32_t>> definition;
+        for (int32_t i = 0; i < n; ++i) {
+            definition.emplace_back(stores[i]->startCount, stores[i]->startCount);
+            definition.emplace_back(stores[i]->startFace, stores[i]->startFace);
         }
-    };
-    if (n == 13)
-        lower(0, 13, 5);
-    else if (n == 10) {
-        lower(0, 1, 4);
-        lower(1, 10, 5);
-    } else if (n == 16) {
-        lower(1, 13, 5);
-        lower(13, 16, 4);
-    } else if (n > 1)
-        lower(1, n, 4);
-    const int32_t firstTableau = n > 0 ? ListIndexOf(stores[0]) : -1;
-    ForEachRun([&](int32_t first, int32_t count) {
-        DealRound(pack, first, count);
-        if (first != firstTableau)
-            return;
-        for (int32_t i = 0; i < n; ++i)
-            if (lowered[size_t(i)] > 0 || stores[i]->startFace == kovFaceTop) {
-                stores[i]->startCount += lowered[size_t(i)];
-                stores[i]->startFace = kovFaceUp;
+        // Part of each tableau is dealt face down first; the rest goes on face up afterwards.
+        std::vector<uint32_t> lowered(size_t(std::max(n, 0)), 0);
+        auto lower = [&](int32_t from, int32_t to, uint32_t by) {
+            for (int32_t i = from; i < to && i < n; ++i) {
+                lowered[size_t(i)] = std::min(by, stores[i]->startCount);
+                stores[i]->startCount -= lowered[size_t(i)];
+                stores[i]->startFace = kovFaceTop;
             }
-        DealRound(pack, firstTableau, n);
-    });
-    for (int32_t i = 0; i < n; ++i)
-        stores[i]->startFace = faces[size_t(i)];
+        };
+        if (n == 13)
+            lower(0, 13, 5);
+        else if (n == 10) {
+            lower(0, 1, 4);
+            lower(1, 10, 5);
+        } else if (n == 16) {
+            lower(1, 13, 5);
+            lower(13, 16, 4);
+        } else if (n > 1)
+            lower(1, n, 4);
+        const int32_t firstTableau = n > 0 ? ListIndexOf(stores[0]) : -1;
+        ForEachRun([&](int32_t first, int32_t count) {
+            DealRound(pack, first, count);
+            if (first != firstTableau)
+                return;
+            for (int32_t i = 0; i < n; ++i)
+                if (lowered[size_t(i)] > 0 || stores[i]->startFace == kovFaceTop) {
+                    stores[i]->startCount += lowered[size_t(i)];
+                    stores[i]->startFace = kovFaceUp;
+                }
+            DealRound(pack, firstTableau, n);
+        });
+    }
     // What is left goes face up to the tableaux from the second one on.
     for (int32_t i = 1, idle = 0; n > 0 && !pack->IsEmpty() && idle < n; ++i) {
         if (DealCard(pack, stores[i % n], true))
@@ -529,24 +537,27 @@ void kovSolitaireGame::DealAlliance()
     kovPile* pack = PrepareDeal();
     SplitPackByDeck(pack, false);
     bool twoPasses = true;
-    ForEachRun([&](int32_t first, int32_t count) {
-        const bool lastRun = first + count >= pileCount;
-        if (!twoPasses || lastRun || piles[first]->GetKind() != kovLocation::kStore) {
+    DealInnerTableauRuns(pack, [&](int32_t first, int32_t count) {
+        if (!twoPasses) {
             DealRound(pack, first, count);
             return;
         }
         twoPasses = false;
-        std::vector<uint32_t> counts;
-        for (int32_t k = 0; k < count && k < storeCount; ++k) {
-            counts.push_back(stores[k]->startCount);
-            stores[k]->startFace = kovFaceDown;
-            stores[k]->startCount = counts.back() > 5 ? counts.back() - 5 : 0;
+        {
+            // The first pass deals all but five cards of each pile face down; the deal counts
+            // come back when it ends, however it ends.
+            std::deque<kovOverride<uint32_t>> counts;
+            for (int32_t k = 0; k < count && k < storeCount; ++k) {
+                const uint32_t full = stores[k]->startCount;
+                counts.emplace_back(stores[k]->startCount, full > 5 ? full - 5 : 0);
+                stores[k]->startFace = kovFaceDown;
+            }
+            DealRound(pack, first, count);
         }
-        DealRound(pack, first, count);
-        for (size_t k = 0; k < counts.size(); ++k) {
+        // The rest face up. The face code stays so for the rest of the game, as each deal
+        // sets it again before it deals.
+        for (int32_t k = 0; k < count && k < storeCount; ++k)
             stores[k]->startFace = kovFaceUp;
-            stores[k]->startCount = counts[k];
-        }
         DealRound(pack, first, count);
     });
     FinishDeal();
@@ -668,7 +679,13 @@ void kovSolitaireGame::SetCloverleafFoundations()
         foundations[f]->startRank = upward ? kRankAce : kovRankKing;
         foundations[f]->build.sequence = upward ? kovSequenceUp : kovSequenceDown;
     }
-    static const uint32_t kSuits[5][3] = {{6, 3, 1}, {6, 3, 1}, {5, 4, 2}, {4, 5, 2}, {3, 6, 1}};
+    // By the chosen card's suit (none, clubs, diamonds, hearts, spades): the suits of
+    // foundations 0 and 1 and the colour of foundations 2 and 3.
+    static const uint32_t kSuits[5][3] = {{kovSuitClubs, kovSuitSpades, kovSuitRed},
+                                          {kovSuitClubs, kovSuitSpades, kovSuitRed},
+                                          {kovSuitDiamonds, kovSuitHearts, kovSuitBlack},
+                                          {kovSuitHearts, kovSuitDiamonds, kovSuitBlack},
+                                          {kovSuitSpades, kovSuitClubs, kovSuitRed}};
     const int32_t suit = chosen != nullptr ? std::clamp(chosen->GetSuit(), 0, 4) : 0;
     foundations[0]->startSuit = kSuits[suit][0];
     foundations[1]->startSuit = kSuits[suit][1];
@@ -736,10 +753,7 @@ void kovSolitaireGame::DealDoubleOrQuits()
             int64_t(CountCardsInPlay()) - int64_t(std::min<uint64_t>(taken, INT32_MAX));
         stocks[0]->startCount = rest > 0 ? uint32_t(rest) : 0;
     }
-    for (int32_t i = 0; i < stockCount; ++i) {
-        stocks[i]->ResetRedeals();
-        stocks[i]->DrawMarker(graphics);
-    }
+    ResetStockRedeals();
     for (int32_t p = 0; p < pileCount; ++p) {
         const uint32_t kind = piles[p]->GetKind();
         if (stockCount > 0 && (kind == kovLocation::kFoundation || kind == kovLocation::kStore))
@@ -793,19 +807,19 @@ void kovSolitaireGame::DealFiveAndDiamond()
         return;
     const kovPile* lead = foundations[0];
     uint32_t base = lead->baseRank;
-    uint32_t colour = 0;
+    uint32_t colour = kovSuitAny;
     if (!lead->IsEmpty())
-        colour = lead->BottomCard()->GetColour() == 2 ? kovSuitRed : kovSuitBlack;
+        colour = lead->BottomCard()->GetColour() == kovCard::kRed ? kovSuitRed : kovSuitBlack;
     for (int32_t f = 1; f < foundationCount; ++f) {
         base += 2;
-        if (base > 13)
-            base -= 13;
-        if (colour != 0)
+        if (base > kovRankKing)
+            base -= kovRankKing;
+        if (colour != kovSuitAny)
             colour = colour == kovSuitRed ? kovSuitBlack : kovSuitRed;
         kovPile* pile = foundations[f];
         pile->baseRank = base;
-        pile->terminus = 0;
-        pile->marker = base + 2;
+        pile->terminus = kovRankNone;
+        pile->marker = kovMarkerOfRank(base);
         pile->emptySuit = colour;
         pile->Draw(graphics);
     }
@@ -814,12 +828,7 @@ void kovSolitaireGame::DealFiveAndDiamond()
 void kovSolitaireGame::DealFloradora()
 {
     kovPile* pack = PrepareDeal();
-    ForEachRun([&](int32_t first, int32_t count) {
-        const bool lastRun = first + count >= pileCount;
-        if (lastRun || piles[first]->GetKind() != kovLocation::kStore) {
-            DealRound(pack, first, count);
-            return;
-        }
+    DealInnerTableauRuns(pack, [&](int32_t first, int32_t count) {
         kovPile* kingsHome = nullptr;
         for (int32_t f = 0; f < foundationCount && kingsHome == nullptr; ++f)
             if (foundations[f]->baseRank == kovRankKing)
@@ -885,12 +894,11 @@ void kovSolitaireGame::DealFrog()
 
 void kovSolitaireGame::DealIntelligence()
 {
-    kovPile* pack = PrepareDeal();
     if (foundationCount == 0 || storeCount == 0) {
-        DealByRuns(pack, &kovSolitaireGame::DealRound);
-        FinishDeal();
+        DealDefault();
         return;
     }
+    kovPile* pack = PrepareDeal();
     const uint32_t rounds = stores[0]->startCount;
     for (uint32_t round = 0; round < rounds && !pack->IsEmpty(); ++round)
         for (int32_t t = 0; t < storeCount && !pack->IsEmpty(); ++t) {
@@ -915,8 +923,8 @@ void kovSolitaireGame::DealInterregnum()
     for (int32_t i = 0; i < foundationCount && i < reserveCount && !reserves[i]->IsEmpty(); ++i) {
         kovPile* foundation = foundations[i];
         const uint32_t rank = Rank(reserves[i]->TopCard());
-        foundation->baseRank = rank >= 13 ? 1 : rank + 1;
-        foundation->marker = foundation->baseRank + 2;
+        foundation->baseRank = rank >= kovRankKing ? kRankAce : rank + 1;
+        foundation->marker = kovMarkerOfRank(foundation->baseRank);
         foundation->Draw(graphics);
         kovPileFilter only;
         only.Clear();
@@ -952,28 +960,23 @@ void kovSolitaireGame::DealKings()
 
 void kovSolitaireGame::DealMarriage()
 {
-    kovPile* pack = PrepareDeal();
-    kovCard* queen = pack->TakeCard(12, kovSuitHearts, false);
-    kovCard* king = pack->TakeCard(13, kovSuitHearts, false);
-    std::vector<kovCard*> order = TopFirst(pack);
-    if (queen != nullptr)
-        order.insert(order.begin(), queen);
-    if (king != nullptr)
-        order.push_back(king);
-    RestackPack(pack, order.data(), uint32_t(order.size()));
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    // The queen of hearts is dealt first, the king of hearts last.
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0, [&](kovPile* pack) {
+        kovCard* queen = pack->TakeCard(kRankQueen, kovSuitHearts, false);
+        kovCard* king = pack->TakeCard(kovRankKing, kovSuitHearts, false);
+        std::vector<kovCard*> order = TopFirst(pack);
+        if (queen != nullptr)
+            order.insert(order.begin(), queen);
+        if (king != nullptr)
+            order.push_back(king);
+        RestackPack(pack, order.data(), uint32_t(order.size()));
+    });
 }
 
 void kovSolitaireGame::DealNeedle()
 {
     kovPile* pack = PrepareDeal();
-    ForEachRun([&](int32_t first, int32_t count) {
-        const bool lastRun = first + count >= pileCount;
-        if (lastRun || piles[first]->GetKind() != kovLocation::kStore) {
-            DealRound(pack, first, count);
-            return;
-        }
+    DealInnerTableauRuns(pack, [&](int32_t first, int32_t count) {
         const int32_t half = count / 2;
         for (uint32_t limit : {2u, 4u}) {
             DealRoundLimited(pack, first, half, limit);
@@ -1052,21 +1055,16 @@ void kovSolitaireGame::DealOpenPeek()
 void kovSolitaireGame::DealPrimeMinister()
 {
     kovPile* pack = PrepareDeal();
-    ForEachRun([&](int32_t first, int32_t count) {
-        if (piles[first]->GetKind() == kovLocation::kStore)
-            DealRoundDownFirst(pack, first, count, false);
-        DealRound(pack, first, count);
-    });
+    DealTableauFaceDownFirst(pack);
     FinishDeal();
 }
 
 void kovSolitaireGame::DealSamara()
 {
-    kovPile* pack = PrepareDeal();
-    ForEachRun(
-        [&](int32_t first, int32_t count) { DealRoundDownFirst(pack, first, count, false); });
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0, [&](kovPile* pack) {
+        ForEachRun(
+            [&](int32_t first, int32_t count) { DealRoundDownFirst(pack, first, count, false); });
+    });
 }
 
 void kovSolitaireGame::DealRightAndLeft()
@@ -1127,25 +1125,20 @@ void kovSolitaireGame::DealRittenhouse()
 
 void kovSolitaireGame::DealSeniorWrangler()
 {
-    kovPile* pack = PrepareDeal();
-    for (int32_t r = 0; r < reserveCount && r < 13; ++r) {
-        kovCard* card = pack->TakeCard(uint32_t(r + 1), 0, true);
-        if (card != nullptr)
-            PlaceCard(card, reserves[r], true);
-    }
-    DealByRuns(pack, &kovSolitaireGame::DealRound);
-    FinishDeal();
+    // Reserve r takes a card of rank r + 1 out of the pack before the deal.
+    DealWholeByRuns(&kovSolitaireGame::DealRound, 0, [&](kovPile* pack) {
+        for (int32_t r = 0; r < reserveCount && r < int32_t(kovRankKing); ++r) {
+            kovCard* card = pack->TakeCard(uint32_t(r + 1), kovSuitAny, true);
+            if (card != nullptr)
+                PlaceCard(card, reserves[r], true);
+        }
+    });
 }
 
 void kovSolitaireGame::DealSpeculation()
 {
     kovPile* pack = PrepareDeal();
-    ForEachRun([&](int32_t first, int32_t count) {
-        const bool lastRun = first + count >= pileCount;
-        if (lastRun || piles[first]->GetKind() != kovLocation::kStore) {
-            DealRound(pack, first, count);
-            return;
-        }
+    DealInnerTableauRuns(pack, [&](int32_t first, int32_t count) {
         kovPile* last = piles[first + count - 1];
         while (DealRoundOnce(pack, first, count)) {
             bool playable = false;
@@ -1260,20 +1253,14 @@ void kovSolitaireGame::DealThatcher()
             rest.push_back(card);
     low.insert(low.end(), rest.begin(), rest.end());
     RestackPack(pack, low.data(), uint32_t(low.size()));
-    ForEachRun([&](int32_t first, int32_t count) {
-        if (piles[first]->GetKind() == kovLocation::kStore)
-            DealRoundDownFirst(pack, first, count, false);
-        DealRound(pack, first, count);
-    });
+    DealTableauFaceDownFirst(pack);
     FinishDeal();
 }
 
 void kovSolitaireGame::DealThirteenPacks()
 {
     if (stockCount == 0 || storeCount == 0) {
-        kovPile* pack = PrepareDeal();
-        DealByRuns(pack, &kovSolitaireGame::DealRound);
-        FinishDeal();
+        DealDefault();
         return;
     }
     ResetDeal();
@@ -1282,8 +1269,10 @@ void kovSolitaireGame::DealThirteenPacks()
     FillPack(pack);
     if (wasteCount > 0) {
         const uint32_t marker = wastes[0]->marker;
-        if (marker > 2 && marker - 3 < uint32_t(storeCount)) {
-            stores[marker - 3]->baseRank = marker - 2;
+        // A rank marker on the waste gives the tableau at that rank's place in the row (the
+        // first for an ace) that rank as its base; the waste shows an outline from then on.
+        if (marker >= kovMarkerAce && marker - kovMarkerAce < uint32_t(storeCount)) {
+            stores[marker - kovMarkerAce]->baseRank = marker - kovMarkerAce + kRankAce;
             wastes[0]->marker = kovMarkerBlank;
         }
     }

@@ -12,6 +12,10 @@
 #include "table/kovAudio.h"
 #include "table/kovGraphics.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 namespace {
 
 using Loc = kovLocation;
@@ -24,73 +28,229 @@ bool IsFaceCard(const kovCard* card) { return card->GetRank() >= 11; }
 bool IsLowCard(const kovCard* card) { return card->GetRank() <= 3; }
 bool IsTenUp(const kovCard* card) { return card->GetRank() >= 10; }
 
-// The two-card condition of a rule; false for a rule without one.
-bool PairCondition(uint32_t rule, const kovCard* a, const kovCard* b)
+// --- the pair and lone-card conditions ----------------------------------------------------------
+
+int32_t Gap(const kovCard* a, const kovCard* b)
 {
     const int32_t ra = Rank(a), rb = Rank(b);
-    const int32_t gap = ra > rb ? ra - rb : rb - ra;
-    switch (rule) {
-        case kovPairMatchRank:
-        case kovPairRevealMatchRank:
-        case kovPairMatchRankOrDealTableau: return ra == rb;
-        case kovPairMatch13:
-        case kovPairMatch13OrDealStock: return ra + rb == 13;
-        case kovPairMatch14:
-        case kovPairMatch14OrFillSpace:
-        case kovPairMatchBackwards: return ra + rb == 14;
-        case kovPairMatch15: return ra + rb == 15 || (ra == 1 && rb == 1);
-        case kovPairMatchNear: return gap <= 1;
-        case kovPairCompareSuit: return a->GetSuit() == b->GetSuit();
-        case kovPairMatchSuitOrRank: return ra == rb || a->GetSuit() == b->GetSuit();
-        case kovPairMatch10:
-        case kovPairMatchTens: return ra + rb == 10;
-        case kovPairMatchElevens: return ra + rb == 11;
-        case kovPairMatch15Aces: return ra + rb == 15;
-        case kovPairMatchAdjacent: return gap == 1 || gap == 12;
-        case kovPairMatchExit:
-            return ra + rb == 11 || (ra == 11 && rb == 11) ||
-                   (ra + rb == 25 && a->GetSuit() != b->GetSuit());
-        case kovPairMatch10Pairs: return ra + rb == 10 || (ra == rb && ra >= 10);
-        case kovPairMatch13Pairs: return ra == rb || ra + rb == 13;
-        case kovPairMatchBlockTen: return ra + rb == 10 || (ra == rb && ra >= 11);
-        case kovPairMatchDozen: return ra + rb == 25 || ra + rb == 12;
-        case kovPairMatchNines: return ra + rb == 9;
-        case kovPairMatchSeventeens: return ra + rb == 17;
-        case kovPairMatchSixteens:
-            if (ra == 1 || rb == 1)
-                return ra + rb == 3;
-            return ra + rb == 16;
-        case kovPairMatchRankAndColor: return ra == rb && a->GetColour() == b->GetColour();
-        case kovPairMatchConsecutive: return gap == 1;
-        default: return false;
-    }
+    return ra > rb ? ra - rb : rb - ra;
 }
 
-// The lone-card condition (a pair of a card with itself); false for a rule without one.
-bool LoneCondition(uint32_t rule, const kovCard* card)
+int32_t Sum(const kovCard* a, const kovCard* b) { return Rank(a) + Rank(b); }
+
+bool SameRank(const kovCard* a, const kovCard* b) { return Rank(a) == Rank(b); }
+bool SameSuit(const kovCard* a, const kovCard* b) { return a->GetSuit() == b->GetSuit(); }
+bool SuitOrRank(const kovCard* a, const kovCard* b) { return SameRank(a, b) || SameSuit(a, b); }
+bool RankAndColour(const kovCard* a, const kovCard* b)
 {
-    switch (rule) {
-        case kovPairMatch13:
-        case kovPairMatch13Pairs:
-        case kovPairMatch13OrDealStock: return card->IsKing();
-        case kovPairCompareSuit: return true;
-        case kovPairMatch10: return card->GetRank() == 10;
-        case kovPairMatch15Aces:
-        case kovPairGroupEighteens: return card->IsAce();
-        case kovPairMatchNines: return card->GetRank() == 9;
-        default: return false;
-    }
+    return SameRank(a, b) && a->GetColour() == b->GetColour();
+}
+bool Near(const kovCard* a, const kovCard* b) { return Gap(a, b) <= 1; }
+bool Consecutive(const kovCard* a, const kovCard* b) { return Gap(a, b) == 1; }
+// Ace and King are neighbours too.
+bool Adjacent(const kovCard* a, const kovCard* b) { return Gap(a, b) == 1 || Gap(a, b) == 12; }
+
+template <int32_t total>
+bool SumsTo(const kovCard* a, const kovCard* b)
+{
+    return Sum(a, b) == total;
 }
 
-uint32_t Fold(uint32_t rule)
+// Fifteen, or two aces.
+bool FifteenOrAces(const kovCard* a, const kovCard* b)
 {
-    switch (rule) {
-        case kovPairMatchRankOrDealTableau: return kovPairMatchRank;
-        case kovPairMatch13OrDealStock: return kovPairMatch13;
-        case kovPairMatch14OrFillSpace:
-        case kovPairMatchBackwards: return kovPairMatch14;
-        default: return rule;
+    return Sum(a, b) == 15 || (Rank(a) == 1 && Rank(b) == 1);
+}
+// Eleven, two jacks, or a queen and a king of different suits.
+bool Exit(const kovCard* a, const kovCard* b)
+{
+    return Sum(a, b) == 11 || (Rank(a) == 11 && Rank(b) == 11) ||
+           (Sum(a, b) == 25 && a->GetSuit() != b->GetSuit());
+}
+// Ten, or two cards of one rank from the ten up.
+bool TenOrHighPair(const kovCard* a, const kovCard* b)
+{
+    return Sum(a, b) == 10 || (SameRank(a, b) && Rank(a) >= 10);
+}
+bool ThirteenOrSameRank(const kovCard* a, const kovCard* b)
+{
+    return SameRank(a, b) || Sum(a, b) == 13;
+}
+// Ten, or two court cards of one rank.
+bool TenOrCourtPair(const kovCard* a, const kovCard* b)
+{
+    return Sum(a, b) == 10 || (SameRank(a, b) && Rank(a) >= 11);
+}
+// Twelve, or a queen and a king.
+bool Dozen(const kovCard* a, const kovCard* b) { return Sum(a, b) == 25 || Sum(a, b) == 12; }
+// Sixteen, or an ace and a two.
+bool Sixteen(const kovCard* a, const kovCard* b)
+{
+    if (Rank(a) == 1 || Rank(b) == 1)
+        return Sum(a, b) == 3;
+    return Sum(a, b) == 16;
+}
+
+bool AnyCard(const kovCard*) { return true; }
+bool King(const kovCard* card) { return card->IsKing(); }
+bool Ace(const kovCard* card) { return card->IsAce(); }
+template <int32_t rank>
+bool OfRank(const kovCard* card)
+{
+    return card->GetRank() == rank;
+}
+
+// --- the clicks ----------------------------------------------------------------------------------
+
+const kovCard* CurrentTop(const kovSolitaireGame& game)
+{
+    return game.currentPile != nullptr ? game.currentPile->TopCard() : nullptr;
+}
+
+void Plain(kovSolitaireGame& game, uint32_t code, bool) { game.PairClick(code); }
+void CompareSuit(kovSolitaireGame& game, uint32_t, bool) { game.ClickCompareSuit(); }
+void MatchTen(kovSolitaireGame& game, uint32_t, bool) { game.ClickMatchTen(); }
+void RevealMatchRank(kovSolitaireGame& game, uint32_t, bool) { game.ClickRevealMatchRank(); }
+void GroupFifteens(kovSolitaireGame& game, uint32_t, bool) { game.ClickGroupFifteens(); }
+void GroupEighteens(kovSolitaireGame& game, uint32_t, bool) { game.ClickGroupEighteens(); }
+void RankOrDealTableau(kovSolitaireGame& game, uint32_t, bool)
+{
+    game.ClickMatchRankOrDealTableau();
+}
+void FourteenOrFillSpace(kovSolitaireGame& game, uint32_t, bool rightClick)
+{
+    game.ClickMatch14OrFillSpace(rightClick);
+}
+void Backwards(kovSolitaireGame& game, uint32_t, bool) { game.ClickMatchBackwards(); }
+
+// A card of the group's kind starts or joins a group; any other card is a sum rule's pair.
+template <bool (*inGroup)(const kovCard*), void (kovSolitaireGame::*group)()>
+void GroupOrSum(kovSolitaireGame& game, uint32_t code, bool)
+{
+    const kovCard* card = CurrentTop(game);
+    if (card != nullptr && inGroup(card))
+        (game.*group)();
+    else
+        game.ClickSumRule(code);
+}
+
+// --- one row per pairing rule ----------------------------------------------------------------------
+
+using PairTest = bool (*)(const kovCard*, const kovCard*);
+using CardTest = bool (*)(const kovCard*);
+using Click = void (*)(kovSolitaireGame&, uint32_t code, bool rightClick);
+
+struct PairRule {
+    uint32_t code;
+    PairTest pair;     // two playable cards that leave together; null: no two do
+    CardTest lone;     // a playable card that leaves alone; null: none does
+    uint32_t judgedAs; // the rule a recorded pair is judged by: one for the rules that share it
+    Click click;       // what a click on a pile's top card does
+};
+
+using G = kovSolitaireGame;
+
+constexpr PairRule kPairRules[] = {
+    {kovPairMatchRank, SameRank, nullptr, kovPairMatchRank, Plain},
+    {kovPairMatch13, SumsTo<13>, King, kovPairMatch13, Plain},
+    {kovPairMatch14, SumsTo<14>, nullptr, kovPairMatch14, Plain},
+    {kovPairMatch15, FifteenOrAces, nullptr, kovPairMatch15, Plain},
+    {kovPairMatchNear, Near, nullptr, kovPairMatchNear, Plain},
+    {kovPairCompareSuit, SameSuit, AnyCard, kovPairCompareSuit, CompareSuit},
+    {kovPairMatchSuitOrRank, SuitOrRank, nullptr, kovPairMatchSuitOrRank, Plain},
+    {kovPairMatch10, SumsTo<10>, OfRank<10>, kovPairMatch10, MatchTen},
+    {kovPairMatchElevens, SumsTo<11>, nullptr, kovPairMatchElevens,
+     GroupOrSum<IsFaceCard, &G::MarkFaceTriple>},
+    {kovPairRevealMatchRank, SameRank, nullptr, kovPairRevealMatchRank, RevealMatchRank},
+    {kovPairMatch15Aces, SumsTo<15>, Ace, kovPairMatch15Aces, Plain},
+    {kovPairMatchAdjacent, Adjacent, nullptr, kovPairMatchAdjacent, Plain},
+    {kovPairMatchExit, Exit, nullptr, kovPairMatchExit, Plain},
+    {kovPairMatch10Pairs, TenOrHighPair, nullptr, kovPairMatch10Pairs, Plain},
+    {kovPairGroupFifteens, nullptr, nullptr, kovPairGroupFifteens, GroupFifteens},
+    {kovPairMatch13Pairs, ThirteenOrSameRank, King, kovPairMatch13Pairs, Plain},
+    {kovPairMatchBlockTen, TenOrCourtPair, nullptr, kovPairMatchBlockTen, Plain},
+    // The pair of the marriage rule is judged by the stores around it (MarriagePair).
+    {kovPairMatchMarriage, nullptr, nullptr, kovPairMatchMarriage, Plain},
+    {kovPairMatchRankOrDealTableau, SameRank, nullptr, kovPairMatchRank, RankOrDealTableau},
+    // A lone ace leaves whether or not it is playable (see IsPairOfRule).
+    {kovPairGroupEighteens, nullptr, Ace, kovPairGroupEighteens, GroupEighteens},
+    {kovPairMatch13OrDealStock, SumsTo<13>, King, kovPairMatch13, Plain},
+    {kovPairMatchDozen, Dozen, nullptr, kovPairMatchDozen, Plain},
+    {kovPairMatchNines, SumsTo<9>, OfRank<9>, kovPairMatchNines,
+     GroupOrSum<IsTenUp, &G::MarkTenToKingRun>},
+    {kovPairMatchTens, SumsTo<10>, nullptr, kovPairMatchTens,
+     GroupOrSum<IsTenUp, &G::MarkTenToKingFour>},
+    {kovPairMatchSeventeens, SumsTo<17>, nullptr, kovPairMatchSeventeens,
+     GroupOrSum<IsLowCard, &G::MarkLowTriple>},
+    {kovPairMatchSixteens, Sixteen, nullptr, kovPairMatchSixteens, Plain},
+    {kovPairMatch14OrFillSpace, SumsTo<14>, nullptr, kovPairMatch14, FourteenOrFillSpace},
+    {kovPairMatchBackwards, SumsTo<14>, nullptr, kovPairMatch14, Backwards},
+    {kovPairMatchRankAndColor, RankAndColour, nullptr, kovPairMatchRankAndColor, Plain},
+    {kovPairMatchConsecutive, Consecutive, nullptr, kovPairMatchConsecutive, Plain},
+};
+
+// The pairing rules lie between these codes, which the recorded pairs are checked against.
+constexpr uint32_t kFirstPairCode = kovPairMatchRank;
+constexpr uint32_t kLastPairCode = kovPairMatchConsecutive;
+
+// Row of each code from the first pairing code to the last; -1 for the codes between them
+// that are no pairing rule.
+constexpr auto kPairRowOf = [] {
+    std::array<int8_t, kLastPairCode - kFirstPairCode + 1> rows{};
+    rows.fill(-1);
+    for (size_t i = 0; i < std::size(kPairRules); ++i)
+        rows[kPairRules[i].code - kFirstPairCode] = static_cast<int8_t>(i);
+    return rows;
+}();
+
+constexpr bool EveryRowInRangeOnce()
+{
+    size_t found = 0;
+    for (const PairRule& rule : kPairRules) {
+        if (rule.code < kFirstPairCode || rule.code > kLastPairCode ||
+            rule.judgedAs < kFirstPairCode || rule.judgedAs > kLastPairCode)
+            return false;
+        if (kPairRowOf[rule.code - kFirstPairCode] >= 0)
+            ++found;
     }
+    return found == std::size(kPairRules) &&
+           std::size(kPairRules) == size_t(std::count_if(kPairRowOf.begin(), kPairRowOf.end(),
+                                                         [](int8_t row) { return row >= 0; }));
+}
+static_assert(EveryRowInRangeOnce());
+
+// The row of a pairing rule; null for any other code.
+const PairRule* PairRuleOf(uint32_t code)
+{
+    if (code < kFirstPairCode || code > kLastPairCode)
+        return nullptr;
+    const int8_t row = kPairRowOf[code - kFirstPairCode];
+    return row >= 0 ? &kPairRules[row] : nullptr;
+}
+
+// The two cards between two stores whose top cards match leave; store 0 and the last store
+// have no outer neighbour.
+bool MarriagePair(kovSolitaireGame& game, uint32_t a, uint32_t b)
+{
+    int64_t ia = 0, ib = 0;
+    for (int32_t i = 0; i < game.storeCount && !game.stores[i]->IsEmpty(); ++i) {
+        if (game.stores[i]->TopCardId() == static_cast<int32_t>(a))
+            ia = i;
+        if (game.stores[i]->TopCardId() == static_cast<int32_t>(b))
+            ib = i;
+    }
+    const int64_t n = game.storeCount - 1;
+    if (ia == 0 || ia == n || ib == 0 || ib == n)
+        return false;
+    const int64_t lo = ia < ib ? ia : ib, hi = ia < ib ? ib : ia;
+    if (hi - lo > 1)
+        return false;
+    const kovPile* left = game.PileAt(Loc::kStore, static_cast<int32_t>(lo - 1));
+    const kovPile* right = game.PileAt(Loc::kStore, static_cast<int32_t>(hi + 1));
+    const kovCard* l = left != nullptr ? left->TopCard() : nullptr;
+    const kovCard* r = right != nullptr ? right->TopCard() : nullptr;
+    return l != nullptr && r != nullptr &&
+           (l->GetSuit() == r->GetSuit() || l->GetRank() == r->GetRank());
 }
 
 } // namespace
@@ -101,37 +261,17 @@ bool kovSolitaireGame::IsPairOfRule(uint32_t rule, uint32_t a, uint32_t b)
 {
     const kovCard* first = CardOfSerial(a);
     const kovCard* second = CardOfSerial(b);
-    if (first == nullptr || second == nullptr)
+    const PairRule* row = PairRuleOf(rule);
+    if (first == nullptr || second == nullptr || row == nullptr)
         return false;
-    if (rule == kovPairMatchMarriage) {
-        // The two cards between two stores whose top cards match leave; store 0 and the last
-        // store have no outer neighbour.
-        int64_t ia = 0, ib = 0;
-        for (int32_t i = 0; i < storeCount && !stores[i]->IsEmpty(); ++i) {
-            if (stores[i]->TopCardId() == static_cast<int32_t>(a))
-                ia = i;
-            if (stores[i]->TopCardId() == static_cast<int32_t>(b))
-                ib = i;
-        }
-        const int64_t n = storeCount - 1;
-        if (ia == 0 || ia == n || ib == 0 || ib == n)
-            return false;
-        const int64_t lo = ia < ib ? ia : ib, hi = ia < ib ? ib : ia;
-        if (hi - lo > 1)
-            return false;
-        const kovPile* left = PileAt(Loc::kStore, static_cast<int32_t>(lo - 1));
-        const kovPile* right = PileAt(Loc::kStore, static_cast<int32_t>(hi + 1));
-        const kovCard* l = left != nullptr ? left->TopCard() : nullptr;
-        const kovCard* r = right != nullptr ? right->TopCard() : nullptr;
-        return l != nullptr && r != nullptr &&
-               (l->GetSuit() == r->GetSuit() || l->GetRank() == r->GetRank());
-    }
+    if (rule == kovPairMatchMarriage)
+        return MarriagePair(*this, a, b);
     if (a == b) {
         if (rule == kovPairGroupEighteens)
             return first->IsAce();
-        return Playable(first) && LoneCondition(rule, first);
+        return row->lone != nullptr && Playable(first) && row->lone(first);
     }
-    return Playable(first) && Playable(second) && PairCondition(rule, first, second);
+    return row->pair != nullptr && Playable(first) && Playable(second) && row->pair(first, second);
 }
 
 bool kovSolitaireGame::IsCardPairLegal(uint32_t a, uint32_t b)
@@ -148,8 +288,10 @@ bool kovSolitaireGame::IsCardPairLegal(uint32_t a, uint32_t b)
         if (pile->TopCardId() == static_cast<int32_t>(b))
             rb = pile->action;
     }
-    const uint32_t fa = Fold(ra);
-    if (fa != Fold(rb) || fa < kovPairMatchRank || fa > kovPairMatchConsecutive)
+    // Both cards' piles must run rules that judge pairs alike.
+    const PairRule* rowA = PairRuleOf(ra);
+    const PairRule* rowB = PairRuleOf(rb);
+    if (rowA == nullptr || rowB == nullptr || rowA->judgedAs != rowB->judgedAs)
         return false;
     return IsPairOfRule(ra, a, b);
 }
@@ -308,13 +450,9 @@ void kovSolitaireGame::PairClick(uint32_t code)
     } else if (!AppendMark(serial)) {
         return;
     }
+    // The first card marked is a pair with itself where the rule lets a card leave alone.
     const uint32_t first = markedCards[0];
-    const bool selfTestless = code == kovPairMatchRank || code == kovPairMatch14 ||
-                              code == kovPairMatch15 || code == kovPairMatchRankOrDealTableau ||
-                              code == kovPairMatch14OrFillSpace || code == kovPairMatchBackwards ||
-                              code == kovPairMatchConsecutive;
-    const bool holds = !(selfTestless && first == serial) && IsPairOfRule(code, first, serial);
-    if (holds) {
+    if (IsPairOfRule(code, first, serial)) {
         kovMove move;
         move.MakeCardPair(first, serial);
         ClearMarkedCards();
@@ -634,58 +772,9 @@ void kovSolitaireGame::MarkTenToKingFour() { RunOfFourClick(true); }
 
 bool kovSolitaireGame::DoPairAction(uint32_t code, bool rightClick)
 {
-    const kovCard* card = currentPile != nullptr ? currentPile->TopCard() : nullptr;
-    switch (code) {
-        case kovPairMatchRank:
-        case kovPairMatch13:
-        case kovPairMatch14:
-        case kovPairMatch15:
-        case kovPairMatchNear:
-        case kovPairMatchSuitOrRank:
-        case kovPairMatch15Aces:
-        case kovPairMatchAdjacent:
-        case kovPairMatchExit:
-        case kovPairMatch10Pairs:
-        case kovPairMatch13Pairs:
-        case kovPairMatchBlockTen:
-        case kovPairMatchMarriage:
-        case kovPairMatch13OrDealStock:
-        case kovPairMatchDozen:
-        case kovPairMatchSixteens:
-        case kovPairMatchRankAndColor:
-        case kovPairMatchConsecutive: PairClick(code); return true;
-        case kovPairCompareSuit: ClickCompareSuit(); return true;
-        case kovPairMatch10: ClickMatchTen(); return true;
-        case kovPairMatchElevens:
-            if (card != nullptr && IsFaceCard(card))
-                MarkFaceTriple();
-            else
-                ClickSumRule(code);
-            return true;
-        case kovPairRevealMatchRank: ClickRevealMatchRank(); return true;
-        case kovPairGroupFifteens: ClickGroupFifteens(); return true;
-        case kovPairMatchRankOrDealTableau: ClickMatchRankOrDealTableau(); return true;
-        case kovPairGroupEighteens: ClickGroupEighteens(); return true;
-        case kovPairMatchNines:
-            if (card != nullptr && IsTenUp(card))
-                MarkTenToKingRun();
-            else
-                ClickSumRule(code);
-            return true;
-        case kovPairMatchTens:
-            if (card != nullptr && IsTenUp(card))
-                MarkTenToKingFour();
-            else
-                ClickSumRule(code);
-            return true;
-        case kovPairMatchSeventeens:
-            if (card != nullptr && IsLowCard(card))
-                MarkLowTriple();
-            else
-                ClickSumRule(code);
-            return true;
-        case kovPairMatch14OrFillSpace: ClickMatch14OrFillSpace(rightClick); return true;
-        case kovPairMatchBackwards: ClickMatchBackwards(); return true;
-        default: return false;
-    }
+    const PairRule* row = PairRuleOf(code);
+    if (row == nullptr)
+        return false;
+    row->click(*this, code, rightClick);
+    return true;
 }
