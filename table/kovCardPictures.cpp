@@ -9,13 +9,11 @@
 #include "library/clFrame.h"
 #include "library/clImage.h"
 #include "library/clMemory.h"
-#include "library/clPackage.h"
 #include "platform/WaitCursor.h"
 
 namespace kovCardPictures {
 
 namespace {
-constexpr uint32_t kTypeTag = PackageTag("TYPE");
 // Below this many source and destination pixels a scaling job is not worth a thread.
 constexpr int64_t kSmallScaleJob = 256 * 1024;
 constexpr int kLanczos = 6;
@@ -26,13 +24,8 @@ bool OpenSet(clChunk& package, const char* path, int n, uint32_t tag, const Name
 {
     if (path == nullptr || !package.Open(path))
         return false;
-    record.type = 0;
-    if (package.FindChunk(kTypeTag, 0)) {
-        int64_t type = 0;
-        if (!package.ReadNumber(&type))
-            throw names.readType;
-        record.type = static_cast<int32_t>(type);
-    }
+    if (!kovCardSetInfo::ReadType(package, record.type))
+        throw names.readType;
     return package.LocateChunk(tag, n);
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kDescTag = PackageTag("DESC");
 constexpr uint32_t kLevelTag = PackageTag("LEVL");
+constexpr uint32_t kTypeTag = PackageTag("TYPE");
 constexpr uint32_t kCardTag = PackageTag("CARD");
 constexpr uint32_t kBackTag = PackageTag("BACK");
 constexpr uint32_t kSymbolTag = PackageTag("SYMB");
@@ -75,6 +76,11 @@ bool kovCardSetInfo::Read(const char* file)
         if (level != kLevel) {
             error = "its format level is not 1000";
             throw "kovCardSetInfo::ReadLevel";
+        }
+        int32_t type = 0;
+        if (!ReadType(package, type)) {
+            error = "its type cannot be read";
+            throw "kovCardSetInfo::ReadType";
         }
         ReadCards(package);
         ReadBacks(package);
@@ -157,6 +163,18 @@ void kovCardSetInfo::ReadSets(clChunk& package, uint32_t tag, int64_t minimum, c
             throw "kovCardSetInfo::CheckSet";
         }
     }
+}
+
+bool kovCardSetInfo::ReadType(clChunk& package, int32_t& type)
+{
+    type = 0;
+    if (!package.FindChunk(kTypeTag, 0))
+        return true;
+    int64_t value = 0;
+    if (!package.ReadNumber(&value))
+        return false;
+    type = static_cast<int32_t>(value);
+    return true;
 }
 
 kovCardSetInfo::RecordCheck kovCardSetInfo::ReadSetRecord(clChunk& package, int64_t minimum,

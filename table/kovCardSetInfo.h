@@ -74,6 +74,9 @@ public:
     static bool CheckBitmap(const unsigned char* header, uint64_t size,
                             const kovCardSetRecord& record, std::string& reason);
     static constexpr uint32_t kBitmapHeader = 54;
+    // The file's TYPE (0 without the chunk); false when the chunk is there but cannot be read,
+    // which refuses every set of the file.
+    static bool ReadType(clChunk& package, int32_t& type);
 
 private:
     void ReadSets(clChunk& package, uint32_t tag, int64_t minimum, const char* name,
