@@ -163,7 +163,7 @@ public:
     // The client height alone. Nothing in the program asks for it: it stays with the other
     // play-window sizes the pages may ask for.
     int GetClientHeight() const;
-    // The same sizes as signed 16-bit values, unclamped.
+    // The same sizes as signed 16-bit values, unclamped; GetClientRect is made from them.
     void GetClientSize16(int& width, int& height) const;
     void InvalidateWindow() override;
     void InvalidateRect(int left, int top, int width, int height);
