@@ -100,13 +100,13 @@ void kovInterface::InvalidateRect(int left, int top, int width, int height)
 void kovInterface::UpdateScrollBars() { gScreenWindow.InvalidateAll(); }
 void kovInterface::UpdateScrollRanges()
 {
-    if (GetPlayField() != nullptr)
-        GetPlayField()->ScrollTo(GetPlayField()->ScrollX(), GetPlayField()->ScrollY());
+    if (kovPlayField* playField = GetPlayField())
+        playField->ScrollTo(playField->ScrollX(), playField->ScrollY());
 }
 void kovInterface::ResetScrollPosition()
 {
-    if (GetPlayField() != nullptr)
-        GetPlayField()->ScrollTo(0, 0);
+    if (kovPlayField* playField = GetPlayField())
+        playField->ScrollTo(0, 0);
 }
 
 void kovInterface::SetMainTitle(const char* text) { gMainWindow.SetTitle(text); }
@@ -116,8 +116,8 @@ void kovInterface::ActivatePlayWindow() { gScreenWindow.Activate(); }
 void kovInterface::InvalidatePlayWindow()
 {
     gScreenWindow.InvalidateAll();
-    if (GetPlayField() != nullptr)
-        GetPlayField()->update();
+    if (kovPlayField* playField = GetPlayField())
+        playField->update();
 }
 void kovInterface::UpdatePlayWindow() { gScreenWindow.Update(); }
 bool kovInterface::HasPlayWindow() const { return gScreenWindow.IsAttached(); }
