@@ -2,6 +2,13 @@
 // the launch record by which a game is started from a file, and the game toolbar and touch bar,
 // and offers the services the pages call: status texts, play-window invalidation, messages and
 // yes/no questions, help, closing a game and launching another.
+//
+// Its operations are the entry points; the work of each concern is done by a piece of its own:
+// the status bars (kovStatusPanes), the play field's input and edge scroll (kovInputRouter), the
+// current page and the launch record (kovPageSwitcher), the card-set commands
+// (kovCardSetCommands) and the statistics backup (kovBackupCommands). Its dialogs, messages,
+// help and web pages are in kovInterfaceDialogs.cpp, the play window's geometry in
+// kovInterfacePlayWindow.cpp.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +16,11 @@
 
 #include "app/kovGameToolBar.h"
 #include "app/kovGameTouchBar.h"
+#include "app/kovInputRouter.h"
 #include "app/kovMainToolBar.h"
 #include "app/kovMainTouchBar.h"
+#include "app/kovPageSwitcher.h"
+#include "app/kovStatusPanes.h"
 #include "catalogue/kovGameListHost.h"
 #include "engine/model/kovApplicationPort.h"
 #include "library/clPoint.h"
@@ -31,27 +41,6 @@ class clWindow;
 class kovGame;
 class kovPlayField;
 
-// Makes the game list's page; the catalogue installs it.
-class kovGameListMaker {
-public:
-    virtual ~kovGameListMaker() = default;
-    // A new game list page, or null when none can be made.
-    virtual kovGame* MakeGameList() = 0;
-};
-
-// Makes none.
-class kovSilentGameListMaker : public kovGameListMaker {
-public:
-    kovGame* MakeGameList() override { return nullptr; }
-};
-
-// Makes a page that serves no command, and counts them (tests).
-class kovRecordingGameListMaker : public kovGameListMaker {
-public:
-    kovGame* MakeGameList() override;
-    int made = 0;
-};
-
 // The interface object is the application's side of the engine's and the table's ports: the
 // run function installs it (InstallPorts) as the application, the play window and the clock's
 // display.
@@ -60,8 +49,8 @@ class kovInterface : public kovApplicationPort,
                      public kovTimerDisplay,
                      public kovGameListHost {
 public:
-    static constexpr uint32_t kEventCommand = 1u << 20;
-    static constexpr uint32_t kEventControl = 1u << 18;
+    static constexpr uint32_t kEventCommand = kovInputRouter::kEventCommand;
+    static constexpr uint32_t kEventControl = kovInputRouter::kEventControl;
 
     kovInterface();
     ~kovInterface() override;
@@ -84,8 +73,8 @@ public:
     // "clStatusBar::SetView" when a view is missing.
     void CreateStatusBars();
     void DeleteStatusBars();
-    clStatusBar* GetPlayStatusBar() const { return playStatusBar; }
-    clStatusBar* GetMainStatusBar() const { return mainStatusBar; }
+    clStatusBar* GetPlayStatusBar() const { return statusPanes.GetPlay(); }
+    clStatusBar* GetMainStatusBar() const { return statusPanes.GetMain(); }
 
     // --- bring-up and shut-down ------------------------------------------------------------------
     // Loads the games files and the groups, the card set (through the start-up page), binds the
@@ -154,8 +143,8 @@ public:
     void PostLaunchGame();
     void PostLaunchGameName(const char* name);
     void LaunchGameProxy();
-    const char* GetLaunchName() const { return launchName; }
-    const char* GetLaunchPath() const { return launchPath; }
+    const char* GetLaunchName() const { return pages.GetLaunchName(); }
+    const char* GetLaunchPath() const { return pages.GetLaunchPath(); }
 
     // --- status bars -----------------------------------------------------------------------------
     void ClearStatusPanes() override;
@@ -171,8 +160,10 @@ public:
     // --- play window -------------------------------------------------------------------------------
     void SetMinWindowSize(int width, int height) override;
     void GetClientSize(int& width, int& height) const override;
+    // The client height alone. Nothing in the program asks for it: it stays with the other
+    // play-window sizes the pages may ask for.
     int GetClientHeight() const;
-    // The same sizes as signed 16-bit values, unclamped.
+    // The same sizes as signed 16-bit values, unclamped; GetClientRect is made from them.
     void GetClientSize16(int& width, int& height) const;
     void InvalidateWindow() override;
     void InvalidateRect(int left, int top, int width, int height);
@@ -186,14 +177,17 @@ public:
     void SetCardSize(int32_t mode) override;
 
     // --- modifier keys of the event being handled ---------------------------------------------
-    void SetEventModifiers(uint32_t flags) { eventModifiers = flags; }
-    bool IsCommandDown() const override { return (eventModifiers & kEventCommand) != 0; }
-    bool IsControlDown() const override { return (eventModifiers & kEventControl) != 0; }
-    bool IsRightButtonDown() const override { return rightButton != 0; }
+    void SetEventModifiers(uint32_t flags) { input.SetEventModifiers(flags); }
+    bool IsCommandDown() const override { return input.IsCommandDown(); }
+    bool IsControlDown() const override { return input.IsControlDown(); }
+    bool IsRightButtonDown() const override { return input.IsRightButtonDown(); }
 
     // --- messages and questions --------------------------------------------------------------------
     void ShowMessage(const char* text, const char* unused = nullptr) override;
     bool Ask(const char* text, clWindow* window);
+    // The same over a bare window, and over a dialog controller's window (false when it has
+    // none). The dialogs ask over their window wrappers (above) and nothing calls these two;
+    // they stay as the forms of the question for a window that has no wrapper.
     bool AskWindow(const char* text, QWidget* window);
     bool AskController(const char* text, KOVDialog* controller);
     // Over the play window.
@@ -230,7 +224,7 @@ public:
     // --- the play field: its widget's events, at widget pixels (y from the top) ------------------
     // The widget that shows the table; its size is the play window's client size. Null: none.
     void BindPlayField(kovPlayField* field);
-    kovPlayField* GetPlayField() const { return playField; }
+    kovPlayField* GetPlayField() const { return input.GetPlayField(); }
     // Each reaches the current page at the play-field point, unless there is none or it is
     // paused; a press outside the field (a negative coordinate) reaches no page.
     void MouseDown(double x, double y);
@@ -244,15 +238,15 @@ public:
     // The play-field point of a widget point: the scroll position added, each part 16 bits.
     clPoint ToFieldPoint(double x, double y) const;
     // Within this distance of an edge the pointer scrolls the field.
-    static constexpr double kEdgeDistance = 16.0;
+    static constexpr double kEdgeDistance = kovInputRouter::kEdgeDistance;
     // Pixels the field scrolls at each firing of the edge timer, which fires once, 0.02 s after
     // it is armed.
-    static constexpr int kEdgeScrollStep = 16;
-    static constexpr int kEdgeScrollMilliseconds = 20;
+    static constexpr int kEdgeScrollStep = kovInputRouter::kEdgeScrollStep;
+    static constexpr int kEdgeScrollMilliseconds = kovInputRouter::kEdgeScrollMilliseconds;
     // Arms the edge timer to scroll by (dx, dy) when no timer runs, the field is larger than
     // the widget and the player wants it (option "autoscroll").
     void StartScrollTimer(int dx, int dy);
-    bool IsScrollTimerRunning() const { return scrollTimerRunning != 0; }
+    bool IsScrollTimerRunning() const { return input.IsScrollTimerRunning(); }
 
     // --- the game list's host: the running game a chosen game becomes ---------------------------
     kovGame* MakeGame(kovGameInfo* record) override;
@@ -266,21 +260,15 @@ public:
     kovMainToolBar& GetMainToolBar() { return mainToolBar; }
     kovMainTouchBar& GetMainTouchBar() { return mainTouchBar; }
 
-    uint8_t rightButton = 0;
-
 private:
     // The play field's size, or the screen window's while there is no play field.
     void ReadClientSize(int& width, int& height) const;
 
     kovGame* startupPage = nullptr;
     std::unique_ptr<platform::qt::QtFilePanels> filePanels;
-    clStatusBar* mainStatusBar = nullptr;
-    clStatusBar* playStatusBar = nullptr;
-    char launchName[64] = {};
-    char launchPath[1024] = {};
-    uint32_t eventModifiers = 0;
-    kovPlayField* playField = nullptr;
-    uint8_t scrollTimerRunning = 0;
+    kovStatusPanes statusPanes;
+    kovInputRouter input;
+    kovPageSwitcher pages{*this};
     kovGameToolBar gameToolBar;
     kovGameTouchBar gameTouchBar;
     kovMainToolBar mainToolBar;

@@ -20,6 +20,7 @@
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
 #include "library/clPreferences.h"
+#include "library/clString.h"
 #include "library/ui/clOutlets.h"
 #include "library/ui/clWindow.h"
 #include "platform/FilePanels.h"
@@ -31,20 +32,7 @@ namespace {
 kovPreferencesHost& Host() { return GetPreferencesHost(); }
 
 // Copies the text into the buffer, cut at a character boundary and terminated.
-void CopyText(char* buffer, size_t size, const char* text)
-{
-    if (size == 0)
-        return;
-    size_t length = text != nullptr ? std::strlen(text) : 0;
-    if (length >= size) {
-        length = size - 1;
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    if (length > 0)
-        std::memcpy(buffer, text, length);
-    buffer[length] = 0;
-}
+void CopyText(char* buffer, size_t size, const char* text) { clString::Copy(buffer, size, text); }
 
 // The shared colour panel, given the colour 0x00RRGGBB; each colour the player picks goes to
 // the controller.
@@ -829,12 +817,6 @@ void kovPlayersPage::Load()
     gOptions.FillPlayerList(players);
     ShowSelectedPlayer();
     CheckModified();
-}
-
-bool kovPlayersPage::SelectedIsCurrent(char* selectedName, int size) const
-{
-    return players.GetSelText(selectedName, size) &&
-           std::strcmp(selectedName, gOptions.player) == 0;
 }
 
 bool kovPlayersPage::CheckModified()

@@ -183,9 +183,6 @@ public:
 protected:
     void Bind(QWidget* window) override;
     void Load() override;
-
-private:
-    bool SelectedIsCurrent(char* selectedName, int size) const;
 };
 
 class kovFavoritesPage : public kovPreferencePage {

@@ -34,15 +34,7 @@ bool ReadTextField(const QLineEdit* field, char* buffer, size_t size)
 {
     if (field == nullptr || buffer == nullptr || size == 0)
         return false;
-    const QByteArray text = field->text().toUtf8();
-    size_t length = std::min(static_cast<size_t>(text.size()), size - 1);
-    // Back off to the first byte of a character cut in two.
-    if (length < static_cast<size_t>(text.size())) {
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    std::memcpy(buffer, text.constData(), length);
-    buffer[length] = '\0';
+    clString::Copy(buffer, size, field->text().toUtf8().constData());
     return true;
 }
 

@@ -16,8 +16,11 @@
 int RunApplication(int argc, char** argv);
 // The name and the resource folder of the program path, then the options; the load's result.
 bool InitApplication(const char* programPath);
+// Saves the options. Nothing in the program calls it (the run function saves them itself); it
+// stays as the shut-down entry that goes with InitApplication.
 void ShutdownApplication();
-// Saves the options only when the run function has started.
+// Saves the options only when the run function has started; like ShutdownApplication, an
+// entry nothing in the program calls.
 void ShutdownIfStarted();
 // Installs the application's side of the catalogue's and the engine's ports: the interface
 // object, the name dialog, the busy window, the display list and the start screen.

@@ -40,13 +40,6 @@ void kovResultListView::ShowColumn(const char* identifier, bool shown)
         view->setColumnHidden(column, !shown);
 }
 
-bool kovResultListView::IsColumnShown(const char* identifier) const
-{
-    QTableView* view = GetTableView();
-    const int column = LogicalColumn(view, FindColumn(identifier));
-    return column >= 0 && !view->isColumnHidden(column);
-}
-
 const kovResult* kovResultListView::GetRow(int32_t row) const
 {
     return row >= 0 && row < static_cast<int32_t>(rows.size()) ? rows[static_cast<size_t>(row)]

@@ -21,7 +21,6 @@ public:
     void AddRow(const kovResult* result);
     // Shows or hides the column of that identifier; nothing for an identifier no column has.
     void ShowColumn(const char* identifier, bool shown);
-    bool IsColumnShown(const char* identifier) const;
     const kovResult* GetRow(int32_t row) const;
 
     int32_t GetRowCount() override { return static_cast<int32_t>(rows.size()); }

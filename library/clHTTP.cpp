@@ -17,6 +17,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "library/clString.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -450,12 +452,7 @@ bool clHTTP::Post(const char* url, const char* text, const char* userAgent)
         return false;
     if (userAgent != nullptr) {
         // Cut to the buffer without splitting a UTF-8 character.
-        size_t n = std::min(std::strlen(userAgent), sizeof mUserAgent - 1);
-        while (n > 0 && n < std::strlen(userAgent) &&
-               (static_cast<unsigned char>(userAgent[n]) & 0xC0) == 0x80)
-            n--;
-        std::memcpy(mUserAgent, userAgent, n);
-        mUserAgent[n] = 0;
+        clString::Copy(mUserAgent, sizeof mUserAgent, userAgent);
     }
 
     // A name that does not resolve connects nowhere.

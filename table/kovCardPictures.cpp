@@ -1,6 +1,7 @@
 #include "table/kovCardPictures.h"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -8,14 +9,11 @@
 #include "library/clFrame.h"
 #include "library/clImage.h"
 #include "library/clMemory.h"
-#include "library/clPackage.h"
 #include "platform/WaitCursor.h"
 
 namespace kovCardPictures {
 
 namespace {
-constexpr uint32_t kTypeTag = PackageTag("TYPE");
-constexpr int64_t kMaxSize = 32767;
 // Below this many source and destination pixels a scaling job is not worth a thread.
 constexpr int64_t kSmallScaleJob = 256 * 1024;
 constexpr int kLanczos = 6;
@@ -26,47 +24,34 @@ bool OpenSet(clChunk& package, const char* path, int n, uint32_t tag, const Name
 {
     if (path == nullptr || !package.Open(path))
         return false;
-    record.type = 0;
-    if (package.FindChunk(kTypeTag, 0)) {
-        int64_t type = 0;
-        if (!package.ReadNumber(&type))
-            throw names.readType;
-        record.type = static_cast<int32_t>(type);
-    }
+    if (!kovCardSetInfo::ReadType(package, record.type))
+        throw names.readType;
     return package.LocateChunk(tag, n);
 }
 
 void ReadHeader(clChunk& package, int64_t minimum, const Names& names, SetRecord& record)
 {
-    record.positions.clear();
-    if (!package.ReadNumber(&record.count) || !package.ReadNumber(&record.width) ||
-        !package.ReadNumber(&record.height))
-        throw names.readHeader;
-    // Each position takes 8 bytes of the chunk: a count the chunk cannot hold is refused before
-    // anything is allocated for it.
-    if (record.count < 0 || uint64_t(record.count) > package.GetRemaining() / 8)
-        throw names.readHeader;
-    record.positions.resize(size_t(record.count) * 2);
-    for (int64_t& v : record.positions)
-        if (!package.ReadNumber(&v)) {
-            record.positions.clear();
-            throw names.readHeader;
-        }
-    if (record.count < minimum || record.width < 1 || record.height < 1 ||
-        record.width > kMaxSize || record.height > kMaxSize ||
-        record.count * record.width * record.height > clImage::kMaxPixels)
-        throw names.load;
+    std::string reason;
+    switch (kovCardSetInfo::ReadSetRecord(package, minimum, record, reason)) {
+        case kovCardSetInfo::RecordCheck::Good: return;
+        case kovCardSetInfo::RecordCheck::CutShort: throw names.readHeader;
+        case kovCardSetInfo::RecordCheck::Refused: throw names.load;
+    }
 }
 
 bool ReadBitmap(clChunk& package, std::unique_ptr<clImage>& bitmap)
 {
-    clMemory* block = package.ReadBlock();
+    std::unique_ptr<clMemory> block(package.ReadBlock());
     bitmap.reset();
-    if (block == nullptr)
+    if (!block)
+        return false;
+    std::string reason;
+    if (!kovCardSetInfo::CheckBitmap(static_cast<const unsigned char*>(block->GetData()),
+                                     block->GetSize(), SetRecord{}, reason))
         return false;
     // A damaged sheet is reported by the display, which knows the set and what it shows instead.
     auto decoded = std::make_unique<clImage>();
-    if (!decoded->DecodeImage(block))
+    if (!decoded->DecodeImage(block.release()))
         return false;
     bitmap = std::move(decoded);
     return true;

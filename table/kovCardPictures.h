@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "table/kovCardSetInfo.h"
+
 class clChunk;
 class clImage;
 
@@ -22,14 +24,8 @@ struct Names {
     const char* create;
 };
 
-// What a load reads before the pictures are cut.
-struct SetRecord {
-    int64_t count = 0;
-    int64_t width = 0;
-    int64_t height = 0;
-    int32_t type = 0;
-    std::vector<int64_t> positions; // x0, y0, x1, y1, ...
-};
+// What a load reads before the pictures are cut, read as the list of installed sets reads it.
+using SetRecord = kovCardSetRecord;
 
 // The steps of a load, shared by the three classes, each of which names them its own way.
 // Opening: the file as a package, its TYPE into the record (a damaged one throws the readType
@@ -37,12 +33,13 @@ struct SetRecord {
 // opened or has no such set.
 bool OpenSet(clChunk& package, const char* path, int n, uint32_t tag, const Names& names,
              SetRecord& record);
-// The header at the chunk's start: count, size and the count positions. Throws the readHeader
-// name when they cannot be read (or the chunk cannot hold them), the load name when the count
-// is below the minimum or the size is not one a picture can have.
+// The header at the chunk's start: count, size and the count positions, with the list's checks
+// (kovCardSetInfo::ReadSetRecord). Throws the readHeader name when they cannot be read (or the
+// chunk cannot hold them), the load name when the count is below the minimum or the size is
+// not one a picture can have.
 void ReadHeader(clChunk& package, int64_t minimum, const Names& names, SetRecord& record);
 // The rest of the chunk decoded as a Windows bitmap into `bitmap`; false (the bitmap released)
-// when there is no block or it cannot be decoded.
+// when there is no block, its header fails the list's check or it cannot be decoded.
 bool ReadBitmap(clChunk& package, std::unique_ptr<clImage>& bitmap);
 
 // Picture i of the record's positions, from `first` on, as a new copy of its rectangle of the

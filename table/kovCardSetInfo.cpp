@@ -12,12 +12,12 @@ namespace {
 
 constexpr uint32_t kDescTag = PackageTag("DESC");
 constexpr uint32_t kLevelTag = PackageTag("LEVL");
+constexpr uint32_t kTypeTag = PackageTag("TYPE");
 constexpr uint32_t kCardTag = PackageTag("CARD");
 constexpr uint32_t kBackTag = PackageTag("BACK");
 constexpr uint32_t kSymbolTag = PackageTag("SYMB");
 
 constexpr int64_t kMaxSize = 32767; // positions and sizes are 16-bit values
-constexpr uint32_t kBitmapHeader = 54;
 
 uint32_t LE32(const unsigned char* b)
 {
@@ -76,6 +76,11 @@ bool kovCardSetInfo::Read(const char* file)
         if (level != kLevel) {
             error = "its format level is not 1000";
             throw "kovCardSetInfo::ReadLevel";
+        }
+        int32_t type = 0;
+        if (!ReadType(package, type)) {
+            error = "its type cannot be read";
+            throw "kovCardSetInfo::ReadType";
         }
         ReadCards(package);
         ReadBacks(package);
@@ -141,53 +146,83 @@ void kovCardSetInfo::ReadSets(clChunk& package, uint32_t tag, int64_t minimum, c
     for (int i = 0; i < sets; i++) {
         if (!package.LocateChunk(tag, i))
             throw "clChunk::LocateChunk";
-        int64_t pictures = 0;
+        kovCardSetRecord record;
         std::string reason;
-        if (!CheckSetRecord(package, minimum, pictures, widths[size_t(i)], heights[size_t(i)],
-                            reason)) {
+        bool good = ReadSetRecord(package, minimum, record, reason) == RecordCheck::Good;
+        if (good) {
+            // The bitmap is checked from its header alone: the list decodes no picture.
+            unsigned char header[kBitmapHeader];
+            const uint64_t size = package.GetRemaining();
+            good = CheckBitmap(package.Read(header, kBitmapHeader) ? header : nullptr, size, record,
+                               reason);
+        }
+        widths[size_t(i)] = record.width;
+        heights[size_t(i)] = record.height;
+        if (!good) {
             error = std::string(name) + " " + std::to_string(i) + ": " + reason;
             throw "kovCardSetInfo::CheckSet";
         }
     }
 }
 
-bool kovCardSetInfo::CheckSetRecord(clChunk& package, int64_t minimum, int64_t& count,
-                                    int64_t& width, int64_t& height, std::string& reason)
+bool kovCardSetInfo::ReadType(clChunk& package, int32_t& type)
 {
-    if (!package.ReadNumber(&count) || !package.ReadNumber(&width) ||
-        !package.ReadNumber(&height)) {
-        reason = "its header is cut short";
+    type = 0;
+    if (!package.FindChunk(kTypeTag, 0))
+        return true;
+    int64_t value = 0;
+    if (!package.ReadNumber(&value))
         return false;
+    type = static_cast<int32_t>(value);
+    return true;
+}
+
+kovCardSetInfo::RecordCheck kovCardSetInfo::ReadSetRecord(clChunk& package, int64_t minimum,
+                                                          kovCardSetRecord& record,
+                                                          std::string& reason)
+{
+    record.positions.clear();
+    if (!package.ReadNumber(&record.count) || !package.ReadNumber(&record.width) ||
+        !package.ReadNumber(&record.height)) {
+        reason = "its header is cut short";
+        return RecordCheck::CutShort;
     }
+    const int64_t count = record.count, width = record.width, height = record.height;
     if (count < minimum) {
         reason = "it holds " + std::to_string(count) + " pictures, fewer than " +
                  std::to_string(minimum);
-        return false;
+        return RecordCheck::Refused;
     }
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
         reason = "its picture size " + std::to_string(width) + " x " + std::to_string(height) +
                  " is out of range";
-        return false;
+        return RecordCheck::Refused;
     }
-    // Every position takes 8 bytes and a bitmap header follows them.
+    // Every position takes 8 bytes and a bitmap header follows them: a count the chunk cannot
+    // hold is refused before anything is allocated for it.
     const uint64_t room = package.GetRemaining();
     if (room < kBitmapHeader || uint64_t(count) > (room - kBitmapHeader) / 8) {
         reason = "its " + std::to_string(count) + " positions do not fit the chunk";
-        return false;
+        return RecordCheck::CutShort;
     }
     if (count * width * height > clImage::kMaxPixels) {
         reason = "its pictures are too large";
-        return false;
+        return RecordCheck::Refused;
     }
-    std::vector<int64_t> positions(size_t(count) * 2);
-    for (int64_t& v : positions)
+    record.positions.resize(size_t(count) * 2);
+    for (int64_t& v : record.positions)
         if (!package.ReadNumber(&v)) {
+            record.positions.clear();
             reason = "its positions are cut short";
-            return false;
+            return RecordCheck::CutShort;
         }
-    const uint64_t bitmapSize = package.GetRemaining();
-    unsigned char header[kBitmapHeader];
-    if (!package.Read(header, kBitmapHeader) || header[0] != 'B' || header[1] != 'M') {
+    return RecordCheck::Good;
+}
+
+bool kovCardSetInfo::CheckBitmap(const unsigned char* header, uint64_t size,
+                                 const kovCardSetRecord& record, std::string& reason)
+{
+    if (header == nullptr || size < kBitmapHeader || header[0] != 'B' || header[1] != 'M') {
         reason = "its bitmap is missing";
         return false;
     }
@@ -206,14 +241,15 @@ bool kovCardSetInfo::CheckSetRecord(clChunk& package, int64_t minimum, int64_t& 
         return false;
     }
     const uint64_t stride = (rowLength + 3) / 4 * 4;
-    if (offset + stride * (uint64_t(bitmapHeight) - 1) + rowLength > bitmapSize) {
+    if (offset + stride * (uint64_t(bitmapHeight) - 1) + rowLength > size) {
         reason = "its bitmap is cut short";
         return false;
     }
-    for (int64_t i = 0; i < count; i++) {
-        const int64_t x = positions[size_t(2 * i)];
-        const int64_t y = positions[size_t(2 * i + 1)];
-        if (x < 0 || y < 0 || x + width > bitmapWidth || y + height > bitmapHeight) {
+    const size_t count = record.positions.size() / 2;
+    for (size_t i = 0; i < count; i++) {
+        const int64_t x = record.positions[2 * i];
+        const int64_t y = record.positions[2 * i + 1];
+        if (x < 0 || y < 0 || x + record.width > bitmapWidth || y + record.height > bitmapHeight) {
             reason = "picture " + std::to_string(i) + " lies outside the bitmap";
             return false;
         }

@@ -13,6 +13,16 @@
 
 class clChunk;
 
+// One set record of a card-set file (the body of a CARD, BACK or SYMB chunk) as far as it goes
+// before its bitmap, with the file's TYPE.
+struct kovCardSetRecord {
+    int64_t count = 0;
+    int64_t width = 0;
+    int64_t height = 0;
+    int32_t type = 0;
+    std::vector<int64_t> positions; // x0, y0, x1, y1, ...
+};
+
 class kovCardSetInfo {
 public:
     static constexpr int64_t kLevel = 1000;
@@ -49,12 +59,24 @@ public:
     // Why the last Read gave false, for the player's message ("" after a good read).
     const std::string& GetError() const { return error; }
 
-    // Checks the set record at the reader's position (the body of a CARD, BACK or SYMB chunk)
-    // without decoding its bitmap: a count of at least `minimum` whose positions fit the chunk,
-    // sizes of 1 to 32767 pixels, a bitmap header that can be read, and every picture inside the
-    // bitmap. On success gives the count and size; otherwise false with the reason.
-    static bool CheckSetRecord(clChunk& package, int64_t minimum, int64_t& count, int64_t& width,
-                               int64_t& height, std::string& reason);
+    // The one reading of a set record, shared by the list and the loaders, so that the list never
+    // offers a set that a loader refuses.
+    enum class RecordCheck { Good, CutShort, Refused };
+    // The count, size and positions at the reader's position (the body of a CARD, BACK or SYMB
+    // chunk): a count of at least `minimum` whose positions and a bitmap header fit the chunk,
+    // sizes of 1 to 32767 pixels and pictures within the image limit. Leaves the reader at the
+    // bitmap. Otherwise CutShort (the record ends too soon) or Refused, with the reason.
+    static RecordCheck ReadSetRecord(clChunk& package, int64_t minimum, kovCardSetRecord& record,
+                                     std::string& reason);
+    // The bitmap that follows a set record, without decoding it: `header` holds at least its
+    // first 54 bytes, of `size` in all. A header the bitmap reader can read, rows that fit the
+    // size and every picture of the record inside the bitmap; false with the reason otherwise.
+    static bool CheckBitmap(const unsigned char* header, uint64_t size,
+                            const kovCardSetRecord& record, std::string& reason);
+    static constexpr uint32_t kBitmapHeader = 54;
+    // The file's TYPE (0 without the chunk); false when the chunk is there but cannot be read,
+    // which refuses every set of the file.
+    static bool ReadType(clChunk& package, int32_t& type);
 
 private:
     void ReadSets(clChunk& package, uint32_t tag, int64_t minimum, const char* name,

@@ -163,7 +163,6 @@ private:
     void EnterElement(const char* name);
     void LeaveElement();
     kovPile* PileOf(int32_t first, int32_t i) const;
-    void LimitRange(kovPile* pile, double& range, bool widthTestFirst) const;
 
     kovDefinitionReport* report = nullptr;
     int32_t layoutWidth = 0;

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QStringDecoder>
 
+#include "library/clString.h"
+
 namespace ui {
 
 std::optional<QString> FromUtf8(const char* text)
@@ -23,16 +25,7 @@ bool CopyUtf8(const QString& text, char* buffer, std::size_t size)
 {
     if (buffer == nullptr || size == 0)
         return false;
-    const QByteArray bytes = text.toUtf8();
-    std::size_t length = static_cast<std::size_t>(bytes.size());
-    if (length > size - 1) {
-        length = size - 1;
-        // Step back over the continuation bytes of a character cut in two.
-        while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    std::memcpy(buffer, bytes.constData(), length);
-    buffer[length] = '\0';
+    clString::Copy(buffer, size, text.toUtf8().constData());
     return true;
 }
 

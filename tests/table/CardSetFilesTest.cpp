@@ -10,6 +10,8 @@
 #include "CardSetFixtures.h"
 #include "catalogue/kovOptions.h"
 #include "support/TempFolder.h"
+#include "table/kovCardBacks.h"
+#include "table/kovCardSet.h"
 #include "table/kovCardSetInfo.h"
 #include "table/kovCardSetList.h"
 
@@ -109,6 +111,13 @@ TEST_F(CardSetFiles, DamagedFilesAreRefusedWithTheirReason)
              return p.Bytes();
          }(),
          "description is empty"},
+        {"type cut short",
+         [&] {
+             PackageWriter p = withLevel(1000);
+             p.Add("TYPE", "\x01");
+             return p.Bytes();
+         }(),
+         "type cannot be read"},
         {"short header", withCard(Number(56) + Number(4)), "face set 1: its header is cut short"},
         {"55 faces", withCard(cardfixtures::FaceSet(4, 6, 55)), "fewer than 56"},
         {"zero width", withCard(cardfixtures::RawSet(56, 0, 6, {}, 4, 6)), "out of range"},
@@ -140,6 +149,50 @@ TEST_F(CardSetFiles, DamagedFilesAreRefusedWithTheirReason)
             << c.name << ": " << info.GetError();
         EXPECT_EQ(info.GetPath(), nullptr) << c.name;
         EXPECT_EQ(info.GetCardCount(), 0u) << c.name;
+    }
+}
+
+// A file the list accepts is one whose every set loads: whatever a loader refuses, the list
+// refuses too, so that the player is never offered a set that cannot be shown.
+TEST_F(CardSetFiles, TheListRefusesWhatALoaderRefuses)
+{
+    const std::string face = cardfixtures::FaceSet(4, 6);
+    const std::string back = cardfixtures::PictureSet(4, 6, 4);
+    auto file = [](const std::string& type, const std::string& card, const std::string& body) {
+        PackageWriter p;
+        p.Add("LEVL", Number(1000));
+        p.Add("TYPE", type);
+        p.Add("CARD", card);
+        p.Add("BACK", body);
+        return p.Bytes();
+    };
+    std::string noMagic = back;
+    noMagic[12 + 4 * 8] = 'X'; // the bitmap's "BM"
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool good;
+    } cases[] = {
+        {"good", file(Number(0), face, back), true},
+        {"type cut short", file(std::string("\x01\x00", 2), face, back), false},
+        {"face header cut short", file(Number(0), Number(56) + Number(4), back), false},
+        {"face outside the bitmap",
+         file(Number(0),
+              cardfixtures::RawSet(56, 4, 6, std::vector<std::pair<int, int>>(56, {2, 0}), 5, 6),
+              back),
+         false},
+        {"back bitmap without its mark", file(Number(0), face, noMagic), false},
+        {"back bitmap damaged",
+         file(Number(0), face, back.substr(0, 12 + 4 * 8) + std::string(80, '\0')), false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Save("set.cards", c.bytes);
+        kovCardSet faces;
+        kovCardBacks backs;
+        const bool loaded = faces.Load(path.c_str(), 0) && backs.Load(path.c_str(), 0);
+        ASSERT_EQ(loaded, c.good) << c.name;
+        kovCardSetInfo info;
+        EXPECT_EQ(info.Read(path.c_str()), c.good) << c.name << ": " << info.GetError();
     }
 }
 

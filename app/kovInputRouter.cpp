@@ -1,0 +1,109 @@
+#include "app/kovInputRouter.h"
+
+#include <QTimer>
+
+#include "app/kovPlayField.h"
+#include "catalogue/kovOptions.h"
+#include "engine/model/kovGame.h"
+
+namespace {
+bool PageTakesInput() { return gCurrentGame != nullptr && !gCurrentGame->IsPaused(); }
+} // namespace
+
+void kovInputRouter::Bind(kovPlayField* field)
+{
+    playField = field;
+    // A timer armed for the widget that goes dies with it.
+    scrollTimerRunning = false;
+}
+
+clPoint kovInputRouter::ToFieldPoint(double x, double y) const
+{
+    const int scrollX = playField != nullptr ? playField->ScrollX() : 0;
+    const int scrollY = playField != nullptr ? playField->ScrollY() : 0;
+    clPoint point;
+    point.Set(static_cast<int16_t>(static_cast<int>(x) + scrollX),
+              static_cast<int16_t>(static_cast<int>(y) + scrollY));
+    return point;
+}
+
+void kovInputRouter::MouseDown(double x, double y)
+{
+    if (!PageTakesInput())
+        return;
+    const clPoint point = ToFieldPoint(x, y);
+    if (point.h >= 0 && point.v >= 0)
+        gCurrentGame->OnMouseDown(point);
+}
+
+void kovInputRouter::MouseUp(double x, double y)
+{
+    if (PageTakesInput())
+        gCurrentGame->OnMouseUp(ToFieldPoint(x, y));
+}
+
+void kovInputRouter::MouseDragged(double x, double y)
+{
+    if (PageTakesInput())
+        gCurrentGame->OnMouseDragged(ToFieldPoint(x, y));
+}
+
+void kovInputRouter::RightMouseDown(double x, double y)
+{
+    if (!PageTakesInput())
+        return;
+    const clPoint point = ToFieldPoint(x, y);
+    if (point.h < 0 || point.v < 0)
+        return;
+    rightButton = true;
+    gCurrentGame->OnRightMouseDown(point);
+    rightButton = false;
+}
+
+void kovInputRouter::MouseMoved(double x, double y, int clientWidth, int clientHeight)
+{
+    if (!PageTakesInput())
+        return;
+    const double w = static_cast<int16_t>(clientWidth);
+    const double h = static_cast<int16_t>(clientHeight);
+    // Left, right, top, bottom: the first edge near the pointer arms the timer.
+    const struct {
+        double distance;
+        int dx, dy;
+    } edges[] = {{x, -kEdgeScrollStep, 0},
+                 {w - x, kEdgeScrollStep, 0},
+                 {y, 0, -kEdgeScrollStep},
+                 {h - y, 0, kEdgeScrollStep}};
+    for (const auto& edge : edges) {
+        if (edge.distance >= 0.0 && edge.distance < kEdgeDistance)
+            StartScrollTimer(edge.dx, edge.dy);
+    }
+    gCurrentGame->OnMouseMoved(ToFieldPoint(x, y));
+}
+
+void kovInputRouter::StartScrollTimer(int dx, int dy)
+{
+    if (scrollTimerRunning || !gOptions.fieldScroll || !gOptions.autoscroll || playField == nullptr)
+        return;
+    scrollTimerRunning = true;
+    QTimer::singleShot(kEdgeScrollMilliseconds, playField, [this, dx, dy] {
+        scrollTimerRunning = false;
+        if (playField != nullptr)
+            playField->ScrollBy(dx, dy);
+    });
+}
+
+void kovInputRouter::KeyDown(signed char c)
+{
+    if (c == 27) {
+        if (gCurrentGame != nullptr && !gOptions.gameListActive)
+            gCurrentGame->TogglePause();
+        return;
+    }
+    // The first byte of a character outside ASCII is negative as a signed char; the pages
+    // look keys up by their ASCII code, so such a byte reaches no page.
+    if (c <= 0)
+        return;
+    if (PageTakesInput())
+        gCurrentGame->OnKeyDown(static_cast<int32_t>(c));
+}

@@ -1,0 +1,59 @@
+// kovInputRouter: the play field's presses, drags, pointer motion and keys on their way to the
+// current page, at play-field points, with the modifier keys and the right button of the event
+// being handled; and the edge scroll of a field larger than its widget.
+#pragma once
+
+#include <cstdint>
+
+#include "library/clPoint.h"
+
+class kovPlayField;
+
+class kovInputRouter {
+public:
+    static constexpr uint32_t kEventCommand = 1u << 20;
+    static constexpr uint32_t kEventControl = 1u << 18;
+    // Within this distance of an edge the pointer scrolls the field.
+    static constexpr double kEdgeDistance = 16.0;
+    // Pixels the field scrolls at each firing of the edge timer, which fires once, 0.02 s after
+    // it is armed.
+    static constexpr int kEdgeScrollStep = 16;
+    static constexpr int kEdgeScrollMilliseconds = 20;
+
+    kovInputRouter() = default;
+    kovInputRouter(const kovInputRouter&) = delete;
+    kovInputRouter& operator=(const kovInputRouter&) = delete;
+
+    // The widget that shows the table. Null: none.
+    void Bind(kovPlayField* field);
+    kovPlayField* GetPlayField() const { return playField; }
+
+    void SetEventModifiers(uint32_t flags) { eventModifiers = flags; }
+    bool IsCommandDown() const { return (eventModifiers & kEventCommand) != 0; }
+    bool IsControlDown() const { return (eventModifiers & kEventControl) != 0; }
+    bool IsRightButtonDown() const { return rightButton; }
+
+    // Each reaches the current page at the play-field point, unless there is none or it is
+    // paused; a press outside the field (a negative coordinate) reaches no page.
+    void MouseDown(double x, double y);
+    void MouseUp(double x, double y);
+    void MouseDragged(double x, double y);
+    void RightMouseDown(double x, double y);
+    // Arms the edge scroll near an edge of a widget of the client size, then reaches the page.
+    void MouseMoved(double x, double y, int clientWidth, int clientHeight);
+    // Escape pauses or resumes a running game; any other key reaches a page that is not paused.
+    void KeyDown(signed char c);
+    // The play-field point of a widget point: the scroll position added, each part 16 bits.
+    clPoint ToFieldPoint(double x, double y) const;
+
+    // Arms the edge timer to scroll by (dx, dy) when no timer runs, the field is larger than
+    // the widget and the player wants it (option "autoscroll").
+    void StartScrollTimer(int dx, int dy);
+    bool IsScrollTimerRunning() const { return scrollTimerRunning; }
+
+private:
+    kovPlayField* playField = nullptr;
+    uint32_t eventModifiers = 0;
+    bool rightButton = false;
+    bool scrollTimerRunning = false;
+};
