@@ -15,10 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStringList>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -35,8 +33,6 @@
 #include "library/ui/clStatusBar.h"
 #include "library/ui/clWindow.h"
 #include "platform/MainQueue.h"
-#include "platform/qt/ModalService.h"
-#include "platform/qt/QtAlertSink.h"
 
 QuorvelSolitaireEngine* QuorvelSolitaireEngine::Get()
 {
