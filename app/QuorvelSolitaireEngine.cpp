@@ -15,13 +15,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStringList>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "app/kovCommandTable.h"
 #include "app/kovInterface.h"
 #include "app/kovPlayField.h"
 #include "app/kovSplashScreen.h"
@@ -34,8 +33,6 @@
 #include "library/ui/clStatusBar.h"
 #include "library/ui/clWindow.h"
 #include "platform/MainQueue.h"
-#include "platform/qt/ModalService.h"
-#include "platform/qt/QtAlertSink.h"
 
 QuorvelSolitaireEngine* QuorvelSolitaireEngine::Get()
 {
@@ -44,39 +41,8 @@ QuorvelSolitaireEngine* QuorvelSolitaireEngine::Get()
 
 namespace {
 
-// A menu item: "Title|Selector|Shortcut|check" (the last two may be empty); null a separator.
-struct ItemSpec {
-    QString title;
-    QString selector;
-    QString shortcut;
-    bool checkable = false;
-};
-
-ItemSpec ParseItem(const char* text)
-{
-    const QStringList parts = QString::fromUtf8(text).split(QLatin1Char('|'));
-    ItemSpec item;
-    item.title = parts.value(0);
-    item.selector = parts.value(1);
-    item.shortcut = parts.value(2);
-    item.checkable = parts.value(3) == QLatin1String("check");
-    return item;
-}
-
 // The page a page action reaches, or null before start-up and after shut-down.
 kovGame* Page() { return gCurrentGame; }
-
-void OnPage(void (kovGame::*operation)())
-{
-    if (kovGame* page = Page())
-        (page->*operation)();
-}
-
-void SelectView(int32_t mode)
-{
-    if (kovGame* page = Page())
-        page->SelectView(mode);
-}
 
 } // namespace
 
@@ -163,27 +129,6 @@ QuorvelSolitaireEngine::~QuorvelSolitaireEngine()
     delete window.data();
 }
 
-QMenu* QuorvelSolitaireEngine::AddMenu(QMainWindow* target, const char* title,
-                                       std::initializer_list<const char*> items)
-{
-    QMenu* menu = target->menuBar()->addMenu(QString::fromUtf8(title));
-    for (const char* text : items) {
-        if (text == nullptr) {
-            menu->addSeparator();
-            continue;
-        }
-        const ItemSpec spec = ParseItem(text);
-        QAction* action = menu->addAction(spec.title);
-        action->setProperty("selector", spec.selector);
-        if (!spec.shortcut.isEmpty())
-            action->setShortcuts(QKeySequence::listFromString(spec.shortcut));
-        action->setCheckable(spec.checkable);
-        Connect(action, target);
-    }
-    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] { MenuNeedsUpdate(menu); });
-    return menu;
-}
-
 void QuorvelSolitaireEngine::Connect(QAction* action, QMainWindow* owner)
 {
     const QByteArray selector = action->property("selector").toString().toUtf8();
@@ -194,91 +139,16 @@ void QuorvelSolitaireEngine::Connect(QAction* action, QMainWindow* owner)
                      [this, selector, from] { Perform(selector.constData(), from.data()); });
 }
 
-// Both windows carry the same menus, in the same positions: 0 the application, 1 the game,
-// 2 the moves (the search field's edit commands in the main window), 3 the preferences with
-// the card sets at item 7 and the card sizes at item 8, 4 online, 5 help.
+// Both windows carry the menus of the command table.
 void QuorvelSolitaireEngine::BuildMainMenus(QMainWindow* target, bool playWindow)
 {
-    AddMenu(target, "Larkspire",
-            {"About Larkspire|About:", nullptr, "Preferences...|Options:|Ctrl+,", nullptr,
-             "Quit Larkspire|Quit:|Ctrl+Q"});
-    if (playWindow) {
-        AddMenu(target, "Game",
-                {"New Game|New:|Ctrl+N", "Select Game...|Select:", "Next Game|Next:",
-                 "Previous Game|Previous:", "Restart Game|Restart:|Ctrl+R", nullptr,
-                 "Open Saved Game...|Open:|Ctrl+O", "Save Game As...|Save:|Ctrl+S", nullptr,
-                 "Statistics|Statistics:", "Include in Favorites|Favorites:||check", nullptr,
-                 "Close|Close:|Ctrl+W"});
-        AddMenu(target, "Move",
-                {"Undo|Undo:|Ctrl+Z", "Redo|Redo:|Ctrl+Shift+Z; Ctrl+Y", nullptr,
-                 "Snapshot|Snapshot:", "Back to Snapshot|UndoSnap:", nullptr, "Hint|Hint:|Ctrl+H",
-                 "AutoMove|AutoMove:|Ctrl+M", nullptr, "Pause|Pause:|Ctrl+P|check"});
-    } else {
-        AddMenu(target, "Game",
-                {"Play|Play:", "Random Game|Random:", "Open Saved Game...|Open:|Ctrl+O", nullptr,
-                 "Rules|Rules:", "How to Play This Game|Hint:", "Statistics|Statistics:",
-                 "Include in Favorites|Favorites:||check", nullptr, "Backup Statistics|Backup:",
-                 "Restore Statistics|Restore:", nullptr, "Close|Close:|Ctrl+W"});
-        AddMenu(target, "Edit", {"Find|Find:|Ctrl+F"});
-    }
-    QMenu* options = AddMenu(target, "Preferences",
-                             {"Preferences...|Options:", nullptr, "Climb Mode|ClimbMode:||check",
-                              "Game Saving|GameSaving:||check", "AutoPlay|AutoPlay:||check",
-                              nullptr, "Card Back...|CardBack:"});
-    QMenu* sets = options->addMenu(QStringLiteral("Card Set"));
-    sets->addSeparator();
-    QAction* more = sets->addAction(QStringLiteral("Get More Card Sets..."));
-    more->setProperty("selector", QStringLiteral("CardSets:"));
-    Connect(more, target);
-    QMenu* sizes = options->addMenu(QStringLiteral("Card Size"));
-    for (const char* item :
-         {"Automatic|SizeAuto:", "Huge|SizeHuge:", "Large|SizeLarge:", "Medium|SizeMedium:",
-          "Small|SizeSmall:", "Tiny|SizeTiny:", "", "Custom...|SizeCustom:"}) {
-        if (*item == '\0') {
-            sizes->addSeparator();
-            continue;
-        }
-        const ItemSpec spec = ParseItem(item);
-        QAction* action = sizes->addAction(spec.title);
-        action->setProperty("selector", spec.selector);
-        action->setCheckable(true);
-        // A custom size needs a table to measure: the start screen has none.
-        if (!playWindow && spec.selector == QLatin1String("SizeCustom:"))
-            action->setEnabled(false);
-        Connect(action, target);
-    }
-    if (!playWindow) {
-        options->addSeparator();
-        QMenu* view = options->addMenu(QStringLiteral("View"));
-        QObject::connect(view, &QMenu::aboutToShow, this, [this, view] { MenuNeedsUpdate(view); });
-        for (const char* item :
-             {"Complete|ViewTree:", "All Games|AllGames:", "Favorites|ViewFaves:",
-              "Most Popular|MostPopular:", "Most Played|MostPlayed:", "Most Recent|MostRecent:"}) {
-            const ItemSpec spec = ParseItem(item);
-            QAction* action = view->addAction(spec.title);
-            action->setProperty("selector", spec.selector);
-            action->setCheckable(true);
-            Connect(action, target);
-        }
-        for (const char* item : {"Large Icons|LargeIcons:||check", "Reset Columns|Reset:"}) {
-            const ItemSpec spec = ParseItem(item);
-            QAction* action = options->addAction(spec.title);
-            action->setProperty("selector", spec.selector);
-            action->setCheckable(spec.checkable);
-            Connect(action, target);
-        }
-    }
-    AddMenu(
-        target, "Online",
-        {"Larkspire Web Site|WebSite:", "Download Latest Version|Download:", "Card Sets|CardSets:",
-         "Newsletter|Newsletter:", "Customer Support|Support:", "Forum|Forum:", nullptr,
-         "Online Scores|ViewScores:", "Online Scores for This Game|GameScores:", nullptr,
-         "High Scores...|HighScores:"});
-    if (playWindow)
-        AddMenu(target, "Help",
-                {"Larkspire Help|Help:|F1", "How to Play|Rules:", "Help Center|HelpCenter:"});
-    else
-        AddMenu(target, "Help", {"Larkspire Help|Help:|F1", "Help Center|HelpCenter:"});
+    kovBuildMenus(
+        target->menuBar(), playWindow ? kovWindows::play : kovWindows::main,
+        [this, target](QAction* action) { Connect(action, target); },
+        [this](QMenu* menu) {
+            QObject::connect(menu, &QMenu::aboutToShow, this,
+                             [this, menu] { MenuNeedsUpdate(menu); });
+        });
 }
 
 namespace {
@@ -485,7 +355,8 @@ void QuorvelSolitaireEngine::HandleGameFilter()
         SetGameFilterText(text.constData());
     else
         gGameFilter = nullptr;
-    OnPage(&kovGame::HandleGameFilter);
+    if (kovGame* page = Page())
+        page->HandleGameFilter();
 }
 
 void QuorvelSolitaireEngine::CloseWindow(QWidget* sender)
@@ -496,72 +367,7 @@ void QuorvelSolitaireEngine::CloseWindow(QWidget* sender)
         target->close();
 }
 
-std::vector<std::string> QuorvelSolitaireEngine::Selectors()
-{
-    return {"New:",
-            "Play:",
-            "Select:",
-            "Next:",
-            "Previous:",
-            "Restart:",
-            "Random:",
-            "Open:",
-            "Save:",
-            "Undo:",
-            "Redo:",
-            "Snapshot:",
-            "Backup:",
-            "UndoSnap:",
-            "Restore:",
-            "Rules:",
-            "GameHelp:",
-            "Hint:",
-            "AutoMove:",
-            "Pause:",
-            "Statistics:",
-            "Favorites:",
-            "GameSaving:",
-            "AutoPlay:",
-            "HandlePopupList:",
-            "ViewTree:",
-            "AllGames:",
-            "ViewFaves:",
-            "MostPopular:",
-            "MostPlayed:",
-            "MostRecent:",
-            "Reset:",
-            "LargeIcons:",
-            "HandleGameFilter:",
-            "LaunchGame:",
-            "Close:",
-            "Quit:",
-            "About:",
-            "Options:",
-            "HighScores:",
-            "ClimbMode:",
-            "CardBack:",
-            "SizeAuto:",
-            "SizeHuge:",
-            "SizeLarge:",
-            "SizeMedium:",
-            "SizeSmall:",
-            "SizeTiny:",
-            "SizeCustom:",
-            "CardSet:",
-            "WebSite:",
-            "Download:",
-            "CardSets:",
-            "Newsletter:",
-            "Support:",
-            "Forum:",
-            "ViewScores:",
-            "GameScores:",
-            "Help:",
-            "HelpCenter:",
-            "Explorer:",
-            "QuickLaunch:",
-            "Find:"};
-}
+std::vector<std::string> QuorvelSolitaireEngine::Selectors() { return kovCommandSelectors(); }
 
 bool QuorvelSolitaireEngine::Perform(const char* selector, QObject* senderObject)
 {
@@ -570,128 +376,14 @@ bool QuorvelSolitaireEngine::Perform(const char* selector, QObject* senderObject
         if (auto* action = qobject_cast<QAction*>(senderObject))
             sender = qobject_cast<QWidget*>(action->parent());
     }
-    using Action = std::function<void(QuorvelSolitaireEngine&, QWidget*)>;
-    static const std::map<std::string, Action> actions = [] {
-        std::map<std::string, Action> table;
-        auto page = [&table](const char* name, void (kovGame::*operation)()) {
-            table[name] = [operation](QuorvelSolitaireEngine&, QWidget*) { OnPage(operation); };
-        };
-        page("New:", &kovGame::NewGame);
-        page("Play:", &kovGame::NewGame);
-        page("Select:", &kovGame::SelectGame);
-        page("Next:", &kovGame::NextGame);
-        page("Previous:", &kovGame::PreviousGame);
-        page("Restart:", &kovGame::RestartGame);
-        page("Random:", &kovGame::RandomGame);
-        page("Open:", &kovGame::OpenGame);
-        page("Save:", &kovGame::SaveGame);
-        page("Undo:", &kovGame::Undo);
-        page("Redo:", &kovGame::Redo);
-        page("Snapshot:", &kovGame::SetSnapshot);
-        page("Backup:", &kovGame::SetSnapshot);
-        page("UndoSnap:", &kovGame::BackToSnapshot);
-        page("Restore:", &kovGame::BackToSnapshot);
-        page("Rules:", &kovGame::ShowHelp);
-        page("GameHelp:", &kovGame::ShowHelp);
-        page("Hint:", &kovGame::Hint);
-        page("AutoMove:", &kovGame::AutoMove);
-        page("Pause:", &kovGame::TogglePause);
-        page("Statistics:", &kovGame::ShowStatistics);
-        page("Favorites:", &kovGame::ToggleFavorite);
-        page("GameSaving:", &kovGame::ToggleGameSaving);
-        page("AutoPlay:", &kovGame::ToggleAutoPlay);
-        page("HandlePopupList:", &kovGame::HandlePopupList);
-        page("Reset:", &kovGame::Reset);
-        page("LargeIcons:", &kovGame::LargeIcons);
-        const char* views[] = {
-            "ViewTree:", "AllGames:", "ViewFaves:", "MostPopular:", "MostPlayed:", "MostRecent:"};
-        for (int32_t mode = 0; mode < 6; ++mode)
-            table[views[mode]] = [mode](QuorvelSolitaireEngine&, QWidget*) { SelectView(mode); };
-        table["HandleGameFilter:"] = [](QuorvelSolitaireEngine& delegate, QWidget*) {
-            delegate.HandleGameFilter();
-        };
-        table["LaunchGame:"] = [](QuorvelSolitaireEngine& delegate, QWidget*) {
-            delegate.LaunchGame();
-        };
-        table["Close:"] = [](QuorvelSolitaireEngine& delegate, QWidget* from) {
-            delegate.CloseWindow(from);
-        };
-        table["Quit:"] = [](QuorvelSolitaireEngine& delegate, QWidget*) { delegate.Quit(); };
-        table["About:"] = [](QuorvelSolitaireEngine&, QWidget* from) {
-            // A modal run of the program's own, which the clock and the tests know about.
-            QMessageBox about(from != nullptr ? from : platform::MessageOwner());
-            about.setObjectName(QStringLiteral("About"));
-            about.setWindowTitle(QStringLiteral("About Larkspire"));
-            about.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
-            about.setTextFormat(Qt::RichText);
-            about.setText(QStringLiteral("<h3>Larkspire</h3><p>Version %1</p>"
-                                         "<p>A collection of patience games.</p>")
-                              .arg(QStringLiteral(LARKSPIRE_VERSION)));
-            about.setStandardButtons(QMessageBox::Ok);
-            platform::FitMessageBox(about);
-            platform::qt::RunModalDialog(about, "About");
-        };
-        table["Options:"] = [](QuorvelSolitaireEngine&, QWidget*) { gInterface.ShowOptions(); };
-        table["HighScores:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            gInterface.ShowHighScores();
-        };
-        table["ClimbMode:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            gInterface.ToggleClimbMode();
-        };
-        table["CardBack:"] = [](QuorvelSolitaireEngine&, QWidget*) { gInterface.ChooseCardBack(); };
-        const char* sizes[] = {
-            "SizeAuto:", "SizeHuge:", "SizeLarge:", "SizeMedium:", "SizeSmall:", "SizeTiny:"};
-        for (int32_t mode = 0; mode < 6; ++mode)
-            table[sizes[mode]] = [mode](QuorvelSolitaireEngine&, QWidget*) {
-                gInterface.SetCardSize(mode);
-            };
-        table["SizeCustom:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            gInterface.SetCustomCardSize();
-        };
-        // The card-set items call the interface object with their index themselves.
-        table["CardSet:"] = [](QuorvelSolitaireEngine&, QWidget*) {};
-        table["WebSite:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            gInterface.OpenWebPage("index");
-        };
-        table["Download:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            gInterface.OpenWebPage("latest", "320M");
-        };
-        table["CardSets:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            gInterface.OpenWebPage("cardsets");
-        };
-        table["Newsletter:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            gInterface.OpenWebPage("newsletter");
-        };
-        table["Support:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            gInterface.OpenWebPage("customer");
-        };
-        table["Forum:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            gInterface.OpenWebPage("forum");
-        };
-        table["ViewScores:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            gInterface.OpenScorePage(gOptions.listingPage);
-        };
-        table["GameScores:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            const std::string address = gOptions.GetGameScoresPage();
-            gInterface.OpenScorePage(address.c_str());
-        };
-        table["Help:"] = [](QuorvelSolitaireEngine&, QWidget*) { gInterface.ShowHelp(); };
-        table["HelpCenter:"] = [](QuorvelSolitaireEngine&, QWidget*) {
-            gInterface.ShowHelpCenter();
-        };
-        table["Explorer:"] = [](QuorvelSolitaireEngine&, QWidget*) {};
-        table["QuickLaunch:"] = [](QuorvelSolitaireEngine&, QWidget*) {};
-        table["Find:"] = [](QuorvelSolitaireEngine& delegate, QWidget*) {
-            if (delegate.filter != nullptr)
-                delegate.filter->setFocus();
-        };
-        return table;
-    }();
-    if (selector == nullptr)
+    const kovCommand* command = kovFindCommand(selector);
+    if (command == nullptr)
         return false;
-    const auto found = actions.find(selector);
-    if (found == actions.end())
-        return false;
-    found->second(*this, sender);
+    if (command->page != nullptr) {
+        if (kovGame* page = Page())
+            (page->*command->page)();
+    } else {
+        command->handler(*this, sender, *command);
+    }
     return true;
 }

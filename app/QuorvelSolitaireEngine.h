@@ -102,17 +102,19 @@ public:
     void Quit();
     bool IsQuitting() const { return quitting; }
 
+    // The start screen's commands: the selected game starts (a random one without a game row),
+    // the search text filters the list.
+    void LaunchGame();
+    void HandleGameFilter();
+    // Closes the window the command came from (null: the active window).
+    void CloseWindow(QWidget* sender);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMainMenus(QMainWindow* target, bool playWindow);
-    QMenu* AddMenu(QMainWindow* target, const char* title,
-                   std::initializer_list<const char*> items);
     void Connect(QAction* action, QMainWindow* owner);
-    void LaunchGame();
-    void HandleGameFilter();
-    void CloseWindow(QWidget* sender);
     void MenuNeedsUpdate(QMenu* menu);
 
     std::vector<std::string> launchFiles;

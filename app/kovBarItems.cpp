@@ -1,10 +1,11 @@
 #include "app/kovBarItems.h"
 
 #include <cstring>
-#include <iterator>
+#include <vector>
 
 #include <QAction>
 
+#include "app/kovCommandTable.h"
 #include "catalogue/kovOptions.h"
 #include "library/ui/clToolBar.h"
 #include "library/ui/clTouchBar.h"
@@ -12,45 +13,21 @@
 const char* const kIdentifierPrefix = "org.larkspire";
 
 namespace {
-// In the order identifiers are compared; the main bars make the first seven, the game bars the
-// rest and ".website".
-constexpr kovBarItem kItems[] = {
-    {".quit", "Quit:", "quit.icns", "Quit", "Quit", "Quits Larkspire"},
-    {".random", "Random:", "random.icns", "Random", "Random", "Starts a random game"},
-    {".options", "Options:", "options.icns", "Preferences", "Preferences",
-     "Opens the preferences dialog"},
-    {".highscores", "HighScores:", "scores.icns", "High Scores", "High Scores",
-     "Opens the high scores dialog"},
-    {".climbmode", "ClimbMode:", "noclimb.icns", "Climb Mode", "Climb Mode",
-     "Turns Climb Mode off and on"},
-    {".helpcenter", "HelpCenter:", "help.icns", "Help", "Help", "Shows the Help Center"},
-    {".website", "WebSite:", "website.icns", "Web Site", "Web Site",
-     "Launches the Larkspire web site"},
-    {".close", "Close:", "close.icns", "Close", "Close",
-     "Closes the game and returns to the game list"},
-    {".undo", "Undo:", "undo.icns", "Undo", "Undo", "Undoes a game action"},
-    {".redo", "Redo:", "redo.icns", "Redo", "Redo", "Redoes a game action"},
-    {".snapshot", "Snapshot:", "snapshot.icns", "Snapshot", "Snapshot",
-     "Takes a snapshot of the current game position"},
-    {".undosnap", "UndoSnap:", "undosnap.icns", "UndoSnap", "Undo to Snapshot",
-     "Reverts to the snapshot game position"},
-    {".automove", "AutoMove:", "automove.icns", "AutoMove", "AutoMove",
-     "Perform all available foundation moves"},
-    {".new", "New:", "new.icns", "New Game", "New Game", "Starts a new game deal chosen at random"},
-    {".next", "Next:", "next.icns", "Next Game", "Next Game",
-     "Start the next sequential game deal"},
-    {".restart", "Restart:", "restart.icns", "Restart", "Restart Game",
-     "Restarts the current game deal"},
-    {".select", "Select:", "select.icns", "Select", "Select Game",
-     "Opens a dialog for selecting a game deal"},
-    {".statistics", "Statistics:", "stats.icns", "Statistics", "Statistics",
-     "Opens the game statistics dialog"},
-    {".rules", "Rules:", "rules.icns", "Rules", "How to Play",
-     "Shows the rules to the current game"},
-    {".pause", "Pause:", "pause.icns", "Pause", "Pause", "Pauses or resumes the current game"},
-};
-constexpr int kFirstGameItem = 7;
-constexpr int kWebSite = 6;
+// The bar items of the command table, in its order.
+const std::vector<kovBarItem>& Items()
+{
+    static const std::vector<kovBarItem> items = [] {
+        std::vector<kovBarItem> made;
+        for (const kovCommand& command : kovCommands()) {
+            const kovBarIcon& bar = command.bar;
+            if (command.Defines() && bar.suffix != nullptr)
+                made.push_back({bar.suffix, command.selector, bar.image, bar.label,
+                                bar.paletteLabel, bar.toolTip, &command});
+        }
+        return made;
+    }();
+    return items;
+}
 
 bool Is(const kovBarItem& item, const char* suffix)
 {
@@ -69,12 +46,12 @@ const kovBarItem* kovFindBarItem(const QString& identifier, kovBarSet set)
     if (!identifier.startsWith(prefix))
         return nullptr;
     const QString suffix = identifier.mid(prefix.size());
-    const int count = static_cast<int>(std::size(kItems));
-    for (int index = 0; index < count; ++index) {
-        const bool made = set == kovBarSet::main ? index < kFirstGameItem
-                                                 : index >= kFirstGameItem || index == kWebSite;
-        if (made && suffix == QLatin1String(kItems[index].suffix))
-            return &kItems[index];
+    const auto wanted =
+        static_cast<uint8_t>(set == kovBarSet::main ? kovBars::main : kovBars::game);
+    for (const kovBarItem& item : Items()) {
+        const bool made = (static_cast<uint8_t>(item.command->bar.bars) & wanted) != 0;
+        if (made && suffix == QLatin1String(item.suffix))
+            return &item;
     }
     return nullptr;
 }
@@ -96,15 +73,10 @@ QString kovBarImagePath(const char* image)
 
 bool kovBarItemEnabled(const kovBarItem& item, const kovBarFlags& flags)
 {
-    if (Is(item, ".undo"))
-        return flags.undo != 0;
-    if (Is(item, ".redo"))
-        return flags.redo != 0;
-    if (Is(item, ".undosnap"))
-        return flags.undoSnap != 0;
-    if (Is(item, ".automove"))
-        return flags.autoMove != 0;
-    if (Is(item, ".new") || Is(item, ".select"))
+    const kovBarIcon& bar = item.command->bar;
+    if (bar.kept != nullptr)
+        return flags.*bar.kept != 0;
+    if (bar.climbOff)
         return !gOptions.climbmode;
     return true;
 }

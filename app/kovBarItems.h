@@ -1,6 +1,6 @@
-// The items of the application's toolbars and touch bars: for each identifier suffix its
-// delegate action, its image, its label, its palette label and its tool tip, and the rule that
-// sets an item's enabled state when it is made.
+// The items of the application's toolbars and touch bars, as the command table describes them:
+// for each identifier suffix its delegate action, its image, its label, its palette label and
+// its tool tip, and the rule that sets an item's enabled state when it is made.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,8 @@ inline constexpr const char* NSTouchBarItemIdentifierFixedSpaceLarge =
 inline constexpr const char* NSTouchBarItemIdentifierFlexibleSpace =
     "NSTouchBarItemIdentifierFlexibleSpace";
 
+struct kovCommand;
+
 struct kovBarItem {
     const char* suffix;
     const char* action;
@@ -27,6 +29,7 @@ struct kovBarItem {
     const char* label;
     const char* paletteLabel;
     const char* toolTip;
+    const kovCommand* command; // the table's row that defines the action
 };
 
 // The four game items whose state the game bars keep.
@@ -50,8 +53,8 @@ const char* kovBarItemImage(const kovBarItem& item);
 // The file read for an image name: the generated picture "icons/<stem>.png" of the resource
 // folder (the working folder).
 QString kovBarImagePath(const char* image);
-// Whether an item starts enabled: the four kept items by the bar's flags, New and Select only
-// out of climb mode, every other item always.
+// Whether an item starts enabled: the kept items by the bar's flags, the items that climb mode
+// turns off only out of climb mode, every other item always.
 bool kovBarItemEnabled(const kovBarItem& item, const kovBarFlags& flags);
 
 class QAction;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "app/kovCommandTable.h"
 #include "catalogue/kovOptions.h"
 #include "library/ui/clWindow.h"
 
@@ -41,8 +42,7 @@ QAction* kovGameToolBar::ItemForIdentifier(const QString& identifier)
     const kovBarItem* item = kovFindBarItem(identifier, kovBarSet::game);
     if (item == nullptr)
         return nullptr;
-    const kovBarFlags flags{undoFlag, redoFlag, undoSnapFlag, autoMoveFlag};
-    return kovMakeToolBarItem(identifier, *item, kovBarItemEnabled(*item, flags));
+    return kovMakeToolBarItem(identifier, *item, kovBarItemEnabled(*item, Flags()));
 }
 
 QAction* kovGameToolBar::FindSuffix(const char* suffix) const
@@ -65,29 +65,31 @@ bool kovGameToolBar::Enable(const char* suffix, bool enable)
     return true;
 }
 
-void kovGameToolBar::EnableUndo(bool enable)
+void kovGameToolBar::EnableCommand(const kovCommand& command, bool enable)
 {
-    if (Enable(".undo", enable))
-        undoFlag = enable;
+    const kovBarIcon& bar = command.bar;
+    if (bar.suffix == nullptr || !Enable(bar.suffix, enable) || bar.kept == nullptr)
+        return;
+    kovBarFlags flags = Flags();
+    flags.*bar.kept = enable;
+    undoFlag = flags.undo;
+    redoFlag = flags.redo;
+    undoSnapFlag = flags.undoSnap;
+    autoMoveFlag = flags.autoMove;
 }
 
-void kovGameToolBar::EnableRedo(bool enable)
-{
-    if (Enable(".redo", enable))
-        redoFlag = enable;
-}
-
+void kovGameToolBar::EnableUndo(bool enable) { EnableCommand(*kovFindCommand("Undo:"), enable); }
+void kovGameToolBar::EnableRedo(bool enable) { EnableCommand(*kovFindCommand("Redo:"), enable); }
 void kovGameToolBar::EnableUndoSnap(bool enable)
 {
-    if (Enable(".undosnap", enable))
-        undoSnapFlag = enable;
+    EnableCommand(*kovFindCommand("UndoSnap:"), enable);
 }
-
 void kovGameToolBar::EnableAutoMove(bool enable)
 {
-    if (Enable(".automove", enable))
-        autoMoveFlag = enable;
+    EnableCommand(*kovFindCommand("AutoMove:"), enable);
 }
-
-void kovGameToolBar::EnableNew(bool enable) { Enable(".new", enable); }
-void kovGameToolBar::EnableSelect(bool enable) { Enable(".select", enable); }
+void kovGameToolBar::EnableNew(bool enable) { EnableCommand(*kovFindCommand("New:"), enable); }
+void kovGameToolBar::EnableSelect(bool enable)
+{
+    EnableCommand(*kovFindCommand("Select:"), enable);
+}

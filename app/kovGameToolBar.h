@@ -8,6 +8,8 @@
 #include "app/kovBarItems.h"
 #include "library/ui/clToolBar.h"
 
+struct kovCommand;
+
 class kovGameToolBar : public clToolBar {
 public:
     kovGameToolBar();
@@ -22,7 +24,8 @@ public:
     // A new item of the identifier with the state it has to show; null for an unknown one.
     QAction* ItemForIdentifier(const QString& identifier) override;
 
-    // The kept items store their state only while the bar holds them.
+    // The command's item follows the state; a kept item stores it only while the bar holds it.
+    void EnableCommand(const kovCommand& command, bool enable);
     void EnableUndo(bool enable);
     void EnableRedo(bool enable);
     void EnableUndoSnap(bool enable);
@@ -40,6 +43,8 @@ public:
     uint8_t redoFlag = 1;
     uint8_t undoSnapFlag = 1;
     uint8_t autoMoveFlag = 1;
+
+    kovBarFlags Flags() const { return {undoFlag, redoFlag, undoSnapFlag, autoMoveFlag}; }
 
 private:
     bool Enable(const char* suffix, bool enable);

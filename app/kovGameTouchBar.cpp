@@ -1,6 +1,7 @@
 #include "app/kovGameTouchBar.h"
 
 #include "app/kovBarItems.h"
+#include "app/kovCommandTable.h"
 #include "library/ui/clWindow.h"
 
 kovGameTouchBar::kovGameTouchBar() = default;
@@ -52,39 +53,38 @@ clTouchBarItem* kovGameTouchBar::MakeItem(const QString& identifier)
     const kovBarItem* item = kovFindBarItem(identifier, kovBarSet::game);
     if (item == nullptr)
         return nullptr;
-    const kovBarFlags flags{undoFlag, redoFlag, undoSnapFlag, autoMoveFlag};
-    return kovMakeTouchBarItem(*this, identifier, *item, kovBarItemEnabled(*item, flags));
+    return kovMakeTouchBarItem(*this, identifier, *item, kovBarItemEnabled(*item, Flags()));
 }
 
-void kovGameTouchBar::Enable(const char* suffix, bool enable)
+void kovGameTouchBar::EnableCommand(const kovCommand& command, bool enable)
 {
+    const kovBarIcon& bar = command.bar;
+    if (bar.suffix == nullptr)
+        return;
     if (clTouchBar::IsSupported())
-        EnableItem(kovBarIdentifier(suffix), enable);
+        EnableItem(kovBarIdentifier(bar.suffix), enable);
+    if (bar.kept == nullptr)
+        return;
+    kovBarFlags flags = Flags();
+    flags.*bar.kept = enable;
+    undoFlag = flags.undo;
+    redoFlag = flags.redo;
+    undoSnapFlag = flags.undoSnap;
+    autoMoveFlag = flags.autoMove;
 }
 
-void kovGameTouchBar::EnableUndo(bool enable)
-{
-    Enable(".undo", enable);
-    undoFlag = enable;
-}
-
-void kovGameTouchBar::EnableRedo(bool enable)
-{
-    Enable(".redo", enable);
-    redoFlag = enable;
-}
-
+void kovGameTouchBar::EnableUndo(bool enable) { EnableCommand(*kovFindCommand("Undo:"), enable); }
+void kovGameTouchBar::EnableRedo(bool enable) { EnableCommand(*kovFindCommand("Redo:"), enable); }
 void kovGameTouchBar::EnableUndoSnap(bool enable)
 {
-    Enable(".undosnap", enable);
-    undoSnapFlag = enable;
+    EnableCommand(*kovFindCommand("UndoSnap:"), enable);
 }
-
 void kovGameTouchBar::EnableAutoMove(bool enable)
 {
-    Enable(".automove", enable);
-    autoMoveFlag = enable;
+    EnableCommand(*kovFindCommand("AutoMove:"), enable);
 }
-
-void kovGameTouchBar::EnableNew(bool enable) { Enable(".new", enable); }
-void kovGameTouchBar::EnableSelect(bool enable) { Enable(".select", enable); }
+void kovGameTouchBar::EnableNew(bool enable) { EnableCommand(*kovFindCommand("New:"), enable); }
+void kovGameTouchBar::EnableSelect(bool enable)
+{
+    EnableCommand(*kovFindCommand("Select:"), enable);
+}

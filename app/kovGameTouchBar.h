@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include "app/kovBarItems.h"
 #include "library/ui/clTouchBar.h"
+
+struct kovCommand;
 
 class kovGameTouchBar : public clTouchBar {
 public:
@@ -21,7 +24,8 @@ public:
     QString GetEscapeItem() override;
     clTouchBarItem* MakeItem(const QString& identifier) override;
 
-    // The item follows where the system has touch bars; the flag is stored in every case.
+    // The item follows where the system has touch bars; a kept flag is stored in every case.
+    void EnableCommand(const kovCommand& command, bool enable);
     void EnableUndo(bool enable);
     void EnableRedo(bool enable);
     void EnableUndoSnap(bool enable);
@@ -34,6 +38,5 @@ public:
     uint8_t undoSnapFlag = 1;
     uint8_t autoMoveFlag = 1;
 
-private:
-    void Enable(const char* suffix, bool enable);
+    kovBarFlags Flags() const { return {undoFlag, redoFlag, undoSnapFlag, autoMoveFlag}; }
 };

@@ -18,6 +18,7 @@
 #include "app/QuorvelSolitaireEngine.h"
 #include "app/kovBackupCommands.h"
 #include "app/kovCardSetCommands.h"
+#include "app/kovCommandTable.h"
 #include "app/kovPreferencesHost.h"
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovGameInfo.h"
@@ -46,12 +47,16 @@ public:
     kovGame* MakeGameList() override { return new kovGameList(); }
 };
 
-// Menu positions of the play window's main menu (0 is the application menu).
-constexpr int kGameMenu = 1;
-constexpr int kEditMenu = 2;
-constexpr int kOptionsMenu = 3;
-
-constexpr const char* kCardSizeItems[] = {"Automatic", "Huge", "Large", "Medium", "Small", "Tiny"};
+// Checks the card size of the mode in the main menu's card sizes (-1: the custom size).
+void CheckCardSize(int32_t mode)
+{
+    const QMenuBar* bar = clMenu::GetMainMenu();
+    for (const kovCommand& command : kovCommands()) {
+        if (command.menu == kovMenu::cardSize && command.selector != nullptr)
+            kovCheckItem(kovFindItem(bar, kovMenu::cardSize, command.selector),
+                         command.mode == mode);
+    }
+}
 } // namespace
 
 kovInterface::kovInterface() = default;
@@ -218,17 +223,7 @@ void kovInterface::SetCardSize(int32_t mode)
     gOptions.maxsize = mode;
     if (gOptions.gameListActive)
         return;
-    clMenu sizes;
-    clMenu preferences;
-    if (preferences.Initialize("Preferences")) {
-        QAction* item = preferences.FindItem("Card Size");
-        if (item != nullptr && item->menu() != nullptr) {
-            sizes.Initialize(item->menu());
-            for (int item = 0; item < 6; ++item)
-                sizes.CheckItem(kCardSizeItems[item], item == mode);
-            sizes.CheckItem("Custom...", false);
-        }
-    }
+    CheckCardSize(mode);
     gDisplay.SetAutoSize();
     if (gCurrentGame != nullptr)
         gCurrentGame->Refresh();
@@ -246,53 +241,38 @@ void kovInterface::RefreshCurrentPage()
 void kovInterface::SetupGameMenus(bool climbMode)
 {
     SetMainMenuFrom(gScreenWindow);
-    clMenu menu;
-    if (menu.Initialize(kGameMenu)) {
-        for (int position : {0, 1, 3, 6})
-            menu.EnableItemAt(position, !climbMode);
+    const QMenuBar* bar = clMenu::GetMainMenu();
+    for (const kovCommand& command : kovCommands()) {
+        if (command.climbOff) {
+            if (QAction* item = kovFindItem(bar, command.menu, command.selector))
+                item->setEnabled(!climbMode);
+        }
     }
 }
 
 void kovInterface::ShowCommandState(const kovCommandState& state)
 {
-    clMenu game;
-    if (game.Initialize(kGameMenu))
-        game.CheckItem("Include in Favorites", state.favorite);
-    clMenu edit;
-    if (edit.Initialize(kEditMenu)) {
-        edit.EnableItem("Undo", state.undo);
-        edit.EnableItem("Redo", state.redo);
-        edit.EnableItem("Back to Snapshot", state.backToSnapshot);
-        edit.EnableItem("Hint", state.hint);
-        edit.EnableItem("AutoMove", state.autoMove);
-        edit.CheckItem("Pause", state.paused);
+    const QMenuBar* bar = clMenu::GetMainMenu();
+    for (const kovCommand& command : kovCommands()) {
+        if (!command.Defines())
+            continue;
+        QAction* item = kovFindItem(bar, command.menu, command.selector);
+        if (item != nullptr && command.enabled != nullptr)
+            item->setEnabled(state.*command.enabled);
+        if (item != nullptr && command.checked != nullptr)
+            kovCheckItem(item, state.*command.checked);
+        bool kovCommandState::*bars =
+            command.barsEnabled != nullptr ? command.barsEnabled : command.enabled;
+        if (bars != nullptr && command.bar.suffix != nullptr) {
+            gameToolBar.EnableCommand(command, state.*bars);
+            gameTouchBar.EnableCommand(command, state.*bars);
+        }
     }
-    clMenu options;
-    if (options.Initialize(kOptionsMenu)) {
-        options.EnableItem("AutoPlay", state.autoPlayEnabled);
-        options.CheckItem("AutoPlay", state.autoPlayChecked);
-        options.CheckItem("Game Saving", state.gameSavingChecked);
-        options.EnableItem("Game Saving", state.gameSavingEnabled);
-    }
-    gameToolBar.EnableUndo(state.undo);
-    gameTouchBar.EnableUndo(state.undo);
-    gameToolBar.EnableRedo(state.redo);
-    gameTouchBar.EnableRedo(state.redo);
-    gameToolBar.EnableUndoSnap(state.backToSnapshot);
-    gameTouchBar.EnableUndoSnap(state.backToSnapshot);
-    gameToolBar.EnableAutoMove(state.autoMove);
-    gameTouchBar.EnableAutoMove(state.autoMove);
-    gameToolBar.EnableNew(state.newAndSelect);
-    gameTouchBar.EnableNew(state.newAndSelect);
-    gameToolBar.EnableSelect(state.newAndSelect);
-    gameTouchBar.EnableSelect(state.newAndSelect);
 }
 
 void kovInterface::CheckFavorite(bool favorite)
 {
-    clMenu menu;
-    if (menu.Initialize(kGameMenu))
-        menu.CheckItem("Include in Favorites", favorite);
+    kovCheckItem(kovFindItem(clMenu::GetMainMenu(), kovMenu::game, "Favorites:"), favorite);
 }
 
 void kovInterface::CloseSplashScreen() { ::CloseSplashScreen(); }
@@ -478,16 +458,7 @@ void kovInterface::SetCustomCardSize()
 {
     if (gOptions.gameListActive)
         return;
-    clMenu preferences;
-    if (preferences.Initialize(kOptionsMenu)) {
-        clMenu sizes;
-        QAction* item = preferences.GetItemAt(8);
-        if (item != nullptr && item->menu() != nullptr && sizes.Initialize(item->menu())) {
-            sizes.CheckItem("Custom...", true);
-            for (const char* size : kCardSizeItems)
-                sizes.CheckItem(size, false);
-        }
-    }
+    CheckCardSize(-1);
     if (gCurrentGame != nullptr)
         gCurrentGame->Refresh();
     UpdateStatusBar();
@@ -503,19 +474,11 @@ void kovInterface::SetCardSet(int32_t index)
 }
 
 namespace {
-// The card-set submenu of a window's Preferences menu.
+// The card-set submenu of a window's preferences.
 QMenu* CardSetMenu(clWindow& window)
 {
     auto* main = qobject_cast<QMainWindow*>(window.GetWindow());
-    if (main == nullptr || main->menuBar() == nullptr)
-        return nullptr;
-    const QList<QAction*> menus = main->menuBar()->actions();
-    if (menus.size() <= kOptionsMenu || menus[kOptionsMenu]->menu() == nullptr)
-        return nullptr;
-    const QList<QAction*> items = menus[kOptionsMenu]->menu()->actions();
-    if (items.size() <= 7)
-        return nullptr;
-    return items[7]->menu();
+    return main != nullptr ? kovFindMenu(main->menuBar(), kovMenu::cardSet) : nullptr;
 }
 } // namespace
 

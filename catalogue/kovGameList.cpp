@@ -7,6 +7,7 @@
 #include <ctime>
 #include <numeric>
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -731,15 +732,31 @@ void kovGameList::UpdateMenu(QMenu* menu)
     clMenu items;
     if (menu == nullptr || !items.Initialize(menu))
         return;
+    // The application's menus name each item's command by its selector.
+    const auto find = [menu](const char* selector) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->property("selector").toString() == QLatin1String(selector))
+                return action;
+        }
+        return nullptr;
+    };
+    const auto enable = [&find](const char* selector, bool enabled) {
+        if (QAction* item = find(selector))
+            item->setEnabled(enabled);
+    };
+    const auto check = [&find, &items](const char* selector, bool checked) {
+        if (QAction* item = find(selector))
+            items.CheckItemAt(items.IndexOfItem(item), checked);
+    };
     const kovGameEntry* entry = GetSelection();
-    for (const char* title : {"Play", "Rules", "Statistics", "Include in Favorites"})
-        items.EnableItem(title, entry != nullptr);
+    for (const char* selector : {"Play:", "Rules:", "Statistics:", "Favorites:"})
+        enable(selector, entry != nullptr);
     // Saving and automatic play are a running game's: the start screen has none to set.
-    for (const char* title : {"Game Saving", "AutoPlay"})
-        items.EnableItem(title, false);
+    for (const char* selector : {"GameSaving:", "AutoPlay:"})
+        enable(selector, false);
     if (entry != nullptr)
-        items.CheckItem("Include in Favorites", entry->favorite);
-    items.CheckItem("Large Icons", view.IsLarge());
+        check("Favorites:", entry->favorite);
+    check("LargeIcons:", view.IsLarge());
     kovGameListView::CheckViewItems(items, static_cast<int32_t>(viewMode));
 }
 

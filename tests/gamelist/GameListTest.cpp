@@ -3,9 +3,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -396,10 +398,16 @@ TEST_F(GameListTest, TheMenusFollowTheSelectionTheViewAndTheIcons)
 {
     QMenuBar bar;
     QMenu* game = bar.addMenu("Game");
-    for (const char* title : {"Play", "Rules", "Statistics", "Include in Favorites"})
-        game->addAction(title)->setCheckable(true);
+    // The application's items carry their commands' selectors.
+    for (const auto& [title, selector] :
+         {std::pair{"Play", "Play:"}, std::pair{"Rules", "Rules:"},
+          std::pair{"Statistics", "Statistics:"}, std::pair{"Include in Favorites", "Favorites:"}}) {
+        QAction* item = game->addAction(title);
+        item->setCheckable(true);
+        item->setProperty("selector", selector);
+    }
     QMenu* preferences = bar.addMenu("Preferences");
-    preferences->addAction("Large Icons");
+    preferences->addAction("Large Icons")->setProperty("selector", "LargeIcons:");
     QMenu* views = preferences->addMenu("View");
     for (const char* title :
          {"Complete", "All Games", "Favorites", "Most Popular", "Most Played", "Most Recent"})

@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStringList>
 
+#include "app/kovCommandTable.h"
 #include "app/kovInterface.h"
 #include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
@@ -19,34 +21,47 @@
 namespace testsupport {
 
 namespace {
-QMenu* AddMenu(QMenuBar* bar, const char* title, std::initializer_list<const char*> items)
+// A menu of the kind; an item is "Title|Selector:", null a separator.
+QMenu* AddMenu(QWidget* owner, kovMenu kind, const char* title,
+               std::initializer_list<const char*> items)
 {
-    QMenu* menu = bar->addMenu(QString::fromUtf8(title));
+    QMenu* menu = nullptr;
+    if (auto* bar = qobject_cast<QMenuBar*>(owner))
+        menu = bar->addMenu(QString::fromUtf8(title));
+    else
+        menu = qobject_cast<QMenu*>(owner)->addMenu(QString::fromUtf8(title));
+    kovMarkMenu(menu, kind);
     for (const char* item : items) {
-        if (item == nullptr)
+        if (item == nullptr) {
             menu->addSeparator();
-        else
-            menu->addAction(QString::fromUtf8(item));
+            continue;
+        }
+        const QStringList parts = QString::fromUtf8(item).split(QLatin1Char('|'));
+        menu->addAction(parts.value(0))->setProperty("selector", parts.value(1));
     }
     return menu;
 }
 
 // The play window's menus as the game addresses them: position 1 the game commands, 2 the
-// edit commands, 3 the options.
+// edit commands, 3 the options; the items carry their commands' selectors.
 void BuildPlayMenus(QMainWindow& window)
 {
     QMenuBar* bar = window.menuBar();
-    AddMenu(bar, "Larkspire", {"About Larkspire"});
-    AddMenu(bar, "Game",
-            {"New", "Select...", "Restart", "Next", "Previous", nullptr, "Open...", "Save As...",
-             nullptr, "Include in Favorites", "Statistics"});
-    AddMenu(bar, "Edit",
-            {"Undo", "Redo", nullptr, "Snapshot", "Back to Snapshot", nullptr, "Hint", "AutoMove",
-             "Pause"});
-    QMenu* options = AddMenu(bar, "Preferences", {"AutoPlay", "Game Saving", "Climb Mode"});
-    QMenu* sizes = options->addMenu(QStringLiteral("Card Size"));
-    for (const char* size : {"Automatic", "Huge", "Large", "Medium", "Small", "Tiny", "Custom..."})
-        sizes->addAction(QString::fromUtf8(size));
+    AddMenu(bar, kovMenu::application, "Larkspire", {"About Larkspire|About:"});
+    AddMenu(bar, kovMenu::game, "Game",
+            {"New|New:", "Select...|Select:", "Next|Next:", "Previous|Previous:",
+             "Restart|Restart:", nullptr, "Open...|Open:", "Save As...|Save:", nullptr,
+             "Include in Favorites|Favorites:", "Statistics|Statistics:"});
+    AddMenu(bar, kovMenu::move, "Edit",
+            {"Undo|Undo:", "Redo|Redo:", nullptr,
+             "Snapshot|Snapshot:", "Back to Snapshot|UndoSnap:", nullptr,
+             "Hint|Hint:", "AutoMove|AutoMove:", "Pause|Pause:"});
+    QMenu* options =
+        AddMenu(bar, kovMenu::preferences, "Preferences",
+                {"AutoPlay|AutoPlay:", "Game Saving|GameSaving:", "Climb Mode|ClimbMode:"});
+    AddMenu(options, kovMenu::cardSize, "Card Size",
+            {"Automatic|SizeAuto:", "Huge|SizeHuge:", "Large|SizeLarge:", "Medium|SizeMedium:",
+             "Small|SizeSmall:", "Tiny|SizeTiny:", "Custom...|SizeCustom:"});
 }
 
 void AddStatusViews(QMainWindow& window, const char* barName, const char* textName)
@@ -68,7 +83,7 @@ void AppHarness::SetUp()
     platform::ModalResponder::Install();
 
     mainWindow = std::make_unique<QMainWindow>();
-    AddMenu(mainWindow->menuBar(), "Larkspire", {"About Larkspire"});
+    AddMenu(mainWindow->menuBar(), kovMenu::application, "Larkspire", {"About Larkspire|About:"});
     AddStatusViews(*mainWindow, "info", "text");
     playWindowWidget = std::make_unique<QMainWindow>();
     BuildPlayMenus(*playWindowWidget);
