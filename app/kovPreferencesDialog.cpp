@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include <QAbstractButton>
@@ -29,7 +30,7 @@ void KOVPreferencesDialog::ChangeColor(int red, int green, int blue)
 
 kovPreferencesDialog::kovPreferencesDialog()
 {
-    for (uint32_t i = 0; i < 7; ++i)
+    for (uint32_t i = 0; i < kovPreferencesTab::Count; ++i)
         Page(i)->dialog = this;
 }
 
@@ -39,7 +40,8 @@ kovPreferencePage* kovPreferencesDialog::Page(uint32_t i)
 {
     kovPreferencePage* pages[] = {&general, &interface, &graphics, &background,
                                   &audio,   &players,   &favorites};
-    return i < 7 ? pages[i] : nullptr;
+    static_assert(std::size(pages) == kovPreferencesTab::Count);
+    return i < kovPreferencesTab::Count ? pages[i] : nullptr;
 }
 
 KOVPreferencesDialog* kovPreferencesDialog::GetPreferencesController() const
@@ -66,13 +68,15 @@ void kovPreferencesDialog::Show(QWidget* parent)
     SetApplyButton(qobject_cast<QAbstractButton*>(Outlet("apply")));
     const char* items[] = {"general", "interface", "graphics", "background",
                            "audio",   "players",   "favorites"};
-    for (uint32_t i = 0; i < 7; ++i) {
+    static_assert(std::size(items) == kovPreferencesTab::Count);
+    for (uint32_t i = 0; i < kovPreferencesTab::Count; ++i) {
         if (Page(i)->Initialize(Outlet(items[i])))
             AddPage(i, Page(i));
     }
     // A damaged "page" value opens the first page.
     const int64_t stored = gOptions.page;
-    SelectPage(stored >= 0 && stored < 7 ? static_cast<uint32_t>(stored) : 0);
+    SelectPage(stored >= 0 && stored < kovPreferencesTab::Count ? static_cast<uint32_t>(stored)
+                                                                : kovPreferencesTab::General);
     DoModal();
 }
 
@@ -82,13 +86,13 @@ void kovPreferencesDialog::UpdateControls()
 {
     clPropertySheet::UpdateControls();
     switch (GetTabs().GetSelected()) {
-        case 0: general.EnableApply(general.IsModified()); break;
-        case 1: interface.EnableApply(interface.IsModified()); break;
-        case 2: graphics.CheckModified(); break;
-        case 3: background.CheckModified(); break;
-        case 4: audio.CheckModified(); break;
-        case 5: players.CheckModified(); break;
-        case 6: favorites.CheckModified(); break;
+        case kovPreferencesTab::General: general.EnableApply(general.IsModified()); break;
+        case kovPreferencesTab::Interface: interface.EnableApply(interface.IsModified()); break;
+        case kovPreferencesTab::Graphics: graphics.CheckModified(); break;
+        case kovPreferencesTab::Background: background.CheckModified(); break;
+        case kovPreferencesTab::Audio: audio.CheckModified(); break;
+        case kovPreferencesTab::Players: players.CheckModified(); break;
+        case kovPreferencesTab::Favorites: favorites.CheckModified(); break;
         default: break;
     }
 }
@@ -118,7 +122,7 @@ void kovPreferencesDialog::OnButton(QObject* sender)
     if (is("apply")) {
         ApplyAll();
         // What the player applied stays, the bulk background changes too.
-        backgroundsSaved = 0;
+        backgroundsSaved = false;
         savedBackgrounds.clear();
     } else if (is("back"))
         GetPreferencesHost().ChooseCardBack();
@@ -175,7 +179,7 @@ void kovPreferencesDialog::OnTextChanged(QObject* sender)
 void kovPreferencesDialog::OnTableSelection(QObject* sender)
 {
     clPropertySheet::OnTableSelection(sender);
-    if (GetTabs().GetSelected() == 5)
+    if (GetTabs().GetSelected() == kovPreferencesTab::Players)
         players.ShowSelectedPlayer();
     UpdateControls();
 }
@@ -208,7 +212,7 @@ void kovPreferencesDialog::RememberBackgrounds()
 {
     if (backgroundsSaved)
         return;
-    backgroundsSaved = 1;
+    backgroundsSaved = true;
     savedBackgrounds.clear();
     savedCurrent = {"", gOptions.background, gOptions.color, gOptions.image};
     for (const std::string& game : kovPreferencePage::GameKeyNames()) {
@@ -229,7 +233,7 @@ void kovPreferencesDialog::RestoreBackgrounds()
 {
     if (!backgroundsSaved)
         return;
-    backgroundsSaved = 0;
+    backgroundsSaved = false;
     for (const StoredBackground& entry : savedBackgrounds) {
         clPreferences key;
         if (!gOptions.CreateGameKey(key, entry.game.c_str()))
@@ -264,7 +268,7 @@ bool kovPreferencesDialog::OnOK()
 {
     if (!clPropertySheet::OnOK())
         return false;
-    backgroundsSaved = 0;
+    backgroundsSaved = false;
     savedBackgrounds.clear();
     return true;
 }

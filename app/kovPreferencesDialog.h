@@ -85,7 +85,7 @@ private:
 
     kovPreferencePage* Page(uint32_t i);
 
-    uint8_t backgroundsSaved = 0;
+    bool backgroundsSaved = false;
     std::vector<StoredBackground> savedBackgrounds;
     StoredBackground savedCurrent;
 };

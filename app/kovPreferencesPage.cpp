@@ -23,10 +23,10 @@ void kovPreferencePage::OnInitPage(clPropertySheet& sheet)
         Bind(dialog->GetPreferencesController() != nullptr
                  ? dialog->GetPreferencesController()->GetWindowRoot()
                  : nullptr);
-        bound = 1;
+        bound = true;
     }
     Load();
-    loaded = 1;
+    loaded = true;
 }
 
 void kovPreferencePage::CopyText(char* buffer, size_t size, const char* text)

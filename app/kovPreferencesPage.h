@@ -15,16 +15,31 @@ class KOVPreferencesDialog;
 class kovPreferencesDialog;
 class kovPreferencesHost;
 
+// The dialog's pages in their tab order. The options keep the page shown last by this number
+// ("page").
+struct kovPreferencesTab {
+    enum Index : uint32_t {
+        General,
+        Interface,
+        Graphics,
+        Background,
+        Audio,
+        Players,
+        Favorites,
+        Count
+    };
+};
+
 // What every page adds to the property page: its index, whether its controls are bound, and
 // the dialog that owns it.
 class kovPreferencePage : public clPropertyPage {
 public:
-    explicit kovPreferencePage(uint32_t pageIndex) : index(pageIndex) {}
+    explicit kovPreferencePage(kovPreferencesTab::Index pageIndex) : index(pageIndex) {}
     void OnInitPage(clPropertySheet& sheet) override;
-    bool IsBound() const { return bound != 0; }
+    bool IsBound() const { return bound; }
     // The controls show the current player's options: loaded since the last player change.
-    bool IsLoaded() const { return loaded != 0; }
-    void Unload() { loaded = 0; }
+    bool IsLoaded() const { return loaded; }
+    void Unload() { loaded = false; }
 
     // Copies the text into the buffer, cut at a character boundary and terminated.
     static void CopyText(char* buffer, size_t size, const char* text);
@@ -38,7 +53,7 @@ protected:
     virtual void Load() = 0;
 
     // Apply stores nothing from a page not loaded for the current player.
-    bool Applies() const { return bound != 0 && loaded != 0; }
+    bool Applies() const { return bound && loaded; }
 
     static kovPreferencesHost& Host();
     static bool Differs(const clCheckBox& box, bool option) { return box.GetCheck() != option; }
@@ -46,7 +61,7 @@ protected:
     // to the controller.
     static void OpenColourPanel(KOVPreferencesDialog* controller, uint32_t colour);
 
-    uint32_t index;
-    uint8_t bound = 0;
-    uint8_t loaded = 0;
+    kovPreferencesTab::Index index;
+    bool bound = false;
+    bool loaded = false;
 };

@@ -30,7 +30,7 @@ void kovAudioPage::ShowSelected()
 {
     if (selected >= kEventCount)
         return;
-    enable.SetCheck(enabled[selected] != 0);
+    enable.SetCheck(enabled[selected]);
     file.SetText(files[selected]);
 }
 
@@ -54,8 +54,8 @@ void kovAudioPage::Load()
     selected = 0;
     type.SetCurSel(0);
     for (uint32_t event = 0; event < kEventCount; ++event) {
-        changed[event] = 0;
-        enabled[event] = gAudio.GetSoundFile(event, files[event], sizeof files[event]) ? 1 : 0;
+        changed[event] = false;
+        enabled[event] = gAudio.GetSoundFile(event, files[event], sizeof files[event]);
     }
     ShowSelected();
     EnableControls(sound.GetCheck());
@@ -76,13 +76,13 @@ bool kovAudioPage::CheckModified()
     type.GetCurSel(index);
     if (index >= 0)
         selected = static_cast<uint32_t>(index);
-    if (selected < kEventCount && enable.GetCheck() != (enabled[selected] != 0)) {
-        enabled[selected] = enable.GetCheck() ? 1 : 0;
-        changed[selected] = 1;
+    if (selected < kEventCount && enable.GetCheck() != enabled[selected]) {
+        enabled[selected] = enable.GetCheck();
+        changed[selected] = true;
     }
     bool modified = sound.GetCheck() != gOptions.sounds;
-    for (uint8_t flag : changed)
-        modified = modified || flag != 0;
+    for (bool flag : changed)
+        modified = modified || flag;
     EnableControls(sound.GetCheck());
     ShowSelected();
     EnableApply(modified);
@@ -101,7 +101,7 @@ bool kovAudioPage::Apply()
             gAudio.SetSoundFile(event, files[event]);
         else
             gAudio.RemoveSound(event);
-        changed[event] = 0;
+        changed[event] = false;
     }
     EnableApply(false);
     return true;
@@ -121,8 +121,8 @@ void kovAudioPage::Browse()
     if (!platform::RunOpenPanel(path, platform::FileTypes::Sounds) || path.empty())
         return;
     CopyText(files[selected], sizeof files[selected], path.c_str());
-    enabled[selected] = 1;
-    changed[selected] = 1;
+    enabled[selected] = true;
+    changed[selected] = true;
     ShowSelected();
 }
 
@@ -134,8 +134,8 @@ void kovAudioPage::Reset(uint32_t event)
     if (file == nullptr || std::strcmp(file, files[event]) == 0)
         return;
     CopyText(files[event], sizeof files[event], file);
-    enabled[event] = 1;
-    changed[event] = 1;
+    enabled[event] = true;
+    changed[event] = true;
 }
 
 void kovAudioPage::ResetAll()

@@ -12,7 +12,7 @@
 class kovAudioPage : public kovPreferencePage {
 public:
     static constexpr uint32_t kEventCount = kovAudio::kSoundCount;
-    kovAudioPage() : kovPreferencePage(4) {}
+    kovAudioPage() : kovPreferencePage(kovPreferencesTab::Audio) {}
     bool CheckModified() override;
     bool Apply() override;
     void ShowSelected();
@@ -28,8 +28,8 @@ public:
     clStaticText file;
     clButton preview, browse, reset;
     uint32_t selected = 0;
-    uint8_t changed[kEventCount] = {};
-    uint8_t enabled[kEventCount] = {};
+    bool changed[kEventCount] = {};
+    bool enabled[kEventCount] = {};
     char files[kEventCount][1024] = {};
 
 protected:

@@ -1,6 +1,7 @@
 #include "app/kovPreferencesPageBackground.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -15,7 +16,7 @@
 
 extern kovOptions gOptions;
 
-kovBackgroundPage::kovBackgroundPage() : kovPreferencePage(3)
+kovBackgroundPage::kovBackgroundPage() : kovPreferencePage(kovPreferencesTab::Background)
 {
     colour = static_cast<uint32_t>(gOptions.color) & 0xFFFFFF;
 }
@@ -37,14 +38,18 @@ void kovBackgroundPage::Bind(QWidget* window)
 void kovBackgroundPage::CheckKind(int64_t kind)
 {
     // The four boxes are one exclusive group, which refuses to uncheck its checked box: the
-    // group is lifted while the kind is shown, so that kind 0 can show none.
-    clCheckBox* boxes[] = {&solid, &faded, &stretched, &tiled};
-    for (int i = 0; i < 4; ++i) {
-        auto* box = qobject_cast<QAbstractButton*>(boxes[i]->GetView());
+    // group is lifted while the kind is shown, so that the default background can show none.
+    const std::pair<clCheckBox*, kovBackground::Kind> boxes[] = {
+        {&solid, kovBackground::Solid},
+        {&faded, kovBackground::Faded},
+        {&stretched, kovBackground::Stretched},
+        {&tiled, kovBackground::Tiled}};
+    for (const auto& [control, shown] : boxes) {
+        auto* box = qobject_cast<QAbstractButton*>(control->GetView());
         const bool exclusive = box != nullptr && box->autoExclusive();
         if (box != nullptr)
             box->setAutoExclusive(false);
-        boxes[i]->SetCheck(kind == i + 1);
+        control->SetCheck(kind == shown);
         if (box != nullptr)
             box->setAutoExclusive(exclusive);
     }
@@ -75,20 +80,22 @@ void kovBackgroundPage::Load()
         gOptions.UseDefaultBackground();
     } else {
         useDefault.Enable();
-        useDefault.SetCheck(gOptions.background == 0);
+        useDefault.SetCheck(gOptions.background == kovBackground::Default);
         defaultButton.SetTitle("Reset to Default Background");
         globalButton.SetTitle("Copy Global Background");
     }
     CheckKind(gOptions.background);
     switch (gOptions.background) {
-        case 1:
-        case 2:
-            appliedKind = gOptions.background == 1 ? 0 : 1;
+        case kovBackground::Solid:
+        case kovBackground::Faded:
+            appliedKind = static_cast<kovBackground::Kind>(gOptions.background);
             colour = static_cast<uint32_t>(gOptions.color) & 0xFFFFFF;
             break;
-        case 3:
-        case 4: appliedKind = gOptions.background == 3 ? 2 : 3; break;
-        default: appliedKind = 4; break;
+        case kovBackground::Stretched:
+        case kovBackground::Tiled:
+            appliedKind = static_cast<kovBackground::Kind>(gOptions.background);
+            break;
+        default: appliedKind = kovBackground::Default; break;
     }
     kovOptions::FillBackgroundImageList(image);
     SelectImage(gOptions.image);
@@ -99,21 +106,23 @@ bool kovBackgroundPage::CheckModified()
 {
     bool modified = false;
     if (useDefault.GetCheck()) {
-        modified = appliedKind != 4;
+        modified = appliedKind != kovBackground::Default;
         globalButton.Enable();
         image.Disable();
         colourButton.Disable();
         browseButton.Disable();
     } else if (solid.GetCheck() || faded.GetCheck()) {
-        const uint32_t kind = solid.GetCheck() ? 0 : 1;
+        const kovBackground::Kind kind =
+            solid.GetCheck() ? kovBackground::Solid : kovBackground::Faded;
         modified = kind != appliedKind || colour != static_cast<uint32_t>(gOptions.color);
         colourButton.Enable();
         globalButton.Enable();
         image.Disable();
         browseButton.Disable();
     } else {
-        modified = (stretched.GetCheck() && appliedKind != 2) ||
-                   (tiled.GetCheck() && appliedKind != 3) || SelectedImage() != gOptions.image;
+        modified = (stretched.GetCheck() && appliedKind != kovBackground::Stretched) ||
+                   (tiled.GetCheck() && appliedKind != kovBackground::Tiled) ||
+                   SelectedImage() != gOptions.image;
         image.Enable();
         browseButton.Enable();
         globalButton.Enable();
@@ -130,31 +139,33 @@ bool kovBackgroundPage::Apply()
     bool changed = false;
     const std::string chosen = SelectedImage();
     if (useDefault.GetCheck()) {
-        if (appliedKind != 4) {
-            gOptions.background = 0;
-            appliedKind = 4;
+        if (appliedKind != kovBackground::Default) {
+            gOptions.background = kovBackground::Default;
+            appliedKind = kovBackground::Default;
             changed = true;
         }
     } else if (solid.GetCheck()) {
-        if (appliedKind != 0 || colour != static_cast<uint32_t>(gOptions.color)) {
+        if (appliedKind != kovBackground::Solid ||
+            colour != static_cast<uint32_t>(gOptions.color)) {
             gOptions.SetSolidBackground(colour);
-            appliedKind = 0;
+            appliedKind = kovBackground::Solid;
             changed = true;
         }
     } else if (faded.GetCheck()) {
-        if (appliedKind != 1 || colour != static_cast<uint32_t>(gOptions.color)) {
+        if (appliedKind != kovBackground::Faded ||
+            colour != static_cast<uint32_t>(gOptions.color)) {
             gOptions.SetFadeBackground(colour);
-            appliedKind = 1;
+            appliedKind = kovBackground::Faded;
             changed = true;
         }
     } else {
-        if (stretched.GetCheck() && appliedKind != 2) {
-            gOptions.background = 3;
-            appliedKind = 2;
+        if (stretched.GetCheck() && appliedKind != kovBackground::Stretched) {
+            gOptions.background = kovBackground::Stretched;
+            appliedKind = kovBackground::Stretched;
             changed = true;
-        } else if (tiled.GetCheck() && appliedKind != 3) {
-            gOptions.background = 4;
-            appliedKind = 3;
+        } else if (tiled.GetCheck() && appliedKind != kovBackground::Tiled) {
+            gOptions.background = kovBackground::Tiled;
+            appliedKind = kovBackground::Tiled;
             changed = true;
         }
         if (!chosen.empty() && chosen != gOptions.image) {
@@ -169,7 +180,8 @@ bool kovBackgroundPage::Apply()
             else if (faded.GetCheck())
                 gOptions.SetDefaultFadeBackground(colour);
             else if (stretched.GetCheck() || tiled.GetCheck()) {
-                gOptions.defaultBackground = stretched.GetCheck() ? 3 : 4;
+                gOptions.defaultBackground =
+                    stretched.GetCheck() ? kovBackground::Stretched : kovBackground::Tiled;
                 gOptions.SetDefaultBackgroundImage(chosen.c_str());
             }
         }
@@ -202,14 +214,10 @@ void kovBackgroundPage::BrowseImage()
 bool kovBackgroundPage::LoadGameBackground(const char* gameName)
 {
     const kovGameInfo* record = kovGameInfo::Find(gameName);
-    if (record == nullptr || record->backgroundKind == 0)
+    if (record == nullptr ||
+        kovBackground::OfRecord(record->backgroundKind) == kovBackground::Default)
         return false;
-    switch (record->backgroundKind) {
-        case 1: appliedKind = 0; break;
-        case 2: appliedKind = 1; break;
-        case 3: appliedKind = 3; break;
-        default: appliedKind = 2; break;
-    }
+    appliedKind = kovBackground::OfRecord(record->backgroundKind);
     colour = record->backgroundColor & 0xFFFFFF;
     gameImage = record->backgroundImage.GetString();
     return true;
@@ -217,19 +225,11 @@ bool kovBackgroundPage::LoadGameBackground(const char* gameName)
 
 namespace {
 
-// The options' kind of a record's own background: solid and fade keep theirs, the record's tile
-// (3) is tiled (4) and its stretch (4) stretched (3); 0 when it has none.
-int64_t RecordKind(const kovGameInfo* record)
+// The kind of a record's own background; Default when it has none.
+kovBackground::Kind RecordKind(const kovGameInfo* record)
 {
-    if (record == nullptr)
-        return 0;
-    switch (record->backgroundKind) {
-        case 1: return 1;
-        case 2: return 2;
-        case 3: return 4;
-        case 4: return 3;
-        default: return 0;
-    }
+    return record != nullptr ? kovBackground::OfRecord(record->backgroundKind)
+                             : kovBackground::Default;
 }
 
 } // namespace
@@ -238,14 +238,14 @@ void kovBackgroundPage::ResetButton()
 {
     if (!gOptions.gameListActive) {
         const kovGameInfo* record = kovGameInfo::Find(gOptions.game);
-        const int64_t kind = RecordKind(record);
-        if (kind == 0) {
+        const kovBackground::Kind kind = RecordKind(record);
+        if (kind == kovBackground::Default) {
             useDefault.SetCheck(true);
             return;
         }
         useDefault.Uncheck();
         CheckKind(kind);
-        if (kind == 1 || kind == 2) {
+        if (kovBackground::IsColour(kind)) {
             colour = record->backgroundColor & 0xFFFFFF;
         } else {
             gameImage = record->backgroundImage.GetString();
@@ -259,15 +259,15 @@ void kovBackgroundPage::ResetButton()
     dialog->RememberBackgrounds();
     for (const std::string& game : GameKeyNames()) {
         const kovGameInfo* record = kovGameInfo::Find(game.c_str());
-        const int64_t kind = RecordKind(record);
-        if (kind == 0)
+        const kovBackground::Kind kind = RecordKind(record);
+        if (kind == kovBackground::Default)
             continue;
         clPreferences key;
         if (!gOptions.CreateGameKey(key, game.c_str()))
             continue;
-        if (kind == 1)
+        if (kind == kovBackground::Solid)
             gOptions.SetSolidBackground(record->backgroundColor);
-        else if (kind == 2)
+        else if (kind == kovBackground::Faded)
             gOptions.SetFadeBackground(record->backgroundColor);
         else {
             gOptions.background = kind;
@@ -284,7 +284,7 @@ void kovBackgroundPage::GlobalButton()
     if (!gOptions.gameListActive) {
         useDefault.Uncheck();
         CheckKind(gOptions.defaultBackground);
-        if (gOptions.defaultBackground == 3 || gOptions.defaultBackground == 4)
+        if (kovBackground::IsImage(gOptions.defaultBackground))
             SelectImage(gOptions.defaultImage);
         else
             colour = static_cast<uint32_t>(gOptions.defaultColor) & 0xFFFFFF;
@@ -299,8 +299,8 @@ void kovBackgroundPage::GlobalButton()
         if (!gOptions.CreateGameKey(key, game.c_str()))
             continue;
         gOptions.LoadBackground(key, true);
-        if (gOptions.background != 0) {
-            gOptions.background = 0;
+        if (gOptions.background != kovBackground::Default) {
+            gOptions.background = kovBackground::Default;
             gOptions.SaveBackground(key);
             key.Close();
         }

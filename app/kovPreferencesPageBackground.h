@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/kovPreferencesPage.h"
+#include "catalogue/kovOptions.h"
 #include "library/ui/clControl.h"
 #include "library/ui/clPopupList.h"
 
@@ -27,7 +28,7 @@ public:
     clCheckBox useDefault, solid, faded, stretched, tiled;
     clPopupList image;
     clButton colourButton, browseButton, defaultButton, globalButton;
-    uint32_t appliedKind = 4;
+    kovBackground::Kind appliedKind = kovBackground::Default; // as last applied
     uint32_t colour = 0;
     const char* gameImage = nullptr;
 

@@ -11,7 +11,7 @@
 
 class kovFavoritesPage : public kovPreferencePage {
 public:
-    kovFavoritesPage() : kovPreferencePage(6) {}
+    kovFavoritesPage() : kovPreferencePage(kovPreferencesTab::Favorites) {}
     bool CheckModified() override;
     bool Apply() override;
     void Save();

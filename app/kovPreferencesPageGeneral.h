@@ -7,7 +7,7 @@
 
 class kovOptionsPage : public kovPreferencePage {
 public:
-    kovOptionsPage() : kovPreferencePage(0) {}
+    kovOptionsPage() : kovPreferencePage(kovPreferencesTab::General) {}
     bool CheckModified() override;
     bool Apply() override;
     bool IsModified();

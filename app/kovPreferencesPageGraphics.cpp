@@ -1,5 +1,6 @@
 #include "app/kovPreferencesPageGraphics.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,14 @@
 extern kovOptions gOptions;
 
 namespace {
+// The size popup's rows: one for each card-size mode, in the modes' order, then "custom" for
+// a range of sizes.
 const char* const kCardSizes[] = {"automatic", "huge", "large", "medium", "small", "tiny"};
-constexpr int32_t kCustomSize = 6;
+static_assert(std::size(kCardSizes) == kovCardSize::Tiny + 1);
+constexpr int32_t kCustomSize = kovCardSize::Tiny + 1;
 } // namespace
 
-kovGraphicsPage::kovGraphicsPage() : kovPreferencePage(2)
+kovGraphicsPage::kovGraphicsPage() : kovPreferencePage(kovPreferencesTab::Graphics)
 {
     minSize = gOptions.minsize;
     maxSize = gOptions.maxsize;

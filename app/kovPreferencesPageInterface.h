@@ -7,7 +7,7 @@
 
 class kovInterfacePage : public kovPreferencePage {
 public:
-    kovInterfacePage() : kovPreferencePage(1) {}
+    kovInterfacePage() : kovPreferencePage(kovPreferencesTab::Interface) {}
     bool CheckModified() override;
     bool Apply() override;
     bool IsModified();

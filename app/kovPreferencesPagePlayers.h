@@ -8,7 +8,7 @@
 
 class kovPlayersPage : public kovPreferencePage {
 public:
-    kovPlayersPage() : kovPreferencePage(5) {}
+    kovPlayersPage() : kovPreferencePage(kovPreferencesTab::Players) {}
     bool CheckModified() override;
     bool Apply() override;
     void ShowSelectedPlayer();
