@@ -278,7 +278,7 @@ void kovPreferencesDialog::SetPanelColour(int red, int green, int blue)
     const uint32_t value = (static_cast<uint32_t>(red & 0xFF) << 16) |
                            (static_cast<uint32_t>(green & 0xFF) << 8) |
                            static_cast<uint32_t>(blue & 0xFF);
-    if (colourTarget == 1)
+    if (colourTarget == kShadingColour)
         graphics.shadeColour = value;
     else
         background.colour = value;

@@ -73,7 +73,9 @@ public:
     kovAudioPage audio;
     kovPlayersPage players;
     kovFavoritesPage favorites;
-    uint8_t colourTarget = 0;
+    // Which colour the colour panel edits: the background's, or the cards' shading.
+    enum : uint8_t { kBackgroundColour = 0, kShadingColour = 1 };
+    uint8_t colourTarget = kBackgroundColour;
 
 private:
     struct StoredBackground {

@@ -197,7 +197,7 @@ void kovBackgroundPage::ChooseColour()
 {
     if (dialog == nullptr)
         return;
-    dialog->colourTarget = 0;
+    dialog->colourTarget = kovPreferencesDialog::kBackgroundColour;
     OpenColourPanel(dialog->GetPreferencesController(), colour);
 }
 

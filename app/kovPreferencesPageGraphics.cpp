@@ -131,6 +131,6 @@ void kovGraphicsPage::ChooseColour()
 {
     if (dialog == nullptr)
         return;
-    dialog->colourTarget = 1;
+    dialog->colourTarget = kovPreferencesDialog::kShadingColour;
     OpenColourPanel(dialog->GetPreferencesController(), shadeColour);
 }

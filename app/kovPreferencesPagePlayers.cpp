@@ -50,12 +50,6 @@ void kovPlayersPage::Load()
     CheckModified();
 }
 
-bool kovPlayersPage::SelectedIsCurrent(char* selectedName, int size) const
-{
-    return players.GetSelText(selectedName, size) &&
-           std::strcmp(selectedName, gOptions.player) == 0;
-}
-
 bool kovPlayersPage::CheckModified()
 {
     bool modified = false;

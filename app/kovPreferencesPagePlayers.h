@@ -22,7 +22,4 @@ public:
 protected:
     void Bind(QWidget* window) override;
     void Load() override;
-
-private:
-    bool SelectedIsCurrent(char* selectedName, int size) const;
 };
