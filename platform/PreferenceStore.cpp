@@ -413,6 +413,8 @@ void PreferenceStore::EnsureLoaded()
         // and nothing is saved over it until then.
         if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == EAGAIN) {
             unread = true;
+            // Only logged: with no descriptor or memory to spare an alert could not be shown.
+            failureReported = true;
             Log("The preferences file %s cannot be read now (%s); the preferences start from "
                 "their defaults and are not saved.",
                 path.c_str(), std::strerror(errno));
