@@ -39,7 +39,7 @@ kovOptions::kovOptions()
 
     ResetPlayerFields();
 
-    background = 2;
+    background = kovBackground::Faded;
     color = 0x00FF00;
     clString::Copy(image, sizeof image, kDefaultImage);
 
@@ -92,11 +92,11 @@ void kovOptions::ResetPlayerFields()
     forcevirtual = false;
     virtualwidth = 720;
     virtualheight = 540;
-    defaultBackground = 2;
+    defaultBackground = kovBackground::Faded;
     defaultColor = 0x00FF00;
     clString::Copy(defaultImage, sizeof defaultImage, kDefaultImage);
-    minsize = 0;
-    maxsize = 0;
+    minsize = kovCardSize::Automatic;
+    maxsize = kovCardSize::Automatic;
     view = 0;
     group = 0;
     sort[0] = 0;
@@ -169,14 +169,25 @@ void kovOptions::SetEmail(const char* text)
 
 // --- background ---------------------------------------------------------------------------------
 
+kovBackground::Kind kovBackground::OfRecord(int32_t recordKind)
+{
+    switch (recordKind) {
+        case 1: return Solid;
+        case 2: return Faded;
+        case 3: return Tiled;
+        case 4: return Stretched;
+        default: return Default;
+    }
+}
+
 void kovOptions::SetSolidBackground(int64_t colour)
 {
-    background = 1;
+    background = kovBackground::Solid;
     color = colour;
 }
 void kovOptions::SetFadeBackground(int64_t colour)
 {
-    background = 2;
+    background = kovBackground::Faded;
     color = colour;
 }
 void kovOptions::SetBackgroundImage(const char* file)
@@ -186,12 +197,12 @@ void kovOptions::SetBackgroundImage(const char* file)
 }
 void kovOptions::SetDefaultSolidBackground(int64_t colour)
 {
-    defaultBackground = 1;
+    defaultBackground = kovBackground::Solid;
     defaultColor = colour;
 }
 void kovOptions::SetDefaultFadeBackground(int64_t colour)
 {
-    defaultBackground = 2;
+    defaultBackground = kovBackground::Faded;
     defaultColor = colour;
 }
 void kovOptions::SetDefaultBackgroundImage(const char* file)
@@ -709,9 +720,10 @@ int64_t Clamp(int64_t v, int64_t low, int64_t high, int64_t fallback)
 void kovOptions::ClampLoadedValues()
 {
     // Values from an edited or damaged preferences file that nothing could use.
-    minsize = Clamp(minsize, 0, kMaxSizeMode, 0);
-    maxsize = Clamp(maxsize, 0, kMaxSizeMode, 0);
-    defaultBackground = Clamp(defaultBackground, 1, 4, 2);
+    minsize = Clamp(minsize, kovCardSize::Automatic, kovCardSize::Tiny, kovCardSize::Automatic);
+    maxsize = Clamp(maxsize, kovCardSize::Automatic, kovCardSize::Tiny, kovCardSize::Automatic);
+    defaultBackground =
+        Clamp(defaultBackground, kovBackground::Solid, kovBackground::Tiled, kovBackground::Faded);
     if (cardback < 0)
         cardback = 0;
 }
@@ -870,27 +882,28 @@ bool kovOptions::Load()
 
 void kovOptions::LoadBackground(clPreferences& key, bool reset)
 {
-    if (reset || background == 0) {
-        background = 0;
+    if (reset || background == kovBackground::Default) {
+        background = kovBackground::Default;
         color = defaultColor;
         clString::Copy(image, sizeof image, defaultImage);
-    } else if (background == 1 || background == 2) {
+    } else if (kovBackground::IsColour(background)) {
         clString::Copy(image, sizeof image, defaultImage);
-    } else if (background == 3 || background == 4) {
+    } else if (kovBackground::IsImage(background)) {
         color = defaultColor;
     }
     key.GetInt("background", &background);
     key.GetInt("color", &color);
     ReadKey(key, PlayerKey{"image", KeyKind::Text, image, sizeof image});
-    background = Clamp(background, 0, 4, 0);
+    background =
+        Clamp(background, kovBackground::Default, kovBackground::Tiled, kovBackground::Default);
 }
 
 void kovOptions::SaveBackground(clPreferences& key)
 {
     key.SetInt("background", background);
-    if (background == 1 || background == 2)
+    if (kovBackground::IsColour(background))
         key.SetInt("color", color);
-    else if (background == 3 || background == 4)
+    else if (kovBackground::IsImage(background))
         key.SetString("image", image);
 }
 

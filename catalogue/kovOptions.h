@@ -42,6 +42,23 @@ class kovCardSetList;
 class clListBox;
 class clPopupList;
 
+// The kinds of table background, numbered as the options store them: the "background" value of
+// the player's settings and of each game's. The numbers are what players' files hold.
+struct kovBackground {
+    enum Kind : int64_t { Default = 0, Solid = 1, Faded = 2, Stretched = 3, Tiled = 4 };
+    // The kind a catalogue record gives its game (the records number their tile 3 and their
+    // stretch 4); Default for a record without a background of its own.
+    static Kind OfRecord(int32_t recordKind);
+    static bool IsColour(int64_t kind) { return kind == Solid || kind == Faded; }
+    static bool IsImage(int64_t kind) { return kind == Stretched || kind == Tiled; }
+};
+
+// The card-size modes, numbered as the options store them ("minsize" and "maxsize"): from the
+// largest cards to the smallest; Automatic lets the field choose.
+struct kovCardSize {
+    enum Mode : int64_t { Automatic = 0, Huge = 1, Large = 2, Medium = 3, Small = 4, Tiny = 5 };
+};
+
 class kovOptions {
 public:
     // Text field sizes (bytes, terminator included).
@@ -51,9 +68,6 @@ public:
 
     // Deal numbers of every game run from 1 to 30.
     static constexpr int32_t kDealCount = 30;
-
-    // Card-size modes: 0 automatic, 1 largest .. 5 smallest.
-    static constexpr int64_t kMaxSizeMode = 5;
 
     kovOptions();
     ~kovOptions();
@@ -91,17 +105,16 @@ public:
     int64_t virtualwidth;
     int64_t virtualheight;
 
-    // Background of the current game: 0 the player's default, 1 solid, 2 fade,
-    // 3 stretched image, 4 tiled image.
+    // Background of the current game (a kovBackground kind).
     int64_t background;
     int64_t color;
     char image[kPathSize];
-    // The player's default background.
+    // The player's default background (a kovBackground kind other than Default).
     int64_t defaultBackground;
     int64_t defaultColor;
     char defaultImage[kPathSize];
 
-    int64_t minsize;
+    int64_t minsize; // kovCardSize modes
     int64_t maxsize;
     int64_t view;
     int64_t group;

@@ -151,7 +151,7 @@ bool clPreferences::CreateKey(const clCoreString& path)
     return path.IsHeld() && Open(path.Get(), true);
 }
 
-void clPreferences::Close()
+bool clPreferences::Close()
 {
     if (state == State::Created) {
         // Only this store's own changes are applied, to the value as stored now: two stores
@@ -174,8 +174,9 @@ void clPreferences::Close()
         }
         Domain().SetValue(keyName, &top);
     }
-    Domain().Synchronize();
+    const bool written = Domain().Synchronize();
     Reset();
+    return written;
 }
 
 const json* clPreferences::Find(const char* name, std::unique_ptr<json>& holder)

@@ -28,8 +28,10 @@ public:
     // True when every level exists or was created; the changes are written back by Close.
     bool CreateKey(const char* path);
     bool CreateKey(const clCoreString& path);
-    // Writes back (after CreateKey), writes the preferences file, and resets the store.
-    void Close();
+    // Writes back (after CreateKey), writes the preferences file, and resets the store. False
+    // when the file could not be written: the values are kept for this run, and the player is
+    // told once.
+    bool Close();
 
     // The index-th name of the current dictionary's entries that are dictionaries.
     bool EnumKeys(uint32_t index, char* buffer, uint32_t size);

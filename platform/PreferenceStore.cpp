@@ -332,6 +332,7 @@ void PreferenceStore::SetAside(const char* reason)
                   ") and could not be set aside (" + std::strerror(errno) +
                   "). The options start from their defaults and are not saved, so that the "
                   "file stays as it is.";
+        failureReported = true; // told here that nothing is saved
     }
     Log("%s", message.c_str());
     RunAlert(AlertStyle::Warning, "The preferences could not be read", message);
@@ -350,6 +351,7 @@ void PreferenceStore::KeepOriginalAside(const std::string& mended)
         if (aside.empty() && errno != ENOENT) {
             // Nothing is written over a file that could not be kept.
             unread = true;
+            failureReported = true; // told below that nothing is saved
             message = "The preferences file \"" + path + "\" held " + mended +
                       ". It was mended for this run, but the file could not be set aside (" +
                       std::strerror(errno) + "), so the options are not saved.";
@@ -380,6 +382,7 @@ void PreferenceStore::EnsureLoaded()
     changed = false;
     unread = false;
     keptAside = false;
+    failureReported = false; // a new reading: its failures are told anew
     values = PreferenceValue::object();
     if (followEnvironment) {
         std::string folder = ConfigFolder();
@@ -410,6 +413,8 @@ void PreferenceStore::EnsureLoaded()
         // and nothing is saved over it until then.
         if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == EAGAIN) {
             unread = true;
+            // Only logged: with no descriptor or memory to spare an alert could not be shown.
+            failureReported = true;
             Log("The preferences file %s cannot be read now (%s); the preferences start from "
                 "their defaults and are not saved.",
                 path.c_str(), std::strerror(errno));
@@ -494,22 +499,23 @@ bool PreferenceStore::Synchronize()
     EnsureLoaded();
     if (!changed || path.empty())
         return true;
-    if (unread)
-        return false; // the file on the disk holds what could not be read: keep it
     // Options that cannot be saved stay in memory for this run; the player is told once, not
     // at every change.
-    auto fail = [this](int error) {
+    auto report = [this](const std::string& why) {
         if (!failureReported) {
             failureReported = true;
-            const std::string message =
-                "The options could not be saved to \"" + path + "\" (" + std::strerror(error) +
-                "). They are kept while the program runs; the options saved there before "
-                "stay as they were.";
+            const std::string message = "The options could not be saved to \"" + path + "\" (" +
+                                        why + "). They are kept while the program runs; the " +
+                                        "options saved there before stay as they were.";
             Log("%s", message.c_str());
             RunAlert(AlertStyle::Warning, "The options could not be saved", message);
         }
         return false;
     };
+    auto fail = [&report](int error) { return report(std::strerror(error)); };
+    // The file on the disk holds what could not be read: it is kept.
+    if (unread)
+        return report("the file there could not be read");
     std::string::size_type slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash)))
         return fail(errno == EEXIST ? ENOTDIR : errno); // a file where the folder should be

@@ -96,12 +96,16 @@ kovDisplay::~kovDisplay()
 
 uint32_t kovDisplay::GetModeWidth(int64_t mode)
 {
-    return mode >= 1 && mode <= 5 ? kModeWidths[mode - 1] : 0;
+    return mode >= kovCardSize::Huge && mode <= kovCardSize::Tiny
+               ? kModeWidths[mode - kovCardSize::Huge]
+               : 0;
 }
 
 uint32_t kovDisplay::GetModeHeight(int64_t mode)
 {
-    return mode >= 1 && mode <= 5 ? kModeHeights[mode - 1] : 0;
+    return mode >= kovCardSize::Huge && mode <= kovCardSize::Tiny
+               ? kModeHeights[mode - kovCardSize::Huge]
+               : 0;
 }
 
 bool kovDisplay::Initialize()
@@ -150,7 +154,7 @@ bool kovDisplay::LoadPicture(const char* file)
 // The background covers the whole field, so that a scrolled table shows no seam.
 void kovDisplay::DrawPicture(int64_t kind)
 {
-    if (kind == 3)
+    if (kind == kovBackground::Stretched)
         fieldImage->Stretch(picture.get(), fieldImage->width, fieldImage->height);
     else
         fieldImage->Tile(picture.get(), fieldImage->width, fieldImage->height);
@@ -212,24 +216,25 @@ void kovDisplay::DrawBackground()
     fieldImage->ReleaseCGImage();
     int64_t kind = gOptions.background;
     uint32_t colour = static_cast<uint32_t>(gOptions.color);
-    if (kind == 0) {
+    if (kind == kovBackground::Default) {
         kind = gOptions.defaultBackground;
         colour = static_cast<uint32_t>(gOptions.defaultColor);
-        if (kind != 1 && kind != 2) {
+        if (!kovBackground::IsColour(kind)) {
             if (!LoadPicture(gOptions.defaultImage)) {
                 gOptions.SetDefaultSolidBackground(kSolidFallback);
                 fieldImage->Fill(kSolidFallback);
                 return;
             }
-            DrawPicture(kind == 3 ? 3 : 4);
+            DrawPicture(kind == kovBackground::Stretched ? kovBackground::Stretched
+                                                         : kovBackground::Tiled);
             return;
         }
     }
-    if (kind == 1) {
+    if (kind == kovBackground::Solid) {
         fieldImage->Fill(colour);
         return;
     }
-    if (kind == 2) {
+    if (kind == kovBackground::Faded) {
         fieldImage->FillGradient(colour, fieldImage->height);
         return;
     }
@@ -540,13 +545,14 @@ void kovDisplay::GetWantedCardSize(uint32_t& width, uint32_t& height)
     }
     const int64_t minsize = gOptions.minsize;
     const int64_t maxsize = gOptions.maxsize;
-    if (minsize == maxsize && minsize != 0) {
+    if (minsize == maxsize && minsize != kovCardSize::Automatic) {
         width = GetModeWidth(minsize);
         height = GetModeHeight(minsize);
         return;
     }
-    const int64_t a = minsize != 0 ? minsize : 5;
-    const int64_t b = maxsize != 0 ? maxsize : 1;
+    // Automatic reaches from the largest cards to the smallest.
+    const int64_t a = minsize != kovCardSize::Automatic ? minsize : kovCardSize::Tiny;
+    const int64_t b = maxsize != kovCardSize::Automatic ? maxsize : kovCardSize::Huge;
     if (a < b)
         return;
     for (int64_t mode = b; mode <= a; ++mode) {
@@ -578,7 +584,7 @@ void kovDisplay::GetFieldSize(int32_t& width, int32_t& height) const
             const kovCardSetInfo* info = gOptions.GetCardSet();
             if (info != nullptr && !info->GetCardSize(fixedSetIndex, w, h))
                 return;
-        } else if (gOptions.minsize != 0) {
+        } else if (gOptions.minsize != kovCardSize::Automatic) {
             w = GetModeWidth(gOptions.minsize);
             h = GetModeHeight(gOptions.minsize);
         }

@@ -146,17 +146,17 @@ void kovSolitaireType::LoadGameSettings()
         key.GetBool("Favorite", &favorite);
         if (SupportsAutoPlay())
             key.GetBool("AutoPlay", &autoplay);
-        const int64_t kind = gameInfo->backgroundKind;
-        if (kind == 0) {
+        const kovBackground::Kind kind = kovBackground::OfRecord(gameInfo->backgroundKind);
+        if (kind == kovBackground::Default) {
             gOptions.LoadBackground(key, true);
         } else {
-            if (kind == 1) {
+            if (kind == kovBackground::Solid) {
                 gOptions.SetSolidBackground(gameInfo->backgroundColor);
-            } else if (kind == 2) {
+            } else if (kind == kovBackground::Faded) {
                 gOptions.SetFadeBackground(gameInfo->backgroundColor);
             } else {
                 gOptions.SetBackgroundImage(gameInfo->backgroundImage.GetString());
-                gOptions.background = kind == 3 ? 4 : 3;
+                gOptions.background = kind;
             }
             gOptions.LoadBackground(key, false);
         }

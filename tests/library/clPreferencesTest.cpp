@@ -1,6 +1,9 @@
 // The registry-style preferences store over the application's preferences.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +12,7 @@
 #include "library/clPreferences.h"
 #include "platform/Alert.h"
 #include "platform/PreferenceStore.h"
+#include "support/ScopedHome.h"
 #include "support/TempFolder.h"
 
 using nlohmann::json;
@@ -323,4 +327,48 @@ TEST_F(clPreferencesTest, OnlyCloseAfterCreateKeyWritesBack)
     reader.Close(); // writes nothing back, but synchronises
     EXPECT_EQ(Persisted("Options"), json::parse(R"({"x": 2})"));
     EXPECT_EQ(Top("Pending"), 1);
+}
+
+TEST_F(clPreferencesTest, APreferencesFileThatCannotBeWrittenIsReportedOnce)
+{
+    struct Case {
+        const char* what;
+        void (*prepare)(const testsupport::TempFolder& home);
+    };
+    const Case cases[] = {
+        // The file cannot be created where it belongs.
+        {"the preferences folder is a plain file",
+         [](const testsupport::TempFolder& home) { home.Write("config", "not a folder"); }},
+        // The file cannot be reached at all, so it is neither read nor written over.
+        {"the preferences file is a link to itself",
+         [](const testsupport::TempFolder& home) {
+             ASSERT_EQ(mkdir((home / "config").c_str(), 0700), 0);
+             ASSERT_EQ(mkdir((home / "config/Larkspire").c_str(), 0700), 0);
+             ASSERT_EQ(
+                 symlink("preferences.json", (home / "config/Larkspire/preferences.json").c_str()),
+                 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder home;
+        c.prepare(home);
+        testsupport::ScopedHome scoped(home);
+        platform::ScopedAlertSink alerts;
+        for (int32_t value : {1, 2, 3}) {
+            clPreferences preferences;
+            ASSERT_TRUE(preferences.CreateKey("Options"));
+            preferences.SetInt("x", value);
+            EXPECT_FALSE(preferences.Close()) << value;
+            // What could not be saved is kept for the rest of the run.
+            int32_t read = 0;
+            ASSERT_TRUE(preferences.OpenKey("Options"));
+            preferences.GetInt("x", &read);
+            EXPECT_EQ(read, value);
+        }
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        EXPECT_EQ(alerts.Alerts()[0].message, "The options could not be saved");
+        EXPECT_NE(alerts.Alerts()[0].informative.find(home / "config/Larkspire/preferences.json"),
+                  std::string::npos);
+    }
 }
