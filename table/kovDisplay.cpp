@@ -191,9 +191,9 @@ void kovDisplay::ShowFieldPicture()
 
 bool kovDisplay::BackgroundIsColumn() const
 {
-    const int64_t kind =
-        gOptions.background == 0 ? gOptions.defaultBackground : gOptions.background;
-    return kind == 1 || kind == 2;
+    return kovBackground::IsColour(gOptions.background == kovBackground::Default
+                                       ? gOptions.defaultBackground
+                                       : gOptions.background);
 }
 
 int32_t kovDisplay::FieldImageWidth() const { return BackgroundIsColumn() ? 1 : fieldWidth; }
