@@ -7,7 +7,7 @@
 // the number and the moves, so the order of every random draw below is part of the format.
 
 #include "engine/model/kovPile.h"
-#include "engine/model/kovSolitaireTemplate.h"
+#include "engine/model/game/kovSolitaireTemplate.h"
 
 #include <cstdint>
 #include <vector>

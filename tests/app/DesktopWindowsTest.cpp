@@ -24,7 +24,7 @@
 #include "catalogue/kovDisplayList.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
-#include "catalogue/kovResultListView.h"
+#include "catalogue/view/kovResultListView.h"
 #include "library/ui/clWindow.h"
 #include "platform/Alert.h"
 #include "platform/WebBrowser.h"

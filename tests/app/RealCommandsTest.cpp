@@ -37,7 +37,7 @@
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
-#include "catalogue/kovGameList.h"
+#include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
 #include "catalogue/kovStatistics.h"
@@ -56,7 +56,7 @@
 #include "platform/qt/QtFilePanels.h"
 #include "platform/qt/QtMainQueue.h"
 #include "table/kovAnimation.h"
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 
 #include "support/QtApplication.h"
 #include "support/ScopedHome.h"

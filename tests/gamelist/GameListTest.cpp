@@ -17,10 +17,10 @@
 
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
-#include "catalogue/kovGameList.h"
-#include "catalogue/kovGameListHost.h"
+#include "catalogue/view/kovGameList.h"
+#include "catalogue/view/kovGameListHost.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "library/clBlockCompress.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"

@@ -10,8 +10,8 @@
 #include "CardSetFixtures.h"
 #include "catalogue/kovOptions.h"
 #include "support/TempFolder.h"
-#include "table/kovCardSetInfo.h"
-#include "table/kovCardSetList.h"
+#include "catalogue/kovCardSetInfo.h"
+#include "catalogue/kovCardSetList.h"
 
 namespace {
 

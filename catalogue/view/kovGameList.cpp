@@ -1,4 +1,4 @@
-#include "catalogue/kovGameList.h"
+#include "catalogue/view/kovGameList.h"
 
 #include <strings.h>
 
@@ -11,11 +11,11 @@
 
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
-#include "catalogue/kovGameListHost.h"
-#include "catalogue/kovGameListPanel.h"
+#include "catalogue/view/kovGameListHost.h"
+#include "catalogue/view/kovGameListPanel.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovSaveGame.h"
 #include "library/clError.h"
 #include "library/clPreferences.h"

@@ -1,4 +1,4 @@
-#include "engine/model/kovSolitaireType.h"
+#include "engine/model/game/kovSolitaireType.h"
 
 #include <strings.h>
 
@@ -10,7 +10,7 @@
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovSaveGame.h"

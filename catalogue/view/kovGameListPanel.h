@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "catalogue/kovGameListView.h"
+#include "catalogue/view/kovGameListView.h"
 
 class QComboBox;
 class QLabel;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "catalogue/kovGameEntry.h"
-#include "catalogue/kovGameListPanel.h"
-#include "catalogue/kovGameListView.h"
-#include "engine/model/kovGame.h"
+#include "catalogue/view/kovGameListPanel.h"
+#include "catalogue/view/kovGameListView.h"
+#include "engine/model/game/kovGame.h"
 
 class QMenu;
 class kovGameInfo;

@@ -1,4 +1,4 @@
-#include "catalogue/kovGameListPanel.h"
+#include "catalogue/view/kovGameListPanel.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,7 +15,7 @@
 
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "platform/Folders.h"
 
 kovGameListPanel* kovGameListPanel::Panel()
