@@ -70,10 +70,7 @@ void kovApplicationPreferencesHost::ReloadGroups()
 
 void kovApplicationPreferencesHost::ChooseCardBack() { gInterface.ChooseCardBack(); }
 
-void kovApplicationPreferencesHost::OpenWebPage(const char* name)
-{
-    platform::OpenWebPage(name);
-}
+void kovApplicationPreferencesHost::OpenWebPage(const char* name) { platform::OpenWebPage(name); }
 
 void kovApplicationPreferencesHost::PlaySound(const char* path, float volume)
 {

@@ -269,8 +269,7 @@ public:
     static void AnswerNoMore()
     {
         platform::ModalAnswer dropped;
-        while (platform::ModalResponder::Take(platform::ModalKind::Dialog, dropped)) {
-        }
+        while (platform::ModalResponder::Take(platform::ModalKind::Dialog, dropped)) {}
     }
 
 private:

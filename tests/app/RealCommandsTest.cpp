@@ -256,8 +256,8 @@ TEST_F(RealCommands, TheRealPreferencesHostReachesTheGameList)
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Evening Games"), rows.end());
     EXPECT_EQ(std::find(rows.begin(), rows.end(), "Most Recent"), rows.end());
     // Every view still finds its group, or none, without reading past the table.
-    for (const char* view : {"AllGames:", "ViewFaves:", "MostPopular:", "MostPlayed:",
-                             "MostRecent:", "ViewTree:"})
+    for (const char* view :
+         {"AllGames:", "ViewFaves:", "MostPopular:", "MostPlayed:", "MostRecent:", "ViewTree:"})
         ASSERT_TRUE(delegate->Perform(view, delegate->window)) << view;
 
     // A favourite set from the preferences marks the list's own entry.
@@ -334,9 +334,8 @@ TEST_F(RealCommands, ListDialogsAreModalForTheListAndHighScoresFollowItsView)
     ASSERT_NO_FATAL_FAILURE(CloseGame());
     ASSERT_NE(List()->GetSelection(), nullptr);
     parent = nullptr;
-    ModalResponder::PushDialog(true, [&parent](void* object) {
-        parent = static_cast<QDialog*>(object)->parentWidget();
-    });
+    ModalResponder::PushDialog(
+        true, [&parent](void* object) { parent = static_cast<QDialog*>(object)->parentWidget(); });
     ASSERT_TRUE(delegate->Perform("Statistics:", delegate->window));
     EXPECT_EQ(parent, delegate->window.data());
 }

@@ -256,9 +256,11 @@ TEST_F(GameListTest, SortingOrdersTheGamesWithinTheGroupsAndAThirdClickUndoesIt)
     QHeaderView* header = Tree()->header();
     header->setSortIndicator(nameColumn, Qt::AscendingOrder);
     EXPECT_EQ(Rows(), groups) << "the groups keep their order";
-    EXPECT_EQ(Rows({all}), (std::vector<std::string>{"Forty Thieves", "Golf", "Klondike", "Spider"}));
+    EXPECT_EQ(Rows({all}),
+              (std::vector<std::string>{"Forty Thieves", "Golf", "Klondike", "Spider"}));
     header->setSortIndicator(nameColumn, Qt::DescendingOrder);
-    EXPECT_EQ(Rows({all}), (std::vector<std::string>{"Spider", "Klondike", "Golf", "Forty Thieves"}));
+    EXPECT_EQ(Rows({all}),
+              (std::vector<std::string>{"Spider", "Klondike", "Golf", "Forty Thieves"}));
     header->setSortIndicator(nameColumn, Qt::AscendingOrder);
     EXPECT_EQ(Rows({all}), own) << "the third click gives back the list's own order";
     // That order is the player's too: it is what the next list shows.

@@ -119,8 +119,8 @@ TEST_F(DealtFaces, TerraceFillsItsColumnsFaceUpAfterTheBaseCard)
             EXPECT_FALSE(game->stores[i]->IsEmpty()) << "deal " << deal << ", column " << i;
             for (uint32_t c = 0; c < game->stores[i]->GetCount(); ++c)
                 EXPECT_FALSE(game->stores[i]->CardAt(c)->faceDown)
-                    << "deal " << deal << ": "
-                    << testsupport::CardText(game->stores[i]->CardAt(c)) << " on column " << i;
+                    << "deal " << deal << ": " << testsupport::CardText(game->stores[i]->CardAt(c))
+                    << " on column " << i;
         }
         game->Undo();
         EXPECT_EQ(game->stocks[0]->GetCount(), stock) << "deal " << deal;

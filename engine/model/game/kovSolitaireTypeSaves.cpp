@@ -113,14 +113,11 @@ bool kovSolitaireType::WriteGameFile(const char* path)
 std::string kovSolitaireType::DescribeFailure(LoadFailure failure, int error)
 {
     switch (failure) {
-    case LoadFailure::Unreadable:
-        return std::string("cannot be read (") + std::strerror(error != 0 ? error : EIO) + ")";
-    case LoadFailure::NoReplay:
-        return "holds moves that do not replay";
-    case LoadFailure::OtherGame:
-        return "is a game of another kind";
-    default:
-        return "is damaged";
+        case LoadFailure::Unreadable:
+            return std::string("cannot be read (") + std::strerror(error != 0 ? error : EIO) + ")";
+        case LoadFailure::NoReplay: return "holds moves that do not replay";
+        case LoadFailure::OtherGame: return "is a game of another kind";
+        default: return "is damaged";
     }
 }
 
