@@ -93,9 +93,9 @@ enum class Does {
 struct Command {
     const char* selector;
     Does does;
-    const char* detail = "";                         // the dialog's name
-    std::function<std::string(CommandTable&)> probe; // Toggles, Changes
-    std::function<void(CommandTable&)> prepare;      // before the command
+    const char* detail = "";                                   // the dialog's name
+    std::function<std::string(CommandTable&)> probe = nullptr; // Toggles, Changes
+    std::function<void(CommandTable&)> prepare = nullptr;      // before the command
 };
 
 class CommandTable : public ::testing::Test {

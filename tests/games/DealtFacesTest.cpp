@@ -74,12 +74,14 @@ TEST_F(DealtFaces, TheStockDealsFaceUpToWastesAndRefilledSpaces)
                 game->OnMouseUp(point);
                 EXPECT_EQ(FaceDownTop(kovLocation::kWaste), "")
                     << name << ", deal " << deal << ", stock click " << click + 1;
-                if (backs)
+                if (backs) {
                     EXPECT_EQ(FaceUpInStock(*game), "")
                         << name << ", deal " << deal << ", stock click " << click + 1;
-                if (openTops)
+                }
+                if (openTops) {
                     EXPECT_EQ(FaceDownTop(kovLocation::kStore), "")
                         << name << ", deal " << deal << ", stock click " << click + 1;
+                }
             }
             // Where a pair or group leaving is refilled from the stock, the hint removes one.
             if (game->force == kovForceFillSpaceFromStock) {
