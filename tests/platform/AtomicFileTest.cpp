@@ -150,8 +150,9 @@ TEST(AtomicFile, TemporaryFilesOfKilledWritersAreRemovedAndNoOthers)
             ASSERT_EQ(utime(path.c_str(), &times), 0);
         }
         const int writer = c.locked ? open(path.c_str(), O_RDONLY) : -1;
-        if (c.locked)
+        if (c.locked) {
             ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
+        }
         ASSERT_TRUE(Replace(own / "file.json", "new"));
         EXPECT_EQ(testsupport::PathExists(path), !c.removed);
         if (writer >= 0)
