@@ -1,5 +1,5 @@
 # Larkspire: the two commands are `make run` and `make test`.
-.PHONY: run test build-release build-test fuzz bench deps clean
+.PHONY: run test build-release build-test fuzz bench deps clean format format-check
 
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
@@ -10,6 +10,7 @@ SHELL       := /bin/bash
 # benchmarks too).
 DEPS_SET ?= run
 build-test: DEPS_SET := test bench
+format-check: DEPS_SET := test
 fuzz: DEPS_SET := test
 bench: DEPS_SET := bench
 
@@ -29,20 +30,37 @@ run: build-release
 	@echo "==> starting build/release/bin/larkspire"
 	@build/release/bin/larkspire
 
+# The test build treats the compiler's warnings on our sources as errors.
 build-test: deps
-	@echo "==> configuring the test build (AddressSanitizer, UBSan) in build/test"
-	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARKSPIRE_SANITIZE=ON -DLARKSPIRE_TESTS=ON >/dev/null \
+	@echo "==> configuring the test build (AddressSanitizer, UBSan, warnings as errors) in build/test"
+	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARKSPIRE_SANITIZE=ON -DLARKSPIRE_TESTS=ON -DLARKSPIRE_WERROR=ON >/dev/null \
 	  || { echo "make: configuring build/test failed" >&2; exit 1; }
 	@echo "==> building build/test"
 	@cmake --build build/test -j $(JOBS) || { echo "make: the test build failed" >&2; exit 1; }
 
-test: build-test
+# `make test` (and so CI) checks the style first, runs the tests and fuzz targets of the test
+# build, and builds the Release configuration that `make run` starts.
+test: format-check build-test
 	@echo "==> running the tests"
 	@cd build/test && set -o pipefail && QT_QPA_PLATFORM=offscreen TZ=UTC LARKSPIRE_AUDIO=none \
 	  ctest --output-on-failure -j $(JOBS) | tee ctest-summary.log || { echo "make: tests failed" >&2; exit 1; }
 	@$(MAKE) --no-print-directory fuzz
+	@$(MAKE) --no-print-directory build-release
 	@sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$$/\2 \1/p' build/test/ctest-summary.log \
 	  | awk '{ printf "tests: %d passed, %d failed\n", $$1 - $$2, $$2 }'
+
+# The project's own sources, all in the style of .clang-format: `make format` rewrites them,
+# `make format-check` (part of `make test`) names every file that differs.
+FORMAT_FOLDERS := app bench catalogue cmake engine library platform table tests tools
+FORMAT_FILES = $(shell find $(FORMAT_FOLDERS) -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
+
+format:
+	@clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	@echo "==> checking the sources' format"
+	@clang-format --dry-run -Werror $(FORMAT_FILES) \
+	  || { echo "make: sources differ from .clang-format; make format rewrites them" >&2; exit 1; }
 
 # Fuzz targets need clang's libFuzzer. `make fuzz` runs each for a short bounded time (part of
 # `make test`); `make fuzz-long` takes each to FUZZ_RUNS inputs, or stops it after

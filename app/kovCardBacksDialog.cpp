@@ -9,12 +9,12 @@
 #include <QSlider>
 
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clImage.h"
 #include "library/clString.h"
 #include "library/ui/clOutlets.h"
 #include "table/kovCardBacks.h"
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 #include "table/kovDisplay.h"
 
 void KOVCardBacks::BindOutlets(QWidget* window)

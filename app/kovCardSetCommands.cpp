@@ -10,12 +10,12 @@
 #include <QString>
 
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clDataFile.h"
 #include "library/clError.h"
 #include "library/clFileFind.h"
 #include "library/clString.h"
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 #include "table/kovDisplay.h"
 
 namespace kovCardSetCommands {

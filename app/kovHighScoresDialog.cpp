@@ -13,7 +13,7 @@
 #include "app/kovInterface.h"
 #include "catalogue/kovGameEntry.h"
 #include "catalogue/kovGameInfo.h"
-#include "catalogue/kovGameList.h"
+#include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
 #include "catalogue/kovStatistics.h"

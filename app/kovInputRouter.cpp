@@ -4,7 +4,7 @@
 
 #include "app/kovPlayField.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 
 namespace {
 bool PageTakesInput() { return gCurrentGame != nullptr && !gCurrentGame->IsPaused(); }

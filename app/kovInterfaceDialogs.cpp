@@ -17,7 +17,7 @@
 #include "app/kovStatisticsDialog.h"
 #include "app/kovVictoryDialog.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clError.h"
 #include "library/clString.h"
 #include "library/ui/clDialog.h"

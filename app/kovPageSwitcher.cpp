@@ -1,8 +1,8 @@
 #include "app/kovPageSwitcher.h"
 
 #include "app/kovInterface.h"
-#include "engine/model/kovApplicationPort.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovApplicationPort.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clString.h"
 #include "library/ui/clWindow.h"
 #include "platform/MainQueue.h"

@@ -2,9 +2,9 @@
 
 #include "app/kovGroupEditor.h"
 #include "app/kovInterface.h"
-#include "catalogue/kovGameList.h"
+#include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clSound.h"
 #include "platform/PortSlot.h"
 #include "platform/WebBrowser.h"

@@ -18,7 +18,7 @@
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
 #include "catalogue/kovStatistics.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clString.h"
 #include "library/ui/clOutlets.h"
 #include "library/ui/clWindow.h"

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "catalogue/kovResultListView.h"
+#include "catalogue/view/kovResultListView.h"
 #include "library/ui/clStaticText.h"
 
 class QDialog;

@@ -37,11 +37,11 @@
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovBusyWindow.h"
 #include "catalogue/kovDisplayList.h"
-#include "catalogue/kovGameListHost.h"
+#include "catalogue/view/kovGameListHost.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovPile.h"
-#include "engine/model/kovSolitaireRules.h"
+#include "engine/model/game/kovSolitaireRules.h"
 #include "library/clDataFile.h"
 #include "library/clError.h"
 #include "library/clLibraryInfo.h"
@@ -50,7 +50,7 @@
 #include "platform/Layer.h"
 #include "table/kovDisplay.h"
 #include "table/kovGraphics.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "table/kovPlayWindowPort.h"
 #include "platform/FilePanels.h"
 #include "platform/ModalResponder.h"
@@ -269,8 +269,7 @@ public:
     static void AnswerNoMore()
     {
         platform::ModalAnswer dropped;
-        while (platform::ModalResponder::Take(platform::ModalKind::Dialog, dropped)) {
-        }
+        while (platform::ModalResponder::Take(platform::ModalKind::Dialog, dropped)) {}
     }
 
 private:

@@ -99,23 +99,22 @@ Outcome Claim(int argc, char** argv)
     auto instance =
         std::make_unique<platform::SingleInstance>(config.empty() ? config : config + "/Larkspire");
     switch (instance->Claim(Files(argc, argv))) {
-    case platform::SingleInstance::Role::HandedOver:
-        return Outcome::HandedOver;
-    case platform::SingleInstance::Role::Unreachable:
-        platform::RunAlert(platform::AlertStyle::Critical, "Larkspire is already running",
-                           "Another copy of Larkspire runs for this user but does not answer. "
-                           "Only one copy can run at a time, so that the two do not write over "
-                           "each other's options and results; quit the other copy first.");
-        return Outcome::Refused;
-    case platform::SingleInstance::Role::First:
-        break;
+        case platform::SingleInstance::Role::HandedOver: return Outcome::HandedOver;
+        case platform::SingleInstance::Role::Unreachable:
+            platform::RunAlert(platform::AlertStyle::Critical, "Larkspire is already running",
+                               "Another copy of Larkspire runs for this user but does not answer. "
+                               "Only one copy can run at a time, so that the two do not write over "
+                               "each other's options and results; quit the other copy first.");
+            return Outcome::Refused;
+        case platform::SingleInstance::Role::First: break;
     }
     Claimed& state = State();
     state.instance = std::move(instance);
     if (state.instance->Descriptor() >= 0) {
-        state.notifier = std::make_unique<QSocketNotifier>(state.instance->Descriptor(),
-                                                           QSocketNotifier::Read);
-        QObject::connect(state.notifier.get(), &QSocketNotifier::activated, [] { TakeHandOvers(); });
+        state.notifier =
+            std::make_unique<QSocketNotifier>(state.instance->Descriptor(), QSocketNotifier::Read);
+        QObject::connect(state.notifier.get(), &QSocketNotifier::activated,
+                         [] { TakeHandOvers(); });
     }
     return Outcome::Run;
 }

@@ -9,7 +9,7 @@
 
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "engine/model/kovMoveList.h"
 #include "library/ui/clOutlets.h"
 #include "platform/qt/ModalService.h"

@@ -13,7 +13,7 @@
 #include "app/kovDealField.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clRandom.h"
 #include "library/ui/clOutlets.h"
 #include "table/kovGraphics.h"

@@ -34,12 +34,9 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     // One copy per user: a later start hands its files over and ends.
     switch (kovSingleInstance::Claim(argc, argv)) {
-    case kovSingleInstance::Outcome::HandedOver:
-        return 0;
-    case kovSingleInstance::Outcome::Refused:
-        return 1;
-    case kovSingleInstance::Outcome::Run:
-        break;
+        case kovSingleInstance::Outcome::HandedOver: return 0;
+        case kovSingleInstance::Outcome::Refused: return 1;
+        case kovSingleInstance::Outcome::Run: break;
     }
     const int result = RunApplication(argc, argv);
     kovSingleInstance::Release();

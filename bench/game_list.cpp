@@ -12,8 +12,8 @@
 
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
-#include "catalogue/kovGameList.h"
-#include "catalogue/kovGameListHost.h"
+#include "catalogue/view/kovGameList.h"
+#include "catalogue/view/kovGameListHost.h"
 #include "catalogue/kovOptions.h"
 #include "library/clBlockCompress.h"
 #include "library/clDataFile.h"

@@ -5,7 +5,7 @@
 #include "catalogue/kovOptions.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/kovDeck.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "engine/model/kovGroup.h"
 #include "library/clDataFile.h"
 #include "library/clXMLDocument.h"

@@ -14,7 +14,7 @@
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
-#include "engine/model/kovSolitaireTemplate.h"
+#include "engine/model/game/kovSolitaireTemplate.h"
 #include "library/clRandom.h"
 #include "library/clXMLDocument.h"
 #include "table/kovGraphics.h"

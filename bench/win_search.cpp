@@ -20,7 +20,7 @@
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "engine/behaviours/kovSolitaireGame.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clDataFile.h"
 #include "platform/Folders.h"
 #include "support/WinSearch.h"
@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr int kDeals = 60;                     // numbered deals tried per game at most
-constexpr uint64_t kNodesPerDeal = 4000;       // moves played per deal at most
-constexpr uint64_t kNodesPerGame = 30000;      // moves played over a game's numbered deals
+constexpr int kDeals = 60;                // numbered deals tried per game at most
+constexpr uint64_t kNodesPerDeal = 4000;  // moves played per deal at most
+constexpr uint64_t kNodesPerGame = 30000; // moves played over a game's numbered deals
 constexpr uint64_t kNodesPerStacking = 6000;
 
 struct GameOutcome {
@@ -174,8 +174,7 @@ void BM_WinSearchAllGames(benchmark::State& state)
     for (auto _ : state) {
         outcomes.clear();
         for (uint32_t i = 0; i < gBuiltInGameCount; ++i)
-            if (Chosen(gGameInfoTable[i].name.GetString()))
-                {
+            if (Chosen(gGameInfoTable[i].name.GetString())) {
                 outcomes.push_back(SearchGame(&gGameInfoTable[i]));
                 const GameOutcome& o = outcomes.back();
                 std::fprintf(stderr, "%s: %s, %llu nodes\n", o.name.c_str(),

@@ -11,8 +11,8 @@
 #include "library/clFileFind.h"
 #include "library/clPreferences.h"
 #include "library/clString.h"
-#include "table/kovCardSetInfo.h"
-#include "table/kovCardSetList.h"
+#include "catalogue/kovCardSetInfo.h"
+#include "catalogue/kovCardSetList.h"
 
 kovOptions gOptions;
 

@@ -121,8 +121,8 @@ bool kovResultSet::Add(const kovResult& result, bool climbAveraging)
     ++played;
     // Sums stop at the ends of their range rather than overflow or wrap: a log may hold any
     // number, and a sum that wrapped would turn the largest scores into negative averages.
-    totalScore = static_cast<int32_t>(std::clamp<int64_t>(int64_t{totalScore} + result.score,
-                                                          INT32_MIN, INT32_MAX));
+    totalScore = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{totalScore} + result.score, INT32_MIN, INT32_MAX));
     averageScore = static_cast<int32_t>(int64_t{totalScore} / int64_t{played});
     // Times are never negative in a game; a damaged line's negative time counts as 0.
     const uint64_t time = result.time > 0 ? static_cast<uint64_t>(result.time) : 0;

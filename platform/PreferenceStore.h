@@ -64,7 +64,7 @@ private:
     bool followEnvironment;
     bool loaded = false;
     bool changed = false;
-    bool unread = false; // the file on the disk could not be read and is still there
+    bool unread = false;          // the file on the disk could not be read and is still there
     bool keptAside = false;       // the file as read was set aside already
     bool failureReported = false; // the player was told the preferences cannot be saved
     bool damagedReset = false;    // the values were dropped with a damaged file, not yet taken

@@ -40,8 +40,7 @@ std::string SocketName(const std::string& lockPath)
         hash *= 1099511628211ull;
     }
     char text[64];
-    std::snprintf(text, sizeof text, "larkspire-%u-%016llx", static_cast<unsigned>(getuid()),
-                  hash);
+    std::snprintf(text, sizeof text, "larkspire-%u-%016llx", static_cast<unsigned>(getuid()), hash);
     return text;
 }
 
@@ -59,7 +58,8 @@ bool WriteAll(int descriptor, const std::string& data)
 {
     size_t done = 0;
     while (done < data.size()) {
-        const ssize_t count = send(descriptor, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+        const ssize_t count =
+            send(descriptor, data.data() + done, data.size() - done, MSG_NOSIGNAL);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -81,8 +81,7 @@ long long Milliseconds()
 void Pause(int milliseconds)
 {
     timespec delay{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    while (nanosleep(&delay, &delay) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&delay, &delay) != 0 && errno == EINTR) {}
 }
 
 } // namespace

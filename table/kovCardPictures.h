@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 
 class clChunk;
 class clImage;

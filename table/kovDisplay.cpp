@@ -19,7 +19,7 @@
 #include "table/kovAnimation.h"
 #include "table/kovCardBacks.h"
 #include "table/kovCardSet.h"
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 #include "table/kovCardSymbols.h"
 #include "table/kovPlayWindowPort.h"
 

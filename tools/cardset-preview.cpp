@@ -12,7 +12,7 @@
 #include "library/clImage.h"
 #include "table/kovCardBacks.h"
 #include "table/kovCardSet.h"
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 #include "table/kovCardSymbols.h"
 
 namespace {

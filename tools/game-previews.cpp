@@ -18,7 +18,7 @@
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "engine/behaviours/kovSolitaireGame.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clDataFile.h"
 #include "platform/Layer.h"
 #include "platform/MainQueue.h"

@@ -18,7 +18,7 @@
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovPile.h"
-#include "engine/model/kovSolitaireTemplate.h"
+#include "engine/model/game/kovSolitaireTemplate.h"
 #include "library/clXMLDocument.h"
 
 #include <algorithm>

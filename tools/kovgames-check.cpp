@@ -7,7 +7,7 @@
 // cannot be read as a games file.
 
 #include "engine/model/kovDefinitionReport.h"
-#include "engine/model/kovSolitaireTemplate.h"
+#include "engine/model/game/kovSolitaireTemplate.h"
 #include "library/clXMLDocument.h"
 
 #include <cstdio>

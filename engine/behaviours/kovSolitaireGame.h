@@ -8,7 +8,7 @@
 
 #include "engine/behaviours/kovDealScopes.h"
 #include "engine/model/kovPile.h"
-#include "engine/model/kovSolitaireTemplate.h"
+#include "engine/model/game/kovSolitaireTemplate.h"
 
 #include <cstdint>
 #include <optional>

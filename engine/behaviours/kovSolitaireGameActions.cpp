@@ -11,7 +11,7 @@
 
 #include "engine/model/kovBehaviourCodes.h"
 
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"

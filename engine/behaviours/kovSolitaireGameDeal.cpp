@@ -9,7 +9,7 @@
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovRuleCodes.h"

@@ -5,7 +5,7 @@
 
 #include "engine/model/kovBehaviourCodes.h"
 
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovRuleCodes.h"

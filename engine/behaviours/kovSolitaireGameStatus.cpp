@@ -2,7 +2,7 @@
 
 #include "engine/behaviours/kovSolitaireGame.h"
 
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "library/clString.h"
 
 namespace {

@@ -46,8 +46,8 @@ QString NameFilter(const QStringList& extensions)
         patterns << pattern;
     }
     // The player reads the extensions; the letter-case patterns stay out of sight.
-    return QStringLiteral("%1 files (%2)").arg(extensions.join(QStringLiteral(", ")),
-                                               patterns.join(u' '));
+    return QStringLiteral("%1 files (%2)")
+        .arg(extensions.join(QStringLiteral(", ")), patterns.join(u' '));
 }
 } // namespace
 

@@ -239,8 +239,8 @@ void KOVToolBar::Rebuild()
         connect(made, &QAction::triggered, this, [this, made] {
             if (auto* button = qobject_cast<QToolButton*>(widgetForAction(made))) {
                 button->setDown(false);
-                button->setAttribute(Qt::WA_UnderMouse,
-                                     button->rect().contains(button->mapFromGlobal(QCursor::pos())));
+                button->setAttribute(Qt::WA_UnderMouse, button->rect().contains(
+                                                            button->mapFromGlobal(QCursor::pos())));
                 button->update();
             }
         });

@@ -244,8 +244,10 @@ void clWindow::KeepOnScreen()
     // out of reach cannot be moved back by the player.
     const int outerWidth = width + extraWidth;
     const int outerHeight = height + extraHeight;
-    const int x = std::max(area.left(), std::min(outer.left(), area.left() + area.width() - outerWidth));
-    const int y = std::max(area.top(), std::min(outer.top(), area.top() + area.height() - outerHeight));
+    const int x =
+        std::max(area.left(), std::min(outer.left(), area.left() + area.width() - outerWidth));
+    const int y =
+        std::max(area.top(), std::min(outer.top(), area.top() + area.height() - outerHeight));
     if (x != outer.left() || y != outer.top() || width != window->width() ||
         height != window->height())
         SetFrame(x, y, width, height);

@@ -21,7 +21,7 @@
 #include "app/kovBarItems.h"
 #include "app/kovInterface.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/ui/clActionTarget.h"
 #include "library/ui/clWindow.h"
 #include "platform/Folders.h"

@@ -30,7 +30,7 @@
 #include "support/AppHarness.h"
 #include "support/TempFolder.h"
 #include "table/CardSetFixtures.h"
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 #include "table/kovDisplay.h"
 
 namespace {

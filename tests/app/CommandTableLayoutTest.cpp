@@ -27,7 +27,7 @@
 #include "app/kovInterface.h"
 #include "app/kovMainToolBar.h"
 #include "app/kovMainTouchBar.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "library/ui/clMenu.h"
 #include "platform/Folders.h"
 #include "support/AppHarness.h"

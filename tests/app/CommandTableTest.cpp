@@ -41,7 +41,7 @@
 #include "app/kovRunApplication.h"
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovGameGroupFile.h"
-#include "catalogue/kovGameList.h"
+#include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/kovLocation.h"
@@ -78,24 +78,24 @@ class CommandTable;
 // What a command must do. A probe reads what the command changes: its value must differ after
 // the command (Changes), or the command must end in the named modal run, page or state.
 enum class Does {
-    OpensDialog,    // a modal dialog of that window resource (or name) runs
-    RunsFilePanel,  // a file panel runs
-    OpensWebPage,   // the browser is asked for one address
-    OpensHelp,      // the help viewer shows an anchor
-    Toggles,        // the probe flips, and the item's check mark shows the new state
-    Changes,        // the probe reads another value afterwards
-    IsDisabled,     // the item is disabled when its menu opens: it cannot be chosen
-    StartsGame,     // a game becomes the current page (the list comes back after the row)
-    EndsGame,       // the game list comes back
-    Quits,          // the program quits
+    OpensDialog,   // a modal dialog of that window resource (or name) runs
+    RunsFilePanel, // a file panel runs
+    OpensWebPage,  // the browser is asked for one address
+    OpensHelp,     // the help viewer shows an anchor
+    Toggles,       // the probe flips, and the item's check mark shows the new state
+    Changes,       // the probe reads another value afterwards
+    IsDisabled,    // the item is disabled when its menu opens: it cannot be chosen
+    StartsGame,    // a game becomes the current page (the list comes back after the row)
+    EndsGame,      // the game list comes back
+    Quits,         // the program quits
 };
 
 struct Command {
     const char* selector;
     Does does;
-    const char* detail = "";                          // the dialog's name
-    std::function<std::string(CommandTable&)> probe;  // Toggles, Changes
-    std::function<void(CommandTable&)> prepare;       // before the command
+    const char* detail = "";                                   // the dialog's name
+    std::function<std::string(CommandTable&)> probe = nullptr; // Toggles, Changes
+    std::function<void(CommandTable&)> prepare = nullptr;      // before the command
 };
 
 class CommandTable : public ::testing::Test {
@@ -110,9 +110,9 @@ public:
     std::string Piles() const
     {
         std::string counts;
-        for (const auto& [kind, n] : {std::pair{kovLocation::kStore, 8},
-                                      std::pair{kovLocation::kReserve, 4},
-                                      std::pair{kovLocation::kFoundation, 4}}) {
+        for (const auto& [kind, n] :
+             {std::pair{kovLocation::kStore, 8}, std::pair{kovLocation::kReserve, 4},
+              std::pair{kovLocation::kFoundation, 4}}) {
             for (int32_t i = 0; i < n; ++i) {
                 kovPile* pile = Game()->PileAt(kind, i);
                 counts += std::to_string(pile != nullptr ? pile->GetCount() : 0) + " ";
@@ -281,8 +281,8 @@ protected:
                     // The dialog family's windows run as themselves, the others as the
                     // toolkit's dialog.
                     const std::string name = ModalResponder::Runs().back().text;
-                    const bool family = name == "PreferencesDialog" || name == "HelpCenter" ||
-                                        name == "CardBacks";
+                    const bool family =
+                        name == "PreferencesDialog" || name == "HelpCenter" || name == "CardBacks";
                     QWidget* widget = family ? static_cast<clDialog*>(object)->GetWindow()
                                              : static_cast<QDialog*>(object);
                     if (widget != nullptr && name == c.detail)
@@ -292,11 +292,8 @@ protected:
             case Does::RunsFilePanel:
                 ModalResponder::Push({ModalKind::FilePanel, false, {}, {}});
                 break;
-            case Does::OpensHelp:
-                platform::qt::HelpViewer::ShowAnchor("(none)");
-                break;
-            default:
-                break;
+            case Does::OpensHelp: platform::qt::HelpViewer::ShowAnchor("(none)"); break;
+            default: break;
         }
         if (std::string(way) == "shortcut") {
             QShortcutEvent event(item->shortcut(), 0, false);
@@ -318,9 +315,7 @@ protected:
                 ASSERT_GT(ModalResponder::Runs().size(), runs);
                 EXPECT_EQ(ModalResponder::Runs().back().kind, ModalKind::FilePanel);
                 break;
-            case Does::OpensWebPage:
-                EXPECT_EQ(browser.Addresses().size(), pages + 1);
-                break;
+            case Does::OpensWebPage: EXPECT_EQ(browser.Addresses().size(), pages + 1); break;
             case Does::OpensHelp:
                 EXPECT_NE(platform::qt::HelpViewer::LastAnchor(), "(none)");
                 break;
@@ -335,28 +330,21 @@ protected:
                 QApplication::processEvents();
                 EXPECT_EQ(c.probe(*this), before) << "toggled back";
                 break;
-            case Does::Changes:
-                EXPECT_NE(c.probe(*this), before);
-                break;
+            case Does::Changes: EXPECT_NE(c.probe(*this), before); break;
             case Does::StartsGame:
                 ASSERT_NE(Game(), nullptr);
                 ASSERT_TRUE(Delegate().Perform("Close:", Delegate().screen));
                 ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
                 break;
-            case Does::EndsGame:
-                EXPECT_TRUE(WaitFor([this] { return List() != nullptr; }));
-                break;
-            case Does::Quits:
-                EXPECT_TRUE(delegate->IsQuitting());
-                break;
-            default:
-                break;
+            case Does::EndsGame: EXPECT_TRUE(WaitFor([this] { return List() != nullptr; })); break;
+            case Does::Quits: EXPECT_TRUE(delegate->IsQuitting()); break;
+            default: break;
         }
         EXPECT_EQ(ModalResponder::Pending(), 0u) << "every answer was asked for";
         while (ModalResponder::Pending() > 0) {
             platform::ModalAnswer dropped;
-            for (ModalKind kind : {ModalKind::Message, ModalKind::Question, ModalKind::Dialog,
-                                   ModalKind::FilePanel})
+            for (ModalKind kind :
+                 {ModalKind::Message, ModalKind::Question, ModalKind::Dialog, ModalKind::FilePanel})
                 ModalResponder::Take(kind, dropped);
         }
     }
@@ -426,8 +414,7 @@ std::vector<Command> SharedRows()
         {"Options:", Does::OpensDialog, "PreferencesDialog"},
         {"ClimbMode:", Does::Toggles, "", [](CommandTable&) { return Flag(gOptions.climbmode); }},
         {"CardBack:", Does::OpensDialog, "CardBacks"},
-        {"CardSet:", Does::Changes, "",
-         [](CommandTable&) { return std::string(gOptions.cardset); },
+        {"CardSet:", Does::Changes, "", [](CommandTable&) { return std::string(gOptions.cardset); },
          [](CommandTable&) { gOptions.SetCardSetName("elsewhere.cards"); }},
         {"CardSets:", Does::OpensWebPage},
         {"WebSite:", Does::OpensWebPage},
@@ -442,15 +429,14 @@ std::vector<Command> SharedRows()
         {"HelpCenter:", Does::OpensDialog, "HelpCenter"},
         {"Quit:", Does::Quits},
     };
-    const char* sizes[] = {"SizeAuto:", "SizeHuge:", "SizeLarge:", "SizeMedium:", "SizeSmall:",
-                           "SizeTiny:"};
+    const char* sizes[] = {
+        "SizeAuto:", "SizeHuge:", "SizeLarge:", "SizeMedium:", "SizeSmall:", "SizeTiny:"};
     for (int mode = 0; mode < 6; ++mode) {
         // The size chosen becomes the player's, from another one.
-        rows.push_back({sizes[mode], Does::Changes, "",
-                        [](CommandTable&) { return std::to_string(gOptions.minsize); },
-                        [mode](CommandTable&) {
-                            gOptions.minsize = gOptions.maxsize = (mode + 1) % 6;
-                        }});
+        rows.push_back(
+            {sizes[mode], Does::Changes, "",
+             [](CommandTable&) { return std::to_string(gOptions.minsize); },
+             [mode](CommandTable&) { gOptions.minsize = gOptions.maxsize = (mode + 1) % 6; }});
     }
     return rows;
 }
@@ -470,18 +456,19 @@ TEST_F(CommandTable, EveryCommandOfBothWindowsDoesWhatItSays)
         return [mode](CommandTable& t) { t.List()->SelectView((mode + 1) % 6); };
     };
     const std::vector<Command> listRows = {
-        {"Play:", Does::StartsGame, "", {},
-         [](CommandTable& t) { t.List()->HandleGameFilter(); }},
+        {"Play:", Does::StartsGame, "", {}, [](CommandTable& t) { t.List()->HandleGameFilter(); }},
         {"Random:", Does::StartsGame},
         {"Open:", Does::RunsFilePanel},
         {"Rules:", Does::OpensHelp},
         {"Hint:", Does::OpensHelp},
-        {"Statistics:", Does::OpensDialog, "StatisticsDialog", {},
+        {"Statistics:",
+         Does::OpensDialog,
+         "StatisticsDialog",
+         {},
          [](CommandTable& t) { t.List()->HandleGameFilter(); }},
         {"Favorites:", Does::Toggles, "",
          [](CommandTable& t) {
-             return Flag(t.List()->GetSelection() != nullptr &&
-                         t.List()->GetSelection()->favorite);
+             return Flag(t.List()->GetSelection() != nullptr && t.List()->GetSelection()->favorite);
          },
          [](CommandTable& t) { t.List()->HandleGameFilter(); }},
         {"Backup:", Does::RunsFilePanel},
@@ -580,8 +567,8 @@ TEST_F(CommandTable, EveryCommandOfBothWindowsDoesWhatItSays)
              // An ace on top of a column, which automatic play leaves for the command.
              fresh(t);
              gOptions.autoplay = false;
-             testsupport::Table(*t.Game())
-                 .Put(t.Game()->PileAt(kovLocation::kStore, 0), "KH 2S AS");
+             testsupport::Table(*t.Game()).Put(t.Game()->PileAt(kovLocation::kStore, 0),
+                                               "KH 2S AS");
              t.Game()->Refresh();
          }},
         {"Pause:", Does::Toggles, "", [](CommandTable& t) { return Flag(t.Game()->IsPaused()); }},

@@ -25,7 +25,7 @@
 #include "app/kovPlayField.h"
 #include "app/kovRunApplication.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clDataFile.h"
 #include "library/ui/clWindow.h"
 #include "platform/Alert.h"

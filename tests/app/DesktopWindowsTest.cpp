@@ -24,7 +24,7 @@
 #include "catalogue/kovDisplayList.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
-#include "catalogue/kovResultListView.h"
+#include "catalogue/view/kovResultListView.h"
 #include "library/ui/clWindow.h"
 #include "platform/Alert.h"
 #include "platform/WebBrowser.h"
@@ -43,7 +43,8 @@ void ListScreens(kovScopedDisplayList& displays)
 {
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect g = screen->geometry();
-        displays.list.push_back({double(g.x()), double(g.y()), double(g.width()), double(g.height())});
+        displays.list.push_back(
+            {double(g.x()), double(g.y()), double(g.width()), double(g.height())});
     }
 }
 
@@ -97,7 +98,8 @@ TEST_F(Desktop, ARestoredWindowIsBroughtBackOntoTheScreen)
         {"title bar above the screen", QRect(area.x() + 50, area.y() - 120, 400, 300)},
         {"hanging over the left edge", QRect(area.x() - 200, area.y() + 40, 400, 300)},
         {"hanging below the bottom", QRect(area.x() + 50, area.bottom() - 100, 400, 300)},
-        {"larger than the screen", QRect(area.x(), area.y(), area.width() + 300, area.height() + 300)},
+        {"larger than the screen",
+         QRect(area.x(), area.y(), area.width() + 300, area.height() + 300)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,8 +114,7 @@ TEST_F(Desktop, ARestoredWindowIsBroughtBackOntoTheScreen)
     }
     // A frame already on the screen is left exactly as it was.
     const QRect inside(area.x() + 20, area.y() + 20, 300, 200);
-    gOptions.SetMainWindowFrame(clRect(inside.left(), inside.top(),
-                                       inside.left() + inside.width(),
+    gOptions.SetMainWindowFrame(clRect(inside.left(), inside.top(), inside.left() + inside.width(),
                                        inside.top() + inside.height()));
     gInterface.RestoreWindowFrames();
     QApplication::processEvents();
@@ -209,8 +210,8 @@ TEST_F(Desktop, ReturnPressesTheObviousButtonOfEachDialog)
         const char* button;
     };
     const Case cases[] = {
-        {"SelectDialog", "play"},      {"AddDialog", "add"},         {"AddGamesDialog", "add"},
-        {"AddGroupDialog", "add"},     {"StatisticsDialog", "done"}, {"HighScoresDialog", "done"},
+        {"SelectDialog", "play"},  {"AddDialog", "add"},         {"AddGamesDialog", "add"},
+        {"AddGroupDialog", "add"}, {"StatisticsDialog", "done"}, {"HighScoresDialog", "done"},
         {"GroupEditor", "accept"},
     };
     for (const Case& c : cases) {
@@ -249,7 +250,8 @@ TEST_F(Desktop, AWebPageThatNoBrowserCanShowIsReportedWithItsAddress)
     gInterface.OpenWebPage("cardsets", nullptr);
     gInterface.OpenURL("mailto:someone@example.org");
     ASSERT_EQ(alerts.Alerts().size(), 2u);
-    EXPECT_NE(alerts.Alerts()[0].informative.find(platform::WebPageAddress("cardsets")), std::string::npos)
+    EXPECT_NE(alerts.Alerts()[0].informative.find(platform::WebPageAddress("cardsets")),
+              std::string::npos)
         << alerts.Alerts()[0].informative;
     EXPECT_NE(alerts.Alerts()[1].informative.find("mailto:someone@example.org"), std::string::npos);
 }
@@ -277,14 +279,15 @@ TEST_F(Desktop, AMessageOpensOverItsWindowNotInTheScreensCorner)
     gScreenWindow.SetFrame(area.x() + area.width() / 3, area.y() + area.height() / 3, 420, 300);
     QApplication::processEvents();
     QPoint shownCentre;
-    platform::ModalResponder::Push({platform::ModalKind::Message, true, {}, [&shownCentre](void* object) {
-        QWidget* sheet = static_cast<clDialog*>(object)->GetWindow();
-        ASSERT_NE(sheet, nullptr);
-        sheet->show();
-        QApplication::processEvents();
-        shownCentre = sheet->frameGeometry().center();
-        sheet->hide();
-    }});
+    platform::ModalResponder::Push(
+        {platform::ModalKind::Message, true, {}, [&shownCentre](void* object) {
+             QWidget* sheet = static_cast<clDialog*>(object)->GetWindow();
+             ASSERT_NE(sheet, nullptr);
+             sheet->show();
+             QApplication::processEvents();
+             shownCentre = sheet->frameGeometry().center();
+             sheet->hide();
+         }});
     // A long text makes the sheet grow before it is shown.
     MessageBox("This game is lost! A message long enough to make the sheet grow before it is "
                "shown, which once pinned it to the corner where it was made.",

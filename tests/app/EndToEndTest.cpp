@@ -38,7 +38,7 @@
 #include "app/kovHelpCenter.h"
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
-#include "catalogue/kovGameList.h"
+#include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
 #include "engine/behaviours/kovSolitaireGame.h"

@@ -18,7 +18,7 @@
 #include "app/kovInterface.h"
 #include "app/kovSelectDialog.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
 #include "library/ui/clWindow.h"

@@ -27,8 +27,16 @@ TEST_F(NameDialogValidation, NamesThatCannotBeAPlayersKeepTheDialogOpen)
         const char* typed;
         bool accepted;
     } cases[] = {
-        {"Ann", true},     {" Ann Lee ", true}, {"a/b", true},       {"   ", false},
-        {"a\tb", false},   {"\x1B[2J", false},  {"a\x7F", false},   {"a\xC2\x9B" "b", false},
+        {"Ann", true},
+        {" Ann Lee ", true},
+        {"a/b", true},
+        {"   ", false},
+        {"a\tb", false},
+        {"\x1B[2J", false},
+        {"a\x7F", false},
+        {"a\xC2\x9B"
+         "b",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

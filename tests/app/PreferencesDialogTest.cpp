@@ -269,8 +269,8 @@ TEST_F(Preferences, GeneralPageAppliesItsControlsAndCancelKeepsTheOptions)
         const char* field;
         const char* typed;
         int64_t stored;
-    } cases[] = {{"recent", "-3", 0}, {"recent", "7", 7}, {"recent", "x", 0},
-                 {"recent", "1", 1},  {"recent", "0", 0}, {"played", "1", 1},
+    } cases[] = {{"recent", "-3", 0}, {"recent", "7", 7},  {"recent", "x", 0},
+                 {"recent", "1", 1},  {"recent", "0", 0},  {"played", "1", 1},
                  {"played", "-1", 0}, {"played", "30", 30}};
     for (const auto& c : cases) {
         Run(false, [&c](kovPreferencesDialog& dialog) {
@@ -464,7 +464,8 @@ TEST_F(Preferences, TheColourChooserShowsItsButtonsReturnKeepsAColourAndCancelGi
         auto* buttons = panel->findChild<QDialogButtonBox*>();
         ASSERT_NE(buttons, nullptr);
         EXPECT_TRUE(buttons->isVisible());
-        EXPECT_TRUE(panel->rect().contains(QRect(buttons->mapTo(panel, QPoint(0, 0)), buttons->size())));
+        EXPECT_TRUE(
+            panel->rect().contains(QRect(buttons->mapTo(panel, QPoint(0, 0)), buttons->size())));
         // Return keeps the colour chosen.
         panel->setCurrentColor(QColor(0x00, 0x60, 0x00));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

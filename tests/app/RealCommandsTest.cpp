@@ -37,7 +37,7 @@
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
-#include "catalogue/kovGameList.h"
+#include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
 #include "catalogue/kovStatistics.h"
@@ -56,7 +56,7 @@
 #include "platform/qt/QtFilePanels.h"
 #include "platform/qt/QtMainQueue.h"
 #include "table/kovAnimation.h"
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 
 #include "support/QtApplication.h"
 #include "support/ScopedHome.h"
@@ -256,8 +256,8 @@ TEST_F(RealCommands, TheRealPreferencesHostReachesTheGameList)
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Evening Games"), rows.end());
     EXPECT_EQ(std::find(rows.begin(), rows.end(), "Most Recent"), rows.end());
     // Every view still finds its group, or none, without reading past the table.
-    for (const char* view : {"AllGames:", "ViewFaves:", "MostPopular:", "MostPlayed:",
-                             "MostRecent:", "ViewTree:"})
+    for (const char* view :
+         {"AllGames:", "ViewFaves:", "MostPopular:", "MostPlayed:", "MostRecent:", "ViewTree:"})
         ASSERT_TRUE(delegate->Perform(view, delegate->window)) << view;
 
     // A favourite set from the preferences marks the list's own entry.
@@ -334,9 +334,8 @@ TEST_F(RealCommands, ListDialogsAreModalForTheListAndHighScoresFollowItsView)
     ASSERT_NO_FATAL_FAILURE(CloseGame());
     ASSERT_NE(List()->GetSelection(), nullptr);
     parent = nullptr;
-    ModalResponder::PushDialog(true, [&parent](void* object) {
-        parent = static_cast<QDialog*>(object)->parentWidget();
-    });
+    ModalResponder::PushDialog(
+        true, [&parent](void* object) { parent = static_cast<QDialog*>(object)->parentWidget(); });
     ASSERT_TRUE(delegate->Perform("Statistics:", delegate->window));
     EXPECT_EQ(parent, delegate->window.data());
 }

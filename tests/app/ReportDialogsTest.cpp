@@ -23,7 +23,7 @@
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
 #include "catalogue/kovStatistics.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "engine/model/kovMoveList.h"
 #include "library/clRandom.h"
 #include "library/clString.h"

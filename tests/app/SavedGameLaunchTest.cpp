@@ -23,7 +23,7 @@
 #include "app/kovPlayField.h"
 #include "app/kovRunApplication.h"
 #include "app/kovSplashScreen.h"
-#include "catalogue/kovGameList.h"
+#include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/kovLocation.h"

@@ -16,7 +16,7 @@
 #include "app/kovInterface.h"
 #include "app/kovSingleInstance.h"
 #include "library/ui/clActionTarget.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "platform/Folders.h"
 #include "platform/ModalDepth.h"
 #include "platform/SingleInstance.h"

@@ -147,11 +147,22 @@ TEST(OptionsNames, PlayerNamesWithControlCharactersOrOnlySpacesAreRefused)
         const char* name;
         bool usable;
     } cases[] = {
-        {"Ann", true},          {"Ann Lee", true},     {" Ann ", true},
-        {"caf\xC3\xA9", true}, {"a/b", true},         {"", false},
-        {" ", false},           {"   ", false},        {"a\nb", false},
-        {"a\tb", false},        {"\x1B[31m", false},   {"a\x7F", false},
-        {"a\xC2\x85" "b", false}, {nullptr, false},
+        {"Ann", true},
+        {"Ann Lee", true},
+        {" Ann ", true},
+        {"caf\xC3\xA9", true},
+        {"a/b", true},
+        {"", false},
+        {" ", false},
+        {"   ", false},
+        {"a\nb", false},
+        {"a\tb", false},
+        {"\x1B[31m", false},
+        {"a\x7F", false},
+        {"a\xC2\x85"
+         "b",
+         false},
+        {nullptr, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kovOptions::IsUsablePlayerName(c.name), c.usable) << (c.name ? c.name : "null");

@@ -8,7 +8,7 @@
 
 #include "table/kovCardBacks.h"
 #include "table/kovCardSet.h"
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 #include "table/kovCardSymbols.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

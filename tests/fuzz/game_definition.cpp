@@ -1,6 +1,6 @@
 // Fuzz target: a games document read by the game-definition reader, then every pile described.
 #include "engine/model/kovPile.h"
-#include "engine/model/kovSolitaireTemplate.h"
+#include "engine/model/game/kovSolitaireTemplate.h"
 #include "library/clXMLDocument.h"
 
 #include <cstddef>

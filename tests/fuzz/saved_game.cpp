@@ -6,7 +6,7 @@
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "engine/behaviours/kovSolitaireGame.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovSaveGame.h"

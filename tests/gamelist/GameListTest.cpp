@@ -19,10 +19,10 @@
 
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
-#include "catalogue/kovGameList.h"
-#include "catalogue/kovGameListHost.h"
+#include "catalogue/view/kovGameList.h"
+#include "catalogue/view/kovGameListHost.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "library/clBlockCompress.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
@@ -258,9 +258,11 @@ TEST_F(GameListTest, SortingOrdersTheGamesWithinTheGroupsAndAThirdClickUndoesIt)
     QHeaderView* header = Tree()->header();
     header->setSortIndicator(nameColumn, Qt::AscendingOrder);
     EXPECT_EQ(Rows(), groups) << "the groups keep their order";
-    EXPECT_EQ(Rows({all}), (std::vector<std::string>{"Forty Thieves", "Golf", "Klondike", "Spider"}));
+    EXPECT_EQ(Rows({all}),
+              (std::vector<std::string>{"Forty Thieves", "Golf", "Klondike", "Spider"}));
     header->setSortIndicator(nameColumn, Qt::DescendingOrder);
-    EXPECT_EQ(Rows({all}), (std::vector<std::string>{"Spider", "Klondike", "Golf", "Forty Thieves"}));
+    EXPECT_EQ(Rows({all}),
+              (std::vector<std::string>{"Spider", "Klondike", "Golf", "Forty Thieves"}));
     header->setSortIndicator(nameColumn, Qt::AscendingOrder);
     EXPECT_EQ(Rows({all}), own) << "the third click gives back the list's own order";
     // That order is the player's too: it is what the next list shows.
@@ -399,9 +401,9 @@ TEST_F(GameListTest, TheMenusFollowTheSelectionTheViewAndTheIcons)
     QMenuBar bar;
     QMenu* game = bar.addMenu("Game");
     // The application's items carry their commands' selectors.
-    for (const auto& [title, selector] :
-         {std::pair{"Play", "Play:"}, std::pair{"Rules", "Rules:"},
-          std::pair{"Statistics", "Statistics:"}, std::pair{"Include in Favorites", "Favorites:"}}) {
+    for (const auto& [title, selector] : {std::pair{"Play", "Play:"}, std::pair{"Rules", "Rules:"},
+                                          std::pair{"Statistics", "Statistics:"},
+                                          std::pair{"Include in Favorites", "Favorites:"}}) {
         QAction* item = game->addAction(title);
         item->setCheckable(true);
         item->setProperty("selector", selector);

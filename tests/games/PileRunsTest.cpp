@@ -86,8 +86,8 @@ std::string RunFrom(const kovPile& foundation, Probe& probe, int32_t rank, int32
         const int32_t next = NextRank(foundation, rank);
         const bool red = suit == kovCard::kHearts || suit == kovCard::kDiamonds;
         const int32_t nextSuit = foundation.build.pattern != kovPatternAlternating ? suit
-                                 : red                                            ? kovCard::kSpades
-                                                                                  : kovCard::kHearts;
+                                 : red ? kovCard::kSpades
+                                       : kovCard::kHearts;
         if (!probe.Takes(next, nextSuit))
             return "takes " + run + " and refuses " + kRanks[next];
         probe.Put(next, nextSuit);
@@ -153,8 +153,12 @@ bool TakesFromAnyPile(const kovSolitaireGame& game, const kovPile& store)
     if (!store.canReceive)
         return false;
     for (uint32_t kind = kovLocation::kStock; kind <= kovLocation::kWaste; ++kind) {
-        const int32_t counts[] = {0, game.stockCount, game.foundationCount, game.storeCount,
-                                  game.reserveCount, game.wasteCount};
+        const int32_t counts[] = {0,
+                                  game.stockCount,
+                                  game.foundationCount,
+                                  game.storeCount,
+                                  game.reserveCount,
+                                  game.wasteCount};
         const int32_t count = counts[kind];
         for (int32_t i = 0; i < count; ++i) {
             const kovPile* pile = game.PileAt(kind, i);

@@ -123,8 +123,8 @@ TEST_P(WinningLines, TheStoredLineWinsThroughTheRunningGame)
         ASSERT_FALSE(winsearch::IsWon(*game))
             << where << " is won before its line ends, at action " << step + 1;
         ASSERT_TRUE(winsearch::Play(*game, line[step]))
-            << where << ": the engine refuses action " << step + 1 << " of " << line.size()
-            << ", " << winsearch::ActionText(line[step]) << ", on\n"
+            << where << ": the engine refuses action " << step + 1 << " of " << line.size() << ", "
+            << winsearch::ActionText(line[step]) << ", on\n"
             << testsupport::TableText(*game);
     }
     EXPECT_TRUE(gOptions.gameOver) << where << ": the line ends without the victory";
@@ -162,8 +162,8 @@ TEST(WinningLinesFile, NamesOnlyBuiltInGamesAndTellsTheStackedOnes)
             stacked += (stacked.empty() ? "" : ", ") + name + " (" +
                        winsearch::StackingName(entry.stacking) + ")";
     }
-    std::cout << Lines().size() << " winning lines; won from a stacked pack: "
-              << (stacked.empty() ? "none" : stacked)
+    std::cout << Lines().size()
+              << " winning lines; won from a stacked pack: " << (stacked.empty() ? "none" : stacked)
               << "; no line yet: " << (missing.empty() ? "none" : missing) << "\n";
 }
 

@@ -93,11 +93,12 @@ TEST(clStringCopy, SourceThatIsOrOverlapsTheBuffer)
         std::uint64_t size;
         const char* expected;
     };
-    for (Case c : {Case{"saved.quorvel", 0, 0, 16, "saved.quorvel"},
-                   Case{"saved.quorvel", 0, 0, 6, "saved"},
-                   Case{"abcdef", 2, 0, 8, "abcdef"},
-                   Case{"abcdef", 1, 0, 4, "abc"},
-                   Case{"a\xC3\xA9" "b", 0, 0, 3, "a"}}) {
+    for (Case c :
+         {Case{"saved.quorvel", 0, 0, 16, "saved.quorvel"}, Case{"saved.quorvel", 0, 0, 6, "saved"},
+          Case{"abcdef", 2, 0, 8, "abcdef"}, Case{"abcdef", 1, 0, 4, "abc"},
+          Case{"a\xC3\xA9"
+               "b",
+               0, 0, 3, "a"}}) {
         SCOPED_TRACE(c.start);
         char area[24] = {};
         std::strcpy(area, c.start);

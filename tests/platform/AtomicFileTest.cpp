@@ -120,20 +120,20 @@ TEST(AtomicFile, TemporaryFilesOfKilledWritersAreRemovedAndNoOthers)
     const std::string self = std::to_string(getpid());
     const struct {
         std::string name;
-        bool old;     // untouched for longer than the limit
-        bool removed; // by the next write of file.json
+        bool old;            // untouched for longer than the limit
+        bool removed;        // by the next write of file.json
         bool locked = false; // a writer (of another namespace, with that number) holds it
     } cases[] = {
         {"file.json." + dead + "-0123abcd.tmp", true, true},
         {"file.json." + dead + "-89ABCDEF.tmp", true, true},
         {"file.json." + dead + "-0123abcd.tmp.keep", true, false},
-        {"file.json." + dead + "-0123abc.tmp", true, false},   // not our name
-        {"file.json." + dead + "-0123abcd.tmp", false, true},  // recent, but nobody's
+        {"file.json." + dead + "-0123abc.tmp", true, false},         // not our name
+        {"file.json." + dead + "-0123abcd.tmp", false, true},        // recent, but nobody's
         {"file.json." + dead + "-0123abcd.tmp", false, false, true}, // recent and in use
         {"file.json." + dead + "-0123abcd.tmp", true, false, true},  // old, but in use
-        {"file.json." + self + "-0123abcd.tmp", true, false},  // a writer of this process
-        {"file.json.1-0123abcd.tmp", true, false},             // a live writer
-        {"other.json." + dead + "-0123abcd.tmp", true, false}, // another file's
+        {"file.json." + self + "-0123abcd.tmp", true, false},        // a writer of this process
+        {"file.json.1-0123abcd.tmp", true, false},                   // a live writer
+        {"other.json." + dead + "-0123abcd.tmp", true, false},       // another file's
         {"file.json.backup", true, false},
     };
     for (const auto& c : cases) {
@@ -150,8 +150,9 @@ TEST(AtomicFile, TemporaryFilesOfKilledWritersAreRemovedAndNoOthers)
             ASSERT_EQ(utime(path.c_str(), &times), 0);
         }
         const int writer = c.locked ? open(path.c_str(), O_RDONLY) : -1;
-        if (c.locked)
+        if (c.locked) {
             ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
+        }
         ASSERT_TRUE(Replace(own / "file.json", "new"));
         EXPECT_EQ(testsupport::PathExists(path), !c.removed);
         if (writer >= 0)

@@ -42,8 +42,12 @@ TEST_F(PreferenceMendTest, OneBadValueIsMendedAndTheRestKept)
          "out of range"},
         {"an integer of 400 digits", R"({"keep": {"x": 5}, "bad": 1)" + std::string(400, '0') + "}",
          1.7976931348623157e308, "out of range"},
-        {"a byte that is not UTF-8", "{\"keep\": {\"x\": 5}, \"bad\": \"a\xFF" "b\"}",
-         "a\xEF\xBF\xBD" "b", "not UTF-8"},
+        {"a byte that is not UTF-8",
+         "{\"keep\": {\"x\": 5}, \"bad\": \"a\xFF"
+         "b\"}",
+         "a\xEF\xBF\xBD"
+         "b",
+         "not UTF-8"},
         {"a cut character", "{\"keep\": {\"x\": 5}, \"bad\": \"\xC3\"}", "\xEF\xBF\xBD",
          "not UTF-8"},
     };

@@ -27,9 +27,8 @@ namespace {
 SingleInstance::Role ClaimWhileServed(SingleInstance& first, SingleInstance& later,
                                       const Files& files, std::vector<Files>& received)
 {
-    std::future<SingleInstance::Role> role = std::async(std::launch::async, [&] {
-        return later.Claim(files);
-    });
+    std::future<SingleInstance::Role> role =
+        std::async(std::launch::async, [&] { return later.Claim(files); });
     while (role.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
         for (Files& handed : first.Receive())
             received.push_back(std::move(handed));

@@ -4,7 +4,7 @@
 #include "engine/model/kovGroup.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovPile.h"
-#include "engine/model/kovSolitaireRules.h"
+#include "engine/model/game/kovSolitaireRules.h"
 
 #include <gtest/gtest.h>
 

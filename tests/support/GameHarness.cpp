@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clDataFile.h"
 #include "platform/MainQueue.h"
 #include "platform/WallClock.h"

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/kovGameInfo.h"
-#include "engine/model/kovApplicationPort.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovApplicationPort.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clXMLDocument.h"
 #include "platform/Alert.h"
 #include "platform/FilePanels.h"

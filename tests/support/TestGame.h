@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/model/kovSolitaireTemplate.h"
+#include "engine/model/game/kovSolitaireTemplate.h"
 
 class kovGroup;
 class kovMove;

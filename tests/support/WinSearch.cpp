@@ -33,6 +33,8 @@ constexpr char kKindLetters[] = "?SFTRWY";
 // search offers their removals as whole pairs and groups instead of single clicks.
 bool IsMarkingAction(uint32_t code)
 {
+    // The codes read as a table, not one to a line.
+    // clang-format off
     switch (code) {
         case 23: case 24: case 25: case 26: case 27: case 41: case 42: case 43: case 44:
         case 50: case 51: case 53: case 59: case 60: case 62: case 63: case 64: case 70:
@@ -40,15 +42,18 @@ bool IsMarkingAction(uint32_t code)
             return true;
         default: return false;
     }
+    // clang-format on
 }
 
 // The codes whose groups hold three or four cards.
 bool IsGroupAction(uint32_t code)
 {
+    // clang-format off
     switch (code) {
         case 43: case 60: case 70: case 73: case 74: case 75: case 76: case 77: return true;
         default: return false;
     }
+    // clang-format on
 }
 
 kovPile* PileOf(const kovSolitaireGame& game, uint32_t kind, uint32_t pile)
@@ -261,8 +266,7 @@ private:
             // Cards are not taken back from foundations whose suits the deal does not fix:
             // which of them holds which suit follows the order automatic play found the cards
             // in, which a replay need not repeat.
-            if (kind == 0 || (kind == Loc::kFoundation && !FixedFoundations()) ||
-                source->IsEmpty())
+            if (kind == 0 || (kind == Loc::kFoundation && !FixedFoundations()) || source->IsEmpty())
                 continue;
             for (uint32_t i = source->GetCount(); i-- > 0;) {
                 if (!source->CanPickUp(i))
@@ -353,8 +357,12 @@ private:
             if (kind == 0) {
                 offer = game.symbolAction != 0;
             } else if (pile->IsEmpty()) {
-                const uint32_t empty[] = {0, game.stockEmpty, game.foundationEmpty,
-                                          game.tableauEmpty, game.reserveEmpty, game.wasteEmpty};
+                const uint32_t empty[] = {0,
+                                          game.stockEmpty,
+                                          game.foundationEmpty,
+                                          game.tableauEmpty,
+                                          game.reserveEmpty,
+                                          game.wasteEmpty};
                 offer = empty[kind] != 0;
             } else {
                 offer = pile->HasAction() && !IsMarkingAction(pile->action);
@@ -610,7 +618,8 @@ public:
             const bool inSuit =
                 foundations[f]->build.pattern == kovPatternInSuit && suit[size_t(f)] != 0;
             for (auto& [key, count] : left)
-                if (count > 0 && key.first == wanted && (!inSuit || key.second == suit[size_t(f)])) {
+                if (count > 0 && key.first == wanted &&
+                    (!inSuit || key.second == suit[size_t(f)])) {
                     --count;
                     out = key;
                     return true;
@@ -691,8 +700,10 @@ public:
         const auto key = [this](const Card& card) -> int64_t {
             const int32_t rank = stacking == 2 || stacking == 4 ? 14 - card.rank : card.rank;
             switch (stacking) {
-                case 1: case 2: return rank * 8 + card.suit;
-                case 3: case 4: return card.suit * 16 + rank;
+                case 1:
+                case 2: return rank * 8 + card.suit;
+                case 3:
+                case 4: return card.suit * 16 + rank;
                 case 5: return (int64_t(card.copy) * 8 + card.suit) * 16 + rank;
                 default: return (int64_t(rank) * 16 + card.copy) * 8 + card.suit;
             }
@@ -801,10 +812,9 @@ bool ParseLine(const std::string& text, std::vector<Action>& line, std::string& 
 
 const char* StackingName(int stacking)
 {
-    static const char* const kNames[kStackings] = {"shuffled", "ranks-up",  "ranks-down",
-                                                   "suits-up", "suits-down", "piles",
-                                                   "layers",   "stock-first", "suit-runs",
-                                                   "foundation-order"};
+    static const char* const kNames[kStackings] = {
+        "shuffled", "ranks-up", "ranks-down",  "suits-up",  "suits-down",
+        "piles",    "layers",   "stock-first", "suit-runs", "foundation-order"};
     return stacking >= 0 && stacking < kStackings ? kNames[stacking] : "?";
 }
 
@@ -871,9 +881,8 @@ bool Play(kovSolitaireGame& game, const Action& action)
             bool legal = moveTo(piles[1], move);
             // A card bound for a foundation goes to the one that takes it: automatic play may
             // have started the suits on other foundations than in the game the line came from.
-            for (int32_t f = 0; !legal && action.at[1].kind == Loc::kFoundation &&
-                                f < game.foundationCount;
-                 ++f)
+            for (int32_t f = 0;
+                 !legal && action.at[1].kind == Loc::kFoundation && f < game.foundationCount; ++f)
                 legal = moveTo(game.PileAt(Loc::kFoundation, f), move);
             if (!legal)
                 return false;

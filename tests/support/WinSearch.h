@@ -74,18 +74,18 @@ bool IsWon(kovSolitaireGame& game);
 uint64_t TableHash(const kovSolitaireGame& game);
 
 struct Limits {
-    uint64_t nodes = 20000;  // moves played at most
-    uint32_t depth = 1500;   // actions in a line at most
-    uint32_t idleMoves = 3;  // moves in a row that improve nothing (see WinSearch.cpp)
+    uint64_t nodes = 20000; // moves played at most
+    uint32_t depth = 1500;  // actions in a line at most
+    uint32_t idleMoves = 3; // moves in a row that improve nothing (see WinSearch.cpp)
 };
 
 struct Result {
     bool won = false;
     std::vector<Action> line;
-    uint64_t nodes = 0;       // moves played
-    uint32_t deepest = 0;     // the longest line tried
-    uint32_t mostHome = 0;    // the most cards seen on the foundations, or out of play
-    std::string problem;      // set when the engine misbehaved (an undo that did not restore)
+    uint64_t nodes = 0;    // moves played
+    uint32_t deepest = 0;  // the longest line tried
+    uint32_t mostHome = 0; // the most cards seen on the foundations, or out of play
+    std::string problem;   // set when the engine misbehaved (an undo that did not restore)
 };
 
 // Searches the dealt game for a winning line; the game is left at its deal.

@@ -12,8 +12,8 @@
 #include "support/TempFolder.h"
 #include "table/kovCardBacks.h"
 #include "table/kovCardSet.h"
-#include "table/kovCardSetInfo.h"
-#include "table/kovCardSetList.h"
+#include "catalogue/kovCardSetInfo.h"
+#include "catalogue/kovCardSetList.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/Folders.h"
 #include "table/kovCardBacks.h"
 #include "table/kovCardSet.h"
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 #include "table/kovCardSymbols.h"
 
 namespace {

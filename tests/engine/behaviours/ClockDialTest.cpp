@@ -20,7 +20,7 @@ using testsupport::LaidGame;
 
 namespace {
 
-const char* const kRanks[] = {"ace", "two",   "three", "four", "five",  "six",  "seven",
+const char* const kRanks[] = {"ace",   "two",  "three", "four", "five",  "six", "seven",
                               "eight", "nine", "ten",   "jack", "queen", "king"};
 
 // The dial as the built-in game lays it out: twelve piles round it, the kings' pile of four in
@@ -122,8 +122,8 @@ TEST_F(ClockDial, KingsStayInTheCentre)
     } cases[] = {
         {"T12", 2, "T10", false}, // the king out of the centre
         {"T12", 2, "T0", false},
-        {"T10", 3, "T0", false},  // a jack onto the aces' pile
-        {"T0", 3, "T4", true},    // the five to the fives' pile
+        {"T10", 3, "T0", false}, // a jack onto the aces' pile
+        {"T0", 3, "T4", true},   // the five to the fives' pile
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);

@@ -6,7 +6,7 @@
 
 #include "catalogue/kovOptions.h"
 #include "engine/behaviours/kovDealScopes.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "platform/Alert.h"
 
 #include <gtest/gtest.h>

@@ -448,8 +448,7 @@ TEST_F(StockActions, ActionCodesLegalInRecordedMoves)
         {"a tableau alone", Layout(Tableau(4, 1, "up"), ""), "3 32 49 79 "},
         {"a stock and wastes", Layout(std::string(kStock) + Wastes(2), ""),
          "10 11 12 33 34 40 46 48 54 55 58 67 72 81 82 "},
-        {"a stock and a tableau",
-         Layout(std::string(kStock) + Tableau(4, 1, "up"), ""),
+        {"a stock and a tableau", Layout(std::string(kStock) + Tableau(4, 1, "up"), ""),
          "3 4 10 11 12 16 18 19 32 34 35 36 37 38 39 40 46 48 49 54 55 56 58 67 68 79 81 82 "
          "84 "},
     };

@@ -161,7 +161,8 @@ TEST_F(TablePlay, RightPressFillsASpace)
 TEST_F(TablePlay, CardToTopOncePerDeal)
 {
     ASSERT_NE(Start("<LAYOUT><TABLEAU count='3'><START count='3'/><POSITION type='across' x='0' "
-                    "y='0'/><SPREAD type='tableau'/></TABLEAU><SYMBOL><POSITION x='6' y='4'/></SYMBOL></LAYOUT>"
+                    "y='0'/><SPREAD type='tableau'/></TABLEAU><SYMBOL><POSITION x='6' "
+                    "y='4'/></SYMBOL></LAYOUT>"
                     "<RULES><ACTION><SYMBOL action='redealfans' limit='2'/></ACTION>"
                     "<KLUDGE type='merci'/></RULES>"),
               nullptr);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clPoint.h"
 #include "platform/MainQueue.h"
 #include "support/GameHarness.h"

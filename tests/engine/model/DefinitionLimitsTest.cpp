@@ -1,7 +1,7 @@
 // The limits of a game definition's layout: exactly as many piles as the table holds is a
 // game, one more is refused; the same for pile sizes and decks.
 #include "engine/model/kovPile.h"
-#include "engine/model/kovSolitaireTemplate.h"
+#include "engine/model/game/kovSolitaireTemplate.h"
 #include "library/clXMLDocument.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/model/kovDefinitionReport.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovPile.h"
-#include "engine/model/kovSolitaireTemplate.h"
+#include "engine/model/game/kovSolitaireTemplate.h"
 #include "library/clXMLDocument.h"
 #include "catalogue/kovGameInfo.h"
 #include "platform/Alert.h"

@@ -2,7 +2,7 @@
 // character range neither overflow the reader nor reach a pile, and the checker is told.
 #include "engine/model/kovDefinitionReport.h"
 #include "engine/model/kovPile.h"
-#include "engine/model/kovSolitaireTemplate.h"
+#include "engine/model/game/kovSolitaireTemplate.h"
 #include "library/clXMLDocument.h"
 
 #include <gtest/gtest.h>

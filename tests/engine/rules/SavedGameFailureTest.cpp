@@ -66,7 +66,8 @@ TEST_F(SavedGameFailure, ASaveThatFailsSaysSoAndKeepsTheGame)
         application.messages.clear();
         EXPECT_FALSE(game->WriteGameFile(c.path.c_str()));
         ASSERT_EQ(application.messages.size(), 1u);
-        EXPECT_TRUE(Contains(application.messages[0], "could not be saved")) << application.messages[0];
+        EXPECT_TRUE(Contains(application.messages[0], "could not be saved"))
+            << application.messages[0];
         EXPECT_TRUE(Contains(application.messages[0], c.path)) << application.messages[0];
         EXPECT_EQ(game->GetMoves()->GetCount(), 3u);
         EXPECT_EQ(game->Table(), table);

@@ -1,4 +1,4 @@
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 
 namespace {
 std::string Text(const char* text) { return text != nullptr ? text : ""; }

@@ -1,4 +1,4 @@
-#include "table/kovCardSetList.h"
+#include "catalogue/kovCardSetList.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "engine/model/kovSolitaireType.h"
+#include "engine/model/game/kovSolitaireType.h"
 
 #include <strings.h>
 
@@ -10,7 +10,7 @@
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovSaveGame.h"
@@ -113,14 +113,11 @@ bool kovSolitaireType::WriteGameFile(const char* path)
 std::string kovSolitaireType::DescribeFailure(LoadFailure failure, int error)
 {
     switch (failure) {
-    case LoadFailure::Unreadable:
-        return std::string("cannot be read (") + std::strerror(error != 0 ? error : EIO) + ")";
-    case LoadFailure::NoReplay:
-        return "holds moves that do not replay";
-    case LoadFailure::OtherGame:
-        return "is a game of another kind";
-    default:
-        return "is damaged";
+        case LoadFailure::Unreadable:
+            return std::string("cannot be read (") + std::strerror(error != 0 ? error : EIO) + ")";
+        case LoadFailure::NoReplay: return "holds moves that do not replay";
+        case LoadFailure::OtherGame: return "is a game of another kind";
+        default: return "is damaged";
     }
 }
 

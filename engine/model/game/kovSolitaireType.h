@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/model/kovApplicationPort.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovApplicationPort.h"
+#include "engine/model/game/kovGame.h"
 
 class kovDeck;
 class kovGameInfo;

@@ -12,7 +12,7 @@
 #include "engine/model/kovGroup.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
-#include "engine/model/kovSolitaireType.h"
+#include "engine/model/game/kovSolitaireType.h"
 #include "library/clPoint.h"
 
 class clFrame;

@@ -1,11 +1,11 @@
-#include "engine/model/kovSolitaireType.h"
+#include "engine/model/game/kovSolitaireType.h"
 
 #include <new>
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"

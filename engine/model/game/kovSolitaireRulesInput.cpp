@@ -1,9 +1,9 @@
 // Pile lookup and the player's input: presses, drags, releases, right presses, pointer motion
 // and keys become selections and moves.
-#include "engine/model/kovSolitaireRules.h"
+#include "engine/model/game/kovSolitaireRules.h"
 
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"

@@ -2,7 +2,7 @@
 // The game-definition reader: turns the GAME element of a game's record into the game's
 // piles and into the integer rule codes on which every rule behaviour switches.
 
-#include "engine/model/kovSolitaireRules.h"
+#include "engine/model/game/kovSolitaireRules.h"
 
 #include <cstddef>
 #include <cstdint>

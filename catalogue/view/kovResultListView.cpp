@@ -1,4 +1,4 @@
-#include "catalogue/kovResultListView.h"
+#include "catalogue/view/kovResultListView.h"
 
 #include <QHeaderView>
 #include <QTableView>

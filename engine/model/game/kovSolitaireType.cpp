@@ -1,9 +1,9 @@
-#include "engine/model/kovSolitaireType.h"
+#include "engine/model/game/kovSolitaireType.h"
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMoveList.h"
 #include "library/clPreferences.h"

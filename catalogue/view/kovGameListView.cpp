@@ -1,4 +1,4 @@
-#include "catalogue/kovGameListView.h"
+#include "catalogue/view/kovGameListView.h"
 
 #include <strings.h>
 
@@ -7,9 +7,9 @@
 #include "catalogue/kovGameEntry.h"
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
-#include "catalogue/kovGameList.h"
+#include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 #include "library/clPreferences.h"
 #include "library/ui/clMenu.h"
 #include "table/kovTimer.h"

@@ -1,4 +1,4 @@
-#include "engine/model/kovSolitaireTemplate.h"
+#include "engine/model/game/kovSolitaireTemplate.h"
 
 #include "engine/model/kovBehaviourCodes.h"
 #include "engine/model/kovDefinitionReport.h"

@@ -1,9 +1,9 @@
 // Carrying move records out: tested and silent (replay, verification, the player's drop),
 // untested and animated by choice (the program's moves, redo), and backwards (undo).
-#include "engine/model/kovSolitaireRules.h"
+#include "engine/model/game/kovSolitaireRules.h"
 
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovPile.h"
 #include "table/kovAudio.h"

@@ -1,10 +1,10 @@
-#include "engine/model/kovSolitaireType.h"
+#include "engine/model/game/kovSolitaireType.h"
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovResult.h"
 #include "catalogue/kovStatistics.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "library/clRandom.h"

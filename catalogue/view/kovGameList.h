@@ -9,51 +9,13 @@
 #include <string>
 #include <vector>
 
-#include <QPointer>
-#include <QWidget>
-
 #include "catalogue/kovGameEntry.h"
-#include "catalogue/kovGameListView.h"
-#include "engine/model/kovGame.h"
+#include "catalogue/view/kovGameListPanel.h"
+#include "catalogue/view/kovGameListView.h"
+#include "engine/model/game/kovGame.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class kovGameInfo;
-
-// The start screen's widgets: the search field, the players pop-up, the outline of games and
-// the preview of the selected game. Embed Panel() in the main window; its controls reach the
-// current page while the game list is current.
-class kovGameListPanel : public QWidget {
-    Q_OBJECT
-public:
-    // The one panel, made on first use without a parent; whoever embeds it owns it, and a new
-    // one is made when it was deleted.
-    static kovGameListPanel* Panel();
-
-    KOVTreeView* Games() const { return games; }
-    QLineEdit* Filter() const { return filter; }
-    QComboBox* Players() const { return players; }
-    QLabel* Preview() const { return preview; }
-    // The picture file the preview shows (tests).
-    const QString& PreviewFile() const { return previewFile; }
-    void ShowPreview(const QString& file);
-    void FillPlayers();
-
-protected:
-    // The arrow keys in the search field go on to the list, as in a search field of a file
-    // dialog: the player types, then walks down the matches.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    explicit kovGameListPanel(QWidget* parent = nullptr);
-    KOVTreeView* games;
-    QLineEdit* filter;
-    QComboBox* players;
-    QLabel* preview;
-    QString previewFile;
-};
 
 extern kovGameEntry* gGameListEntries; // the current list's entries, or null
 extern uint32_t gGameListEntryCount;

@@ -1,9 +1,9 @@
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 
 #include <ctime>
 
 #include "catalogue/kovOptions.h"
-#include "engine/model/kovApplicationPort.h"
+#include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovSaveGame.h"
 #include "library/clError.h"
 #include "library/clRandom.h"

@@ -1,6 +1,6 @@
 // The generic legality of move records and the search for targets of clicks, keys and
 // automatic play.
-#include "engine/model/kovSolitaireRules.h"
+#include "engine/model/game/kovSolitaireRules.h"
 
 #include "engine/model/kovCard.h"
 #include "engine/model/kovDeck.h"

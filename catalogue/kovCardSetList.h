@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "table/kovCardSetInfo.h"
+#include "catalogue/kovCardSetInfo.h"
 
 class kovCardSetList {
 public:

@@ -1,4 +1,4 @@
-#include "engine/model/kovSolitaireRules.h"
+#include "engine/model/game/kovSolitaireRules.h"
 
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovPile.h"

@@ -1,8 +1,8 @@
-#include "catalogue/kovGameListHost.h"
+#include "catalogue/view/kovGameListHost.h"
 
 #include "catalogue/kovGameInfo.h"
 #include "engine/behaviours/kovSolitaireGame.h"
-#include "engine/model/kovGame.h"
+#include "engine/model/game/kovGame.h"
 
 namespace {
 

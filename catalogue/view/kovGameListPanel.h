@@ -1,0 +1,46 @@
+// kovGameListPanel: the start screen's widgets, one panel that the main window embeds. The
+// game list (kovGameList) fills and reads it while it is the current page; the panel outlives
+// the lists, which come and go with the games.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "catalogue/view/kovGameListView.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The start screen's widgets: the search field, the players pop-up, the outline of games and
+// the preview of the selected game. Embed Panel() in the main window; its controls reach the
+// current page while the game list is current.
+class kovGameListPanel : public QWidget {
+    Q_OBJECT
+public:
+    // The one panel, made on first use without a parent; whoever embeds it owns it, and a new
+    // one is made when it was deleted.
+    static kovGameListPanel* Panel();
+
+    KOVTreeView* Games() const { return games; }
+    QLineEdit* Filter() const { return filter; }
+    QComboBox* Players() const { return players; }
+    QLabel* Preview() const { return preview; }
+    // The picture file the preview shows (tests).
+    const QString& PreviewFile() const { return previewFile; }
+    void ShowPreview(const QString& file);
+    void FillPlayers();
+
+protected:
+    // The arrow keys in the search field go on to the list, as in a search field of a file
+    // dialog: the player types, then walks down the matches.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit kovGameListPanel(QWidget* parent = nullptr);
+    KOVTreeView* games;
+    QLineEdit* filter;
+    QComboBox* players;
+    QLabel* preview;
+    QString previewFile;
+};
