@@ -74,12 +74,14 @@ TEST_F(DealtFaces, TheStockDealsFaceUpToWastesAndRefilledSpaces)
                 game->OnMouseUp(point);
                 EXPECT_EQ(FaceDownTop(kovLocation::kWaste), "")
                     << name << ", deal " << deal << ", stock click " << click + 1;
-                if (backs)
+                if (backs) {
                     EXPECT_EQ(FaceUpInStock(*game), "")
                         << name << ", deal " << deal << ", stock click " << click + 1;
-                if (openTops)
+                }
+                if (openTops) {
                     EXPECT_EQ(FaceDownTop(kovLocation::kStore), "")
                         << name << ", deal " << deal << ", stock click " << click + 1;
+                }
             }
             // Where a pair or group leaving is refilled from the stock, the hint removes one.
             if (game->force == kovForceFillSpaceFromStock) {
@@ -119,8 +121,8 @@ TEST_F(DealtFaces, TerraceFillsItsColumnsFaceUpAfterTheBaseCard)
             EXPECT_FALSE(game->stores[i]->IsEmpty()) << "deal " << deal << ", column " << i;
             for (uint32_t c = 0; c < game->stores[i]->GetCount(); ++c)
                 EXPECT_FALSE(game->stores[i]->CardAt(c)->faceDown)
-                    << "deal " << deal << ": "
-                    << testsupport::CardText(game->stores[i]->CardAt(c)) << " on column " << i;
+                    << "deal " << deal << ": " << testsupport::CardText(game->stores[i]->CardAt(c))
+                    << " on column " << i;
         }
         game->Undo();
         EXPECT_EQ(game->stocks[0]->GetCount(), stock) << "deal " << deal;

@@ -22,8 +22,8 @@ private:
         bool had = false;
         std::string value;
     };
-    Saved data{"XDG_DATA_HOME"};
-    Saved config{"XDG_CONFIG_HOME"};
+    Saved data{"XDG_DATA_HOME", false, {}};
+    Saved config{"XDG_CONFIG_HOME", false, {}};
 };
 
 } // namespace testsupport
