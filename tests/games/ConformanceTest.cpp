@@ -20,6 +20,7 @@
 
 #include "GameStage.h"
 #include "catalogue/kovOptions.h"
+#include "catalogue/kovStatistics.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
@@ -129,7 +130,8 @@ public:
             return false;
         for (step = 1; step <= actions; ++step) {
             if (game.IsGameWon() || gOptions.gameOver) {
-                won = true;
+                won = game.IsGameWon();
+                lost = !won;
                 break;
             }
             if (!Act())
@@ -139,6 +141,7 @@ public:
     }
 
     bool won = false;
+    bool lost = false; // ended by a table that can no longer be won
     // What the deal saw: moves recorded by the player's actions (with the program's moves that
     // followed them), and steps undone and redone.
     int movesMade = 0;
@@ -220,6 +223,8 @@ private:
         const uint32_t cursor = game.GetMoves()->GetCursor();
         const std::string before = Table();
         lastBefore = LastMove();
+        wonBefore = game.GetStatistics()->all.wonCount;
+        lostBefore = game.GetStatistics()->all.lostCount;
         const uint32_t choice = Below(100);
         if (choice < 10)
             return UndoAndRedo();
@@ -239,6 +244,8 @@ private:
         const std::string problems = CheckConservation(game);
         if (!Expect(problems.empty(), "cards lost or doubled: " + problems))
             return false;
+        if (gOptions.gameOver)
+            return CheckEnded(before);
         kovMoveList* moves = game.GetMoves();
         const uint32_t now = moves->GetCursor();
         if (now == cursor) {
@@ -267,6 +274,26 @@ private:
             known[i].clear();
         known[now] = Table();
         return true;
+    }
+
+    // The action ended the game: won, or lost on a table that can no longer be won. Its move
+    // was carried out, the result is recorded, and the history is emptied so that nothing of
+    // the finished game is left to undo, save or resume.
+    bool CheckEnded(const std::string& before)
+    {
+        ++movesMade;
+        const kovResultSet& results = game.GetStatistics()->all;
+        const bool wonNow = game.IsGameWon();
+        const bool recorded = results.wonCount == wonBefore + (wonNow ? 1 : 0) &&
+                              results.lostCount == lostBefore + (wonNow ? 0 : 1);
+        kovMoveList* moves = game.GetMoves();
+        return Expect(Table() != before, "the game ended without a move") &&
+               Expect(recorded, std::string("the ended game was not recorded as ") +
+                                    (wonNow ? "won" : "lost")) &&
+               Expect(moves->GetCount() == 0 && moves->GetCursor() == 0,
+                      "the ended game kept its history: cursor " +
+                          std::to_string(moves->GetCursor()) + " of " +
+                          std::to_string(moves->GetCount()));
     }
 
     // The table at the cursor against the one seen there before (recorded when none was).
@@ -417,7 +444,7 @@ private:
     {
         step = 0;
         if (gOptions.gameOver)
-            return true; // a recorded win empties the history: nothing left to save
+            return true; // an ended game keeps no history: nothing left to save
         kovMoveList* moves = game.GetMoves();
         const std::string final = Table();
         const uint32_t cursor = moves->GetCursor();
@@ -455,6 +482,8 @@ private:
     int step = 0;
     std::vector<std::string> known; // the table seen at each cursor, "" when not seen
     kovMove lastBefore;             // the move in force last before the current action
+    uint32_t wonBefore = 0;         // the game's results before the current action
+    uint32_t lostBefore = 0;
     std::deque<std::string> trail;
 };
 
@@ -477,7 +506,7 @@ TEST_P(Conformance, DealsPlayAndReplay)
     for (int i = 0; i < kRandomDeals; ++i)
         deals.push_back(static_cast<int64_t>(first + dealChooser() % (2147483646ull - first)));
 
-    int won = 0, made = 0, undone = 0, redone = 0;
+    int won = 0, lost = 0, made = 0, undone = 0, redone = 0;
     for (int64_t deal : deals) {
         const int actions =
             deal <= kNumberedDeals ? kActionsPerNumberedDeal : kActionsPerRandomDeal;
@@ -485,13 +514,14 @@ TEST_P(Conformance, DealsPlayAndReplay)
         if (!player.Play(actions, temp))
             return;
         won += player.won ? 1 : 0;
+        lost += player.lost ? 1 : 0;
         made += player.movesMade;
         undone += player.undone;
         redone += player.redone;
     }
     std::cout << "game \"" << name << "\": " << deals.size() << " deals, " << made
               << " moves made, " << undone << " undone, " << redone << " redone, " << won
-              << " won\n";
+              << " won, " << lost << " lost\n";
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Conformance);
