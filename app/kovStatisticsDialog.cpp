@@ -11,6 +11,7 @@
 #include "catalogue/kovStatistics.h"
 #include "engine/model/game/kovGame.h"
 #include "engine/model/kovMoveList.h"
+#include "engine/model/kovOverride.h"
 #include "library/ui/clOutlets.h"
 #include "platform/qt/ModalService.h"
 
@@ -100,12 +101,12 @@ void kovStatisticsDialog::OnButton(QObject* sender)
         // The climb starts again at level 1: the game counts as not started, so dealing does
         // not ask whether to resign it.
         *moves = kovMoveList();
-        const bool prompt = gOptions.prompt;
-        gOptions.prompt = false;
-        gOptions.SetDeal(0);
-        if (gCurrentGame != nullptr)
-            gCurrentGame->NextGame();
-        gOptions.prompt = prompt;
+        {
+            const kovOverride<bool> noPrompt(gOptions.prompt, false);
+            gOptions.SetDeal(0);
+            if (gCurrentGame != nullptr)
+                gCurrentGame->NextGame();
+        }
         CloseReport();
         return;
     }

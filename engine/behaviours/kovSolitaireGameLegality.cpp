@@ -14,6 +14,7 @@
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
+#include "engine/model/kovOverride.h"
 #include "table/kovGraphics.h"
 
 namespace {
@@ -772,11 +773,8 @@ Verdict Trapdoor(kovSolitaireGame& g, const kovMove& m)
     if (source == nullptr || target == nullptr ||
         !source->IsRunDownInSuit(static_cast<int32_t>(m.from.index), 0))
         return Verdict::Pass;
-    const uint32_t max = target->build.max;
-    target->build.max = 0;
-    const bool legal = g.kovSolitaireRules::IsMoveLegal(m);
-    target->build.max = max;
-    return legal ? Verdict::Legal : Verdict::Illegal;
+    const kovOverride<uint32_t> unlimited(target->build.max, 0);
+    return g.kovSolitaireRules::IsMoveLegal(m) ? Verdict::Legal : Verdict::Illegal;
 }
 
 Verdict VirginiaReel(kovSolitaireGame& g, const kovMove& m)
@@ -886,17 +884,12 @@ bool kovSolitaireGame::IsMoveLegal(const kovMove& move)
 bool kovSolitaireGame::CanPickUpSelection()
 {
     if (kludge == kovKludgeOrSameRank && currentPile != nullptr) {
+        // A run of one rank may be picked up whatever the pile's own move rule says.
         kovPile* pile = currentPile;
-        const uint32_t sequence = pile->move.sequence, pattern = pile->move.pattern;
-        const uint32_t terminus = pile->terminus;
-        pile->move.sequence = kovSequenceSame;
-        pile->move.pattern = kovPatternNone;
-        pile->terminus = kovRankNone;
-        const bool same = pile->CanPickUp(selectedIndex);
-        pile->move.sequence = sequence;
-        pile->move.pattern = pattern;
-        pile->terminus = terminus;
-        if (same)
+        const kovOverride<uint32_t> sameRank(pile->move.sequence, kovSequenceSame);
+        const kovOverride<uint32_t> anyPattern(pile->move.pattern, kovPatternNone);
+        const kovOverride<uint32_t> anyEnd(pile->terminus, kovRankNone);
+        if (pile->CanPickUp(selectedIndex))
             return true;
     }
     return kovSolitaireRules::CanPickUpSelection();

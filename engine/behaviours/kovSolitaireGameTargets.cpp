@@ -8,6 +8,7 @@
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
+#include "engine/model/kovOverride.h"
 #include "table/kovAudio.h"
 #include "table/kovGraphics.h"
 
@@ -331,9 +332,7 @@ void kovSolitaireGame::ClickCardAtBasic(const clPoint& point)
 {
     // A drag that went nowhere is a click on the pressed card, but never spends the one
     // card-to-top move of these games.
-    const uint32_t saved = kludge;
-    if (kludge == kovKludgeMerci || kludge == kovKludgeDraw)
-        kludge = kovKludgeNone;
+    const bool spendsMove = kludge == kovKludgeMerci || kludge == kovKludgeDraw;
+    const kovOverride<uint32_t> noMove(kludge, spendsMove ? uint32_t(kovKludgeNone) : kludge);
     OnRightMouseDown(point);
-    kludge = saved;
 }

@@ -6,6 +6,7 @@
 #include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMoveList.h"
+#include "engine/model/kovOverride.h"
 #include "library/clPreferences.h"
 #include "library/clRandom.h"
 #include "library/clString.h"
@@ -109,12 +110,10 @@ bool kovSolitaireType::Initialize()
     graphics->ShowBackground();
     SetupStatusBar();
 
-    const bool dealAnimation = gOptions.dealanimation;
-    gOptions.dealanimation = false;
+    const kovOverride<bool> quietDeal(gOptions.dealanimation, false);
     ResumeOrDeal();
     GetApplicationPort().ActivatePlayWindow();
     gDisplay.SetupContentLayer();
-    gOptions.dealanimation = dealAnimation;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
+#include "engine/model/kovOverride.h"
 #include "library/clRandom.h"
 #include "platform/RunLoop.h"
 #include "table/kovAnimation.h"
@@ -158,8 +159,7 @@ void kovSolitaireType::GameWon()
     DeleteAutosave();
     gOptions.gameOver = true;
 
-    const bool prompt = gOptions.prompt;
-    gOptions.prompt = false;
+    const kovOverride<bool> noPrompt(gOptions.prompt, false);
     if (GetApplicationPort().RunVictoryDialog(Report())) {
         const int32_t current = CurrentDeal();
         gOptions.deal = current < 0 ? 1 : static_cast<int64_t>(current) + 1;
@@ -167,7 +167,6 @@ void kovSolitaireType::GameWon()
             timer->tenths = 0;
         GetApplicationPort().CloseGame();
     }
-    gOptions.prompt = prompt;
 }
 
 void kovSolitaireType::GameLost()
