@@ -447,9 +447,8 @@ void kovInterface::InstallCardSet(const char* path)
 void kovInterface::ToggleClimbMode()
 {
     gOptions.climbmode = !gOptions.climbmode;
-    clMenu options;
-    if (options.Initialize("Preferences"))
-        options.CheckItem("Climb Mode", gOptions.climbmode);
+    kovCheckItem(kovFindItem(clMenu::GetMainMenu(), kovMenu::preferences, "ClimbMode:"),
+                 gOptions.climbmode);
     mainToolBar.UpdateClimbMode();
     mainTouchBar.UpdateClimbMode();
 }

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
@@ -27,6 +28,7 @@
 #include "app/kovInterface.h"
 #include "app/kovMainToolBar.h"
 #include "app/kovMainTouchBar.h"
+#include "catalogue/kovOptions.h"
 #include "engine/model/game/kovApplicationPort.h"
 #include "library/ui/clMenu.h"
 #include "platform/Folders.h"
@@ -376,6 +378,23 @@ TEST_F(CommandTableLayout, TheCommandStateReachesThePlayWindowsItemsBySelector)
             }
         }
     }
+}
+
+// The climb-mode item is found by its command, whichever window's menus are the main menu.
+TEST_F(CommandTableLayout, ClimbModeChecksItsItemInTheMainMenu)
+{
+    const bool climb = gOptions.climbmode;
+    for (QMainWindow* window : {static_cast<QMainWindow*>(engine->window.data()),
+                                static_cast<QMainWindow*>(engine->screen.data())}) {
+        clMenu::SetMainMenu(window->menuBar());
+        QAction* item = engine->FindAction(window, "ClimbMode:");
+        ASSERT_NE(item, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            gInterface.ToggleClimbMode();
+            EXPECT_EQ(item->isChecked(), gOptions.climbmode);
+        }
+    }
+    gOptions.climbmode = climb;
 }
 
 } // namespace
