@@ -10,6 +10,7 @@
 #include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/game/kovGame.h"
+#include "engine/model/kovOverride.h"
 #include "library/clPreferences.h"
 #include "library/ui/clMenu.h"
 #include "table/kovTimer.h"
@@ -483,10 +484,8 @@ void kovGameListView::OnCollapse(const clTreeItemPtr& item, const clIndexPath& p
     if (item == nullptr)
         return;
     SelectNode(path);
-    const int64_t group = gOptions.group;
-    gOptions.group = 0;
+    const kovOverride<int64_t> allGames(gOptions.group, 0);
     UpdatePageInfo();
-    gOptions.group = group;
 }
 
 void kovGameListView::OnSelectionChanged(const clTreeItems& selected)
