@@ -131,7 +131,7 @@ QuorvelSolitaireEngine::~QuorvelSolitaireEngine()
 
 void QuorvelSolitaireEngine::Connect(QAction* action, QMainWindow* owner)
 {
-    const QByteArray selector = action->property("selector").toString().toUtf8();
+    const QByteArray selector = action->property(clMenu::kSelectorProperty).toString().toUtf8();
     if (selector.isEmpty())
         return;
     QPointer<QMainWindow> from(owner);
@@ -242,7 +242,7 @@ QAction* QuorvelSolitaireEngine::FindAction(QMainWindow* in, const char* selecto
         return nullptr;
     const QString wanted = QString::fromUtf8(selector);
     for (QAction* action : in->findChildren<QAction*>()) {
-        if (action->property("selector").toString() == wanted)
+        if (action->property(clMenu::kSelectorProperty).toString() == wanted)
             return action;
     }
     return nullptr;
@@ -258,7 +258,7 @@ void QuorvelSolitaireEngine::MenuNeedsUpdate(QMenu* menu)
     // Game saving and automatic play belong to a running game: the list shows the player's
     // settings as the play window would, without offering to change them where no game is.
     for (QAction* action : menu->actions()) {
-        const QString selector = action->property("selector").toString();
+        const QString selector = action->property(clMenu::kSelectorProperty).toString();
         if (selector == QLatin1String("GameSaving:")) {
             action->setChecked(gOptions.autosave || gOptions.climbmode);
             action->setEnabled(false);

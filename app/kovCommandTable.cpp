@@ -22,9 +22,9 @@
 
 namespace {
 
-// The property that names a made menu's kind, and the one that names an item's selector.
+// The property that names a made menu's kind.
 constexpr const char* kMenuProperty = "kovMenu";
-constexpr const char* kSelectorProperty = "selector";
+constexpr const char* kSelectorProperty = clMenu::kSelectorProperty;
 
 using K = kovMenu;
 using W = kovWindows;
@@ -629,17 +629,4 @@ QAction* kovFindItem(const QMenu* menu, const char* selector)
 QAction* kovFindItem(const QMenuBar* bar, kovMenu menu, const char* selector)
 {
     return kovFindItem(kovFindMenu(bar, menu), selector);
-}
-
-void kovCheckItem(QAction* item, bool check)
-{
-    if (item == nullptr)
-        return;
-    for (QObject* owner : item->associatedObjects()) {
-        if (auto* menu = qobject_cast<QMenu*>(owner)) {
-            clMenu wrapper(menu);
-            wrapper.CheckItemAt(wrapper.IndexOfItem(item), check);
-            return;
-        }
-    }
 }

@@ -111,6 +111,3 @@ QMenu* kovFindMenu(const QMenuBar* bar, kovMenu menu);
 // The item of the selector among the direct items of the menu, or null.
 QAction* kovFindItem(const QMenu* menu, const char* selector);
 QAction* kovFindItem(const QMenuBar* bar, kovMenu menu, const char* selector);
-// Sets the check mark of an item as the program's state (see clMenu: the player's choice does
-// not change it).
-void kovCheckItem(QAction* item, bool check);

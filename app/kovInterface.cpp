@@ -53,8 +53,8 @@ void CheckCardSize(int32_t mode)
     const QMenuBar* bar = clMenu::GetMainMenu();
     for (const kovCommand& command : kovCommands()) {
         if (command.menu == kovMenu::cardSize && command.selector != nullptr)
-            kovCheckItem(kovFindItem(bar, kovMenu::cardSize, command.selector),
-                         command.mode == mode);
+            clMenu::SetItemChecked(kovFindItem(bar, kovMenu::cardSize, command.selector),
+                                   command.mode == mode);
     }
 }
 } // namespace
@@ -260,7 +260,7 @@ void kovInterface::ShowCommandState(const kovCommandState& state)
         if (item != nullptr && command.enabled != nullptr)
             item->setEnabled(state.*command.enabled);
         if (item != nullptr && command.checked != nullptr)
-            kovCheckItem(item, state.*command.checked);
+            clMenu::SetItemChecked(item, state.*command.checked);
         bool kovCommandState::*bars =
             command.barsEnabled != nullptr ? command.barsEnabled : command.enabled;
         if (bars != nullptr && command.bar.suffix != nullptr) {
@@ -272,7 +272,8 @@ void kovInterface::ShowCommandState(const kovCommandState& state)
 
 void kovInterface::CheckFavorite(bool favorite)
 {
-    kovCheckItem(kovFindItem(clMenu::GetMainMenu(), kovMenu::game, "Favorites:"), favorite);
+    clMenu::SetItemChecked(kovFindItem(clMenu::GetMainMenu(), kovMenu::game, "Favorites:"),
+                           favorite);
 }
 
 void kovInterface::CloseSplashScreen() { ::CloseSplashScreen(); }
@@ -447,8 +448,8 @@ void kovInterface::InstallCardSet(const char* path)
 void kovInterface::ToggleClimbMode()
 {
     gOptions.climbmode = !gOptions.climbmode;
-    kovCheckItem(kovFindItem(clMenu::GetMainMenu(), kovMenu::preferences, "ClimbMode:"),
-                 gOptions.climbmode);
+    clMenu::SetItemChecked(kovFindItem(clMenu::GetMainMenu(), kovMenu::preferences, "ClimbMode:"),
+                           gOptions.climbmode);
     mainToolBar.UpdateClimbMode();
     mainTouchBar.UpdateClimbMode();
 }
@@ -507,7 +508,7 @@ void kovInterface::FillCardSetMenus()
                                                   : kovCardSetCommands::BaseName(entry->GetPath())),
                             menu);
             action->setProperty("cardSet", true);
-            action->setProperty("selector", QStringLiteral("CardSet:"));
+            action->setProperty(clMenu::kSelectorProperty, QStringLiteral("CardSet:"));
             action->setCheckable(true);
             action->setChecked(current != nullptr && current->GetPath() != nullptr &&
                                strcasecmp(current->GetPath(), entry->GetPath()) == 0);

@@ -47,6 +47,7 @@
 #include "library/clLibraryInfo.h"
 #include "library/clString.h"
 #include "library/kovException.h"
+#include "library/ui/clMenu.h"
 #include "platform/Layer.h"
 #include "table/kovDisplay.h"
 #include "table/kovGraphics.h"
@@ -175,7 +176,7 @@ private:
             for (QAction* action : menu->actions()) {
                 if (action->menu() != nullptr)
                     walk(action->menu());
-                add(action->property("selector").toString());
+                add(action->property(clMenu::kSelectorProperty).toString());
             }
         };
         if (window == nullptr)

@@ -177,12 +177,8 @@ void kovGameList::PrepareStartScreen()
     // Back from a game the play window's menus were the main menu: the list's menu items and
     // the climb-mode check would otherwise reach the hidden window.
     SetMainMenuFrom(gMainWindow);
-    clMenu help;
-    if (help.Initialize("Help") && help.FindItem("Quick Launch") != nullptr)
-        help.RemoveItem("Quick Launch");
-    clMenu preferences;
-    if (preferences.Initialize("Preferences"))
-        preferences.CheckItem("Climb Mode", gOptions.climbmode);
+    clMenu::RemoveFromItsMenus(clMenu::FindMainMenuItem("QuickLaunch:"));
+    clMenu::SetItemChecked(clMenu::FindMainMenuItem("ClimbMode:"), gOptions.climbmode);
     // The start screen: the status bars cleared, the players listed.
     kovApplicationPort& application = GetApplicationPort();
     application.ClearStatusPanes();
@@ -631,21 +627,13 @@ void kovGameList::UpdateMenu(QMenu* menu)
     clMenu items;
     if (menu == nullptr || !items.Initialize(menu))
         return;
-    // The application's menus name each item's command by its selector.
-    const auto find = [menu](const char* selector) -> QAction* {
-        for (QAction* action : menu->actions()) {
-            if (action->property("selector").toString() == QLatin1String(selector))
-                return action;
-        }
-        return nullptr;
-    };
-    const auto enable = [&find](const char* selector, bool enabled) {
-        if (QAction* item = find(selector))
+    // The opened menu's items, found by the commands they send.
+    const auto enable = [&items](const char* selector, bool enabled) {
+        if (QAction* item = items.FindItemWithSelector(selector))
             item->setEnabled(enabled);
     };
-    const auto check = [&find, &items](const char* selector, bool checked) {
-        if (QAction* item = find(selector))
-            items.CheckItemAt(items.IndexOfItem(item), checked);
+    const auto check = [&items](const char* selector, bool checked) {
+        clMenu::SetItemChecked(items.FindItemWithSelector(selector), checked);
     };
     const kovGameEntry* entry = GetSelection();
     for (const char* selector : {"Play:", "Rules:", "Statistics:", "Favorites:"})
@@ -662,10 +650,9 @@ void kovGameList::UpdateMenu(QMenu* menu)
 void kovGameList::UpdateInfo()
 {
     const kovGameEntry* entry = GetSelection();
-    clMenu game;
-    if (game.Initialize("Game")) {
-        for (const char* title : {"Play", "Rules", "Statistics"})
-            game.EnableItem(title, entry != nullptr);
+    for (const char* selector : {"Play:", "Rules:", "Statistics:"}) {
+        if (QAction* item = clMenu::FindMainMenuItem(selector))
+            item->setEnabled(entry != nullptr);
     }
     const std::string text =
         InfoText(entry, entry == nullptr ? view.CountGroupGames() : 0, gOptions.climbmode);

@@ -37,11 +37,9 @@ std::string TimeText(uint32_t tenths)
     return buffer;
 }
 
-constexpr const char* kViewItems[] = {"Complete",     "All Games",   "Favorites",
-                                      "Most Popular", "Most Played", "Most Recent"};
-
-// The "Preferences" menu of the main menu; false when there is none.
-bool PreferencesMenu(clMenu& menu) { return menu.Initialize("Preferences"); }
+// The commands of the View menu's items, by view mode.
+constexpr const char* kViewSelectors[] = {
+    "ViewTree:", "AllGames:", "ViewFaves:", "MostPopular:", "MostPlayed:", "MostRecent:"};
 
 bool SameName(const std::string* a, const char* b)
 {
@@ -212,19 +210,14 @@ void kovGameListView::SetViewMode(uint32_t mode)
         }
     }
     shownMode = static_cast<int32_t>(mode);
-    clMenu preferences;
-    if (PreferencesMenu(preferences))
-        CheckViewItems(preferences, shownMode);
+    for (int32_t i = 0; i < 6; i++)
+        clMenu::SetItemChecked(clMenu::FindMainMenuItem(kViewSelectors[i]), shownMode == i);
 }
 
 void kovGameListView::CheckViewItems(clMenu& menu, int32_t mode)
 {
-    QAction* view = menu.FindItem("View");
-    if (view == nullptr || view->menu() == nullptr)
-        return;
-    clMenu items(view->menu());
     for (int32_t i = 0; i < 6; i++)
-        items.CheckItem(kViewItems[i], mode == i);
+        clMenu::SetItemChecked(menu.FindItemWithSelector(kViewSelectors[i]), mode == i);
 }
 
 kovGroupInfo* kovGameListView::GetCurrentGroup() const
@@ -374,9 +367,7 @@ void kovGameListView::ToggleLargeIcons()
     large = !large;
     gOptions.large = large;
     SetRowHeight(large ? kLargeRowHeight : kRowHeight);
-    clMenu preferences;
-    if (PreferencesMenu(preferences))
-        preferences.CheckItem("Large Icons", large);
+    clMenu::SetItemChecked(clMenu::FindMainMenuItem("LargeIcons:"), large);
 }
 
 void kovGameListView::ResetColumns()

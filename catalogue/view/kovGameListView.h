@@ -70,7 +70,7 @@ public:
     }
 
     static const char* GetIconFile(uint32_t icon);
-    // Checks the menu's "View" items ("Complete", "All Games", ...) by the mode.
+    // Checks the View items in the menu or its submenus by the mode: the item of the mode alone.
     static void CheckViewItems(clMenu& menu, int32_t mode);
 
     kovGameEntry* GetSelection() const { return selection; }

@@ -50,6 +50,25 @@ QAction* FindIn(const QWidget* owner, const QString& title)
     return nullptr;
 }
 
+// Depth first, a menu's own items before its submenus'.
+QAction* FindWithSelector(const QWidget* owner, const QString& selector, int depth = 0)
+{
+    // A menu can be put inside itself: the search stops at a depth no real menu reaches. An
+    // empty selector would match every item that has none.
+    if (owner == nullptr || selector.isEmpty() || depth > 8)
+        return nullptr;
+    const QList<QAction*> actions = owner->actions();
+    for (QAction* action : actions) {
+        if (action->property(clMenu::kSelectorProperty).toString() == selector)
+            return action;
+    }
+    for (QAction* action : actions) {
+        if (QAction* found = FindWithSelector(action->menu(), selector, depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
 QAction* ActionAt(const QWidget* owner, int index)
 {
     if (owner == nullptr || index < 0)
@@ -220,6 +239,12 @@ QAction* clMenu::FindItem(const QString& title) const
 
 QAction* clMenu::GetItemAt(int index) const { return ActionAt(menu.data(), index); }
 
+QAction* clMenu::FindItemWithSelector(const char* selector) const
+{
+    return selector == nullptr ? nullptr
+                               : FindWithSelector(menu.data(), QString::fromLatin1(selector));
+}
+
 int clMenu::IndexOfItem(const QAction* item) const
 {
     if (menu == nullptr || item == nullptr)
@@ -314,6 +339,24 @@ void clMenu::RemoveItem(const QString& title)
         RemoveItemAt(IndexOfItem(item));
 }
 
+void clMenu::SetItemChecked(QAction* item, bool check)
+{
+    if (item != nullptr)
+        SetState(item, check ? 1 : 0);
+}
+
+void clMenu::RemoveFromItsMenus(QAction* item)
+{
+    if (item == nullptr)
+        return;
+    for (QObject* owner : item->associatedObjects()) {
+        if (auto* shown = qobject_cast<QMenu*>(owner)) {
+            clMenu holder(shown);
+            holder.RemoveItemAt(holder.IndexOfItem(item));
+        }
+    }
+}
+
 void clMenu::RemoveItemAt(int index)
 {
     QAction* item = GetItemAt(index);
@@ -331,6 +374,7 @@ void clMenu::RemoveItemAt(int index)
 QAction* clMenu::MakeItem(const QString& title, const char* action)
 {
     auto* item = new QAction(title, menu.data());
+    item->setProperty(kSelectorProperty, QString::fromLatin1(action));
     QObject::connect(item, &QAction::triggered, item, [item, name = std::string(action)] {
         if (gAppDelegate != nullptr)
             gAppDelegate->Perform(name.c_str(), item);
@@ -448,6 +492,12 @@ void clMenu::SetMainMenu(QMenuBar* menuBar)
 }
 
 QMenuBar* clMenu::GetMainMenu() { return gMainMenu.data(); }
+
+QAction* clMenu::FindMainMenuItem(const char* selector)
+{
+    return selector == nullptr ? nullptr
+                               : FindWithSelector(gMainMenu.data(), QString::fromLatin1(selector));
+}
 
 void clMenu::SetMainMenuFrom(clWindow& window) { SetMainMenuFrom(window.GetWindow()); }
 

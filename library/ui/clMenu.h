@@ -1,7 +1,9 @@
 // clMenu: the wrapper of one menu, as a rule a submenu of the application's main menu found
 // by the title or the position of its item in the menu bar. Items are found by their titles
 // (the first item with the title, as the player reads it: without mnemonic marks) and by their
-// positions; separators and hidden items count as positions. The main menu is the menu bar of
+// positions; separators and hidden items count as positions. The program finds its own items by
+// their selectors, the commands they send, which do not change with the wording of a title or
+// the order of a menu. The main menu is the menu bar of
 // the window in front of the player: the application makes a window's menu bar the main menu
 // with SetMainMenuFrom.
 //
@@ -53,12 +55,18 @@ public:
     bool Initialize(const char* outer, const char* inner);
     bool Initialize(const QString& outer, const QString& inner);
 
+    // The property holding an item's selector ("Undo:"): the items made here carry it, and so
+    // do the application's.
+    static constexpr const char* kSelectorProperty = "selector";
+
     QMenu* GetMenu() const { return menu; }
     int GetCount() const;
 
     QAction* FindItem(const char* title) const;
     QAction* FindItem(const QString& title) const;
     QAction* GetItemAt(int index) const;
+    // The first item of this menu, or else of its submenus, that sends the selector.
+    QAction* FindItemWithSelector(const char* selector) const;
     // -1 for a missing item, or one that is not in this menu.
     int IndexOfItem(const QAction* item) const;
     int IndexOfItemWithTitle(const char* title) const;
@@ -103,6 +111,10 @@ public:
     void RemoveAll();
     void RemoveLastItem();
 
+    // A found item, in whichever menu shows it; nothing for a null item.
+    static void SetItemChecked(QAction* item, bool check);
+    static void RemoveFromItsMenus(QAction* item);
+
     // Item state as the player sees it; false for a missing item.
     bool IsItemEnabled(const char* title) const;
     bool IsItemChecked(const char* title) const;
@@ -115,6 +127,8 @@ public:
     // nothing.
     static void SetMainMenu(QMenuBar* menuBar);
     static QMenuBar* GetMainMenu();
+    // The main menu's item that sends the selector, in whichever of its menus; null when none.
+    static QAction* FindMainMenuItem(const char* selector);
     // Makes the window's menu bar the main menu; nothing when the window or its bar is missing.
     static void SetMainMenuFrom(clWindow& window);
     static void SetMainMenuFrom(QWidget* window);

@@ -234,6 +234,39 @@ TEST_F(RealCommands, BackAtTheListItsOwnMenuIsTheMainMenu)
     EXPECT_FALSE(Item(delegate->window, "ClimbMode:")->isChecked());
 }
 
+// The list marks the items of the window's own menus, found by the commands they send.
+TEST_F(RealCommands, TheListMarksItsMenuItemsInTheRealMenus)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    QMainWindow* window = delegate->window;
+    const char* views[] = {
+        "ViewTree:", "AllGames:", "ViewFaves:", "MostPopular:", "MostPlayed:", "MostRecent:"};
+    for (const char* chosen : views) {
+        ASSERT_TRUE(delegate->Perform(chosen, window)) << chosen;
+        for (const char* view : views) {
+            ASSERT_NE(Item(window, view), nullptr) << view;
+            EXPECT_EQ(Item(window, view)->isChecked(), view == chosen) << chosen << " " << view;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(delegate->Perform("LargeIcons:", window));
+        EXPECT_EQ(Item(window, "LargeIcons:")->isChecked(), gOptions.large);
+    }
+    // A game chosen, or none: the commands on the chosen game follow.
+    for (const bool chosen : {false, true}) {
+        ASSERT_TRUE(delegate->Perform(chosen ? "AllGames:" : "ViewTree:", window));
+        List()->GetView().SelectNode({0});
+        EXPECT_EQ(List()->GetSelection() != nullptr, chosen);
+        for (const char* command : {"Play:", "Rules:", "Statistics:"})
+            EXPECT_EQ(Item(window, command)->isEnabled(), chosen) << command;
+    }
+    // Back from a game whose climb mode changed, the list's own item shows it.
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    gOptions.climbmode = true;
+    ASSERT_NO_FATAL_FAILURE(CloseGame());
+    EXPECT_TRUE(Item(window, "ClimbMode:")->isChecked());
+}
+
 TEST_F(RealCommands, TheRealPreferencesHostReachesTheGameList)
 {
     ASSERT_NO_FATAL_FAILURE(Start());

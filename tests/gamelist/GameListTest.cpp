@@ -411,9 +411,11 @@ TEST_F(GameListTest, TheMenusFollowTheSelectionTheViewAndTheIcons)
     QMenu* preferences = bar.addMenu("Preferences");
     preferences->addAction("Large Icons")->setProperty("selector", "LargeIcons:");
     QMenu* views = preferences->addMenu("View");
-    for (const char* title :
-         {"Complete", "All Games", "Favorites", "Most Popular", "Most Played", "Most Recent"})
-        views->addAction(title);
+    for (const auto& [title, selector] :
+         {std::pair{"Complete", "ViewTree:"}, std::pair{"All Games", "AllGames:"},
+          std::pair{"Favorites", "ViewFaves:"}, std::pair{"Most Popular", "MostPopular:"},
+          std::pair{"Most Played", "MostPlayed:"}, std::pair{"Most Recent", "MostRecent:"}})
+        views->addAction(title)->setProperty("selector", selector);
     clMenu::SetMainMenu(&bar);
     clMenu items(game), view(views), prefs(preferences);
     kovGameList* list = Start();

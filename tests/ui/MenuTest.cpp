@@ -1,6 +1,7 @@
 // Menus: found in the main menu by title or position, one or two levels deep; items found by
-// title (the first one) or position, changed, added and removed; check marks that only the
-// program changes; the main menu following the window in front.
+// title (the first one), position or selector (in a menu, its submenus or the main menu),
+// changed, added and removed; check marks that only the program changes; the main menu
+// following the window in front.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -267,6 +268,45 @@ TEST_F(MenuTest, ItemsAreAddedInsertedAndRemoved)
     EXPECT_EQ(view.GetCount(), 0);
     // The bar still holds the submenu, now empty.
     EXPECT_TRUE(clMenu(2, 1).GetMenu() == view.GetMenu());
+}
+
+// The program finds its items by the commands they send, wherever the menus put them.
+TEST_F(MenuTest, ItemsAreFoundByTheirSelectorsInAMenuItsSubmenusOrTheMainMenu)
+{
+    clMenu preferences("Preferences");
+    clMenu view("Preferences", "View");
+    view.AddItem("Cards", "Cards:");
+    preferences.AddItem("Cards too", "Cards:");
+    QAction* own = preferences.FindItem("Cards too");
+    QAction* nested = view.FindItem("Cards");
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(nested, nullptr);
+    // A menu's own item comes before one of its submenus'.
+    EXPECT_EQ(preferences.FindItemWithSelector("Cards:"), own);
+    EXPECT_EQ(view.FindItemWithSelector("Cards:"), nested);
+    EXPECT_EQ(clMenu::FindMainMenuItem("Cards:"), own);
+    for (const char* missing : {"Sounds", "Cards", "", static_cast<const char*>(nullptr)}) {
+        EXPECT_EQ(preferences.FindItemWithSelector(missing), nullptr) << missing;
+        EXPECT_EQ(clMenu::FindMainMenuItem(missing), nullptr) << missing;
+    }
+    EXPECT_EQ(clMenu().FindItemWithSelector("Cards:"), nullptr);
+
+    clMenu::SetItemChecked(nested, true);
+    EXPECT_EQ(clMenu::GetItemState(nested), 1);
+    nested->trigger();
+    EXPECT_TRUE(nested->isChecked()) << "the program's mark stays";
+    clMenu::SetItemChecked(nullptr, true);
+
+    clMenu::RemoveFromItsMenus(own);
+    EXPECT_EQ(preferences.FindItem("Cards too"), nullptr);
+    EXPECT_EQ(clMenu::FindMainMenuItem("Cards:"), nested);
+    clMenu::RemoveFromItsMenus(nullptr);
+
+    // A menu put inside itself: the search still ends.
+    QMenu* loop = view.GetMenu();
+    loop->addAction(loop->menuAction());
+    EXPECT_EQ(clMenu::FindMainMenuItem("Nowhere:"), nullptr);
+    loop->removeAction(loop->menuAction());
 }
 
 TEST_F(MenuTest, AChosenItemKeepsTheCheckMarkTheProgramGaveIt)
