@@ -81,6 +81,18 @@ bool kovBarItemEnabled(const kovBarItem& item, const kovBarFlags& flags)
     return true;
 }
 
+void kovKeptBarFlags::Keep(uint8_t kovBarFlags::*kept, bool enable)
+{
+    if (kept == nullptr)
+        return;
+    kovBarFlags flags = Flags();
+    flags.*kept = enable;
+    undoFlag = flags.undo;
+    redoFlag = flags.redo;
+    undoSnapFlag = flags.undoSnap;
+    autoMoveFlag = flags.autoMove;
+}
+
 void kovAppendBarItems(QStringList& identifiers, std::initializer_list<const char*> items)
 {
     for (const char* item : items)

@@ -40,6 +40,20 @@ struct kovBarFlags {
     uint8_t autoMove = 1;
 };
 
+// The enabled state of the four kept items, held by both game bars so that an item made later,
+// after the player customised the bar, shows it.
+class kovKeptBarFlags {
+public:
+    uint8_t undoFlag = 1;
+    uint8_t redoFlag = 1;
+    uint8_t undoSnapFlag = 1;
+    uint8_t autoMoveFlag = 1;
+
+    kovBarFlags Flags() const { return {undoFlag, redoFlag, undoSnapFlag, autoMoveFlag}; }
+    // Stores the state in the kept field; nothing for an item that keeps none (a null field).
+    void Keep(uint8_t kovBarFlags::*kept, bool enable);
+};
+
 enum class kovBarSet { main, game };
 
 // The prefix and the suffix.

@@ -68,14 +68,8 @@ bool kovGameToolBar::Enable(const char* suffix, bool enable)
 void kovGameToolBar::EnableCommand(const kovCommand& command, bool enable)
 {
     const kovBarIcon& bar = command.bar;
-    if (bar.suffix == nullptr || !Enable(bar.suffix, enable) || bar.kept == nullptr)
-        return;
-    kovBarFlags flags = Flags();
-    flags.*bar.kept = enable;
-    undoFlag = flags.undo;
-    redoFlag = flags.redo;
-    undoSnapFlag = flags.undoSnap;
-    autoMoveFlag = flags.autoMove;
+    if (bar.suffix != nullptr && Enable(bar.suffix, enable))
+        Keep(bar.kept, enable);
 }
 
 void kovGameToolBar::EnableUndo(bool enable) { EnableCommand(*kovFindCommand("Undo:"), enable); }

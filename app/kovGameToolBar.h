@@ -10,7 +10,7 @@
 
 struct kovCommand;
 
-class kovGameToolBar : public clToolBar {
+class kovGameToolBar : public clToolBar, public kovKeptBarFlags {
 public:
     kovGameToolBar();
 
@@ -38,13 +38,6 @@ public:
     bool HasItem(const char* suffix) const { return FindSuffix(suffix) != nullptr; }
     // False for an item the bar does not hold.
     bool IsItemEnabled(const char* suffix) const;
-
-    uint8_t undoFlag = 1;
-    uint8_t redoFlag = 1;
-    uint8_t undoSnapFlag = 1;
-    uint8_t autoMoveFlag = 1;
-
-    kovBarFlags Flags() const { return {undoFlag, redoFlag, undoSnapFlag, autoMoveFlag}; }
 
 private:
     bool Enable(const char* suffix, bool enable);

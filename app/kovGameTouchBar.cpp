@@ -63,14 +63,7 @@ void kovGameTouchBar::EnableCommand(const kovCommand& command, bool enable)
         return;
     if (clTouchBar::IsSupported())
         EnableItem(kovBarIdentifier(bar.suffix), enable);
-    if (bar.kept == nullptr)
-        return;
-    kovBarFlags flags = Flags();
-    flags.*bar.kept = enable;
-    undoFlag = flags.undo;
-    redoFlag = flags.redo;
-    undoSnapFlag = flags.undoSnap;
-    autoMoveFlag = flags.autoMove;
+    Keep(bar.kept, enable);
 }
 
 void kovGameTouchBar::EnableUndo(bool enable) { EnableCommand(*kovFindCommand("Undo:"), enable); }

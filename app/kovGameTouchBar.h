@@ -9,7 +9,7 @@
 
 struct kovCommand;
 
-class kovGameTouchBar : public clTouchBar {
+class kovGameTouchBar : public clTouchBar, public kovKeptBarFlags {
 public:
     kovGameTouchBar();
 
@@ -32,11 +32,4 @@ public:
     void EnableAutoMove(bool enable);
     void EnableNew(bool enable);
     void EnableSelect(bool enable);
-
-    uint8_t undoFlag = 1;
-    uint8_t redoFlag = 1;
-    uint8_t undoSnapFlag = 1;
-    uint8_t autoMoveFlag = 1;
-
-    kovBarFlags Flags() const { return {undoFlag, redoFlag, undoSnapFlag, autoMoveFlag}; }
 };
