@@ -2,12 +2,8 @@
 
 #include <strings.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
-
-#include <QFile>
-#include <QString>
 
 #include "catalogue/kovOptions.h"
 #include "engine/model/game/kovGame.h"
@@ -15,6 +11,7 @@
 #include "library/clError.h"
 #include "library/clFileFind.h"
 #include "library/clString.h"
+#include "platform/AtomicFile.h"
 #include "catalogue/kovCardSetInfo.h"
 #include "table/kovDisplay.h"
 
@@ -51,14 +48,14 @@ bool Install(const char* path)
         return false;
     char target[1024];
     clString::Format(target, sizeof target, "%s/%s", folder, BaseName(path));
-    const QString from = QString::fromUtf8(path);
-    const QString to = QString::fromUtf8(target);
-    if (from != to) {
-        // A card set installed again replaces the copy made before.
-        if (QFile::exists(from))
-            QFile::remove(to);
-        if (!QFile::copy(from, to))
-            SetSystemErrorCode(ENOENT);
+    if (std::strcmp(path, target) != 0 && !platform::ReplaceFileWithCopy(target, path)) {
+        // A set installed before stays as it was; the player is told.
+        char text[2200];
+        clString::Format(text, sizeof text,
+                         "Unable to install the card set %s. It could not be copied to %s.\n", path,
+                         target);
+        ErrorMessage(text);
+        return false;
     }
     gOptions.ScanCardSets();
     if (FileExists(target)) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -285,6 +286,39 @@ bool ReplaceFile(const char* path, const void* data, size_t size)
     if (!replacement.Begin(path))
         return false;
     if (!WriteAll(replacement.Descriptor(), static_cast<const char*>(data), size)) {
+        replacement.Abandon();
+        return false;
+    }
+    return replacement.Commit();
+}
+
+bool ReplaceFileWithCopy(const char* path, const char* source)
+{
+    if (!path || !*path || !source || !*source) {
+        errno = EINVAL;
+        return false;
+    }
+    const int input = open(source, O_RDONLY | O_CLOEXEC);
+    if (input < 0)
+        return false;
+    FileReplacement replacement;
+    bool copied = replacement.Begin(path);
+    static constexpr size_t kPiece = 1 << 20;
+    std::unique_ptr<char[]> piece(copied ? new char[kPiece] : nullptr);
+    while (copied) {
+        const ssize_t got = read(input, piece.get(), kPiece);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        copied = WriteAll(replacement.Descriptor(), piece.get(), static_cast<size_t>(got));
+    }
+    const int saved = errno;
+    close(input);
+    errno = saved;
+    if (!copied) {
         replacement.Abandon();
         return false;
     }

@@ -45,6 +45,11 @@ private:
 // the old file is then untouched and no temporary file stays behind.
 bool ReplaceFile(const char* path, const void* data, size_t size);
 
+// Makes path a copy of the file at source, read in pieces of bounded size. False, with errno
+// set, when anything fails (source missing or unreadable included); the old file at path is
+// then untouched and no temporary file stays behind.
+bool ReplaceFileWithCopy(const char* path, const char* source);
+
 // Moves a damaged file out of the way, never over an earlier one: to the first free name of
 // "<path>.bad", "<path>.bad2", "<path>.bad3", ... The name it now has, or "" (errno set) when
 // it could not be moved.

@@ -297,6 +297,19 @@ TEST_F(Delegate, FilesHandedToTheProgramOpen)
     EXPECT_TRUE(std::filesystem::exists(std::string(folder) + "/Mine.CARDS"));
     EXPECT_NE(std::string(gOptions.cardset).find("Mine.CARDS"), std::string::npos);
 
+    // A copy that cannot be made is reported and changes nothing: the set chosen before stays
+    // chosen. Here the data folder holds a folder of the set's name.
+    const std::string chosen = gOptions.cardset;
+    const std::string other = temp.Path() + "/Other.cards";
+    std::filesystem::copy_file(set, other);
+    std::filesystem::create_directory(std::string(folder) + "/Other.cards");
+    engine->OpenFile(other.c_str());
+    ASSERT_EQ(alertsSeen.Alerts().size(), 2u);
+    EXPECT_NE(alertsSeen.Alerts().back().informative.find("could not be copied"), std::string::npos)
+        << alertsSeen.Alerts().back().informative;
+    EXPECT_EQ(std::string(gOptions.cardset), chosen);
+    EXPECT_TRUE(page->calls.empty());
+
     EXPECT_EQ(
         CommandLineFiles(4, std::array<char*, 5>{(char*)"larkspire", (char*)"-style",
                                                  (char*)"a.quorvel", (char*)"b.cards", nullptr}

@@ -1,9 +1,11 @@
 // Replacing files atomically: the replaced file's mode, symbolic links, temporary files left
-// behind by writers that were killed, and damaged files set aside without losing earlier ones.
+// behind by writers that were killed, copies, and damaged files set aside without losing
+// earlier ones.
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -193,6 +195,47 @@ TEST(AtomicFile, FailuresLeaveTheOldFileAndNoTemporaryFile)
     EXPECT_TRUE(second.Commit());
     EXPECT_TRUE(first.Commit());
     EXPECT_EQ(folder.Read("file.json"), "first");
+}
+
+TEST(AtomicFile, ACopyReplacesTheFileWholeOrNotAtAll)
+{
+    testsupport::TempFolder folder;
+    // Larger than one piece of the copy, and not a multiple of it.
+    std::string large(3 * (1 << 20) + 17, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 7 % 251);
+    folder.Write("source", large);
+    folder.Write("target", "old");
+    ASSERT_TRUE(
+        platform::ReplaceFileWithCopy((folder / "target").c_str(), (folder / "source").c_str()));
+    EXPECT_EQ(folder.Read("target"), large);
+    ASSERT_TRUE(
+        platform::ReplaceFileWithCopy((folder / "new").c_str(), (folder / "source").c_str()));
+    EXPECT_EQ(folder.Read("new"), large);
+
+    // Failures: the old file stays, no temporary file is left.
+    folder.Write("target", "old");
+    ASSERT_EQ(mkdir((folder / "folder").c_str(), 0755), 0);
+    const struct {
+        std::string path, source;
+    } failures[] = {
+        {folder / "target", folder / "missing"},
+        {folder / "target", ""},
+        {"", folder / "source"},
+        {folder / "folder", folder / "source"},       // a folder is not replaced
+        {folder / "target", folder / "folder"},       // nor read as a file
+        {folder / "plain/target", folder / "source"}, // ENOTDIR
+    };
+    folder.Write("plain", "a file");
+    for (const auto& f : failures) {
+        EXPECT_FALSE(platform::ReplaceFileWithCopy(f.path.c_str(), f.source.c_str()))
+            << f.path << " " << f.source;
+        EXPECT_EQ(folder.Read("target"), "old") << f.path << " " << f.source;
+    }
+    EXPECT_FALSE(platform::ReplaceFileWithCopy(nullptr, (folder / "source").c_str()));
+    EXPECT_FALSE(platform::ReplaceFileWithCopy((folder / "target").c_str(), nullptr));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST(AtomicFile, DamagedFilesAreSetAsideWithoutReplacingEarlierOnes)
