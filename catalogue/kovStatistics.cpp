@@ -21,23 +21,6 @@ namespace {
 
 void Ignore(int) {}
 
-bool WriteAll(int descriptor, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(descriptor, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // Appends one result line to a log, as one write: a missing or empty log gets its header
 // first, and a last line cut short (a crash while writing) is ended so that the new line does
 // not run into it. The line is on the disk when this returns true. On failure (errno set)
@@ -66,7 +49,8 @@ bool AppendLine(const std::string& path, const char* line)
     }
     text.append(line);
     text.push_back('\n');
-    done = done && WriteAll(descriptor, text.data(), text.size()) && fsync(descriptor) == 0;
+    done =
+        done && platform::WriteAll(descriptor, text.data(), text.size()) && fsync(descriptor) == 0;
     int saved = errno;
     if (!done && fstat(descriptor, &info) == 0 && info.st_size > size &&
         info.st_size <= size + static_cast<off_t>(text.size()))

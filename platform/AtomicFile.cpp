@@ -24,25 +24,6 @@ namespace {
 constexpr const char* kTemporarySuffix = ".tmp";
 constexpr int kMaxLinks = 40; // as the kernel follows them
 
-bool WriteAll(int descriptor, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t written = write(descriptor, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 std::string FolderOf(const std::string& path)
 {
     std::string::size_type slash = path.rfind('/');
@@ -274,6 +255,25 @@ void FileReplacement::Abandon()
     temporary.clear();
     target.clear();
     errno = saved;
+}
+
+bool WriteAll(int descriptor, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t written = write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 bool ReplaceFile(const char* path, const void* data, size_t size)

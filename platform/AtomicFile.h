@@ -45,6 +45,10 @@ private:
 // the old file is then untouched and no temporary file stays behind.
 bool ReplaceFile(const char* path, const void* data, size_t size);
 
+// Writes every byte to the file, through interrupted writes. False, with errno set (EIO for a
+// write that makes no progress), when a write fails.
+bool WriteAll(int descriptor, const char* data, size_t size);
+
 // Makes path a copy of the file at source, read in pieces of bounded size. False, with errno
 // set, when anything fails (source missing or unreadable included); the old file at path is
 // then untouched and no temporary file stays behind.
