@@ -36,6 +36,7 @@
 #include "table/kovGraphics.h"
 
 using testsupport::RulesGame;
+using testsupport::WaitFor;
 
 namespace {
 
@@ -120,12 +121,6 @@ protected:
     {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
         QApplication::sendEvent(field, &event);
-    }
-    // Runs the event loop until the condition holds or a second has passed.
-    template <class Condition>
-    static bool WaitFor(Condition condition, int milliseconds = 1000)
-    {
-        return testsupport::WaitFor(condition, milliseconds);
     }
     // A pointer motion with the button held (or none).
     void Move(const clPoint& point, Qt::MouseButtons held)

@@ -46,11 +46,7 @@ namespace {
 
 using platform::ModalResponder;
 
-template <class Condition>
-bool WaitFor(Condition condition, int milliseconds = 3000)
-{
-    return testsupport::WaitFor(condition, milliseconds);
-}
+using testsupport::WaitFor;
 
 class SavedGameLaunch : public ::testing::Test {
 protected:

@@ -18,9 +18,11 @@ inline QApplication* EnsureApplication()
     return new QApplication(argc, argv);
 }
 
-// Runs the event loop until the condition holds or the time has passed; whether it holds.
+// Runs the event loop until the condition holds or the time has passed; whether it holds. The
+// bound is generous because a loaded machine (sanitizers, every test program at once) can
+// delay timers by seconds; a condition that comes true returns at once.
 template <class Condition>
-bool WaitFor(Condition condition, int milliseconds = 2000)
+bool WaitFor(Condition condition, int milliseconds = 10000)
 {
     QElapsedTimer clock;
     clock.start();
