@@ -42,12 +42,12 @@ build-test: deps
 # build, and builds the Release configuration that `make run` starts.
 test: format-check build-test
 	@echo "==> running the tests"
-	@cd build/test && set -o pipefail && QT_QPA_PLATFORM=offscreen TZ=UTC LARKSPIRE_AUDIO=none \
-	  ctest --output-on-failure -j $(JOBS) | tee ctest-summary.log || { echo "make: tests failed" >&2; exit 1; }
+	@rm -rf build/test/test-results
+	@cd build/test && QT_QPA_PLATFORM=offscreen TZ=UTC LARKSPIRE_AUDIO=none \
+	  ctest --output-on-failure -j $(JOBS) || { echo "make: tests failed" >&2; exit 1; }
 	@$(MAKE) --no-print-directory fuzz
 	@$(MAKE) --no-print-directory build-release
-	@sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$$/\2 \1/p' build/test/ctest-summary.log \
-	  | awk '{ printf "tests: %d passed, %d failed\n", $$1 - $$2, $$2 }'
+	@bash tests/count-results.sh build/test/test-results
 
 # The project's own sources, all in the style of .clang-format: `make format` rewrites them,
 # `make format-check` (part of `make test`) names every file that differs.
