@@ -293,7 +293,13 @@ void kovInterface::MouseDown(double x, double y) { input.MouseDown(x, y); }
 
 void kovInterface::MouseUp(double x, double y) { input.MouseUp(x, y); }
 
-void kovInterface::MouseDragged(double x, double y) { input.MouseDragged(x, y); }
+void kovInterface::MouseDragged(double x, double y)
+{
+    int width = 0;
+    int height = 0;
+    GetClientSize(width, height);
+    input.MouseDragged(x, y, width, height);
+}
 
 void kovInterface::RightMouseDown(double x, double y) { input.RightMouseDown(x, y); }
 

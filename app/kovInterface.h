@@ -229,9 +229,10 @@ public:
     // paused; a press outside the field (a negative coordinate) reaches no page.
     void MouseDown(double x, double y);
     void MouseUp(double x, double y);
-    void MouseDragged(double x, double y);
     void RightMouseDown(double x, double y);
-    // Arms the edge scroll near an edge of a field larger than the widget, then reaches the page.
+    // Each arms the edge scroll near an edge of a field larger than the widget, then reaches the
+    // page; a drag held at an edge scrolls on (kovInputRouter).
+    void MouseDragged(double x, double y);
     void MouseMoved(double x, double y);
     // Escape pauses or resumes a running game; any other key reaches a page that is not paused.
     void KeyDown(signed char c);

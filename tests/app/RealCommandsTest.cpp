@@ -20,15 +20,21 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QTreeView>
 
 #include "app/QuorvelSolitaireEngine.h"
+#include "app/kovCommandTable.h"
 #include "app/kovInterface.h"
 #include "app/kovPlayField.h"
 #include "app/kovPreferencesDialog.h"
@@ -44,6 +50,7 @@
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
+#include "library/ui/clDialog.h"
 #include "library/ui/clMenu.h"
 #include "library/ui/clWindow.h"
 #include "platform/FilePanels.h"
@@ -53,6 +60,7 @@
 #include "platform/PortSlot.h"
 #include "platform/PreferenceStore.h"
 #include "platform/WebBrowser.h"
+#include "platform/qt/HelpViewer.h"
 #include "platform/qt/QtFilePanels.h"
 #include "platform/qt/QtMainQueue.h"
 #include "table/kovAnimation.h"
@@ -525,6 +533,35 @@ TEST_F(RealCommands, TheSavePanelGoesBeforeTheApplicationObject)
     gInterface.ReleaseFilePanels();
     EXPECT_EQ(panel, nullptr) << "freed while the application object exists";
     EXPECT_EQ(dynamic_cast<platform::qt::QtFilePanels*>(&platform::GetFilePanels()), nullptr);
+}
+
+TEST_F(RealCommands, TurningTheStatusBarOffGivesItsRoomToTheTable)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    PlayField* play = delegate->screen;
+    kovPlayField* field = play->GetField();
+    ASSERT_TRUE(play->isVisible());
+    const auto footOfTable = [&] { return field->mapTo(play, QPoint(0, field->height())).y(); };
+    ASSERT_LT(footOfTable(), play->height()) << "the status bar lies below the table";
+    const int withBar = field->height();
+
+    gOptions.statusbar = false;
+    gInterface.UpdateStatusBar();
+    QApplication::processEvents();
+    EXPECT_GT(field->height(), withBar);
+    EXPECT_EQ(footOfTable(), play->height()) << "no strip is left below the table";
+    // The window's last row of pixels is the table's.
+    const QImage window = play->grab().toImage();
+    const QImage table = field->Frame();
+    const QPoint foot = field->mapTo(play, QPoint(field->width() / 2, field->height() - 1));
+    EXPECT_EQ(window.pixel(foot.x(), window.height() - 1),
+              table.pixel(field->width() / 2, table.height() - 1));
+
+    gOptions.statusbar = true;
+    gInterface.UpdateStatusBar();
+    QApplication::processEvents();
+    EXPECT_EQ(field->height(), withBar);
 }
 
 } // namespace
