@@ -104,7 +104,14 @@ public:
 
     // --- view and options ----------------------------------------------------------------------
     void ToggleClimbMode() override;
+    // The custom size checked in both windows' card sizes (nothing on the start screen, which
+    // has no table to measure).
     void SetCustomCardSize();
+    // The card size the menus show: a mode (kovCardSize), or -1 for the custom size (chosen
+    // from the menu, or a range of sizes from the stored options).
+    int32_t CurrentCardSize() const;
+    // Checks the current card size, and no other, in the Card Size submenu of both windows.
+    void CheckCardSizes();
     void SetCardSet(int32_t index);
     // Fills the card-set submenu (item 7 of the Preferences menu) of both windows, one item a
     // card set, the current one checked.
@@ -266,6 +273,7 @@ private:
     void ReadClientSize(int& width, int& height) const;
 
     kovGame* startupPage = nullptr;
+    bool customCardSize = false; // "Custom..." chosen since the last size
     std::unique_ptr<platform::qt::QtFilePanels> filePanels;
     kovStatusPanes statusPanes;
     kovInputRouter input;

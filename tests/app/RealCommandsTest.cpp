@@ -564,4 +564,42 @@ TEST_F(RealCommands, TurningTheStatusBarOffGivesItsRoomToTheTable)
     EXPECT_EQ(field->height(), withBar);
 }
 
+TEST_F(RealCommands, TheCardSizeMenusOfBothWindowsCheckTheCurrentSizeAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const char* const names[] = {"Automatic", "Huge", "Large", "Medium", "Small", "Tiny"};
+    const auto checked = [](QMainWindow* window) {
+        std::vector<std::string> titles;
+        for (QAction* item : kovFindMenu(window->menuBar(), kovMenu::cardSize)->actions()) {
+            if (item->isChecked())
+                titles.push_back(item->text().toStdString());
+        }
+        return titles;
+    };
+    using Titles = std::vector<std::string>;
+    ASSERT_EQ(gOptions.minsize, gOptions.maxsize);
+    EXPECT_EQ(checked(delegate->window), Titles{names[gOptions.minsize]}) << "one mark at once";
+    // Chosen on the start screen, again and again: one mark, in both windows.
+    for (const char* selector : {"SizeLarge:", "SizeHuge:", "SizeHuge:", "SizeTiny:"}) {
+        SCOPED_TRACE(selector);
+        Item(delegate->window, selector)->trigger();
+        const Titles shown{names[gOptions.minsize]};
+        EXPECT_EQ(checked(delegate->window), shown);
+        EXPECT_EQ(checked(delegate->screen), shown);
+    }
+    EXPECT_EQ(gOptions.minsize, kovCardSize::Tiny);
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    EXPECT_EQ(checked(delegate->screen), Titles{"Tiny"});
+    Item(delegate->screen, "SizeSmall:")->trigger();
+    EXPECT_EQ(checked(delegate->screen), Titles{"Small"});
+    Item(delegate->screen, "SizeCustom:")->trigger();
+    EXPECT_EQ(checked(delegate->screen), Titles{"Custom..."});
+    // A size stored by the Graphics page shows when the menu opens.
+    Item(delegate->screen, "SizeSmall:")->trigger();
+    gOptions.minsize = gOptions.maxsize = kovCardSize::Medium;
+    QMenu* sizes = kovFindMenu(delegate->screen->menuBar(), kovMenu::cardSize);
+    Q_EMIT sizes->aboutToShow();
+    EXPECT_EQ(checked(delegate->screen), Titles{"Medium"});
+}
+
 } // namespace
