@@ -602,4 +602,75 @@ TEST_F(RealCommands, TheCardSizeMenusOfBothWindowsCheckTheCurrentSizeAlone)
     EXPECT_EQ(checked(delegate->screen), Titles{"Medium"});
 }
 
+namespace {
+// The help viewer on the screen, or null.
+QTextBrowser* HelpWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* browser = qobject_cast<QTextBrowser*>(widget); browser && browser->isVisible())
+            return browser;
+    }
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* browser = qobject_cast<QTextBrowser*>(widget);
+            browser && browser->isWindow() && browser->isVisible())
+            return browser;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(RealCommands, TheHelpWindowLeavesThePlayWindowsMenusAndStaysOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    PlayField* play = delegate->screen;
+    const QRect area = play->screen()->availableGeometry();
+    // The play window fills the screen, as a first game's does.
+    play->setGeometry(area);
+    QApplication::processEvents();
+    QRect menus(play->menuBar()->mapToGlobal(QPoint()), play->menuBar()->size());
+    for (QToolBar* bar : play->findChildren<QToolBar*>()) {
+        if (bar->isVisible())
+            menus |= QRect(bar->mapToGlobal(QPoint()), bar->size());
+    }
+    ASSERT_TRUE(delegate->Perform("Rules:", play));
+    QApplication::processEvents();
+    QTextBrowser* viewer = HelpWindow();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(area.contains(viewer->frameGeometry()));
+    EXPECT_FALSE(viewer->frameGeometry().intersects(menus))
+        << "menus " << menus.top() << "-" << menus.bottom() << ", help from "
+        << viewer->frameGeometry().top();
+    // Ctrl+W closes it as Escape does: one shortcut alone holds each key, for the toolkit
+    // ignores a key that two of them hold.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)}) {
+        int holders = 0;
+        for (QAction* action : viewer->findChildren<QAction*>())
+            holders += int(action->shortcuts().count(key));
+        EXPECT_EQ(holders, 1) << key.toString().toStdString();
+    }
+    platform::qt::HelpViewer::Shutdown();
+
+    // From the help centre at the screen's corner, the page opens within the screen.
+    bool opened = false;
+    ModalResponder::PushDialog(true, [&](void* object) {
+        QWidget* centre = static_cast<clDialog*>(object)->GetWindow();
+        centre->setWindowModality(Qt::ApplicationModal);
+        centre->show();
+        centre->setGeometry(area.right() - 320, area.bottom() - 220, 300, 200);
+        QApplication::processEvents();
+        centre->findChild<QAbstractButton*>("rules")->click();
+        QApplication::processEvents();
+        QTextBrowser* page = HelpWindow();
+        ASSERT_NE(page, nullptr);
+        opened = true;
+        EXPECT_TRUE(area.contains(page->frameGeometry()));
+        centre->hide();
+    });
+    ASSERT_TRUE(delegate->Perform("HelpCenter:", delegate->window));
+    EXPECT_TRUE(opened);
+    platform::qt::HelpViewer::Shutdown();
+}
+
 } // namespace
