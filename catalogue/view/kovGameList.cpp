@@ -342,7 +342,7 @@ void kovGameList::RandomGame()
 void kovGameList::OpenGame()
 {
     std::string path;
-    if (!platform::RunOpenPanel(path) || path.empty())
+    if (!platform::RunOpenPanel(path, platform::FileTypes::SavedGames) || path.empty())
         return;
     if (gOptions.climbmode)
         GameListHost().ToggleClimbMode();

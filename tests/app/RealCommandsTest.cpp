@@ -216,14 +216,30 @@ TEST_F(RealCommands, SavedGamesOpenFromTheListWithClimbModeOffAndSaveAsAsksOnce)
     EXPECT_FALSE(fs::exists(backup.string() + ".quorvel"));
 
     // Open Saved Game on the start screen, in climb mode: climb mode goes off, the game opens.
+    // Its panel lists the saved games alone, as Save As does (not the groups file beside them).
+    int offered = 0;
+    const auto savedGamesOnly = [&offered](QFileDialog* panel) {
+        ++offered;
+        ASSERT_EQ(panel->nameFilters().size(), 1);
+        const QString filter = panel->nameFilters()[0];
+        const QString patterns = filter.mid(filter.indexOf('(') + 1).chopped(1);
+        EXPECT_TRUE(QDir::match(patterns, "freecell.quorvel")) << filter.toStdString();
+        EXPECT_FALSE(QDir::match(patterns, "groups.xml"));
+    };
     ASSERT_TRUE(delegate->Perform("ClimbMode:", delegate->window));
     ASSERT_TRUE(gOptions.climbmode);
-    AnswerPanel(saved);
+    AnswerPanel(saved, savedGamesOnly);
     ASSERT_TRUE(delegate->Perform("Open:", delegate->window));
     EXPECT_FALSE(gOptions.climbmode);
     ASSERT_TRUE(WaitFor([this] { return Game() != nullptr; })) << "the saved game opens";
     EXPECT_STREQ(gOptions.game, "FreeCell");
     EXPECT_EQ(gOptions.deal, deal);
+    // The play window's Open Saved Game offers the same.
+    ModalResponder::Push({ModalKind::FilePanel, false, {}, [&](void* panel) {
+                              savedGamesOnly(static_cast<QFileDialog*>(panel));
+                          }});
+    ASSERT_TRUE(delegate->Perform("Open:", delegate->screen));
+    EXPECT_EQ(offered, 2);
     EXPECT_EQ(ModalResponder::Unanswered(), 0u);
 }
 
