@@ -665,6 +665,25 @@ TEST_F(Preferences, PlayersAreSwitchedAndTheCurrentOneCannotBeDeleted)
     EXPECT_STREQ(gOptions.location, "Oslo");
 }
 
+TEST_F(Preferences, ThePlayersFourFieldsStartAtOneEdge)
+{
+    Run(false, [](kovPreferencesDialog& dialog) {
+        QWidget* window = dialog.GetWindow();
+        window->show();
+        ShowTab(dialog, 5);
+        QApplication::processEvents();
+        std::vector<int> lefts;
+        for (const char* name : {"name", "location", "address", "timeout"}) {
+            QLineEdit* field = Find<QLineEdit>(dialog, name);
+            ASSERT_NE(field, nullptr) << name;
+            ASSERT_TRUE(field->isVisible()) << name;
+            lefts.push_back(field->mapTo(window, QPoint()).x());
+        }
+        EXPECT_EQ(lefts, std::vector<int>(4, lefts.front()));
+        window->hide();
+    });
+}
+
 TEST_F(Preferences, EachFieldOfTheCurrentPlayerAloneIsAppliedAndStored)
 {
     // What the high-scores dialog submits: each field alone enables Apply, reaches the running
