@@ -77,13 +77,15 @@ void kovHelpCenter::OnButton(QObject* sender)
             continue;
         const kovHelpCenterButton& button = KOVHelpCenter::Buttons()[i];
         switch (button.target) {
+            // Through the interface, as the toolbar's Web Site: without a browser the player
+            // is given the address.
             case kovHelpCenterButton::WebPage:
-                platform::OpenWebPage(button.name, button.suffix);
+                gInterface.OpenWebPage(button.name, button.suffix);
                 break;
             case kovHelpCenterButton::HelpContents: gInterface.ShowHelp(); break;
             case kovHelpCenterButton::HelpTopic: gInterface.ShowHelpAnchor(button.name); break;
             case kovHelpCenterButton::SupportMail:
-                platform::OpenURL(platform::kSupportMailAddress);
+                gInterface.OpenURL(platform::kSupportMailAddress);
                 break;
         }
         return;

@@ -15,6 +15,7 @@ void kovInputRouter::Bind(kovPlayField* field)
     playField = field;
     // A timer armed for the widget that goes dies with it.
     scrollTimerRunning = false;
+    drag = {};
 }
 
 clPoint kovInputRouter::ToFieldPoint(double x, double y) const
@@ -29,6 +30,7 @@ clPoint kovInputRouter::ToFieldPoint(double x, double y) const
 
 void kovInputRouter::MouseDown(double x, double y)
 {
+    drag = {};
     if (!PageTakesInput())
         return;
     const clPoint point = ToFieldPoint(x, y);
@@ -38,14 +40,18 @@ void kovInputRouter::MouseDown(double x, double y)
 
 void kovInputRouter::MouseUp(double x, double y)
 {
+    drag = {};
     if (PageTakesInput())
         gCurrentGame->OnMouseUp(ToFieldPoint(x, y));
 }
 
-void kovInputRouter::MouseDragged(double x, double y)
+void kovInputRouter::MouseDragged(double x, double y, int clientWidth, int clientHeight)
 {
-    if (PageTakesInput())
-        gCurrentGame->OnMouseDragged(ToFieldPoint(x, y));
+    if (!PageTakesInput())
+        return;
+    drag = {true, x, y, clientWidth, clientHeight};
+    ArmAtEdges(x, y, clientWidth, clientHeight);
+    gCurrentGame->OnMouseDragged(ToFieldPoint(x, y));
 }
 
 void kovInputRouter::RightMouseDown(double x, double y)
@@ -62,8 +68,15 @@ void kovInputRouter::RightMouseDown(double x, double y)
 
 void kovInputRouter::MouseMoved(double x, double y, int clientWidth, int clientHeight)
 {
+    drag = {};
     if (!PageTakesInput())
         return;
+    ArmAtEdges(x, y, clientWidth, clientHeight);
+    gCurrentGame->OnMouseMoved(ToFieldPoint(x, y));
+}
+
+void kovInputRouter::ArmAtEdges(double x, double y, int clientWidth, int clientHeight)
+{
     const double w = static_cast<int16_t>(clientWidth);
     const double h = static_cast<int16_t>(clientHeight);
     // Left, right, top, bottom: the first edge near the pointer arms the timer.
@@ -78,7 +91,6 @@ void kovInputRouter::MouseMoved(double x, double y, int clientWidth, int clientH
         if (edge.distance >= 0.0 && edge.distance < kEdgeDistance)
             StartScrollTimer(edge.dx, edge.dy);
     }
-    gCurrentGame->OnMouseMoved(ToFieldPoint(x, y));
 }
 
 void kovInputRouter::StartScrollTimer(int dx, int dy)
@@ -88,8 +100,16 @@ void kovInputRouter::StartScrollTimer(int dx, int dy)
     scrollTimerRunning = true;
     QTimer::singleShot(kEdgeScrollMilliseconds, playField, [this, dx, dy] {
         scrollTimerRunning = false;
-        if (playField != nullptr)
-            playField->ScrollBy(dx, dy);
+        if (playField == nullptr)
+            return;
+        const int beforeX = playField->ScrollX();
+        const int beforeY = playField->ScrollY();
+        playField->ScrollBy(dx, dy);
+        const bool scrolled = playField->ScrollX() != beforeX || playField->ScrollY() != beforeY;
+        // The dragged cards stay under the pointer, which now points at another part of the
+        // table; at the field's end the scroll stops.
+        if (drag.active && scrolled)
+            MouseDragged(drag.x, drag.y, drag.width, drag.height);
     });
 }
 

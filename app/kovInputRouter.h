@@ -37,9 +37,12 @@ public:
     // paused; a press outside the field (a negative coordinate) reaches no page.
     void MouseDown(double x, double y);
     void MouseUp(double x, double y);
-    void MouseDragged(double x, double y);
     void RightMouseDown(double x, double y);
-    // Arms the edge scroll near an edge of a widget of the client size, then reaches the page.
+    // Each arms the edge scroll near an edge of a widget of the client size, then reaches the
+    // page. While a drag holds the pointer near an edge, each step of the scroll passes the drag
+    // on again at the new field point and arms the next step, so that the table scrolls on under
+    // the dragged cards until the pointer leaves the edge or the button is released.
+    void MouseDragged(double x, double y, int clientWidth, int clientHeight);
     void MouseMoved(double x, double y, int clientWidth, int clientHeight);
     // Escape pauses or resumes a running game; any other key reaches a page that is not paused.
     void KeyDown(signed char c);
@@ -52,8 +55,17 @@ public:
     bool IsScrollTimerRunning() const { return scrollTimerRunning; }
 
 private:
+    // Arms the edge timer for the first edge of the widget the pointer is near.
+    void ArmAtEdges(double x, double y, int clientWidth, int clientHeight);
+
     kovPlayField* playField = nullptr;
     uint32_t eventModifiers = 0;
     bool rightButton = false;
     bool scrollTimerRunning = false;
+    // The drag in progress: its last widget point and widget size.
+    struct Drag {
+        bool active = false;
+        double x = 0.0, y = 0.0;
+        int width = 0, height = 0;
+    } drag;
 };

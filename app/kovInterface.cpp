@@ -47,15 +47,11 @@ public:
     kovGame* MakeGameList() override { return new kovGameList(); }
 };
 
-// Checks the card size of the mode in the main menu's card sizes (-1: the custom size).
-void CheckCardSize(int32_t mode)
+// The Card Size submenu of a window's preferences, or null.
+QMenu* CardSizeMenu(clWindow& window)
 {
-    const QMenuBar* bar = clMenu::GetMainMenu();
-    for (const kovCommand& command : kovCommands()) {
-        if (command.menu == kovMenu::cardSize && command.selector != nullptr)
-            clMenu::SetItemChecked(kovFindItem(bar, kovMenu::cardSize, command.selector),
-                                   command.mode == mode);
-    }
+    auto* main = qobject_cast<QMainWindow*>(window.GetWindow());
+    return main != nullptr ? kovFindMenu(main->menuBar(), kovMenu::cardSize) : nullptr;
 }
 } // namespace
 
@@ -221,9 +217,12 @@ void kovInterface::SetCardSize(int32_t mode)
 {
     gOptions.minsize = mode;
     gOptions.maxsize = mode;
+    customCardSize = false;
+    // Both windows show the size chosen, the start screen's too: the toolkit checks each item
+    // chosen by itself, which left one mark for every size ever chosen there.
+    CheckCardSizes();
     if (gOptions.gameListActive)
         return;
-    CheckCardSize(mode);
     gDisplay.SetAutoSize();
     if (gCurrentGame != nullptr)
         gCurrentGame->Refresh();
@@ -293,7 +292,13 @@ void kovInterface::MouseDown(double x, double y) { input.MouseDown(x, y); }
 
 void kovInterface::MouseUp(double x, double y) { input.MouseUp(x, y); }
 
-void kovInterface::MouseDragged(double x, double y) { input.MouseDragged(x, y); }
+void kovInterface::MouseDragged(double x, double y)
+{
+    int width = 0;
+    int height = 0;
+    GetClientSize(width, height);
+    input.MouseDragged(x, y, width, height);
+}
 
 void kovInterface::RightMouseDown(double x, double y) { input.RightMouseDown(x, y); }
 
@@ -338,6 +343,7 @@ bool kovInterface::Initialize()
         return false;
     }
     FillCardSetMenus();
+    CheckCardSizes();
     gMainWindow.Activate();
     QGuiApplication::restoreOverrideCursor();
     // Milliseconds within the current minute, as the standard generator's seed.
@@ -458,7 +464,8 @@ void kovInterface::SetCustomCardSize()
 {
     if (gOptions.gameListActive)
         return;
-    CheckCardSize(-1);
+    customCardSize = true;
+    CheckCardSizes();
     if (gCurrentGame != nullptr)
         gCurrentGame->Refresh();
     UpdateStatusBar();
@@ -471,6 +478,33 @@ void kovInterface::SetCardSet(int32_t index)
     UpdateStatusBar();
     // Both windows' menus: the list's too, or its check mark would stay on the old set.
     FillCardSetMenus();
+}
+
+int32_t kovInterface::CurrentCardSize() const
+{
+    if (customCardSize || gOptions.minsize != gOptions.maxsize || gOptions.minsize < 0 ||
+        gOptions.minsize > kovCardSize::Tiny)
+        return -1;
+    return static_cast<int32_t>(gOptions.minsize);
+}
+
+void kovInterface::CheckCardSizes()
+{
+    const int32_t mode = CurrentCardSize();
+    for (clWindow* window : {&gMainWindow, &gScreenWindow}) {
+        QMenu* menu = CardSizeMenu(*window);
+        if (menu == nullptr)
+            continue;
+        for (const kovCommand& command : kovCommands()) {
+            if (command.menu == kovMenu::cardSize && command.selector != nullptr)
+                clMenu::SetItemChecked(kovFindItem(menu, command.selector), command.mode == mode);
+        }
+        // The Graphics page changes the size too: the menu shows the option whenever it opens.
+        if (!menu->property("checksSizes").toBool()) {
+            menu->setProperty("checksSizes", true);
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [] { gInterface.CheckCardSizes(); });
+        }
+    }
 }
 
 namespace {

@@ -104,7 +104,14 @@ public:
 
     // --- view and options ----------------------------------------------------------------------
     void ToggleClimbMode() override;
+    // The custom size checked in both windows' card sizes (nothing on the start screen, which
+    // has no table to measure).
     void SetCustomCardSize();
+    // The card size the menus show: a mode (kovCardSize), or -1 for the custom size (chosen
+    // from the menu, or a range of sizes from the stored options).
+    int32_t CurrentCardSize() const;
+    // Checks the current card size, and no other, in the Card Size submenu of both windows.
+    void CheckCardSizes();
     void SetCardSet(int32_t index);
     // Fills the card-set submenu (item 7 of the Preferences menu) of both windows, one item a
     // card set, the current one checked.
@@ -229,9 +236,10 @@ public:
     // paused; a press outside the field (a negative coordinate) reaches no page.
     void MouseDown(double x, double y);
     void MouseUp(double x, double y);
-    void MouseDragged(double x, double y);
     void RightMouseDown(double x, double y);
-    // Arms the edge scroll near an edge of a field larger than the widget, then reaches the page.
+    // Each arms the edge scroll near an edge of a field larger than the widget, then reaches the
+    // page; a drag held at an edge scrolls on (kovInputRouter).
+    void MouseDragged(double x, double y);
     void MouseMoved(double x, double y);
     // Escape pauses or resumes a running game; any other key reaches a page that is not paused.
     void KeyDown(signed char c);
@@ -265,6 +273,7 @@ private:
     void ReadClientSize(int& width, int& height) const;
 
     kovGame* startupPage = nullptr;
+    bool customCardSize = false; // "Custom..." chosen since the last size
     std::unique_ptr<platform::qt::QtFilePanels> filePanels;
     kovStatusPanes statusPanes;
     kovInputRouter input;

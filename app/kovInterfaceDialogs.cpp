@@ -74,7 +74,7 @@ void kovInterface::ShowHelp() { ShowHelpAnchor("contents"); }
 void kovInterface::ShowHelpAnchor(const char* anchor)
 {
     if (anchor != nullptr)
-        platform::qt::HelpViewer::ShowAnchor(anchor);
+        platform::qt::HelpViewer::ShowAnchor(anchor, FrontWindow());
 }
 
 bool kovInterface::Ask(const char* text) { return Ask(text, &gScreenWindow); }

@@ -11,9 +11,9 @@
 extern kovOptions gOptions;
 
 namespace {
-// The size popup's rows: one for each card-size mode, in the modes' order, then "custom" for
-// a range of sizes.
-const char* const kCardSizes[] = {"automatic", "huge", "large", "medium", "small", "tiny"};
+// The size popup's rows: one for each card-size mode, in the modes' order and spelt as the
+// Card Size menu's items, then "Custom" for a range of sizes.
+const char* const kCardSizes[] = {"Automatic", "Huge", "Large", "Medium", "Small", "Tiny"};
 static_assert(std::size(kCardSizes) == kovCardSize::Tiny + 1);
 constexpr int32_t kCustomSize = kovCardSize::Tiny + 1;
 } // namespace
@@ -41,7 +41,7 @@ void kovGraphicsPage::Load()
     for (const char* size : kCardSizes)
         cardSize.AddString(size);
     if (minSize != maxSize) {
-        cardSize.AddString("custom");
+        cardSize.AddString("Custom");
         cardSize.SetCurSel(kCustomSize);
     } else {
         cardSize.SetCurSel(static_cast<int32_t>(minSize));

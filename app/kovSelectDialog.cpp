@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include "app/kovDealField.h"
 #include "library/clRandom.h"
@@ -34,6 +36,29 @@ bool kovSelectDialog::Run(clWindow* owner)
     return platform::qt::RunModalDialog(*dialog, "SelectDialog");
 }
 
+namespace {
+// The stepper is a pair of arrows beside the deal field, which shows the number: squeezed
+// beside it, the spin box's own number field would show a sliver of a digit.
+void ShowArrowsOnly(QSpinBox& arrows)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(&arrows);
+    option.rect = QRect(0, 0, 100, arrows.sizeHint().height());
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    option.buttonSymbols = arrows.buttonSymbols();
+    option.frame = arrows.hasFrame();
+    const QRect up =
+        arrows.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &arrows);
+    const int frame = arrows.hasFrame() ? arrows.style()->pixelMetric(QStyle::PM_SpinBoxFrameWidth,
+                                                                      &option, &arrows)
+                                        : 0;
+    if (up.isValid())
+        arrows.setFixedWidth(option.rect.width() - up.left() + frame);
+    if (auto* digits = arrows.findChild<QLineEdit*>())
+        digits->hide();
+}
+} // namespace
+
 void kovSelectDialog::OnInitDialog()
 {
     dealField.Initialize(dialog, "deal");
@@ -51,6 +76,7 @@ void kovSelectDialog::OnInitDialog()
         });
     }
     if (auto* arrows = qobject_cast<QSpinBox*>(stepper.GetView())) {
+        ShowArrowsOnly(*arrows);
         QObject::connect(arrows, &QSpinBox::valueChanged, dialog, [this, arrows] {
             if (arrows->hasFocus())
                 OnStepper();

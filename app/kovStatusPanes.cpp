@@ -1,6 +1,7 @@
 #include "app/kovStatusPanes.h"
 
 #include <QLabel>
+#include <QStatusBar>
 #include <QWidget>
 
 #include "library/ui/clStatusBar.h"
@@ -21,6 +22,16 @@ clStatusBar* MakeStatusBar(clWindow& window, const char* barName, const char* te
 }
 
 constexpr const char* kTimeTemplate = " 00:00.0";
+
+// The window's status area that holds a bar's view, or null.
+QStatusBar* StatusAreaOf(const clStatusBar& bar)
+{
+    for (QWidget* widget = bar.GetBar(); widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* area = qobject_cast<QStatusBar*>(widget))
+            return area;
+    }
+    return nullptr;
+}
 } // namespace
 
 void kovStatusPanes::Create(clWindow& mainWindow, clWindow& playWindow)
@@ -99,4 +110,8 @@ void kovStatusPanes::ShowPlayBar(bool shown)
         playBar->Show();
     else
         playBar->Hide();
+    // The area goes with the bar: an empty area would keep its strip of the window from the
+    // table.
+    if (QStatusBar* area = StatusAreaOf(*playBar))
+        area->setVisible(shown);
 }

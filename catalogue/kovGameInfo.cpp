@@ -1,5 +1,6 @@
 #include "catalogue/kovGameInfo.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -162,20 +163,46 @@ std::string CustomGamesPath(const char* customName)
     return customName;
 }
 
+// Whether the file begins as an XML text does (after blanks, perhaps a byte-order mark), where
+// a packed games file begins with its compressed stream.
+bool IsPlainXML(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    unsigned char head[64] = {};
+    const size_t count = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    size_t at = count >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF ? 3 : 0;
+    while (at < count &&
+           (head[at] == ' ' || head[at] == '\t' || head[at] == '\r' || head[at] == '\n'))
+        ++at;
+    return at < count && head[at] == '<';
+}
+
 // A user's games file that exists but cannot be read is left untouched; the player is told
-// once, not every time the game list is rebuilt.
+// once, not every time the game list is rebuilt (again when the file has become another fault).
+// A hand-written XML file gets the way to make it readable.
 void ReportUnreadableCustomFile(const std::string& path)
 {
-    static bool reported = false;
-    if (reported || access(path.c_str(), F_OK) != 0)
+    static std::string reported;
+    if (access(path.c_str(), F_OK) != 0)
         return;
-    reported = true;
-    char message[1400];
-    clString::Format(message, sizeof message,
-                     "The games file \"%s\" cannot be read, so its games are not listed. "
-                     "The file has not been changed.",
-                     path.c_str());
-    ErrorMessage(message);
+    const std::string quoted = "\"" + path + "\"";
+    const std::string message =
+        IsPlainXML(path)
+            ? "The games file " + quoted +
+                  " is plain XML, so its games are not listed: a games file must be packed "
+                  "with larkpack. Keep the XML under another name and pack it into this "
+                  "file:\n\nlarkpack pack mygames.xml " +
+                  quoted + "\n\nThe file has not been changed."
+            : "The games file " + quoted +
+                  " cannot be read, so its games are not listed. The file has not been "
+                  "changed.";
+    if (reported == message)
+        return;
+    reported = message;
+    ErrorMessage(message.c_str());
 }
 
 } // namespace

@@ -15,8 +15,12 @@ namespace platform {
 
 // A save panel's settings. One object can serve a whole run of the program: it opens where the
 // previous run of it chose a file.
-// What an open panel offers: every file, or only the pictures or the sounds the program reads.
-enum class FileTypes { Any, Images, Sounds };
+// What an open panel offers: every file, or only the pictures or the sounds the program reads,
+// or its saved games.
+enum class FileTypes { Any, Images, Sounds, SavedGames };
+
+// The extension of a saved game, without the dot.
+inline constexpr const char* kSavedGameType = "quorvel";
 
 struct SavePanel {
     std::string fileType; // the one allowed extension, without the dot; "" for any (a folder)

@@ -163,7 +163,10 @@ bool kovGameList::Initialize()
     Rebuild();
     UpdateTitle();
     UpdateInfo();
-    if (viewMode == 0 && view.GetShownMode() == 0)
+    // Back from a game with a search in the field: its matches, as the list showed them.
+    if (gGameFilter != nullptr)
+        ShowMatches();
+    else if (viewMode == 0 && view.GetShownMode() == 0)
         view.ExpandCurrentGroup();
     else if (viewMode != 0)
         view.SelectLastGame();
@@ -339,7 +342,7 @@ void kovGameList::RandomGame()
 void kovGameList::OpenGame()
 {
     std::string path;
-    if (!platform::RunOpenPanel(path) || path.empty())
+    if (!platform::RunOpenPanel(path, platform::FileTypes::SavedGames) || path.empty())
         return;
     if (gOptions.climbmode)
         GameListHost().ToggleClimbMode();
@@ -460,6 +463,11 @@ void kovGameList::ChangePlayer(const char* name)
 void kovGameList::HandleGameFilter()
 {
     Rebuild();
+    ShowMatches();
+}
+
+void kovGameList::ShowMatches()
+{
     if (viewMode == 0 && view.GetShownMode() == 0) {
         const uint32_t group = gOptions.group >= 0 && gOptions.group < int64_t(gGroupCount)
                                    ? static_cast<uint32_t>(gOptions.group)

@@ -64,6 +64,9 @@ public:
     void RefreshView() { view.RefreshGroup(); }
     void SaveViewState();
     void Rebuild();
+    // The groups that hold a match of the search text opened and the others hidden (every
+    // group shown without a search), the current group opened, the last game selected.
+    void ShowMatches();
     kovGameListView& GetView() { return view; }
     uint32_t GetViewMode() const { return viewMode; }
 

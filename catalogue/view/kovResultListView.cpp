@@ -1,5 +1,7 @@
 #include "catalogue/view/kovResultListView.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QTableView>
 
@@ -32,6 +34,24 @@ int LogicalColumn(QTableView* view, int32_t visual)
 }
 } // namespace
 
+// A picture in a cell is drawn at its own size: the mark is scaled to lie within its cell,
+// with a margin, or it would be clipped at the column's edge and the row's foot.
+void kovResultListView::FitMark(clCell& cell)
+{
+    const QImage& mark = cell.GetImage();
+    if (mark.isNull())
+        return;
+    int side = kMarkSide;
+    if (QTableView* view = GetTableView()) {
+        const int column = LogicalColumn(view, FindColumn("Icon"));
+        const int width = column >= 0 ? view->columnWidth(column) : side;
+        side = std::min(width, view->verticalHeader()->defaultSectionSize()) - 2 * kMarkMargin;
+    }
+    side = std::clamp(side, 8, kMarkSide);
+    if (mark.width() > side || mark.height() > side)
+        cell.SetImage(mark.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 void kovResultListView::ShowColumn(const char* identifier, bool shown)
 {
     QTableView* view = GetTableView();
@@ -53,8 +73,10 @@ bool kovResultListView::FillCell(int32_t row, const QString& column, clCell& cel
         return false;
     char text[64];
     if (column == QLatin1String("Icon")) {
-        if (result->won)
+        if (result->won) {
             SetImage(&cell, "icons/victory");
+            FitMark(cell);
+        }
     } else if (column == QLatin1String("Score")) {
         SetText(&cell, QString::number(result->score));
     } else if (column == QLatin1String("Time")) {

@@ -27,5 +27,10 @@ public:
     bool FillCell(int32_t row, const QString& column, clCell& cell) override;
 
 private:
+    // The largest side of the win mark, and its margin inside the cell.
+    static constexpr int kMarkSide = 20;
+    static constexpr int kMarkMargin = 3;
+    void FitMark(clCell& cell);
+
     std::vector<const kovResult*> rows;
 };

@@ -1,5 +1,6 @@
 #include "platform/qt/HelpViewer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QAction>
@@ -7,7 +8,10 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
+#include <QScreen>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
@@ -64,11 +68,84 @@ void AddCloseKeys(QWidget* viewer)
 {
     auto* close = new QAction(viewer);
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
-    keys << QKeySequence(Qt::CTRL | Qt::Key_W) << QKeySequence(Qt::Key_Escape);
+    // Each key once: a key given twice is an ambiguous shortcut, which the toolkit ignores (the
+    // desktop's Close is Ctrl+W on most of them).
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)}) {
+        if (!keys.contains(key))
+            keys << key;
+    }
     close->setShortcuts(keys);
     close->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(close, &QAction::triggered, viewer, &QWidget::close);
     viewer->addAction(close);
+}
+
+// The window the help is asked from: a modal window in front, else the one given, else the
+// active one; null for none.
+QWidget* OwnerWindow(QWidget* from)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != gViewer)
+        return modal;
+    if (from != nullptr)
+        return from->window();
+    QWidget* active = QApplication::activeWindow();
+    return active != gViewer ? active : nullptr;
+}
+
+// The screen y where the owner's content starts: below a main window's menu bar and toolbars.
+int ContentTop(QWidget* owner)
+{
+    if (auto* main = qobject_cast<QMainWindow*>(owner)) {
+        if (QWidget* central = main->centralWidget())
+            return central->mapToGlobal(QPoint()).y();
+    }
+    return owner->frameGeometry().top();
+}
+
+// Puts a viewer that is not on the screen yet beside its owner where the screen has room for
+// it on one side, else over one side of the owner below its menu bar and toolbars (shorter
+// when the screen is short); its whole frame within the screen's available area. The viewer's
+// own frame is not known before it is shown: the owner's stands for it.
+void Place(QWidget* viewer, QWidget* owner)
+{
+    if (owner == nullptr || !owner->isVisible())
+        return;
+    const QScreen* screen = owner->screen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect ownerInside = owner->geometry();
+    const QMargins frame(
+        ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
+        ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
+    QSize size = viewer->size().grownBy(frame).boundedTo(area.size());
+    int x = 0;
+    int y = 0;
+    if (ownerFrame.right() + 1 + size.width() <= area.right() + 1) {
+        x = ownerFrame.right() + 1;
+        y = ownerFrame.top();
+    } else if (ownerFrame.left() - size.width() >= area.left()) {
+        x = ownerFrame.left() - size.width();
+        y = ownerFrame.top();
+    } else {
+        // Over the owner's side that has the more room beside it, so that as much of the
+        // owner as can be stays in view.
+        const bool right = area.right() - ownerFrame.right() >= ownerFrame.left() - area.left();
+        x = right ? area.right() + 1 - size.width() : area.left();
+        y = ContentTop(owner);
+        // Shorter rather than over the menus, down to a useful height.
+        constexpr int kLeast = 240;
+        const int room = area.bottom() + 1 - y;
+        if (size.height() > room)
+            size.setHeight(std::max(std::min(kLeast, size.height()), room));
+    }
+    x = std::clamp(x, area.left(), area.right() + 1 - size.width());
+    y = std::clamp(y, area.top(), area.bottom() + 1 - size.height());
+    viewer->resize(size.shrunkBy(frame));
+    viewer->move(x, y);
 }
 } // namespace
 
@@ -81,7 +158,7 @@ std::string HelpViewer::PageOf(const char* anchor)
     return QFileInfo(QString::fromStdString(page)).isFile() ? page : std::string();
 }
 
-void HelpViewer::ShowAnchor(const char* anchor)
+void HelpViewer::ShowAnchor(const char* anchor, QWidget* from)
 {
     if (anchor == nullptr)
         return;
@@ -103,6 +180,8 @@ void HelpViewer::ShowAnchor(const char* anchor)
     }
     QWidget* modal = QApplication::activeModalWidget();
     OwnViewerBy(modal != nullptr && modal != gViewer ? modal : nullptr);
+    if (!gViewer->isVisible())
+        Place(gViewer, OwnerWindow(from));
     gViewer->setSource(url);
     gViewer->show();
     gViewer->raise();

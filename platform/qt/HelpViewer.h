@@ -5,11 +5,17 @@
 
 #include <string>
 
+class QWidget;
+
 namespace platform::qt {
 
 class HelpViewer {
 public:
-    static void ShowAnchor(const char* anchor);
+    // Shows the page in the viewer. A viewer not yet on the screen opens beside the window it
+    // is asked from (a modal window in front, else `from`, else the active window) where the
+    // screen has room, else over one side of that window below its menu bar and toolbar;
+    // always within the screen's available area.
+    static void ShowAnchor(const char* anchor, QWidget* from = nullptr);
     // The anchor asked for last ("" before any).
     static const std::string& LastAnchor();
     // The file of the page the anchor names, "" when it names none (the viewer then shows the

@@ -31,6 +31,8 @@ bool QtFilePanels::RunOpenPanel(std::string& path, FileTypes types)
         dialog.SetImageTypes();
     else if (types == FileTypes::Sounds)
         dialog.SetSoundTypes();
+    else if (types == FileTypes::SavedGames)
+        dialog.SetFileTypes({QString::fromLatin1(kSavedGameType)});
     const QString chosen = dialog.DoModal();
     if (chosen.isNull())
         return false;

@@ -2,12 +2,14 @@
 // game bars' enable states, menus, the deal selector and the sound set.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -178,6 +180,41 @@ TEST_F(Interface, DealSelectorKeepsTheDealWithinOneToThirty)
 
     clWindow unattached;
     EXPECT_FALSE(selector.Run(&unattached));
+}
+
+TEST_F(Interface, TheDealSelectorShowsNoSliverOfANumber)
+{
+    kovSelectDialog selector;
+    selector.deal = 28;
+    platform::ModalResponder::PushDialog(false, [](void* object) {
+        auto* dialog = static_cast<QDialog*>(object);
+        dialog->show();
+        QApplication::processEvents();
+        const char* shots = std::getenv("LARKSPIRE_SHOTS");
+        if (shots != nullptr)
+            dialog->grab().save(QString::fromUtf8(shots) + "/select-game.png");
+        // Each number field shown has room for the widest deal: the deal field, and the
+        // stepper's own when it shows one (a pair of arrows beside the field needs none).
+        for (const char* name : {"deal", "stepper"}) {
+            QWidget* control = dialog->findChild<QWidget*>(name);
+            ASSERT_NE(control, nullptr) << name;
+            auto* field = qobject_cast<QLineEdit*>(control);
+            if (field == nullptr)
+                field = control->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr) << name;
+            if (!field->isVisible())
+                continue;
+            EXPECT_GE(field->contentsRect().width(),
+                      field->fontMetrics().horizontalAdvance(QStringLiteral("30")))
+                << name;
+        }
+        // The arrows stay beside the field, whole.
+        auto* stepper = dialog->findChild<QSpinBox*>("stepper");
+        EXPECT_GE(stepper->width(), 8);
+        EXPECT_TRUE(dialog->rect().contains(stepper->geometry()));
+        dialog->hide();
+    });
+    EXPECT_FALSE(selector.Run(&gScreenWindow));
 }
 
 TEST_F(Interface, LaunchAndCloseWaitForALaterTurn)

@@ -440,4 +440,43 @@ TEST_F(PlayField, PointerNearTheEdgeOfALargerFieldScrollsIt)
     EXPECT_FALSE(gInterface.IsScrollTimerRunning());
 }
 
+TEST_F(PlayField, ANewDealStartsAtTheTopLeftAndACardDraggedToTheEdgeScrollsTheTable)
+{
+    gOptions.autoscroll = true;
+    playWindowWidget->resize(520, 420);
+    QApplication::processEvents();
+    ASSERT_TRUE(gOptions.fieldScroll);
+    const int w = field->width();
+    const int h = field->height();
+    ASSERT_GT(field->MaxScrollY(), 2 * kovInterface::kEdgeScrollStep);
+    // A new deal of the same game shows its first row again.
+    field->ScrollTo(field->MaxScrollX(), field->MaxScrollY());
+    game->NextGame();
+    EXPECT_EQ(field->ScrollX(), 0);
+    EXPECT_EQ(field->ScrollY(), 0);
+    field->ScrollTo(0, 0);
+
+    // The card held still at the bottom edge: the table scrolls on without further motion,
+    // as far as it goes, and the card is still in hand where the pointer goes next.
+    const kovCard* moved = Pile(kTableau, 0)->TopCard();
+    Press(game->PointOfCard(kTableau, 0, 3));
+    Move(clPoint(w / 2, h / 2), Qt::LeftButton);
+    Move(clPoint(w / 2, h - 6), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([this] { return field->ScrollY() == field->MaxScrollY(); }))
+        << field->ScrollY() << " of " << field->MaxScrollY();
+    EXPECT_EQ(field->ScrollX(), 0);
+    ASSERT_TRUE(kovGraphics::IsDragImageShown());
+    const kovGraphics* view = game->GetGraphics();
+    const clPoint under(w / 2, field->ScrollY() + h / 3);
+    Move(under, Qt::LeftButton);
+    EXPECT_TRUE(ShowsFace(Frame(), moved->id, under.h - int(view->hotspotX),
+                          under.v - int(view->hotspotY)));
+    // Released, the scroll stops where it is.
+    Release(under);
+    const int scrolled = field->ScrollY();
+    Frame();
+    EXPECT_EQ(field->ScrollY(), scrolled);
+    EXPECT_FALSE(kovGraphics::IsDragImageShown());
+}
+
 } // namespace

@@ -26,6 +26,7 @@
 #include <QTableView>
 
 #include "app/kovAddDialog.h"
+#include "app/kovCommandTable.h"
 #include "app/kovInterface.h"
 #include "app/kovPreferencesDialog.h"
 #include "app/kovPreferencesHost.h"
@@ -379,7 +380,7 @@ TEST_F(GraphicsPreferences, CardSizesAreStoredAsModesAndARangeIsKept)
         int64_t storedMin, storedMax;
         bool sized;
     } cases[] = {
-        {2, 4, -1, 2, 4, false}, // a range shows "custom" and stays
+        {2, 4, -1, 2, 4, false}, // a range shows "Custom" and stays
         {3, 3, 0, 0, 0, true},   // automatic
         {0, 0, 5, 5, 5, true},   // tiny
     };
@@ -390,9 +391,15 @@ TEST_F(GraphicsPreferences, CardSizesAreStoredAsModesAndARangeIsKept)
         Run(true, [&c](kovPreferencesDialog& dialog) {
             ShowTab(dialog, 2);
             auto* sizes = Find<QComboBox>(dialog, "cardsize");
+            // Each size spelt as the Card Size menu spells it.
+            for (const kovCommand& command : kovCommands()) {
+                if (command.menu == kovMenu::cardSize && command.mode >= 0) {
+                    EXPECT_EQ(sizes->itemText(command.mode), command.title);
+                }
+            }
             if (c.min != c.max) {
                 EXPECT_EQ(sizes->count(), 7);
-                EXPECT_EQ(sizes->currentText(), "custom");
+                EXPECT_EQ(sizes->currentText(), "Custom");
                 Click(dialog, "shading"); // something else changes the display
             } else {
                 EXPECT_EQ(sizes->count(), 6);
@@ -656,6 +663,25 @@ TEST_F(Preferences, PlayersAreSwitchedAndTheCurrentOneCannotBeDeleted)
     EXPECT_EQ(StoredInt("Ann", nullptr, "timeout"), 15) << "a time-out below 1 is 15";
     EXPECT_EQ(StoredString("Ann", nullptr, "location"), "Oslo");
     EXPECT_STREQ(gOptions.location, "Oslo");
+}
+
+TEST_F(Preferences, ThePlayersFourFieldsStartAtOneEdge)
+{
+    Run(false, [](kovPreferencesDialog& dialog) {
+        QWidget* window = dialog.GetWindow();
+        window->show();
+        ShowTab(dialog, 5);
+        QApplication::processEvents();
+        std::vector<int> lefts;
+        for (const char* name : {"name", "location", "address", "timeout"}) {
+            QLineEdit* field = Find<QLineEdit>(dialog, name);
+            ASSERT_NE(field, nullptr) << name;
+            ASSERT_TRUE(field->isVisible()) << name;
+            lefts.push_back(field->mapTo(window, QPoint()).x());
+        }
+        EXPECT_EQ(lefts, std::vector<int>(4, lefts.front()));
+        window->hide();
+    });
 }
 
 TEST_F(Preferences, EachFieldOfTheCurrentPlayerAloneIsAppliedAndStored)

@@ -20,15 +20,21 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QTreeView>
 
 #include "app/QuorvelSolitaireEngine.h"
+#include "app/kovCommandTable.h"
 #include "app/kovInterface.h"
 #include "app/kovPlayField.h"
 #include "app/kovPreferencesDialog.h"
@@ -44,6 +50,7 @@
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
+#include "library/ui/clDialog.h"
 #include "library/ui/clMenu.h"
 #include "library/ui/clWindow.h"
 #include "platform/FilePanels.h"
@@ -53,6 +60,7 @@
 #include "platform/PortSlot.h"
 #include "platform/PreferenceStore.h"
 #include "platform/WebBrowser.h"
+#include "platform/qt/HelpViewer.h"
 #include "platform/qt/QtFilePanels.h"
 #include "platform/qt/QtMainQueue.h"
 #include "table/kovAnimation.h"
@@ -208,14 +216,30 @@ TEST_F(RealCommands, SavedGamesOpenFromTheListWithClimbModeOffAndSaveAsAsksOnce)
     EXPECT_FALSE(fs::exists(backup.string() + ".quorvel"));
 
     // Open Saved Game on the start screen, in climb mode: climb mode goes off, the game opens.
+    // Its panel lists the saved games alone, as Save As does (not the groups file beside them).
+    int offered = 0;
+    const auto savedGamesOnly = [&offered](QFileDialog* panel) {
+        ++offered;
+        ASSERT_EQ(panel->nameFilters().size(), 1);
+        const QString filter = panel->nameFilters()[0];
+        const QString patterns = filter.mid(filter.indexOf('(') + 1).chopped(1);
+        EXPECT_TRUE(QDir::match(patterns, "freecell.quorvel")) << filter.toStdString();
+        EXPECT_FALSE(QDir::match(patterns, "groups.xml"));
+    };
     ASSERT_TRUE(delegate->Perform("ClimbMode:", delegate->window));
     ASSERT_TRUE(gOptions.climbmode);
-    AnswerPanel(saved);
+    AnswerPanel(saved, savedGamesOnly);
     ASSERT_TRUE(delegate->Perform("Open:", delegate->window));
     EXPECT_FALSE(gOptions.climbmode);
     ASSERT_TRUE(WaitFor([this] { return Game() != nullptr; })) << "the saved game opens";
     EXPECT_STREQ(gOptions.game, "FreeCell");
     EXPECT_EQ(gOptions.deal, deal);
+    // The play window's Open Saved Game offers the same.
+    ModalResponder::Push({ModalKind::FilePanel, false, {}, [&](void* panel) {
+                              savedGamesOnly(static_cast<QFileDialog*>(panel));
+                          }});
+    ASSERT_TRUE(delegate->Perform("Open:", delegate->screen));
+    EXPECT_EQ(offered, 2);
     EXPECT_EQ(ModalResponder::Unanswered(), 0u);
 }
 
@@ -525,6 +549,144 @@ TEST_F(RealCommands, TheSavePanelGoesBeforeTheApplicationObject)
     gInterface.ReleaseFilePanels();
     EXPECT_EQ(panel, nullptr) << "freed while the application object exists";
     EXPECT_EQ(dynamic_cast<platform::qt::QtFilePanels*>(&platform::GetFilePanels()), nullptr);
+}
+
+TEST_F(RealCommands, TurningTheStatusBarOffGivesItsRoomToTheTable)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    PlayField* play = delegate->screen;
+    kovPlayField* field = play->GetField();
+    ASSERT_TRUE(play->isVisible());
+    const auto footOfTable = [&] { return field->mapTo(play, QPoint(0, field->height())).y(); };
+    ASSERT_LT(footOfTable(), play->height()) << "the status bar lies below the table";
+    const int withBar = field->height();
+
+    gOptions.statusbar = false;
+    gInterface.UpdateStatusBar();
+    QApplication::processEvents();
+    EXPECT_GT(field->height(), withBar);
+    EXPECT_EQ(footOfTable(), play->height()) << "no strip is left below the table";
+    // The window's last row of pixels is the table's.
+    const QImage window = play->grab().toImage();
+    const QImage table = field->Frame();
+    const QPoint foot = field->mapTo(play, QPoint(field->width() / 2, field->height() - 1));
+    EXPECT_EQ(window.pixel(foot.x(), window.height() - 1),
+              table.pixel(field->width() / 2, table.height() - 1));
+
+    gOptions.statusbar = true;
+    gInterface.UpdateStatusBar();
+    QApplication::processEvents();
+    EXPECT_EQ(field->height(), withBar);
+}
+
+TEST_F(RealCommands, TheCardSizeMenusOfBothWindowsCheckTheCurrentSizeAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const char* const names[] = {"Automatic", "Huge", "Large", "Medium", "Small", "Tiny"};
+    const auto checked = [](QMainWindow* window) {
+        std::vector<std::string> titles;
+        for (QAction* item : kovFindMenu(window->menuBar(), kovMenu::cardSize)->actions()) {
+            if (item->isChecked())
+                titles.push_back(item->text().toStdString());
+        }
+        return titles;
+    };
+    using Titles = std::vector<std::string>;
+    ASSERT_EQ(gOptions.minsize, gOptions.maxsize);
+    EXPECT_EQ(checked(delegate->window), Titles{names[gOptions.minsize]}) << "one mark at once";
+    // Chosen on the start screen, again and again: one mark, in both windows.
+    for (const char* selector : {"SizeLarge:", "SizeHuge:", "SizeHuge:", "SizeTiny:"}) {
+        SCOPED_TRACE(selector);
+        Item(delegate->window, selector)->trigger();
+        const Titles shown{names[gOptions.minsize]};
+        EXPECT_EQ(checked(delegate->window), shown);
+        EXPECT_EQ(checked(delegate->screen), shown);
+    }
+    EXPECT_EQ(gOptions.minsize, kovCardSize::Tiny);
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    EXPECT_EQ(checked(delegate->screen), Titles{"Tiny"});
+    Item(delegate->screen, "SizeSmall:")->trigger();
+    EXPECT_EQ(checked(delegate->screen), Titles{"Small"});
+    Item(delegate->screen, "SizeCustom:")->trigger();
+    EXPECT_EQ(checked(delegate->screen), Titles{"Custom..."});
+    // A size stored by the Graphics page shows when the menu opens.
+    Item(delegate->screen, "SizeSmall:")->trigger();
+    gOptions.minsize = gOptions.maxsize = kovCardSize::Medium;
+    QMenu* sizes = kovFindMenu(delegate->screen->menuBar(), kovMenu::cardSize);
+    Q_EMIT sizes->aboutToShow();
+    EXPECT_EQ(checked(delegate->screen), Titles{"Medium"});
+}
+
+namespace {
+// The help viewer on the screen, or null.
+QTextBrowser* HelpWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* browser = qobject_cast<QTextBrowser*>(widget); browser && browser->isVisible())
+            return browser;
+    }
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* browser = qobject_cast<QTextBrowser*>(widget);
+            browser && browser->isWindow() && browser->isVisible())
+            return browser;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(RealCommands, TheHelpWindowLeavesThePlayWindowsMenusAndStaysOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    PlayField* play = delegate->screen;
+    const QRect area = play->screen()->availableGeometry();
+    // The play window fills the screen, as a first game's does.
+    play->setGeometry(area);
+    QApplication::processEvents();
+    QRect menus(play->menuBar()->mapToGlobal(QPoint()), play->menuBar()->size());
+    for (QToolBar* bar : play->findChildren<QToolBar*>()) {
+        if (bar->isVisible())
+            menus |= QRect(bar->mapToGlobal(QPoint()), bar->size());
+    }
+    ASSERT_TRUE(delegate->Perform("Rules:", play));
+    QApplication::processEvents();
+    QTextBrowser* viewer = HelpWindow();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(area.contains(viewer->frameGeometry()));
+    EXPECT_FALSE(viewer->frameGeometry().intersects(menus))
+        << "menus " << menus.top() << "-" << menus.bottom() << ", help from "
+        << viewer->frameGeometry().top();
+    // Ctrl+W closes it as Escape does: one shortcut alone holds each key, for the toolkit
+    // ignores a key that two of them hold.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)}) {
+        int holders = 0;
+        for (QAction* action : viewer->findChildren<QAction*>())
+            holders += int(action->shortcuts().count(key));
+        EXPECT_EQ(holders, 1) << key.toString().toStdString();
+    }
+    platform::qt::HelpViewer::Shutdown();
+
+    // From the help centre at the screen's corner, the page opens within the screen.
+    bool opened = false;
+    ModalResponder::PushDialog(true, [&](void* object) {
+        QWidget* centre = static_cast<clDialog*>(object)->GetWindow();
+        centre->setWindowModality(Qt::ApplicationModal);
+        centre->show();
+        centre->setGeometry(area.right() - 320, area.bottom() - 220, 300, 200);
+        QApplication::processEvents();
+        centre->findChild<QAbstractButton*>("rules")->click();
+        QApplication::processEvents();
+        QTextBrowser* page = HelpWindow();
+        ASSERT_NE(page, nullptr);
+        opened = true;
+        EXPECT_TRUE(area.contains(page->frameGeometry()));
+        centre->hide();
+    });
+    ASSERT_TRUE(delegate->Perform("HelpCenter:", delegate->window));
+    EXPECT_TRUE(opened);
+    platform::qt::HelpViewer::Shutdown();
 }
 
 } // namespace

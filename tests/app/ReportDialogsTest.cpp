@@ -1,5 +1,6 @@
 // The dialogs that report on one game: the statistics dialog and the end-of-game dialog, filled
 // from a game's logs and driven by their controls; and the deal selector's random deal.
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,6 +168,36 @@ TEST_F(ReportDialogs, StatisticsShowTheModeOfTheGameAndSwitchViewsByTab)
         EXPECT_TRUE(Outlet<QTableView>(d, "results")->isColumnHidden(4));
     });
     fromList.Show();
+}
+
+TEST_F(ReportDialogs, TheWinMarkLiesWholeWithinItsCell)
+{
+    kovStatisticsDialog dialog;
+    Prepare(dialog);
+    int marks = 0;
+    ModalResponder::PushDialog(true, [&marks](void* object) {
+        auto* d = static_cast<QDialog*>(object);
+        d->show();
+        QApplication::processEvents();
+        auto* table = Outlet<QTableView>(d, "results");
+        if (const char* shots = std::getenv("LARKSPIRE_SHOTS"))
+            d->grab().save(QString::fromUtf8(shots) + "/statistics.png");
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const QModelIndex cell = table->model()->index(row, 0);
+            const QImage mark = cell.data(Qt::DecorationRole).value<QImage>();
+            if (mark.isNull())
+                continue;
+            ++marks;
+            // The delegate draws a picture at its own size from the cell's left edge, centred
+            // in its height: it must leave a margin on every side.
+            const QRect area = table->visualRect(cell);
+            EXPECT_LT(mark.width(), area.width()) << row;
+            EXPECT_LT(mark.height(), area.height()) << row;
+        }
+        d->hide();
+    });
+    dialog.Show();
+    EXPECT_EQ(marks, 2) << "one mark for each game won";
 }
 
 TEST_F(ReportDialogs, SubmitNeedsTheWholeIdentityAndGamesInTheView)

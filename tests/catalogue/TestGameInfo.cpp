@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/TempFolder.h"
@@ -236,6 +238,22 @@ TEST_F(GameInfoTest, AMissingOrBrokenCustomFileLeavesTheBuiltInGames)
     EXPECT_EQ(fread(kept, 1, sizeof kept - 1, file), 7u);
     fclose(file);
     EXPECT_STREQ(kept, "damaged");
+
+    // A games file written by hand and not packed: the player learns how to make it readable.
+    const std::string xml = "\xEF\xBB\xBF\n  " + NumberedGames("C", 1);
+    std::ofstream(custom, std::ios::binary | std::ios::trunc) << xml;
+    for (int i = 0; i < 2; ++i) {
+        table = kovGameInfo::LoadGames((folder / "lark1.kovgames").c_str(), "custom.kovgames");
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(gGameInfoCount, 2u);
+    }
+    ASSERT_EQ(alerts.Alerts().size(), 2u);
+    EXPECT_NE(alerts.Alerts()[1].informative.find("must be packed with larkpack"),
+              std::string::npos)
+        << alerts.Alerts()[1].informative;
+    EXPECT_NE(alerts.Alerts()[1].informative.find(custom), std::string::npos);
+    std::ifstream in(custom, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), xml) << "left as it was";
 }
 
 TEST_F(GameInfoTest, ElementLinksLeadToTheGameAndCopiesDropThem)

@@ -129,6 +129,20 @@ protected:
         return -1;
     }
 
+    // With a search: the groups holding a match are open, the others not shown at all.
+    void ExpectOnlyMatchingGroupsOpen()
+    {
+        const QModelIndex root;
+        for (const std::string& group : Rows()) {
+            const int row = TopRow(group.c_str());
+            const bool matches = !Rows({row}).empty();
+            EXPECT_EQ(Tree()->isRowHidden(row, root), !matches) << group;
+            if (matches) {
+                EXPECT_TRUE(Tree()->isExpanded(Tree()->model()->index(row, 0, root))) << group;
+            }
+        }
+    }
+
     testsupport::TempFolder folder;
     // Results, statistics and player options start from nothing in every case.
     testsupport::ScopedHome home{folder};
@@ -222,16 +236,7 @@ TEST_F(GameListTest, TheSearchFieldFiltersEveryGroup)
     EXPECT_EQ(Rows({TopRow("All Games")}), (std::vector<std::string>{"Klondike"}));
     EXPECT_TRUE(Rows({TopRow("New Games")}).empty());
     EXPECT_EQ(application.infoText, "  1 game");
-    // The groups holding the match are opened, the others are not shown at all.
-    const QModelIndex root;
-    for (const std::string& group : Rows()) {
-        const int row = TopRow(group.c_str());
-        const bool matches = !Rows({row}).empty();
-        EXPECT_EQ(Tree()->isRowHidden(row, root), !matches) << group;
-        if (matches) {
-            EXPECT_TRUE(Tree()->isExpanded(Tree()->model()->index(row, 0, root))) << group;
-        }
-    }
+    ExpectOnlyMatchingGroupsOpen();
     // The arrow keys walk on from the field into the list.
     QLineEdit* field = kovGameListPanel::Panel()->Filter();
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
@@ -239,8 +244,28 @@ TEST_F(GameListTest, TheSearchFieldFiltersEveryGroup)
     EXPECT_TRUE(Tree()->currentIndex().isValid());
     emit kovGameListPanel::Panel()->Filter()->textEdited("");
     EXPECT_EQ(Rows({TopRow("All Games")}).size(), 4u);
+    const QModelIndex root;
     for (int row = 0; row < int(Rows().size()); row++)
         EXPECT_FALSE(Tree()->isRowHidden(row, root)) << "every group shows again";
+}
+
+TEST_F(GameListTest, ASearchStaysAppliedWhenTheListComesBackFromAGame)
+{
+    Start();
+    QLineEdit* field = kovGameListPanel::Panel()->Filter();
+    field->setText("OND");
+    emit field->textEdited("OND");
+    ASSERT_EQ(Rows({TopRow("All Games")}), (std::vector<std::string>{"Klondike"}));
+    // A game replaces the list; closing it makes a new list, with the search still in the
+    // field.
+    gCurrentGame->Close();
+    delete gCurrentGame;
+    gCurrentGame = nullptr;
+    Start();
+    EXPECT_EQ(field->text(), "OND");
+    EXPECT_EQ(Rows({TopRow("All Games")}), (std::vector<std::string>{"Klondike"}));
+    ExpectOnlyMatchingGroupsOpen();
+    field->clear();
 }
 
 TEST_F(GameListTest, SortingOrdersTheGamesWithinTheGroupsAndAThirdClickUndoesIt)

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "app/kovHelpCenter.h"
+#include "platform/Alert.h"
 #include "platform/ModalResponder.h"
 #include "platform/WebBrowser.h"
 #include "platform/qt/HelpViewer.h"
@@ -97,6 +98,27 @@ TEST_F(HelpCenterTest, EachButtonOpensItsPageTopicOrMail)
             EXPECT_TRUE(browser.Addresses().empty());
             EXPECT_EQ(platform::qt::HelpViewer::LastAnchor(), c.anchor);
         }
+    }
+}
+
+TEST_F(HelpCenterTest, WithoutABrowserTheWebButtonsGiveTheirAddress)
+{
+    const struct {
+        const char* button;
+        std::string address;
+    } cases[] = {
+        {"website", Page("index")},
+        {"cardsets", Page("cardsets")},
+        {"email", Page("contact")},
+        {"support", "mailto:support@larkspire.example.org"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        platform::ScopedAlertSink alerts;
+        Run(true, [&](kovHelpCenter& dialog) { Button(dialog, c.button)->click(); });
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        EXPECT_NE(alerts.Alerts()[0].informative.find(c.address), std::string::npos)
+            << alerts.Alerts()[0].informative;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "table/kovAudio.h"
 #include "table/kovDisplay.h"
 #include "table/kovGraphics.h"
+#include "table/kovPlayWindowPort.h"
 #include "table/kovTimer.h"
 
 kovSolitaireType::kovSolitaireType(kovGameInfo* info) : gameInfo(info) {}
@@ -230,6 +231,9 @@ void kovSolitaireType::StartDeal()
         }
         gOptions.SetDeal(level + 1);
     }
+    // A new deal is shown from the top left, as a new game is: its first row may lie above
+    // where the last deal was scrolled to.
+    GetPlayWindowPort().ResetScrollPosition();
     gRandom.SetSeed(CurrentDeal());
     gAudio.PlayShuffle();
     Shuffle();

@@ -33,7 +33,7 @@ void kovSolitaireType::OpenGame()
 {
     const std::weak_ptr<int> alive = lifetime;
     std::string path;
-    const bool chosen = platform::RunOpenPanel(path);
+    const bool chosen = platform::RunOpenPanel(path, platform::FileTypes::SavedGames);
     // The page may have been closed while the panel was up: nothing of it is left to load into.
     if (alive.expired())
         return;
@@ -51,7 +51,7 @@ void kovSolitaireType::SaveGameAs()
     const std::weak_ptr<int> alive = lifetime;
     char name[1024];
     clString::Format(name, sizeof(name), "%s_%d.quorvel", BaseName(), CurrentDeal());
-    panel.fileType = "quorvel";
+    panel.fileType = platform::kSavedGameType;
     panel.fileName = name;
     std::string path;
     if (!platform::RunSavePanel(panel, path) || alive.expired())
