@@ -7,13 +7,15 @@
 #      and once the Help Center is closed the game is on the play window;
 #   3. about a minute of play with sounds on (new deal, undo, redo, hints): every sound the
 #      program asked for reached the sound backend (the LARKSPIRE_SOUND_LOG lines);
-#   4. Save As writes the file; Quit ends the program with status 0;
+#   4. Save As writes the file; with the window minimised, a start without files brings it
+#      back up; Quit ends the program with status 0;
 #   5. a start during which a second start hands that file over while the first is still
 #      launching (splash, before the list is up): the game opens once the Help Center is
 #      closed; Quit ends with status 0.
 # Screenshots of the key steps go to the output folder. Every process started here is ended on
 # the way out, whatever happens. Ends with 77 (skipped) only when a tool it needs is missing.
 # Usage: desktop-test.sh <larkspire program> [output folder]
+# LARKSPIRE_DESKTOP_PLAY_SECONDS shortens or lengthens the play (60 seconds).
 set -u
 program=${1:?the larkspire program to run}
 out=${2:-.}
@@ -156,10 +158,14 @@ check_log() {
         head -n 60 "$1"
     fi
 }
-# The second start: hands its file over and ends with status 0.
+# A later start: hands its file (if any) over and ends with status 0.
 hand_over() {
     local file=$1 log=$2
-    timeout 60 "$program" "$file" >"$log" 2>&1
+    if [ -n "$file" ]; then
+        timeout 60 "$program" "$file" >"$log" 2>&1
+    else
+        timeout 60 "$program" >"$log" 2>&1
+    fi
     local status=$?
     [ $status -eq 0 ] || { fail "the second start ended with status $status"; cat "$log"; }
     check_log "$log"
@@ -279,6 +285,15 @@ else
     fail "Save As showed no file panel"
 fi
 shot 4-after-save-as
+step "a start while the window is minimised brings it back up"
+xdotool windowminimize --sync "$(window "$game_title")" >/dev/null 2>&1
+if wait_until 30 eval '! has_window "$game_title"'; then
+    hand_over "" "$out/minimised.log"
+    wait_until 30 has_window "$game_title" ||
+        fail "a start while the window was minimised did not bring it back up"
+else
+    fail "the play window could not be minimised"
+fi
 step "Quit"
 keys "$game_title" ctrl+q
 if ! ended $first 60; then
