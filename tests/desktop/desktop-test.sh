@@ -116,7 +116,7 @@ printf 'autospawn = no\n' >"$tmp/pulse-client.conf"
 export PULSE_CLIENTCONFIG="$tmp/pulse-client.conf"
 export PULSE_SERVER="unix:$tmp/runtime/pulse/native"
 env -u DISPLAY pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-    --log-target=stderr --load=module-null-sink \
+    --log-target=stderr --log-level=info --load=module-null-sink \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$tmp/runtime/pulse/native" \
     </dev/null >"$out/pulseaudio.log" 2>&1 &
 pids+=($!)
@@ -257,6 +257,10 @@ done
 running $first || fail "the program ended during play"
 shot 3-game-played
 step "the sound log"
+# The sound server's side: the streams Qt opened on the null sink.
+streams=$(grep -c 'Created input' "$out/pulseaudio.log")
+echo "the sound server took $streams streams"
+[ "$streams" -gt 0 ] || fail "no sound reached the sound server in a minute of play"
 if [ ! -e "$LARKSPIRE_SOUND_LOG" ]; then
     fail "no sound log was written: this program does not write LARKSPIRE_SOUND_LOG (the sound layer's log is missing), so whether sounds reached the backend is unknown"
 else
