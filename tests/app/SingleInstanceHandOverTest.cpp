@@ -4,47 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <future>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 
 #include "app/QuorvelSolitaireEngine.h"
 #include "app/kovInterface.h"
-#include "app/kovNameDialog.h"
-#include "app/kovRunApplication.h"
 #include "app/kovSingleInstance.h"
 #include "app/kovSplashScreen.h"
-#include "catalogue/kovOptions.h"
 #include "catalogue/view/kovGameList.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/game/kovGame.h"
 #include "engine/model/kovMoveList.h"
 #include "library/ui/clActionTarget.h"
 #include "platform/Folders.h"
-#include "platform/MainQueue.h"
 #include "platform/ModalDepth.h"
-#include "platform/ModalResponder.h"
-#include "platform/PreferenceStore.h"
 #include "platform/SingleInstance.h"
-#include "platform/qt/QtMainQueue.h"
+#include "support/AppFirstStart.h"
 #include "support/AppHarness.h"
 #include "support/QtApplication.h"
-#include "support/TempFolder.h"
-#include "table/kovAnimation.h"
 
 namespace {
-
-using platform::ModalResponder;
 
 // A list page that keeps the files it is handed.
 class ListPage : public kovGame {
@@ -148,18 +133,11 @@ TEST_F(SingleInstanceHandOver, ALaterStartBringsAMinimisedWindowBackUp)
 // The program as it starts for the first time: the name dialog, the splash while the interface
 // comes up, the start-up help centre. A saved game handed over at any point of it opens once
 // the list is up and the help centre closed.
-class HandOverAtStart : public ::testing::Test {
+class HandOverAtStart : public testsupport::FirstStart {
 protected:
     void SetUp() override
     {
-        testsupport::EnsureApplication();
-        if (const char* data = std::getenv("XDG_DATA_HOME"))
-            savedData = data;
-        setenv("XDG_DATA_HOME", (elsewhere / "data").c_str(), 1);
-        ForgetPreferences();
-        ModalResponder::Install();
-        kovSplashScreen::GetTiming().minimum = 0.0;
-        kovSplashScreen::GetTiming().spinFor = 0.0;
+        FirstStart::SetUp();
         saved = elsewhere / "kept.quorvel";
         std::filesystem::copy_file(
             LARKSPIRE_TESTS_DIR "/fuzz/corpus/autosave/freecell-three-moves.quorvel", saved);
@@ -170,30 +148,8 @@ protected:
 
     void TearDown() override
     {
-        if (delegate != nullptr)
-            delegate->Perform("Quit:", delegate->window);
-        delegate.reset();
+        FirstStart::TearDown();
         kovSingleInstance::Release();
-        kovAnimation::Clear();
-        platform::MainQueue::Discard();
-        platform::QtMainQueue::Uninstall();
-        ModalResponder::Uninstall();
-        kovSplashScreen::ResetTiming();
-        ForgetPreferences();
-        if (savedData)
-            setenv("XDG_DATA_HOME", savedData->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-
-    static void ForgetPreferences()
-    {
-        platform::PreferenceStore& store = platform::PreferenceStore::Application();
-        store.Reload();
-        store.CopyValue(""); // resolves the path
-        if (!store.GetPath().empty())
-            std::remove(store.GetPath().c_str());
-        store.Reload();
     }
 
     // A later start with the saved game, from another process's side, while this one turns its
@@ -208,30 +164,6 @@ protected:
         return role.get();
     }
 
-    // The run function's start: the name dialog answered, then the launch with the help
-    // centre answered as the player does (helpCentre runs while it is up).
-    void Start(const std::function<void()>& helpCentre = {})
-    {
-        ModalResponder::PushDialog(true, [](void* object) {
-            auto* dialog = dynamic_cast<kovNameDialog*>(static_cast<clDialog*>(object));
-            ASSERT_NE(dialog, nullptr);
-            auto* field = dialog->GetWindow()->findChild<QLineEdit*>("player");
-            ASSERT_NE(field, nullptr);
-            field->setText("Handed");
-            Q_EMIT field->textEdited(field->text());
-        });
-        ModalResponder::PushDialog(true, [helpCentre](void*) {
-            if (helpCentre)
-                helpCentre();
-        });
-        InstallApplicationPorts();
-        ASSERT_TRUE(InitApplication(platform::ProgramPath().c_str()));
-        gOptions.animation = false;
-        gOptions.dealanimation = false;
-        delegate = std::make_unique<QuorvelSolitaireEngine>();
-        delegate->ApplicationDidFinishLaunching();
-    }
-
     // The handed-over game is on the play window with the file's moves (three, and the cards
     // automatic play then took).
     bool HandedGameOpened() const
@@ -242,10 +174,7 @@ protected:
                delegate->screen->windowTitle() == QStringLiteral("Larkspire: FreeCell [Handed]");
     }
 
-    testsupport::TempFolder elsewhere;
-    std::optional<std::string> savedData;
     std::string saved;
-    std::unique_ptr<QuorvelSolitaireEngine> delegate;
 };
 
 TEST_F(HandOverAtStart, AGameHandedOverWhileTheProgramIsLaunchingOpensOnceItIsUp)
@@ -253,7 +182,7 @@ TEST_F(HandOverAtStart, AGameHandedOverWhileTheProgramIsLaunchingOpensOnceItIsUp
     // The splash turns the event loop while the interface comes up, before any list exists.
     platform::SingleInstance::Role role = platform::SingleInstance::Role::First;
     kovSplashScreen::GetTiming().spin = [this, &role](double) { role = HandOver(); };
-    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Start("Handed"));
     EXPECT_EQ(role, platform::SingleInstance::Role::HandedOver);
     EXPECT_TRUE(testsupport::WaitFor([this] { return HandedGameOpened(); }))
         << "the game handed over during the launch opens";
@@ -263,7 +192,7 @@ TEST_F(HandOverAtStart, AGameHandedOverUnderTheStartUpHelpCentreOpensOnceItIsClo
 {
     platform::SingleInstance::Role role = platform::SingleInstance::Role::First;
     bool listUnderHelpCentre = false;
-    ASSERT_NO_FATAL_FAILURE(Start([&] {
+    ASSERT_NO_FATAL_FAILURE(Start("Handed", [&] {
         role = HandOver();
         // Nothing replaces the list while the player is still answering the help centre.
         testsupport::WaitFor([] { return false; }, 400);

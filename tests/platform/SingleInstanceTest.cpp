@@ -112,36 +112,27 @@ TEST(SingleInstance, ACopyThatHoldsTheLockButDoesNotListenIsUnreachable)
     close(held);
 }
 
-TEST(SingleInstance, AHandOverThatIsTooLargeIsDroppedUnanswered)
+TEST(SingleInstance, AHandOverThatIsTooLargeOrNotKeptIsNotAnsweredAsTaken)
 {
     testsupport::TempFolder folder;
     SingleInstance first(folder / "config");
     ASSERT_EQ(first.Claim({}), SingleInstance::Role::First);
     std::vector<Files> received;
     SingleInstance large(folder / "config");
-    std::future<SingleInstance::Role> role = std::async(std::launch::async, [&large] {
-        return large.Claim({"/" + std::string(SingleInstance::kMaxMessage, 'x')}, 500);
-    });
-    while (role.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        first.Receive(Keep(received));
-    EXPECT_EQ(role.get(), SingleInstance::Role::Unreachable);
+    EXPECT_EQ(ClaimWhileServed(first, large, {"/" + std::string(SingleInstance::kMaxMessage, 'x')},
+                               received, true, 500),
+              SingleInstance::Role::Unreachable);
     EXPECT_TRUE(received.empty());
-    // A well-behaved copy is still heard.
-    SingleInstance good(folder / "config");
-    EXPECT_EQ(ClaimWhileServed(first, good, {"/a"}, received), SingleInstance::Role::HandedOver);
-    EXPECT_EQ(received, (std::vector<Files>{{"/a"}}));
-}
-
-TEST(SingleInstance, AHandOverTheFirstDoesNotKeepIsNotAnsweredAsTaken)
-{
-    testsupport::TempFolder folder;
-    SingleInstance first(folder / "config");
-    ASSERT_EQ(first.Claim({}), SingleInstance::Role::First);
     // A copy that cannot keep the files (it is ending) leaves the sender waiting, not ended.
-    std::vector<Files> received;
-    SingleInstance later(folder / "config");
-    EXPECT_EQ(ClaimWhileServed(first, later, {"/kept.quorvel"}, received, false, 300),
+    SingleInstance refused(folder / "config");
+    EXPECT_EQ(ClaimWhileServed(first, refused, {"/kept.quorvel"}, received, false, 300),
               SingleInstance::Role::Unreachable);
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received.front(), (Files{"/kept.quorvel"}));
+    // A well-behaved copy is still heard (once the refused copy's last try is drained).
+    first.Receive(Keep(received, false));
+    received.clear();
+    SingleInstance good(folder / "config");
+    EXPECT_EQ(ClaimWhileServed(first, good, {"/a"}, received), SingleInstance::Role::HandedOver);
+    EXPECT_EQ(received, (std::vector<Files>{{"/a"}}));
 }
