@@ -101,7 +101,8 @@ if ! wait_until 30 test -s "$tmp/display"; then
     cat "$out/xvfb.log"
     exit 1
 fi
-export DISPLAY=":$(head -n 1 "$tmp/display")"
+DISPLAY=":$(head -n 1 "$tmp/display")"
+export DISPLAY
 echo "display $DISPLAY"
 openbox >"$out/openbox.log" 2>&1 &
 pids+=($!)
@@ -116,6 +117,7 @@ printf 'autospawn = no\n' >"$tmp/pulse-client.conf"
 export PULSE_CLIENTCONFIG="$tmp/pulse-client.conf"
 export PULSE_SERVER="unix:$tmp/runtime/pulse/native"
 env -u DISPLAY pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    --realtime=no --high-priority=no \
     --log-target=stderr --log-level=info --load=module-null-sink \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$tmp/runtime/pulse/native" \
     </dev/null >"$out/pulseaudio.log" 2>&1 &
@@ -140,11 +142,12 @@ keys() {
     xdotool key --clearmodifiers "$@"
 }
 running() { kill -0 "$1" 2>/dev/null; }
+not_running() { ! running "$1"; }
 # Waits for the program to end; its status in ended_status.
 ended_status=
 ended() {
     local pid=$1 seconds=$2
-    if ! wait_until "$seconds" eval '! running '"$pid"; then
+    if ! wait_until "$seconds" not_running "$pid"; then
         ended_status=timeout
         return 1
     fi
@@ -178,7 +181,7 @@ game_title="Larkspire: FreeCell \\[$player\\]"
 step "first start: the name dialog"
 "$program" >"$out/first.log" 2>&1 &
 first=$!
-pids+=($first)
+pids+=("$first")
 if ! wait_until 90 has_window Larkspire; then
     fail "no name dialog appeared"
     shot 1-first-start
@@ -291,7 +294,8 @@ fi
 shot 4-after-save-as
 step "a start while the window is minimised brings it back up"
 xdotool windowminimize --sync "$(window "$game_title")" >/dev/null 2>&1
-if wait_until 30 eval '! has_window "$game_title"'; then
+no_window() { ! has_window "$1"; }
+if wait_until 30 no_window "$game_title"; then
     hand_over "" "$out/minimised.log"
     wait_until 30 has_window "$game_title" ||
         fail "a start while the window was minimised did not bring it back up"
@@ -312,7 +316,7 @@ step "a saved game handed over while the program is launching"
 if [ -s "$saved" ]; then
     "$program" >"$out/third.log" 2>&1 &
     third=$!
-    pids+=($third)
+    pids+=("$third")
     # The first copy holds the lock (it claims the program before anything else) and is still
     # starting: its list is not up yet.
     lock="$XDG_CONFIG_HOME/Larkspire/instance.lock"
