@@ -23,6 +23,7 @@
 #include "app/kovCommandTable.h"
 #include "app/kovInterface.h"
 #include "app/kovPlayField.h"
+#include "app/kovSingleInstance.h"
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/view/kovGameList.h"
@@ -295,6 +296,9 @@ void QuorvelSolitaireEngine::ApplicationDidFinishLaunching()
         launchFiles.clear();
         platform::MainQueue::Post([this, files] { OpenFiles(files); });
     }
+    // Files a later start handed over meanwhile (during the splash, under the help centre)
+    // waited for the list; they open after the command line's, as they came later.
+    platform::MainQueue::Post([] { kovSingleInstance::Ready(); });
 }
 
 bool QuorvelSolitaireEngine::ApplicationShouldTerminate() { return gInterface.Close(true); }

@@ -79,7 +79,8 @@ public:
     void CreateWindows();
 
     // The launch: windows attached, splash, interface up, start screen shown; the files
-    // handed to the program open afterwards in a later turn.
+    // handed to the program open afterwards in a later turn, then those a later start handed
+    // over while the program was starting.
     void ApplicationDidFinishLaunching();
     // The program quits when the interface closes (always, with force).
     bool ApplicationShouldTerminate();

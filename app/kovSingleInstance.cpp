@@ -24,6 +24,7 @@ struct Claimed {
     std::unique_ptr<platform::SingleInstance> instance;
     std::unique_ptr<QSocketNotifier> notifier;
     std::vector<std::vector<std::string>> waiting; // hand-overs not opened yet
+    bool ready = false;                            // the program is up (Ready)
     bool retryPosted = false;
 };
 
@@ -44,20 +45,37 @@ std::vector<std::string> Files(int argc, char** argv)
     return files;
 }
 
+void ShowInFront(QWidget* window)
+{
+    if (window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->raise();
+    window->activateWindow();
+}
+
+// The player started the program again: its window comes up, even from the task bar, and a
+// dialog being answered (the start-up help centre) comes up over it.
 void BringToFront()
 {
+    QWidget* front = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMainWindow*>(widget) != nullptr && widget->isVisible()) {
-            widget->raise();
-            widget->activateWindow();
-            return;
-        }
+        if (qobject_cast<QMainWindow*>(widget) != nullptr && widget->isVisible() &&
+            (front == nullptr || front->isMinimized()))
+            front = widget;
     }
+    if (front != nullptr)
+        ShowInFront(front);
+    if (QWidget* modal = QApplication::activeModalWidget())
+        ShowInFront(modal);
 }
 
 void OpenWaiting()
 {
     Claimed& state = State();
+    // Until the program is up there is no page to open them in: Ready opens them.
+    QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get();
+    if (!state.ready || delegate == nullptr || state.waiting.empty())
+        return;
     // A dialog, panel or alert the player is answering belongs to the page that is up: the
     // files wait until it is closed, so that no page is replaced under it.
     if (platform::ModalDepth::Get() > 0) {
@@ -72,11 +90,8 @@ void OpenWaiting()
     }
     std::vector<std::vector<std::string>> handed = std::move(state.waiting);
     state.waiting.clear();
-    for (const std::vector<std::string>& files : handed) {
-        BringToFront();
-        if (QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get())
-            delegate->OpenFiles(files);
-    }
+    for (const std::vector<std::string>& files : handed)
+        delegate->OpenFiles(files);
 }
 
 void TakeHandOvers()
@@ -84,10 +99,16 @@ void TakeHandOvers()
     Claimed& state = State();
     if (!state.instance)
         return;
-    for (std::vector<std::string>& files : state.instance->Receive())
+    // Each hand-over is answered as taken once it is in the queue that Ready and OpenWaiting
+    // empty, whatever the program is doing meanwhile.
+    const size_t taken = state.instance->Receive([&state](std::vector<std::string>& files) {
         state.waiting.push_back(std::move(files));
-    if (!state.waiting.empty())
-        OpenWaiting();
+        return true;
+    });
+    if (taken == 0)
+        return;
+    BringToFront();
+    OpenWaiting();
 }
 
 } // namespace
@@ -119,12 +140,19 @@ Outcome Claim(int argc, char** argv)
     return Outcome::Run;
 }
 
+void Ready()
+{
+    State().ready = true;
+    OpenWaiting();
+}
+
 void Release()
 {
     Claimed& state = State();
     state.notifier.reset();
     state.instance.reset();
     state.waiting.clear();
+    state.ready = false;
 }
 
 } // namespace kovSingleInstance

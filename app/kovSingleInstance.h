@@ -12,7 +12,13 @@ enum class Outcome { Run, HandedOver, Refused };
 // later open in it. Needs the application object.
 Outcome Claim(int argc, char** argv);
 
-// Gives the claim up (tests): the next Claim starts afresh.
+// The program is up: its first page is current and the start-up dialogs are closed. Files
+// handed over before wait for it (a page replaced while the program is still starting, or
+// under its start-up help centre, would drop them); they open now, in the order they came, and
+// later ones as they come.
+void Ready();
+
+// Gives the claim up (tests): the next Claim starts afresh, not ready.
 void Release();
 
 } // namespace kovSingleInstance

@@ -172,11 +172,11 @@ SingleInstance::Role SingleInstance::Claim(const std::vector<std::string>& files
     return Role::Unreachable;
 }
 
-std::vector<std::vector<std::string>> SingleInstance::Receive()
+size_t SingleInstance::Receive(const std::function<bool(std::vector<std::string>& files)>& take)
 {
-    std::vector<std::vector<std::string>> handed;
-    if (listener < 0)
-        return handed;
+    size_t taken = 0;
+    if (listener < 0 || !take)
+        return taken;
     for (;;) {
         const int descriptor = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (descriptor < 0) {
@@ -217,19 +217,22 @@ std::vector<std::vector<std::string>> SingleInstance::Receive()
             close(descriptor);
             continue;
         }
-        // The sender ends only once told: a copy that is ending never answers, and the sender
-        // then starts in its place.
-        send(descriptor, &kTaken, 1, MSG_NOSIGNAL);
-        close(descriptor);
         std::vector<std::string> files;
         size_t start = 0;
         for (size_t end; (end = data.find('\0', start)) != std::string::npos; start = end + 1) {
             if (end > start)
                 files.emplace_back(data, start, end - start);
         }
-        handed.push_back(std::move(files));
+        // The sender ends only once told, and it is told only once the files are kept where
+        // they will be opened: a copy that is ending never answers, and the sender then starts
+        // in its place.
+        if (take(files)) {
+            send(descriptor, &kTaken, 1, MSG_NOSIGNAL);
+            ++taken;
+        }
+        close(descriptor);
     }
-    return handed;
+    return taken;
 }
 
 } // namespace platform

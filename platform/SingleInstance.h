@@ -6,6 +6,8 @@
 // the files it was given to the first over the socket, and ends.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,10 +34,12 @@ public:
     Role Claim(const std::vector<std::string>& files, int waitMilliseconds = 5000);
     // The first copy's listening socket, to watch for readable (-1 when none).
     int Descriptor() const { return listener; }
-    // Takes the hand-overs waiting on the socket, each one's files in the order sent, and tells
-    // each sender so. Never blocks for long: a sender that does not finish within a second, or
-    // sends more than kMaxMessage, is dropped unanswered.
-    std::vector<std::vector<std::string>> Receive();
+    // Hands each hand-over waiting on the socket to take (its files in the order sent) and
+    // tells the sender it was taken only once take has kept them (returned true): a sender that
+    // is not answered tries again, and starts in this copy's place once it has ended. Never
+    // blocks for long: a sender that does not finish within a second, or sends more than
+    // kMaxMessage, is dropped unanswered. The number of hand-overs taken.
+    size_t Receive(const std::function<bool(std::vector<std::string>& files)>& take);
 
     // At most this many bytes of file names are taken from one hand-over.
     static constexpr size_t kMaxMessage = 64 * 1024;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named sets, when any is missing. Quiet when all are
 # present. Sets: run (build and run the program; the default), test (GoogleTest and clang for
-# the tests and fuzz targets, clang-format for the style check), bench (Google Benchmark). The test and bench sets include run.
+# the tests and fuzz targets, clang-format for the style check, the desktop test's X server,
+# window manager and sound server), bench (Google Benchmark). The test and bench sets include run.
 #   scripts/install-deps.sh [set...]
 set -euo pipefail
 
@@ -10,7 +11,10 @@ run_packages=(
   libxkbcommon-dev libgl-dev zlib1g-dev libsqlite3-dev libpng-dev libjpeg62-turbo-dev
   nlohmann-json3-dev fonts-dejavu-core cmake ninja-build g++
 )
-test_packages=(libgtest-dev clang libclang-rt-dev clang-format)
+# The desktop test adds an X server, a window manager, a sound server and the tools that
+# drive and look at them.
+test_packages=(libgtest-dev clang libclang-rt-dev clang-format
+  xvfb openbox pulseaudio xdotool x11-utils imagemagick)
 bench_packages=(libbenchmark-dev)
 
 [ $# -eq 0 ] && set -- run

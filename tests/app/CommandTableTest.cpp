@@ -60,6 +60,7 @@
 #include "table/kovAnimation.h"
 #include "table/kovGraphics.h"
 
+#include "support/AppFirstStart.h"
 #include "support/QtApplication.h"
 #include "support/ScopedHome.h"
 #include "support/StackedTable.h"
@@ -192,12 +193,7 @@ protected:
 
     void Start()
     {
-        InstallApplicationPorts();
-        ASSERT_TRUE(InitApplication(platform::ProgramPath().c_str()));
-        gOptions.animation = false;
-        gOptions.dealanimation = false;
-        delegate = std::make_unique<QuorvelSolitaireEngine>();
-        delegate->ApplicationDidFinishLaunching();
+        ASSERT_TRUE(testsupport::LaunchProgram(delegate));
         ASSERT_NE(List(), nullptr);
     }
 

@@ -59,6 +59,7 @@
 #include "table/kovAnimation.h"
 #include "table/kovGraphics.h"
 
+#include "support/AppFirstStart.h"
 #include "support/QtApplication.h"
 #include "support/ScopedHome.h"
 #include "support/StackedTable.h"
@@ -114,17 +115,9 @@ protected:
         ASSERT_EQ(chdir(savedFolder.c_str()), 0);
     }
 
-    // What the run function does before its event loop, then the launch.
-    void Start()
-    {
-        InstallApplicationPorts();
-        ASSERT_TRUE(InitApplication(platform::ProgramPath().c_str()));
-        // The cards jump to their places, so that a move is done when its event is.
-        gOptions.animation = false;
-        gOptions.dealanimation = false;
-        delegate = std::make_unique<QuorvelSolitaireEngine>();
-        delegate->ApplicationDidFinishLaunching();
-    }
+    // What the run function does before its event loop, then the launch; the cards jump to
+    // their places, so that a move is done when its event is.
+    void Start() { ASSERT_TRUE(testsupport::LaunchProgram(delegate)); }
 
     void Quit()
     {

@@ -3,26 +3,19 @@
 // the file's moves. The path travels through the interface's own launch fields on the way.
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QMouseEvent>
 
 #include "app/QuorvelSolitaireEngine.h"
 #include "app/kovInterface.h"
-#include "app/kovNameDialog.h"
 #include "app/kovPlayField.h"
-#include "app/kovRunApplication.h"
-#include "app/kovSplashScreen.h"
 #include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "engine/behaviours/kovSolitaireGame.h"
@@ -32,15 +25,11 @@
 #include "library/clFrame.h"
 #include "library/ui/clWindow.h"
 #include "platform/Folders.h"
-#include "platform/MainQueue.h"
 #include "platform/ModalResponder.h"
-#include "platform/PreferenceStore.h"
-#include "platform/qt/QtMainQueue.h"
-#include "table/kovAnimation.h"
 #include "table/kovGraphics.h"
 
+#include "support/AppFirstStart.h"
 #include "support/QtApplication.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -48,69 +37,10 @@ using platform::ModalResponder;
 
 using testsupport::WaitFor;
 
-class SavedGameLaunch : public ::testing::Test {
+// A first start: no player, no preferences, no data; the name dialog is answered and the
+// help centre closed.
+class SavedGameLaunch : public testsupport::FirstStart {
 protected:
-    void SetUp() override
-    {
-        testsupport::EnsureApplication();
-        // A first start: no player, no preferences, no data, whatever earlier cases left.
-        if (const char* data = std::getenv("XDG_DATA_HOME"))
-            savedData = data;
-        setenv("XDG_DATA_HOME", (elsewhere / "data").c_str(), 1);
-        ForgetPreferences();
-        ModalResponder::Install();
-        kovSplashScreen::GetTiming().minimum = 0.0;
-        kovSplashScreen::GetTiming().spinFor = 0.0;
-    }
-
-    void TearDown() override
-    {
-        if (delegate != nullptr)
-            delegate->Perform("Quit:", delegate->window);
-        delegate.reset();
-        kovAnimation::Clear();
-        platform::MainQueue::Discard();
-        platform::QtMainQueue::Uninstall();
-        ModalResponder::Uninstall();
-        kovSplashScreen::ResetTiming();
-        ForgetPreferences();
-        if (savedData)
-            setenv("XDG_DATA_HOME", savedData->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-
-    static void ForgetPreferences()
-    {
-        platform::PreferenceStore& store = platform::PreferenceStore::Application();
-        store.Reload();
-        store.CopyValue(""); // resolves the path
-        if (!store.GetPath().empty())
-            std::remove(store.GetPath().c_str());
-        store.Reload();
-    }
-
-    // The run function's start, a first one: the name dialog is answered, the help centre
-    // closed.
-    void Start()
-    {
-        ModalResponder::PushDialog(true, [](void* object) {
-            auto* dialog = dynamic_cast<kovNameDialog*>(static_cast<clDialog*>(object));
-            ASSERT_NE(dialog, nullptr);
-            auto* field = dialog->GetWindow()->findChild<QLineEdit*>("player");
-            ASSERT_NE(field, nullptr);
-            field->setText("Launcher");
-            Q_EMIT field->textEdited(field->text());
-        });
-        ModalResponder::PushDialog(true);
-        InstallApplicationPorts();
-        ASSERT_TRUE(InitApplication(platform::ProgramPath().c_str()));
-        gOptions.animation = false;
-        gOptions.dealanimation = false;
-        delegate = std::make_unique<QuorvelSolitaireEngine>();
-        delegate->ApplicationDidFinishLaunching();
-    }
-
     kovGameList* List() const { return dynamic_cast<kovGameList*>(gCurrentGame); }
     kovSolitaireGame* Game() const { return dynamic_cast<kovSolitaireGame*>(gCurrentGame); }
 
@@ -135,15 +65,11 @@ protected:
         mouse(QEvent::MouseMove, end, Qt::LeftButton);
         mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
     }
-
-    testsupport::TempFolder elsewhere;
-    std::optional<std::string> savedData;
-    std::unique_ptr<QuorvelSolitaireEngine> delegate;
 };
 
 TEST_F(SavedGameLaunch, AFileHandedToTheGameListStartsItsGameWithItsMoves)
 {
-    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Start("Launcher"));
     ASSERT_NE(List(), nullptr);
     ASSERT_TRUE(List()->PlayGame("FreeCell"));
     ASSERT_NE(Game(), nullptr);
@@ -172,7 +98,7 @@ TEST_F(SavedGameLaunch, AFileHandedToTheGameListStartsItsGameWithItsMoves)
 
 TEST_F(SavedGameLaunch, ASaveThatFailsIsShownOverThePlayWindowAndTheGameGoesOn)
 {
-    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Start("Launcher"));
     ASSERT_NE(List(), nullptr);
     ASSERT_TRUE(List()->PlayGame("FreeCell"));
     ASSERT_NE(Game(), nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -15,12 +16,18 @@
 #include "app/QuorvelSolitaireEngine.h"
 #include "app/kovInterface.h"
 #include "app/kovSingleInstance.h"
-#include "library/ui/clActionTarget.h"
+#include "app/kovSplashScreen.h"
+#include "catalogue/view/kovGameList.h"
+#include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/game/kovGame.h"
+#include "engine/model/kovMoveList.h"
+#include "library/ui/clActionTarget.h"
 #include "platform/Folders.h"
 #include "platform/ModalDepth.h"
 #include "platform/SingleInstance.h"
+#include "support/AppFirstStart.h"
 #include "support/AppHarness.h"
+#include "support/QtApplication.h"
 
 namespace {
 
@@ -85,6 +92,14 @@ TEST_F(SingleInstanceHandOver, ALaterStartsFilesOpenInTheRunningCopy)
     char* argv[] = {program, nullptr};
     ASSERT_EQ(kovSingleInstance::Claim(1, argv), kovSingleInstance::Outcome::Run);
 
+    // Until the program is up the files are kept, not opened; then they open in their order.
+    EXPECT_EQ(StartLater({"/games/early.quorvel"}), platform::SingleInstance::Role::HandedOver);
+    Spin(300);
+    EXPECT_TRUE(page->opened.empty());
+    kovSingleInstance::Ready();
+    EXPECT_EQ(page->opened, (std::vector<std::string>{"/games/early.quorvel"}));
+
+    page->opened.clear();
     EXPECT_EQ(StartLater({"/games/kept.quorvel"}), platform::SingleInstance::Role::HandedOver);
     Spin(50);
     EXPECT_EQ(page->opened, (std::vector<std::string>{"/games/kept.quorvel"}));
@@ -99,6 +114,94 @@ TEST_F(SingleInstanceHandOver, ALaterStartsFilesOpenInTheRunningCopy)
     }
     Spin(400);
     EXPECT_EQ(page->opened, (std::vector<std::string>{"/games/later.quorvel"}));
+}
+
+TEST_F(SingleInstanceHandOver, ALaterStartBringsAMinimisedWindowBackUp)
+{
+    char program[] = "larkspire";
+    char* argv[] = {program, nullptr};
+    ASSERT_EQ(kovSingleInstance::Claim(1, argv), kovSingleInstance::Outcome::Run);
+    kovSingleInstance::Ready();
+    engine->window->showMinimized();
+    ASSERT_TRUE(engine->window->isMinimized());
+
+    EXPECT_EQ(StartLater({}), platform::SingleInstance::Role::HandedOver);
+    EXPECT_FALSE(engine->window->isMinimized());
+    EXPECT_TRUE(engine->window->isVisible());
+}
+
+// The program as it starts for the first time: the name dialog, the splash while the interface
+// comes up, the start-up help centre. A saved game handed over at any point of it opens once
+// the list is up and the help centre closed.
+class HandOverAtStart : public testsupport::FirstStart {
+protected:
+    void SetUp() override
+    {
+        FirstStart::SetUp();
+        saved = elsewhere / "kept.quorvel";
+        std::filesystem::copy_file(
+            LARKSPIRE_TESTS_DIR "/fuzz/corpus/autosave/freecell-three-moves.quorvel", saved);
+        char program[] = "larkspire";
+        char* argv[] = {program, nullptr};
+        ASSERT_EQ(kovSingleInstance::Claim(1, argv), kovSingleInstance::Outcome::Run);
+    }
+
+    void TearDown() override
+    {
+        FirstStart::TearDown();
+        kovSingleInstance::Release();
+    }
+
+    // A later start with the saved game, from another process's side, while this one turns its
+    // event loop.
+    platform::SingleInstance::Role HandOver()
+    {
+        platform::SingleInstance later(platform::ConfigFolder() + "/Larkspire");
+        std::future<platform::SingleInstance::Role> role =
+            std::async(std::launch::async, [&] { return later.Claim({saved}, 5000); });
+        while (role.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return role.get();
+    }
+
+    // The handed-over game is on the play window with the file's moves (three, and the cards
+    // automatic play then took).
+    bool HandedGameOpened() const
+    {
+        auto* game = dynamic_cast<kovSolitaireGame*>(gCurrentGame);
+        return game != nullptr && game->GetMoves() != nullptr &&
+               game->GetMoves()->GetCount() >= 3 && delegate->screen != nullptr &&
+               delegate->screen->windowTitle() == QStringLiteral("Larkspire: FreeCell [Handed]");
+    }
+
+    std::string saved;
+};
+
+TEST_F(HandOverAtStart, AGameHandedOverWhileTheProgramIsLaunchingOpensOnceItIsUp)
+{
+    // The splash turns the event loop while the interface comes up, before any list exists.
+    platform::SingleInstance::Role role = platform::SingleInstance::Role::First;
+    kovSplashScreen::GetTiming().spin = [this, &role](double) { role = HandOver(); };
+    ASSERT_NO_FATAL_FAILURE(Start("Handed"));
+    EXPECT_EQ(role, platform::SingleInstance::Role::HandedOver);
+    EXPECT_TRUE(testsupport::WaitFor([this] { return HandedGameOpened(); }))
+        << "the game handed over during the launch opens";
+}
+
+TEST_F(HandOverAtStart, AGameHandedOverUnderTheStartUpHelpCentreOpensOnceItIsClosed)
+{
+    platform::SingleInstance::Role role = platform::SingleInstance::Role::First;
+    bool listUnderHelpCentre = false;
+    ASSERT_NO_FATAL_FAILURE(Start("Handed", [&] {
+        role = HandOver();
+        // Nothing replaces the list while the player is still answering the help centre.
+        testsupport::WaitFor([] { return false; }, 400);
+        listUnderHelpCentre = dynamic_cast<kovGameList*>(gCurrentGame) != nullptr;
+    }));
+    EXPECT_EQ(role, platform::SingleInstance::Role::HandedOver);
+    EXPECT_TRUE(listUnderHelpCentre);
+    EXPECT_TRUE(testsupport::WaitFor([this] { return HandedGameOpened(); }))
+        << "the game handed over under the help centre opens once it is closed";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -23,16 +24,24 @@ using Files = std::vector<std::string>;
 
 namespace {
 
+// A taker that keeps every hand-over in received (or, when keep is false, none).
+std::function<bool(Files&)> Keep(std::vector<Files>& received, bool keep = true)
+{
+    return [&received, keep](Files& files) {
+        received.push_back(files);
+        return keep;
+    };
+}
+
 // What a later start's Claim returns while the first copy takes hand-overs on its loop.
 SingleInstance::Role ClaimWhileServed(SingleInstance& first, SingleInstance& later,
-                                      const Files& files, std::vector<Files>& received)
+                                      const Files& files, std::vector<Files>& received,
+                                      bool keep = true, int waitMilliseconds = 5000)
 {
     std::future<SingleInstance::Role> role =
-        std::async(std::launch::async, [&] { return later.Claim(files); });
-    while (role.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        for (Files& handed : first.Receive())
-            received.push_back(std::move(handed));
-    }
+        std::async(std::launch::async, [&] { return later.Claim(files, waitMilliseconds); });
+    while (role.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        first.Receive(Keep(received, keep));
     return role.get();
 }
 
@@ -48,17 +57,17 @@ TEST(SingleInstance, ALaterStartHandsItsFilesToTheFirst)
     SingleInstance first(folder / "config");
     ASSERT_EQ(first.Claim({}), SingleInstance::Role::First);
     ASSERT_GE(first.Descriptor(), 0);
-    EXPECT_TRUE(first.Receive().empty());
+    std::vector<Files> received;
+    EXPECT_EQ(first.Receive(Keep(received)), 0u);
 
     // Relative names are made absolute by the sender: the first copy runs elsewhere.
-    std::vector<Files> received;
     SingleInstance second(folder / "config");
     EXPECT_EQ(ClaimWhileServed(first, second, {"saved.quorvel", "/abs/deck.kovcards"}, received),
               SingleInstance::Role::HandedOver);
     SingleInstance third(folder / "config");
     EXPECT_EQ(ClaimWhileServed(first, third, {}, received), SingleInstance::Role::HandedOver);
     EXPECT_EQ(received, (std::vector<Files>{{here + "/saved.quorvel", "/abs/deck.kovcards"}, {}}));
-    EXPECT_TRUE(first.Receive().empty());
+    EXPECT_EQ(first.Receive(Keep(received)), 0u);
 
     // Copies over other preferences (another user, another test) never meet.
     SingleInstance elsewhere(folder / "other");
@@ -103,22 +112,26 @@ TEST(SingleInstance, ACopyThatHoldsTheLockButDoesNotListenIsUnreachable)
     close(held);
 }
 
-TEST(SingleInstance, AHandOverThatIsTooLargeIsDroppedUnanswered)
+TEST(SingleInstance, AHandOverThatIsTooLargeOrNotKeptIsNotAnsweredAsTaken)
 {
     testsupport::TempFolder folder;
     SingleInstance first(folder / "config");
     ASSERT_EQ(first.Claim({}), SingleInstance::Role::First);
     std::vector<Files> received;
     SingleInstance large(folder / "config");
-    std::future<SingleInstance::Role> role = std::async(std::launch::async, [&large] {
-        return large.Claim({"/" + std::string(SingleInstance::kMaxMessage, 'x')}, 500);
-    });
-    while (role.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        for (Files& handed : first.Receive())
-            received.push_back(std::move(handed));
-    EXPECT_EQ(role.get(), SingleInstance::Role::Unreachable);
+    EXPECT_EQ(ClaimWhileServed(first, large, {"/" + std::string(SingleInstance::kMaxMessage, 'x')},
+                               received, true, 500),
+              SingleInstance::Role::Unreachable);
     EXPECT_TRUE(received.empty());
-    // A well-behaved copy is still heard.
+    // A copy that cannot keep the files (it is ending) leaves the sender waiting, not ended.
+    SingleInstance refused(folder / "config");
+    EXPECT_EQ(ClaimWhileServed(first, refused, {"/kept.quorvel"}, received, false, 300),
+              SingleInstance::Role::Unreachable);
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.front(), (Files{"/kept.quorvel"}));
+    // A well-behaved copy is still heard (once the refused copy's last try is drained).
+    first.Receive(Keep(received, false));
+    received.clear();
     SingleInstance good(folder / "config");
     EXPECT_EQ(ClaimWhileServed(first, good, {"/a"}, received), SingleInstance::Role::HandedOver);
     EXPECT_EQ(received, (std::vector<Files>{{"/a"}}));

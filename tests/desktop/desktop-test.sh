@@ -1,0 +1,347 @@
+#!/usr/bin/env bash
+# The program as a player runs it on a desktop: its own X server (Xvfb) with a window manager
+# (openbox), a sound server with a null sink (PulseAudio) that Qt's sound plays through, and
+# fresh HOME and XDG folders. Driven through the real windows with xdotool:
+#   1. first start: the name dialog takes a typed name (Enter), the start-up Help Center opens;
+#   2. a second start with a saved game while the Help Center is still up ends with status 0,
+#      and once the Help Center is closed the game is on the play window;
+#   3. about a minute of play with sounds on (new deal, undo, redo, hints): every sound the
+#      program asked for reached the sound backend (the LARKSPIRE_SOUND_LOG lines);
+#   4. Save As writes the file; with the window minimised, a start without files brings it
+#      back up; Quit ends the program with status 0;
+#   5. a start during which a second start hands that file over while the first is still
+#      launching (splash, before the list is up): the game opens once the Help Center is
+#      closed; Quit ends with status 0.
+# Screenshots of the key steps go to the output folder. Every process started here is ended on
+# the way out, whatever happens. Ends with 77 (skipped) only when a tool it needs is missing.
+# Usage: desktop-test.sh <larkspire program> [output folder]
+# LARKSPIRE_DESKTOP_PLAY_SECONDS shortens or lengthens the play (60 seconds).
+set -u
+program=${1:?the larkspire program to run}
+out=${2:-.}
+here=$(cd "$(dirname "$0")" && pwd)
+saved_fixture="$here/../fuzz/corpus/autosave/freecell-three-moves.quorvel"
+player="Desk Tester"
+play_seconds=${LARKSPIRE_DESKTOP_PLAY_SECONDS:-60}
+
+for tool in Xvfb openbox pulseaudio xdotool xprop flock; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed (scripts/install-deps.sh test installs it)"
+        exit 77
+    fi
+done
+if [ ! -x "$program" ]; then
+    echo "FAILED: no program at $program"
+    exit 1
+fi
+mkdir -p "$out" || exit 1
+out=$(cd "$out" && pwd)
+rm -f "$out"/*.png "$out"/*.log
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/larkspire-desktop.XXXXXX") || exit 1
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${pids[@]}"; do
+        # A process that does not end on TERM within five seconds is killed.
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+failures=0
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+step() { echo "--- $*"; }
+
+# Runs the check until it holds, for at most the seconds given (the machine may be loaded and
+# the program built with the sanitizers: the deadlines are generous, the checks return at once).
+wait_until() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.2
+    done
+}
+
+mkdir -p "$tmp/home" "$tmp/data" "$tmp/config" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"
+export XDG_RUNTIME_DIR="$tmp/runtime" TZ=UTC
+# The test run's own settings make programs silent and offscreen: this one is neither.
+unset LARKSPIRE_AUDIO LARKSPIRE_PROBE WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+# No session bus: nothing may start one of its own (and outlive the test).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/no-bus"
+export LARKSPIRE_SOUND_LOG="$tmp/sound.log"
+export LSAN_OPTIONS="suppressions=$here/../lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+# --- the desktop -----------------------------------------------------------------------------
+step "X server, window manager and sound server"
+# Xvfb chooses a free display itself and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$out/xvfb.log" 2>&1 &
+pids+=($!)
+if ! wait_until 30 test -s "$tmp/display"; then
+    echo "FAILED: Xvfb did not start"
+    cat "$out/xvfb.log"
+    exit 1
+fi
+DISPLAY=":$(head -n 1 "$tmp/display")"
+export DISPLAY
+echo "display $DISPLAY"
+openbox >"$out/openbox.log" 2>&1 &
+pids+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+if ! wait_until 30 wm_running; then
+    echo "FAILED: openbox did not start"
+    exit 1
+fi
+# A private PulseAudio with one null sink; no configuration of the machine is read, and clients
+# never start a server of their own.
+printf 'autospawn = no\n' >"$tmp/pulse-client.conf"
+export PULSE_CLIENTCONFIG="$tmp/pulse-client.conf"
+export PULSE_SERVER="unix:$tmp/runtime/pulse/native"
+env -u DISPLAY pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    --realtime=no --high-priority=no \
+    --log-target=stderr --log-level=info --load=module-null-sink \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$tmp/runtime/pulse/native" \
+    </dev/null >"$out/pulseaudio.log" 2>&1 &
+pids+=($!)
+if ! wait_until 30 test -S "$tmp/runtime/pulse/native"; then
+    echo "FAILED: pulseaudio did not start"
+    cat "$out/pulseaudio.log"
+    exit 1
+fi
+
+shot() { command -v import >/dev/null 2>&1 && import -window root "$out/$1.png" 2>/dev/null; }
+# The visible window whose title is exactly the text, or nothing.
+window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window "$1")" ]; }
+# Keys go to the window as a player's would: it is activated first, then the keys are typed.
+keys() {
+    local id
+    id=$(window "$1") || return 1
+    [ -n "$id" ] || return 1
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1
+    shift
+    xdotool key --clearmodifiers "$@"
+}
+running() { kill -0 "$1" 2>/dev/null; }
+not_running() { ! running "$1"; }
+# Waits for the program to end; its status in ended_status.
+ended_status=
+ended() {
+    local pid=$1 seconds=$2
+    if ! wait_until "$seconds" not_running "$pid"; then
+        ended_status=timeout
+        return 1
+    fi
+    wait "$pid"
+    ended_status=$?
+}
+sanitizer='ERROR: AddressSanitizer|runtime error:|LeakSanitizer|ERROR: UndefinedBehaviorSanitizer'
+check_log() {
+    if grep -qE "$sanitizer" "$1"; then
+        fail "the sanitizers reported in $1:"
+        head -n 60 "$1"
+    fi
+}
+# A later start: hands its file (if any) over and ends with status 0.
+hand_over() {
+    local file=$1 log=$2
+    if [ -n "$file" ]; then
+        timeout 60 "$program" "$file" >"$log" 2>&1
+    else
+        timeout 60 "$program" >"$log" 2>&1
+    fi
+    local status=$?
+    [ $status -eq 0 ] || { fail "the second start ended with status $status"; cat "$log"; }
+    check_log "$log"
+}
+
+main_title="Larkspire \\[$player\\]"
+game_title="Larkspire: FreeCell \\[$player\\]"
+
+# --- 1. first start ----------------------------------------------------------------------------
+step "first start: the name dialog"
+"$program" >"$out/first.log" 2>&1 &
+first=$!
+pids+=("$first")
+if ! wait_until 90 has_window Larkspire; then
+    fail "no name dialog appeared"
+    shot 1-first-start
+    exit 1
+fi
+shot 1-first-start
+keys Larkspire ctrl+a
+xdotool type --delay 40 "$player"
+xdotool key Return
+if ! wait_until 90 has_window "Help Center"; then
+    fail "the Help Center did not open after the name dialog"
+    shot 2-help-center
+    exit 1
+fi
+has_window "$main_title" || fail "the list's window does not carry the player's name"
+
+# --- 2. a saved game handed over while the Help Center is up -------------------------------------
+step "second start with a saved game while the Help Center is up"
+cp "$saved_fixture" "$tmp/kept.quorvel"
+hand_over "$tmp/kept.quorvel" "$out/second.log"
+has_window "Help Center" || fail "the Help Center went away without the player"
+shot 2-help-center-with-handed-game
+keys "Help Center" Return
+if ! wait_until 60 has_window "$game_title"; then
+    fail "the saved game handed over under the Help Center did not open"
+    shot 3-handed-game-missing
+    exit 1
+fi
+
+# --- 3. a minute of play with sounds ----------------------------------------------------------
+step "about a minute of play"
+# Answers a question the program asks meanwhile (a new deal over a game in progress).
+answer_questions() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Larkspire$' 2>/dev/null); do
+        xdotool windowactivate --sync "$id" >/dev/null 2>&1 && xdotool key Return
+    done
+}
+# A click on a card plays it where it goes (a free cell, a foundation, another column). The
+# FreeCell table is centred in the play window: its eight columns' last cards and its four cells
+# lie at these fractions of the window's width and height.
+click_at() {
+    local id=$1 fx=$2 fy=$3
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove --window "$id" $((WIDTH * fx / 1000)) $((HEIGHT * fy / 1000)) click 1
+    sleep 0.3
+}
+end=$((SECONDS + play_seconds))
+round=0
+while [ $SECONDS -lt $end ] && running $first; do
+    round=$((round + 1))
+    id=$(window "$game_title")
+    if [ -z "$id" ]; then
+        answer_questions
+        sleep 0.5
+        continue
+    fi
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1
+    # Every few rounds a new deal, so that there are always cards to play.
+    if [ $((round % 4)) -eq 0 ]; then
+        xdotool key --clearmodifiers ctrl+n
+        sleep 1
+        answer_questions
+    fi
+    for column in 0 1 2 3 4 5 6 7; do
+        click_at "$id" $((204 + column * 85)) 560
+    done
+    for cell in 0 1 2 3; do
+        click_at "$id" $((204 + cell * 78)) 240
+    done
+    xdotool key --clearmodifiers ctrl+z
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+y
+    sleep 0.3
+done
+running $first || fail "the program ended during play"
+shot 3-game-played
+step "the sound log"
+# The sound server's side: the streams Qt opened on the null sink.
+streams=$(grep -c 'Created input' "$out/pulseaudio.log")
+echo "the sound server took $streams streams"
+[ "$streams" -gt 0 ] || fail "no sound reached the sound server in a minute of play"
+if [ ! -e "$LARKSPIRE_SOUND_LOG" ]; then
+    fail "no sound log was written: this program does not write LARKSPIRE_SOUND_LOG (the sound layer's log is missing), so whether sounds reached the backend is unknown"
+else
+    plays=$(grep -c '^play ' "$LARKSPIRE_SOUND_LOG")
+    drops=$(grep -c '^drop ' "$LARKSPIRE_SOUND_LOG")
+    echo "sounds: $plays played, $drops dropped"
+    cp "$LARKSPIRE_SOUND_LOG" "$out/sound.log"
+    [ "$plays" -gt 0 ] || fail "no sound reached the sound backend in a minute of play"
+    [ "$drops" -eq 0 ] || fail "$drops sounds found no free voice: $(grep '^drop ' "$LARKSPIRE_SOUND_LOG" | sort | uniq -c | tr '\n' ';')"
+fi
+
+# --- 4. Save As and Quit -----------------------------------------------------------------------
+step "Save As"
+saved="$tmp/played.quorvel"
+keys "$game_title" ctrl+s
+panel() { xdotool search --onlyvisible --name 'Save' 2>/dev/null | head -n 1; }
+has_panel() { [ -n "$(panel)" ]; }
+if wait_until 60 has_panel; then
+    xdotool windowactivate --sync "$(panel)" >/dev/null 2>&1
+    sleep 0.5
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$saved"
+    xdotool key Return
+    wait_until 30 test -s "$saved" || fail "Save As wrote no file at $saved"
+else
+    fail "Save As showed no file panel"
+fi
+shot 4-after-save-as
+step "a start while the window is minimised brings it back up"
+xdotool windowminimize --sync "$(window "$game_title")" >/dev/null 2>&1
+no_window() { ! has_window "$1"; }
+if wait_until 30 no_window "$game_title"; then
+    hand_over "" "$out/minimised.log"
+    wait_until 30 has_window "$game_title" ||
+        fail "a start while the window was minimised did not bring it back up"
+else
+    fail "the play window could not be minimised"
+fi
+step "Quit"
+keys "$game_title" ctrl+q
+if ! ended $first 60; then
+    fail "the program did not end after Quit"
+elif [ "$ended_status" -ne 0 ]; then
+    fail "the program ended with status $ended_status"
+fi
+check_log "$out/first.log"
+
+# --- 5. a saved game handed over while the program is still launching --------------------------
+step "a saved game handed over while the program is launching"
+if [ -s "$saved" ]; then
+    "$program" >"$out/third.log" 2>&1 &
+    third=$!
+    pids+=("$third")
+    # The first copy holds the lock (it claims the program before anything else) and is still
+    # starting: its list is not up yet.
+    lock="$XDG_CONFIG_HOME/Larkspire/instance.lock"
+    lock_held() { [ -e "$lock" ] && ! flock -n "$lock" true; }
+    wait_until 60 lock_held || fail "the program never claimed $lock"
+    hand_over "$saved" "$out/fourth.log"
+    if wait_until 90 has_window "Help Center"; then
+        keys "Help Center" Return
+        wait_until 60 has_window "$game_title" ||
+            fail "the saved game handed over while the program was launching did not open"
+    else
+        fail "the Help Center did not open on the second day"
+    fi
+    shot 5-handed-while-launching
+    keys "$game_title" ctrl+q || keys "$main_title" ctrl+q
+    if ! ended $third 60; then
+        fail "the program did not end after Quit"
+    elif [ "$ended_status" -ne 0 ]; then
+        fail "the program ended with status $ended_status"
+    fi
+    check_log "$out/third.log"
+fi
+
+if [ $failures -ne 0 ]; then
+    echo "desktop test: $failures failed (screenshots and logs in $out)"
+    exit 1
+fi
+echo "desktop test: passed (screenshots in $out)"
