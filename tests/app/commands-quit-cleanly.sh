@@ -8,7 +8,9 @@
 # Usage: commands-quit-cleanly.sh <larkspire program> [parallel runs]
 set -u
 program=${1:?the program to run}
-jobs=${2:-4}
+# Four runs at a time, fewer on a smaller machine.
+cores=$(nproc 2>/dev/null || echo 2)
+jobs=${2:-$((cores < 4 ? cores : 4))}
 here=$(cd "$(dirname "$0")/.." && pwd)
 isolate="$here/isolate.sh"
 out=$(mktemp -d "${TMPDIR:-/tmp}/larkspire-commands.XXXXXX") || exit 1
