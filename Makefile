@@ -14,12 +14,19 @@ format-check: DEPS_SET := test
 fuzz: DEPS_SET := test
 bench: DEPS_SET := bench
 
+# ccache, where installed (the test set installs it), keeps the compiler's work across builds and
+# across clones of the tree on one machine: paths below the tree count from its top, and the
+# folder a build runs in is not part of what it keys on.
+CMAKE_CACHE_FLAGS = $$(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
 deps:
 	@bash scripts/install-deps.sh $(DEPS_SET) || { echo "make: could not install the build dependencies" >&2; exit 1; }
 
 build-release: deps
 	@echo "==> configuring Release build in build/release"
-	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARKSPIRE_TESTS=OFF >/dev/null \
+	@cmake -S . -B build/release -G Ninja $(CMAKE_CACHE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DLARKSPIRE_TESTS=OFF >/dev/null \
 	  || { echo "make: configuring build/release failed" >&2; exit 1; }
 	@echo "==> building build/release"
 	@cmake --build build/release -j $(JOBS) || { echo "make: the Release build failed" >&2; exit 1; }
@@ -33,7 +40,7 @@ run: build-release
 # The test build treats the compiler's warnings on our sources as errors.
 build-test: deps
 	@echo "==> configuring the test build (AddressSanitizer, UBSan, warnings as errors) in build/test"
-	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARKSPIRE_SANITIZE=ON -DLARKSPIRE_TESTS=ON -DLARKSPIRE_WERROR=ON >/dev/null \
+	@cmake -S . -B build/test -G Ninja $(CMAKE_CACHE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DLARKSPIRE_SANITIZE=ON -DLARKSPIRE_TESTS=ON -DLARKSPIRE_WERROR=ON >/dev/null \
 	  || { echo "make: configuring build/test failed" >&2; exit 1; }
 	@echo "==> building build/test"
 	@cmake --build build/test -j $(JOBS) || { echo "make: the test build failed" >&2; exit 1; }
@@ -76,7 +83,7 @@ FUZZ_LONG_WORKERS ?= card_set=3 preferences=3 result_logs=3 saved_game=3
 
 build-fuzz: deps
 	@echo "==> building fuzz targets (clang, libFuzzer) in build/fuzz"
-	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARKSPIRE_FUZZ=ON -DLARKSPIRE_TESTS=OFF >/dev/null \
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja $(CMAKE_CACHE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARKSPIRE_FUZZ=ON -DLARKSPIRE_TESTS=OFF >/dev/null \
 	  || { echo "make: configuring build/fuzz failed" >&2; exit 1; }
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz_all || { echo "make: building the fuzz targets failed" >&2; exit 1; }
 
@@ -92,7 +99,7 @@ fuzz-long: deps
 
 bench: deps
 	@echo "==> building benchmarks (Release) in build/bench"
-	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARKSPIRE_TESTS=OFF -DLARKSPIRE_BENCH=ON >/dev/null \
+	@cmake -S . -B build/bench -G Ninja $(CMAKE_CACHE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DLARKSPIRE_TESTS=OFF -DLARKSPIRE_BENCH=ON >/dev/null \
 	  || { echo "make: configuring build/bench failed" >&2; exit 1; }
 	@cmake --build build/bench -j $(JOBS) || { echo "make: building the benchmarks failed" >&2; exit 1; }
 	@for b in build/bench/bin/bench_*; do [ -x "$$b" ] || continue; echo "==> $$b"; QT_QPA_PLATFORM=offscreen LARKSPIRE_AUDIO=none "$$b" || exit 1; done

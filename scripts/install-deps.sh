@@ -12,8 +12,8 @@ run_packages=(
   nlohmann-json3-dev fonts-dejavu-core cmake ninja-build g++
 )
 # The desktop test adds an X server, a window manager, a sound server and the tools that
-# drive and look at them.
-test_packages=(libgtest-dev clang libclang-rt-dev clang-format
+# drive and look at them; ccache keeps the compiler's work from one test build to the next.
+test_packages=(libgtest-dev clang libclang-rt-dev clang-format ccache
   xvfb openbox pulseaudio xdotool x11-utils imagemagick)
 bench_packages=(libbenchmark-dev)
 
