@@ -367,8 +367,13 @@ TEST_F(PileRuns, EveryColumnOfABuildingTableauGivesToItsNeighbour)
                 continue;
             std::string wrong;
             const std::string found = ColumnGivesToNeighbour(*game, column, wrong);
-            EXPECT_NE(found, "") << name << ": column " << column << " gives no card to another";
             EXPECT_EQ(wrong, "") << name << ": column " << column << ", " << found;
+            if (found.empty()) {
+                // Every pair of cards was tried: one such column is enough to show the fault.
+                ADD_FAILURE() << name << ": column " << column
+                              << " gives no card to another (the columns after it not tried)";
+                break;
+            }
         }
         CloseCurrent();
         game = nullptr;
