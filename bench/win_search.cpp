@@ -144,7 +144,14 @@ GameOutcome SearchGame(kovGameInfo* info)
             limits.favour = winsearch::TableauMoveKinds(*game);
         if (const char* idle = std::getenv("LARKSPIRE_WIN_IDLE"))
             limits.idleMoves = static_cast<uint32_t>(std::strtoul(idle, nullptr, 10));
-        const winsearch::Result result = winsearch::Search(*game, limits);
+        winsearch::Result result = winsearch::Search(*game, limits);
+        // Where trying the tableau's moves first loses the way, the search in its usual order.
+        if (!result.won && limits.favour != 0) {
+            outcome.nodes += result.nodes;
+            winsearch::DealForLine(*game, deal);
+            limits.favour = 0;
+            result = winsearch::Search(*game, limits);
+        }
         outcome.nodes += result.nodes;
         outcome.mostHome = std::max(outcome.mostHome, result.mostHome);
         if (stacking == 0)
