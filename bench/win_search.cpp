@@ -1,11 +1,14 @@
 // The winnability search over every built-in game: for each game, the numbered deals from 1
 // on, each with a node budget, until one is won; a game none of whose deals is won within the
-// budgets is tried from stacked packs. Prints, per game, the deal or stacking won, the nodes
-// played and the length of the line; the benchmark's time is the whole sweep. Headless: the
-// running games draw on no window.
+// budgets is tried from stacked packs, each stacked order as stacked and then mixed (deals 2
+// on of the order), until a line wins that makes every kind of move the game's tableau allows
+// on a pack that the search cannot win without those moves.
+// Prints, per game, the deal or stacking won, the nodes played and the length of the line; the
+// benchmark's time is the whole sweep. Headless: the running games draw on no window.
 //
-// With LARKSPIRE_WIN_LINES set to a path, the winning lines are written there in the form the
-// built-in games' test replays (tests/games/data/winning-lines.txt).
+// With LARKSPIRE_WIN_LINES set to a path, the budget is read from the file there (its "budget"
+// line) and the winning lines are written there in the form the built-in games' test replays
+// (tests/games/data/winning-lines.txt).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,10 +31,34 @@
 
 namespace {
 
-constexpr int kDeals = 60;                // numbered deals tried per game at most
-constexpr uint64_t kNodesPerDeal = 4000;  // moves played per deal at most
-constexpr uint64_t kNodesPerGame = 30000; // moves played over a game's numbered deals
-constexpr uint64_t kNodesPerStacking = 6000;
+// The search's budget, as the lines file keeps it: numbered deals tried per game at most, moves
+// played per deal at most, moves played over a game's numbered deals, moves per stacked pack,
+// and the deals (mixes) of every stacked order.
+struct Budget {
+    uint64_t deals = 60;
+    uint64_t nodesPerDeal = 4000;
+    uint64_t nodesPerGame = 30000;
+    uint64_t nodesPerStacking = 6000;
+    uint64_t mixes = 40;
+};
+
+Budget gBudget;
+
+// The file's "budget" line, where it has one.
+void ReadBudget(const char* path)
+{
+    std::ifstream file(path);
+    for (std::string text; std::getline(file, text);) {
+        if (text.rfind("budget\t", 0) != 0)
+            continue;
+        uint64_t values[5] = {};
+        if (std::sscanf(text.c_str(), "budget\t%lu\t%lu\t%lu\t%lu\t%lu", &values[0], &values[1],
+                        &values[2], &values[3], &values[4]) == 5 &&
+            std::find(std::begin(values), std::end(values), 0u) == std::end(values)) {
+            gBudget = {values[0], values[1], values[2], values[3], values[4]};
+        }
+    }
+}
 
 struct GameOutcome {
     std::string name;
@@ -40,9 +67,11 @@ struct GameOutcome {
     int stacking = 0;
     uint64_t nodes = 0;
     uint32_t mostHome = 0;
-    int dealsTried = 0;     // numbered deals searched
-    int stackingsTried = 0; // stacked packs searched
+    int dealsTried = 0;       // numbered deals searched
+    int stackingsTried = 0;   // stacked packs searched
+    uint32_t homeOnDeals = 0; // the most cards home on the numbered deals
     std::string line;
+    bool tableauNeeded = true; // a stacked pack that the search cannot win without the tableau
     std::string problem;
 };
 
@@ -77,6 +106,20 @@ uint64_t Effort()
     return value >= 1 && value <= 1000 ? static_cast<uint64_t>(value) : 1;
 }
 
+// The kinds of tableau move the line makes, replayed from the deal; the game is left dealt.
+uint32_t KindsMade(kovSolitaireGame& game, int64_t deal, const std::vector<winsearch::Action>& line)
+{
+    winsearch::DealForLine(game, deal);
+    uint32_t made = 0;
+    for (const winsearch::Action& action : line) {
+        made |= winsearch::MoveKindOf(game, action);
+        if (!winsearch::Play(game, action))
+            break;
+    }
+    gOptions.gameOver = false;
+    return made;
+}
+
 GameOutcome SearchGame(kovGameInfo* info)
 {
     GameOutcome outcome;
@@ -84,41 +127,93 @@ GameOutcome SearchGame(kovGameInfo* info)
     gOptions.SetGameName(info->name.GetString());
     // LARKSPIRE_WIN_STACKING limits the search to one stacking (0: the numbered deals).
     const char* only = std::getenv("LARKSPIRE_WIN_STACKING");
-    for (int stacking = 0; stacking < winsearch::kStackings && !outcome.won; ++stacking) {
-        if (only != nullptr && *only != '\0' && std::atoi(only) != stacking)
-            continue;
+    const auto chosen = [only](int stacking) {
+        return only == nullptr || *only == '\0' || std::atoi(only) == stacking;
+    };
+    struct Found {
+        int64_t deal = 0;
+        int stacking = 0;
+        std::string line;
+    } fallback;
+    const auto search = [&](kovSolitaireGame* game, int stacking, int64_t deal) {
+        winsearch::DealForLine(*game, deal);
+        ++(stacking == 0 ? outcome.dealsTried : outcome.stackingsTried);
+        winsearch::Limits limits;
+        limits.nodes = (stacking == 0 ? gBudget.nodesPerDeal : gBudget.nodesPerStacking) * Effort();
+        if (stacking != 0)
+            limits.favour = winsearch::TableauMoveKinds(*game);
+        if (const char* idle = std::getenv("LARKSPIRE_WIN_IDLE"))
+            limits.idleMoves = static_cast<uint32_t>(std::strtoul(idle, nullptr, 10));
+        winsearch::Result result = winsearch::Search(*game, limits);
+        // Where trying the tableau's moves first loses the way, the search in its usual order.
+        if (!result.won && limits.favour != 0) {
+            outcome.nodes += result.nodes;
+            winsearch::DealForLine(*game, deal);
+            limits.favour = 0;
+            result = winsearch::Search(*game, limits);
+        }
+        outcome.nodes += result.nodes;
+        outcome.mostHome = std::max(outcome.mostHome, result.mostHome);
+        if (stacking == 0)
+            outcome.homeOnDeals = std::max(outcome.homeOnDeals, result.mostHome);
+        if (!result.problem.empty() && outcome.problem.empty())
+            outcome.problem = result.problem;
+        if (!result.won)
+            return;
+        // A stacked pack must put the tableau to work: its line makes every kind of move the
+        // tableau allows, and without them the search does not win it.
+        const uint32_t allowed = winsearch::TableauMoveKinds(*game);
+        if (stacking != 0 && allowed != 0) {
+            if ((KindsMade(*game, deal, result.line) & allowed) != allowed)
+                return;
+            winsearch::DealForLine(*game, deal);
+            winsearch::Limits without = limits;
+            without.favour = 0;
+            without.forbid = allowed;
+            const winsearch::Result easy = winsearch::Search(*game, without);
+            outcome.nodes += easy.nodes;
+            // Kept in case no pack needs the tableau: the first line that shows it at work.
+            if (easy.won) {
+                if (fallback.line.empty())
+                    fallback = {deal, stacking, winsearch::LineText(result.line)};
+                return;
+            }
+        }
+        outcome.won = true;
+        outcome.deal = deal;
+        outcome.stacking = stacking;
+        outcome.line = winsearch::LineText(result.line);
+    };
+    // One running game at a time: a game started makes itself the current one.
+    bool starts = true;
+    const auto attempt = [&](int stacking, uint64_t first, uint64_t last) {
         kovSolitaireGame* game = winsearch::NewSearchGame(info, stacking);
         gCurrentGame = game;
         if (!game->Initialize()) {
             outcome.problem = "does not start";
-            delete game;
-            gCurrentGame = nullptr;
-            return outcome;
+            starts = false;
         }
-        const int deals = stacking == 0 ? kDeals : 1;
-        for (int deal = 1; deal <= deals && !outcome.won; ++deal) {
-            if (stacking == 0 && outcome.nodes >= kNodesPerGame * Effort())
+        for (uint64_t deal = first; deal <= last && !outcome.won && starts; ++deal) {
+            if (stacking == 0 && outcome.nodes >= gBudget.nodesPerGame * Effort())
                 break;
-            winsearch::DealForLine(*game, deal);
-            ++(stacking == 0 ? outcome.dealsTried : outcome.stackingsTried);
-            winsearch::Limits limits;
-            limits.nodes = (stacking == 0 ? kNodesPerDeal : kNodesPerStacking) * Effort();
-            if (const char* idle = std::getenv("LARKSPIRE_WIN_IDLE"))
-                limits.idleMoves = static_cast<uint32_t>(std::strtoul(idle, nullptr, 10));
-            const winsearch::Result result = winsearch::Search(*game, limits);
-            outcome.nodes += result.nodes;
-            outcome.mostHome = std::max(outcome.mostHome, result.mostHome);
-            if (!result.problem.empty() && outcome.problem.empty())
-                outcome.problem = result.problem;
-            if (result.won) {
-                outcome.won = true;
-                outcome.deal = deal;
-                outcome.stacking = stacking;
-                outcome.line = winsearch::LineText(result.line);
-            }
+            search(game, stacking, int64_t(deal));
         }
         delete game;
         gCurrentGame = nullptr;
+    };
+    if (chosen(0))
+        attempt(0, 1, gBudget.deals);
+    // The stacked orders as stacked first, then their mixes, the lightest first.
+    for (uint64_t deal = 1; deal <= gBudget.mixes && !outcome.won && starts; ++deal)
+        for (int stacking = 1; stacking < winsearch::kStackings && !outcome.won; ++stacking)
+            if (chosen(stacking))
+                attempt(stacking, deal, deal);
+    if (!outcome.won && !fallback.line.empty()) {
+        outcome.won = true;
+        outcome.tableauNeeded = false;
+        outcome.deal = fallback.deal;
+        outcome.stacking = fallback.stacking;
+        outcome.line = fallback.line;
     }
     gOptions.gameOver = false;
     return outcome;
@@ -145,16 +240,35 @@ void WriteLines(const std::vector<GameOutcome>& outcomes)
         std::ifstream old(path);
         std::string text;
         while (std::getline(old, text))
-            if (!text.empty() && text[0] != '#')
+            if (!text.empty() && text[0] != '#' && text.rfind("budget\t", 0) != 0)
                 lines[text.substr(0, text.find('\t'))] = text;
     }
-    for (const GameOutcome& outcome : outcomes)
-        if (outcome.won)
-            lines[outcome.name] = outcome.name + '\t' + std::to_string(outcome.deal) + '\t' +
-                                  winsearch::StackingName(outcome.stacking) + '\t' + outcome.line;
+    for (const GameOutcome& outcome : outcomes) {
+        if (!outcome.won)
+            continue;
+        const std::string why =
+            outcome.stacking == 0
+                ? "-"
+                : "no deal of 1 to " + std::to_string(outcome.dealsTried) +
+                      " won within the budget (at most " + std::to_string(outcome.homeOnDeals) +
+                      " cards home)" +
+                      (outcome.tableauNeeded ? ""
+                                             : "; no stacked pack tried needs the tableau's moves");
+        lines[outcome.name] = outcome.name + '\t' + std::to_string(outcome.deal) + '\t' +
+                              winsearch::StackingName(outcome.stacking) + '\t' + why + '\t' +
+                              outcome.line;
+    }
     std::ofstream file(path);
-    file << "# Winning lines of the built-in games, found by bench_win_search: name, deal,\n"
-            "# stacking of the pack, actions (see tests/support/WinSearch.h), TAB-separated.\n";
+    file
+        << "# Winning lines of the built-in games, found by bench_win_search, TAB-separated: "
+           "name,\n"
+           "# deal, stacking of the pack, why the pack is stacked (\"-\" for a numbered deal),\n"
+           "# actions (see tests/support/WinSearch.h). The budget the search keeps to: numbered\n"
+           "# deals tried, moves a deal, moves over a game's deals, moves a stacked pack, and the\n"
+           "# deals (mixes) of every stacked order.\n"
+        << "budget\t" << gBudget.deals << '\t' << gBudget.nodesPerDeal << '\t'
+        << gBudget.nodesPerGame << '\t' << gBudget.nodesPerStacking << '\t' << gBudget.mixes
+        << '\n';
     for (uint32_t i = 0; i < gBuiltInGameCount; ++i) {
         const auto found = lines.find(gGameInfoTable[i].name.GetString());
         if (found != lines.end())
@@ -165,6 +279,8 @@ void WriteLines(const std::vector<GameOutcome>& outcomes)
 void BM_WinSearchAllGames(benchmark::State& state)
 {
     Stage();
+    if (const char* path = std::getenv("LARKSPIRE_WIN_LINES"); path != nullptr && *path != '\0')
+        ReadBudget(path);
     const std::string path = platform::ResourceFolder() + "/lark1.kovgames";
     if (kovGameInfo::LoadGames(path.c_str(), nullptr) == nullptr) {
         state.SkipWithError(("cannot read " + path).c_str());

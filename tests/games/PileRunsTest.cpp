@@ -2,11 +2,12 @@
 // foundation takes its whole run and, where the win asks for full foundations, holds no more, from its base (or the card it was dealt) to the last card a
 // finished game leaves on it, and every tableau pile treats an Ace and a King as the game's
 // help says (what may go on each: the corner between King and Ace is turned only where the
-// help says so).
+// help says so), and every game whose tableau builds lets a column give a card to another.
 #include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,16 @@
 
 #include "GameStage.h"
 #include "catalogue/kovGameInfo.h"
+#include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
+#include "engine/model/kovDeck.h"
 #include "engine/model/kovLocation.h"
+#include "engine/model/kovMove.h"
+#include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 #include "engine/model/kovRuleCodes.h"
+#include "support/CardNames.h"
+#include "support/StackedTable.h"
 
 namespace {
 
@@ -243,4 +250,132 @@ TEST_F(PileRuns, TableauPilesTakeOnAceAndKingWhatTheHelpSays)
         std::cout << "the tableau ends seen:\n" << seen;
 }
 
+// Lays the card alone on the pile (none: the pile left empty), face up.
+void LayAlone(kovPile* pile, kovCard* card)
+{
+    pile->Clear();
+    if (card != nullptr) {
+        card->faceDown = 0;
+        card->blocked = 0;
+        pile->AddCard(card);
+    }
+    pile->Layout();
+}
+
+// A move of one card from the column to a neighbouring one that the running game accepts,
+// found on a table laid from the game's own pack: the card alone on the column and one card on
+// its neighbour, every pair of the pack's cards in turn (one copy of each); where no card may
+// go on another, the neighbour empty and a card beside it (the games that fill a gap with the
+// card that follows the one on its left). The first foundation holds the pack's last card. The
+// move found is played as a drag is: the game must record it and take the card off its column.
+// Empty when none is found; else the move and, when it went wrong, what did.
+std::string ColumnGivesToNeighbour(kovSolitaireGame& game, int32_t from, std::string& wrong)
+{
+    std::vector<kovCard*> cards;
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < game.GetDeck()->GetCount(); ++i) {
+        kovCard* card = game.GetDeck()->GetCard(i);
+        const std::string name = testsupport::CardName(card);
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+            cards.push_back(card);
+        }
+    }
+    // A game under way: the first foundation holds a card (the games that open their columns
+    // only then).
+    testsupport::Table cleared(game);
+    if (game.foundationCount > 0) {
+        LayAlone(game.foundations[0], cards.back());
+        cards.pop_back();
+    }
+    kovPile* source = game.stores[from];
+    const auto tryMove = [&](int32_t to, kovCard* under, kovCard* moved, kovPile* left,
+                             kovCard* beside) -> std::string {
+        kovPile* target = game.stores[to];
+        // Every pile emptied before any is laid, so that no card lies on two.
+        for (kovPile* pile : {source, target, left})
+            if (pile != nullptr)
+                LayAlone(pile, nullptr);
+        LayAlone(target, under);
+        LayAlone(source, moved);
+        if (left != nullptr)
+            LayAlone(left, beside);
+        game.ApplyUpdateRule(); // the rules that follow the table (a gap's card, a base)
+        kovMove move;
+        move.MakeCardsMove(static_cast<uint32_t>(moved->serial),
+                           kovLocation(kovLocation::kStore, uint32_t(from), 0),
+                           kovLocation(kovLocation::kStore, uint32_t(to), target->GetCount()));
+        if (!game.IsMoveLegal(move))
+            return "";
+        const std::string found =
+            testsupport::CardName(moved) + " to column " + std::to_string(to) +
+            (under != nullptr ? " onto " + testsupport::CardName(under) : " (empty)");
+        const uint32_t cursor = game.GetMoves()->GetCursor();
+        game.PlayMove(&move, false);
+        if (game.GetMoves()->GetCursor() != cursor + 1 ||
+            (!source->IsEmpty() && source->CardAt(0) == moved))
+            wrong = "the move is not carried out:\n" + testsupport::TableText(game);
+        return found;
+    };
+    for (const int32_t to : {from - 1, from + 1}) {
+        if (to < 0 || to >= game.storeCount || game.stores[to]->GetCapacity() < 2)
+            continue;
+        for (kovCard* under : cards)
+            for (kovCard* moved : cards)
+                if (moved != under)
+                    if (const std::string found = tryMove(to, under, moved, nullptr, nullptr);
+                        !found.empty())
+                        return found;
+    }
+    for (const int32_t to : {from - 1, from + 1}) {
+        if (to < 0 || to >= game.storeCount)
+            continue;
+        kovPile* left = to > 0 && to - 1 != from ? game.stores[to - 1] : nullptr;
+        for (kovCard* beside : left != nullptr ? cards : std::vector<kovCard*>{nullptr})
+            for (kovCard* moved : cards)
+                if (moved != beside)
+                    if (const std::string found = tryMove(to, nullptr, moved, left, beside);
+                        !found.empty())
+                        return found;
+    }
+    return "";
+}
+
 } // namespace
+
+// The columns that give to no neighbour by their game's rules: Accordion's cards travel
+// leftwards only, and the first column of Gaps and Montana fills only gaps away from it (the gap
+// beside it would follow the column itself).
+const std::set<std::pair<std::string, int32_t>> kGiveToNoNeighbour = {
+    {"Accordion", 0}, {"Gaps", 0}, {"Montana", 0}};
+
+// Every game whose tableau builds, by the help's account above, lets each of its columns give a
+// card to a neighbouring column, and carries the move out: a game whose columns had stopped
+// giving to each other would still deal and take its cards home, and no other check would see.
+TEST_F(PileRuns, EveryColumnOfABuildingTableauGivesToItsNeighbour)
+{
+    for (const std::string& name : Names()) {
+        const auto ends = kTableauEnds.find(name);
+        if (ends == kTableauEnds.end() || ends->second == "no building" ||
+            ends->second == "no tableau")
+            continue;
+        ASSERT_NE(Start(name), nullptr);
+        Deal(1);
+        gOptions.autoplay = false; // the card stays where the move puts it
+        for (int32_t column = 0; column < game->storeCount; ++column) {
+            if (kGiveToNoNeighbour.count({name, column}) != 0)
+                continue;
+            std::string wrong;
+            const std::string found = ColumnGivesToNeighbour(*game, column, wrong);
+            EXPECT_EQ(wrong, "") << name << ": column " << column << ", " << found;
+            if (found.empty()) {
+                // Every pair of cards was tried: one such column is enough to show the fault.
+                ADD_FAILURE() << name << ": column " << column
+                              << " gives no card to another (the columns after it not tried)";
+                break;
+            }
+        }
+        CloseCurrent();
+        game = nullptr;
+    }
+}

@@ -190,7 +190,7 @@ public:
     Result Run()
     {
         const Standing start(game);
-        Dive(0, 0, start);
+        Dive(0, 0, start, 0);
         result.won = won;
         if (won)
             result.line = line;
@@ -206,7 +206,8 @@ private:
     // Streak: the moves in a row that improved on nothing the line had reached before (best,
     // see Standing); a line of more than the limit's such moves is not followed further, so
     // that moving cards to and fro does not count as progress.
-    bool Dive(uint32_t depth, uint32_t streak, const Standing& best)
+    // Made: the kinds of tableau move the line has made so far.
+    bool Dive(uint32_t depth, uint32_t streak, const Standing& best, uint32_t made)
     {
         result.deepest = std::max(result.deepest, depth);
         result.mostHome = std::max(result.mostHome, CardsHome(game));
@@ -215,7 +216,7 @@ private:
         const uint64_t hash = TableHash(game);
         if (!seen.insert(hash).second)
             return false;
-        std::vector<Candidate> candidates = Candidates();
+        std::vector<Candidate> candidates = Candidates(made);
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
         kovMoveList* moves = game.GetMoves();
@@ -223,10 +224,12 @@ private:
             if (result.nodes >= limits.nodes)
                 return false;
             const uint32_t cursor = moves->GetCursor();
+            const uint32_t kind = MoveKindOf(game, candidate.action);
             if (!Play(game, candidate.action))
                 continue;
             const Standing now(game);
-            const bool better = candidate.action.type == 'c' || now.Better(best);
+            const bool better = candidate.action.type == 'c' || now.Better(best) ||
+                                (kind & limits.favour & ~made) != 0;
             ++result.nodes;
             line.push_back(candidate.action);
             if (IsWon(game)) {
@@ -234,7 +237,7 @@ private:
                 return true;
             }
             if ((better || streak < limits.idleMoves) &&
-                Dive(depth + 1, better ? 0 : streak + 1, now.Best(best)))
+                Dive(depth + 1, better ? 0 : streak + 1, now.Best(best), made | kind))
                 return true;
             line.pop_back();
             while (moves->GetCursor() > cursor)
@@ -249,16 +252,16 @@ private:
     }
 
     // The moves of the table, the likeliest to help first.
-    std::vector<Candidate> Candidates()
+    std::vector<Candidate> Candidates(uint32_t made)
     {
         std::vector<Candidate> out;
-        Drags(out);
+        Drags(out, made);
         Clicks(out);
         Pairs(out);
         return out;
     }
 
-    void Drags(std::vector<Candidate>& out)
+    void Drags(std::vector<Candidate>& out, uint32_t made)
     {
         for (int32_t p = 0; p < game.pileCount; ++p) {
             kovPile* source = game.piles[p];
@@ -304,7 +307,12 @@ private:
                     Candidate c;
                     c.action.type = 'd';
                     c.action.at = {PlaceOf(source, i), PlaceOf(target)};
+                    if ((MoveKindOf(game, c.action) & limits.forbid) != 0)
+                        continue;
                     c.score = DragScore(source, i, target);
+                    // A kind of move the line is asked to show and has not made yet.
+                    if ((MoveKindOf(game, c.action) & limits.favour & ~made) != 0)
+                        c.score += 150;
                     out.push_back(std::move(c));
                 }
             }
@@ -686,6 +694,7 @@ public:
         if (!assigned.empty()) {
             for (int32_t i = 0; i < deck->GetCount(); ++i)
                 deck->GetCard(i)->Set(assigned[size_t(i)].first, assigned[size_t(i)].second);
+            Mix();
             return;
         }
         struct Card {
@@ -713,6 +722,31 @@ public:
         for (int32_t i = 0; i < deck->GetCount(); ++i) {
             const size_t from = FollowsLayout() ? size_t(slots[size_t(i)]) : size_t(i);
             deck->GetCard(i)->Set(cards[from].rank, cards[from].suit);
+        }
+        Mix();
+    }
+
+    // A deal after the first swaps one to six pairs of the stacked cards, the pairs drawn from
+    // the deal number by a generator of its own (the game's shuffle is not involved, so that
+    // the mix stays the same whatever the shuffle does).
+    void Mix()
+    {
+        const int64_t deal = gOptions.deal;
+        const int32_t size = deck->GetCount();
+        if (deal <= 1 || size < 2)
+            return;
+        uint64_t state = static_cast<uint64_t>(deal) * 0x9e3779b97f4a7c15ull;
+        const auto next = [&state, size]() {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<int32_t>((state >> 33) % static_cast<uint64_t>(size));
+        };
+        const int64_t pairs = 1 + (deal - 2) % 6;
+        for (int64_t k = 0; k < pairs; ++k) {
+            kovCard* a = deck->GetCard(next());
+            kovCard* b = deck->GetCard(next());
+            const int32_t rank = a->GetRank(), suit = a->GetSuit();
+            a->Set(b->GetRank(), b->GetSuit());
+            b->Set(rank, suit);
         }
     }
 
@@ -853,6 +887,57 @@ void DealForLine(kovSolitaireGame& game, int64_t deal)
 }
 
 bool IsWon(kovSolitaireGame& game) { return gOptions.gameOver || game.IsGameWon(); }
+
+uint32_t TableauMoveKinds(const kovSolitaireGame& game)
+{
+    uint32_t kinds = 0;
+    for (int32_t s = 0; s < game.storeCount; ++s) {
+        const kovPile* from = game.stores[s];
+        if (!from->canGive)
+            continue;
+        const Loc source(Loc::kStore, uint32_t(s), 0);
+        for (int32_t t = 0; t < game.storeCount; ++t) {
+            const kovPile* to = game.stores[t];
+            if (t == s || !to->canReceive || !from->CanGiveTo(Loc(Loc::kStore, uint32_t(t), 0)))
+                continue;
+            if (to->build.sequence != kovSequenceNone && to->targetFilter.Match(source))
+                kinds |= kBuild;
+            if (to->baseRank != kovRankNone && to->fillFilter.Match(source))
+                kinds |= kToSpace;
+        }
+        for (int32_t r = 0; r < game.reserveCount; ++r) {
+            const kovPile* cell = game.reserves[r];
+            if (cell->GetCapacity() == 1 && cell->canReceive && cell->fillFilter.Match(source) &&
+                from->CanGiveTo(Loc(Loc::kReserve, uint32_t(r), 0)))
+                kinds |= kToCell;
+        }
+    }
+    return kinds;
+}
+
+uint32_t MoveKindOf(const kovSolitaireGame& game, const Action& action)
+{
+    if (action.type != 'd' || action.at.size() != 2 || action.at[0].kind != Loc::kStore)
+        return 0;
+    const kovPile* to = PileOf(game, action.at[1].kind, action.at[1].pile);
+    if (to == nullptr)
+        return 0;
+    if (action.at[1].kind == Loc::kStore)
+        return to->IsEmpty() ? kToSpace : kBuild;
+    if (action.at[1].kind == Loc::kReserve && to->GetCapacity() == 1)
+        return kToCell;
+    return 0;
+}
+
+std::string MoveKindsText(uint32_t kinds)
+{
+    std::string text;
+    const char* const names[] = {"build", "cell", "space"};
+    for (uint32_t k = 0; k < 3; ++k)
+        if ((kinds & (1u << k)) != 0)
+            text += (text.empty() ? "" : ", ") + std::string(names[k]);
+    return text.empty() ? "none" : text;
+}
 
 bool Play(kovSolitaireGame& game, const Action& action)
 {

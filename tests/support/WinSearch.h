@@ -51,9 +51,23 @@ bool ParseLine(const std::string& text, std::vector<Action>& line, std::string& 
 // over them, 9 the cards in the order the foundations take them from the top of the stock
 // (5 to 9 after a first deal that shows where the pack's places land; 8 and 9 where the layout
 // has room for them, else as 5).
+// A stacked pack's deal number mixes it: deal 1 is the order as stacked, a later deal swaps a
+// few pairs of its cards (which, and how many, follow from the number), so that play must put
+// blocking cards aside on the tableau before the foundations take the rest.
 constexpr int kStackings = 10;
 const char* StackingName(int stacking);
 int StackingOfName(const std::string& name); // -1 when unknown
+
+// The moves a tableau may make that a line from a stacked pack must show it makes: a build from
+// one column onto a card of another, a card from a column to a cell (a reserve of one card), a
+// card or run from a column to an empty column.
+enum MoveKind : uint32_t { kBuild = 1, kToCell = 2, kToSpace = 4 };
+// The kinds the game's piles allow.
+uint32_t TableauMoveKinds(const kovSolitaireGame& game);
+// The kind of the action on the table as it stands, before it is played; 0 for any other.
+uint32_t MoveKindOf(const kovSolitaireGame& game, const Action& action);
+// "build, cell, space", or "none".
+std::string MoveKindsText(uint32_t kinds);
 
 // The running game the search plays: the game of the record with, when asked, its pack
 // stacked after the shuffle.
@@ -77,6 +91,8 @@ struct Limits {
     uint64_t nodes = 20000; // moves played at most
     uint32_t depth = 1500;  // actions in a line at most
     uint32_t idleMoves = 3; // moves in a row that improve nothing (see WinSearch.cpp)
+    uint32_t favour = 0;    // kinds of tableau move (MoveKind) tried first until the line has one
+    uint32_t forbid = 0;    // kinds of tableau move not tried at all
 };
 
 struct Result {
