@@ -107,6 +107,7 @@ bool kovAudio::Initialize()
     secondCardIndex = 0;
     moveIndex = 0;
     undoIndex = 0;
+    fanfare = false;
     initialized = 1;
     // Card animations sound their end through the second card bank.
     static struct : kovCardSound {
@@ -171,24 +172,53 @@ void kovAudio::PlayWarning() { PlayOne(single[2].get()); }
 void kovAudio::PlayLoss() { PlayOne(single[9].get()); }
 void kovAudio::PlaySelect() { PlayOne(single[7].get()); }
 
-void kovAudio::PlayShuffle() { PlayOne(single[3].get()); }
-void kovAudio::PlayVictory() { PlayOne(single[8].get()); }
+void kovAudio::PlayShuffle()
+{
+    // A new deal: its cards sound again, even while the fanfare of the last one ends.
+    fanfare = false;
+    PlayOne(single[3].get());
+}
 
-// The voice plays when sounds are on; the turn moves on in any case.
-void kovAudio::PlayRoundRobin(Voices& bank, uint32_t& index)
+void kovAudio::PlayVictory()
+{
+    clSound* victory = single[8].get();
+    if (victory == nullptr || !gOptions.sounds)
+        return;
+    // The fanfare comes last. The ends of the last card animations reach the sound set through
+    // the main loop, after the win has been found: they would sound over the fanfare. So card
+    // sounds still playing stop, and those that come while the fanfare plays are dropped.
+    for (Voices* bank : {&firstCard, &secondCard})
+        for (uint32_t i = 0; i < bank->count; ++i)
+            if (bank->voices[i].IsPlaying())
+                bank->voices[i].Stop();
+    victory->Play();
+    fanfare = true;
+}
+
+bool kovAudio::FanfarePlays() const
+{
+    return fanfare && single[8] != nullptr && single[8]->IsPlaying();
+}
+
+// The voice plays when sounds are on (unless the bank is quiet); the turn moves on in any case.
+void kovAudio::PlayRoundRobin(Voices& bank, uint32_t& index, bool quiet)
 {
     if (bank.count == 0)
         return;
     if (index >= bank.count)
         index = 0;
-    if (gOptions.sounds)
-        bank.voices[index].Play();
+    if (gOptions.sounds) {
+        if (quiet)
+            platform::LogSoundRequest(false, bank.voices[index].Path().c_str());
+        else
+            bank.voices[index].Play();
+    }
     index = index + 1 < bank.count ? index + 1 : 0;
 }
 
-void kovAudio::PlayCard() { PlayRoundRobin(firstCard, cardIndex); }
-void kovAudio::PlayMove() { PlayRoundRobin(move, moveIndex); }
-void kovAudio::PlayUndo() { PlayRoundRobin(undo, undoIndex); }
+void kovAudio::PlayCard() { PlayRoundRobin(firstCard, cardIndex, FanfarePlays()); }
+void kovAudio::PlayMove() { PlayRoundRobin(move, moveIndex, false); }
+void kovAudio::PlayUndo() { PlayRoundRobin(undo, undoIndex, false); }
 
 void kovAudio::PlayCardLocked()
 {
@@ -200,7 +230,7 @@ void kovAudio::PlayCardLocked()
             platform::LogSoundRequest(false, secondCard.voices[0].Path().c_str());
         return;
     }
-    PlayRoundRobin(secondCard, secondCardIndex);
+    PlayRoundRobin(secondCard, secondCardIndex, FanfarePlays());
 }
 
 void kovAudio::StorePath(uint32_t index, const char* path)

@@ -171,6 +171,37 @@ TEST_F(SoundSet, VoicesThatNeverSayTheyEndedAreTakenAgainOnceTheirSoundHasHadIts
     EXPECT_EQ(backend.Events("play").size(), size_t(kovAudio::kCardVoices));
 }
 
+// The fanfare comes last: card sounds still under way stop when it starts, and those that come
+// while it plays (the ends of the last card animations) are dropped until a new deal.
+TEST_F(SoundSet, NoCardSoundsOverTheFanfare)
+{
+    platform::FakeMediaClock clock(50.0);
+    platform::ScopedMediaClock useClock(clock);
+    kovAudio audio;
+    ASSERT_TRUE(audio.Initialize());
+    audio.PlayCard();
+    audio.PlayCardLocked();
+    backend.Clear();
+    audio.PlayVictory();
+    EXPECT_EQ(backend.Events("stop").size(), 2u) << "the card sounds under way";
+    ASSERT_EQ(Played(), std::vector<std::string>{"sounds/victory.wav"});
+    clock.Advance(0.5);
+    audio.PlayCardLocked();
+    audio.PlayCard();
+    audio.PlayMove();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"sounds/victory.wav", "sounds/move.wav"}));
+
+    // Once the fanfare has ended, or a new deal is shuffled, cards sound again.
+    clock.Advance(5.0);
+    audio.PlayCardLocked();
+    audio.PlayVictory();
+    audio.PlayShuffle();
+    audio.PlayCard();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"sounds/victory.wav", "sounds/move.wav",
+                                                  "sounds/card.wav", "sounds/victory.wav",
+                                                  "sounds/shuffle.wav", "sounds/card.wav"}));
+}
+
 TEST_F(SoundSet, DamagedSoundFilesAreSilentWithAMessage)
 {
     testsupport::TempFolder temp;
