@@ -206,6 +206,28 @@ TEST_F(CardImageManager, LayoutIsCentredInTheField)
     EXPECT_EQ(display.GetCardY(1.5), (700 - 480) / 2 + 180);
 }
 
+// Where the layout reaches past the window the field is the layout with a margin of an eighth of
+// a card on both sides, the layout in its middle, across and down.
+TEST_F(CardImageManager, AFieldLargerThanTheWindowHasAMarginOnBothSides)
+{
+    kovDisplay display;
+    display.Initialize();
+    ASSERT_TRUE(display.SetWindowSize(400, 300));
+    display.SetLayoutSize(20, 8);
+    display.Reload();
+    const int32_t width = int32_t(display.GetCardWidth());
+    const int32_t height = int32_t(display.GetCardHeight());
+    ASSERT_GT(20 * width, 400);
+    ASSERT_GT(8 * height, 300);
+    const int32_t across = width / int32_t(kovDisplay::kMarginPart);
+    const int32_t down = height / int32_t(kovDisplay::kMarginPart);
+    ASSERT_GT(across, 0);
+    EXPECT_EQ(display.GetFieldWidth(), 20 * width + 2 * across);
+    EXPECT_EQ(display.GetFieldHeight(), 8 * height + 2 * down);
+    EXPECT_EQ(display.GetCardX(0), across);
+    EXPECT_EQ(display.GetCardY(0), down);
+}
+
 TEST_F(CardImageManager, LoadsTheExactSizeOrResamplesTheLargestSet)
 {
     kovDisplay display;
