@@ -68,6 +68,15 @@ protected:
         Choose("pair.cards");
     }
     void TearDown() override { Restore(saved); }
+    // A display for a window of the size, with the layout's cards loaded.
+    static void Show(kovDisplay& display, uint32_t width, uint32_t height, uint32_t columns,
+                     uint32_t rows)
+    {
+        display.Initialize();
+        ASSERT_TRUE(display.SetWindowSize(width, height));
+        display.SetLayoutSize(columns, rows);
+        display.Reload();
+    }
 
     void Choose(const char* file)
     {
@@ -211,10 +220,7 @@ TEST_F(CardImageManager, LayoutIsCentredInTheField)
 TEST_F(CardImageManager, AFieldLargerThanTheWindowHasAMarginOnBothSides)
 {
     kovDisplay display;
-    display.Initialize();
-    ASSERT_TRUE(display.SetWindowSize(400, 300));
-    display.SetLayoutSize(20, 8);
-    display.Reload();
+    Show(display, 400, 300, 20, 8);
     const int32_t width = int32_t(display.GetCardWidth());
     const int32_t height = int32_t(display.GetCardHeight());
     ASSERT_GT(20 * width, 400);
@@ -484,10 +490,7 @@ private:
 TEST_F(CardImageManager, AReloadOfTheCardsAlreadyHeldReadsNothingAgain)
 {
     kovDisplay display;
-    display.Initialize();
-    ASSERT_TRUE(display.SetWindowSize(800, 600));
-    display.SetLayoutSize(4, 3);
-    display.Reload();
+    Show(display, 800, 600, 4, 3);
     CardSetReads reads(temp.Path());
     ASSERT_TRUE(reads.Ready());
     ASSERT_EQ(display.GetCardWidth(), 53u);

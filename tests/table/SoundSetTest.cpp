@@ -134,15 +134,24 @@ TEST_F(SoundSet, VoicesTakeTurnsAlsoWhileSoundIsOff)
     EXPECT_FLOAT_EQ(second, 0.8f);
 }
 
+// A sound set made on a clock that moves only when told.
+class TimedSoundSet : public SoundSet {
+protected:
+    void SetUp() override
+    {
+        SoundSet::SetUp();
+        ASSERT_TRUE(audio.Initialize());
+    }
+    platform::FakeMediaClock clock{50.0};
+    platform::ScopedMediaClock useClock{clock};
+    kovAudio audio;
+};
+
 // The recording backend's voices answer "playing" until finished, as the voices of a sound server
 // that jam: minutes of quick play still sound every card, move and undo, because a voice whose
 // sound has had its time is taken again (and stopped first).
-TEST_F(SoundSet, VoicesThatNeverSayTheyEndedAreTakenAgainOnceTheirSoundHasHadItsTime)
+TEST_F(TimedSoundSet, VoicesThatNeverSayTheyEndedAreTakenAgainOnceTheirSoundHasHadItsTime)
 {
-    platform::FakeMediaClock clock(50.0);
-    platform::ScopedMediaClock useClock(clock);
-    kovAudio audio;
-    ASSERT_TRUE(audio.Initialize());
     backend.Clear();
     // Three minutes of quick play: a move with its card sounds every quarter second, an undo
     // every two seconds.
@@ -173,12 +182,8 @@ TEST_F(SoundSet, VoicesThatNeverSayTheyEndedAreTakenAgainOnceTheirSoundHasHadIts
 
 // The fanfare comes last: card sounds still under way stop when it starts, and those that come
 // while it plays (the ends of the last card animations) are dropped until a new deal.
-TEST_F(SoundSet, NoCardSoundsOverTheFanfare)
+TEST_F(TimedSoundSet, NoCardSoundsOverTheFanfare)
 {
-    platform::FakeMediaClock clock(50.0);
-    platform::ScopedMediaClock useClock(clock);
-    kovAudio audio;
-    ASSERT_TRUE(audio.Initialize());
     audio.PlayCard();
     audio.PlayCardLocked();
     backend.Clear();
