@@ -3,10 +3,10 @@
 //
 // A sound server may go on answering "playing" long after a sound ended, or for good. So a
 // sound whose length the file tells is taken as playing only until it has had its time (its
-// length and platform::kSoundEndMargin, on the media clock); after that it is free again, whatever the
-// backend answers, and the next Play stops it before starting it anew, which lets the server
-// release what it holds. A looping sound, or one of unknown length, plays as long as the
-// backend says.
+// length and platform::kSoundEndMargin, on the media clock); after that it is free again,
+// whatever the backend answers, and the next Play stops it before starting it anew, which lets
+// the server release what it holds. A looping sound, or one of unknown length, plays as long as
+// the backend says.
 #pragma once
 
 #include <memory>

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <limits>
+
 namespace platform {
 
 namespace {
@@ -26,7 +28,10 @@ public:
         mEffect.setSource(QUrl::fromLocalFile(path));
         if (seconds >= 0) {
             mEnd.setSingleShot(true);
-            mEnd.setInterval(static_cast<int>((seconds + kSoundEndMargin) * 1000.0) + 1);
+            // A timer reaches some 24 days; a longer sound is left to the backend.
+            const double milliseconds = (seconds + kSoundEndMargin) * 1000.0 + 1;
+            if (milliseconds < double(std::numeric_limits<int>::max()))
+                mEnd.setInterval(static_cast<int>(milliseconds));
             QObject::connect(&mEnd, &QTimer::timeout, [this] {
                 if (mEffect.loopCount() == 1 && mEffect.isPlaying())
                     mEffect.stop();
