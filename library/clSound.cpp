@@ -1,5 +1,6 @@
 #include "library/clSound.h"
 
+#include "platform/MediaClock.h"
 #include "platform/SoundBackend.h"
 
 #include <algorithm>
@@ -15,19 +16,38 @@ bool clSound::Load(const char* path)
     if (path == nullptr)
         return false;
     mSound = platform::GetSoundBackend().Load(path);
+    mPath = path;
+    mLength = mSound ? platform::SoundFileLength(path) : -1.0;
+    mStarted = -1.0;
     return true;
+}
+
+bool clSound::HasHadItsTime() const
+{
+    return mLength >= 0 && !mLoops && mStarted >= 0 &&
+           platform::CurrentMediaTime() >= mStarted + mLength + platform::kSoundEndMargin;
 }
 
 void clSound::Play()
 {
-    if (mSound && !mSound->IsPlaying())
-        mSound->Play();
+    if (!mSound || IsPlaying()) {
+        platform::LogSoundRequest(false, mPath.c_str());
+        return;
+    }
+    // A voice the backend still calls playing has had its time: stop it first, so that the
+    // backend lets go of what it holds for it and starts it from the beginning.
+    if (mSound->IsPlaying())
+        mSound->Stop();
+    mSound->Play();
+    mStarted = platform::CurrentMediaTime();
+    platform::LogSoundRequest(true, mPath.c_str());
 }
 
 void clSound::Stop()
 {
     if (mSound)
         mSound->Stop();
+    mStarted = -1.0;
 }
 
 void clSound::SetVolume(float volume)
@@ -38,11 +58,12 @@ void clSound::SetVolume(float volume)
 
 void clSound::SetLoops(bool on)
 {
+    mLoops = on;
     if (mSound)
         mSound->SetLoops(on);
 }
 
-bool clSound::IsPlaying() const { return mSound && mSound->IsPlaying(); }
+bool clSound::IsPlaying() const { return mSound && !HasHadItsTime() && mSound->IsPlaying(); }
 
 clSound* clSound::Create(const char* path)
 {
@@ -70,8 +91,8 @@ void PlaySound(const char* path, float volume)
     if (path == nullptr || *path == 0)
         return;
     // The newest sound is the shared one. Releasing a sound stops it, so the sounds it replaced
-    // are kept until they have finished, a few at most.
-    static std::vector<std::unique_ptr<platform::SoundVoice>> sounds;
+    // are kept until they have finished (or had their time), a few at most.
+    static std::vector<std::unique_ptr<clSound>> sounds;
     constexpr size_t kKeep = 8;
     sounds.erase(
         std::remove_if(sounds.begin(), sounds.end(), [](const auto& s) { return !s->IsPlaying(); }),
@@ -79,12 +100,13 @@ void PlaySound(const char* path, float volume)
     if (sounds.size() >= kKeep)
         sounds.erase(sounds.begin());
 
-    std::unique_ptr<platform::SoundVoice> sound = platform::GetSoundBackend().Load(path);
-    if (!sound)
+    auto sound = std::make_unique<clSound>();
+    sound->Load(path);
+    if (!sound->mSound) {
+        platform::LogSoundRequest(false, path);
         return;
-    if (volume >= 0.0f && volume <= 1.0f)
-        sound->SetVolume(volume);
-    if (!sound->IsPlaying())
-        sound->Play();
+    }
+    sound->SetVolume(volume);
+    sound->Play();
     sounds.push_back(std::move(sound));
 }

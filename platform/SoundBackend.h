@@ -33,6 +33,37 @@ SoundBackend& GetSoundBackend();
 // Installs a backend that the caller keeps alive; null returns to the default one.
 void SetSoundBackend(SoundBackend* backend);
 
+// What a sound file's header says. A wave file ("RIFF" ... "WAVE") must have a PCM or float
+// format chunk and a data chunk; its length in seconds comes from the data's size.
+struct WaveInfo {
+    enum class Kind {
+        Unreadable, // the file cannot be opened
+        NotWave,    // no RIFF WAVE header
+        BadFormat,  // no format chunk, or one that cannot be played
+        NoData,     // a playable format but no sound data
+        Playable,
+    };
+    Kind kind = Kind::Unreadable;
+    double seconds = -1.0; // the length of a playable wave, else -1
+};
+WaveInfo ReadWaveInfo(const char* path);
+
+// How long after its end a sound may still be said to play: the time a sound server may take to
+// start it and to say that it ended.
+constexpr double kSoundEndMargin = 0.25;
+
+// How long a sound file plays in seconds when its header tells it (a playable wave file), else
+// -1: the backend alone knows when such a sound ends.
+double SoundFileLength(const char* path);
+
+// The sound log, for tests that watch the program from outside: when the environment variable
+// LARKSPIRE_SOUND_LOG names a file, every sound asked for appends "play <file>" when it reached
+// the backend or "drop <file>" when no voice could take it (the file's base name). The file is
+// opened once, appended to and flushed per line; without the variable nothing is done.
+void LogSoundRequest(bool played, const char* path);
+// Closes the sound log; the next request reads LARKSPIRE_SOUND_LOG again (tests).
+void ReopenSoundLog();
+
 // Makes the Qt Multimedia backend, or a silent one when no audio output can be had.
 std::unique_ptr<SoundBackend> CreateSystemSoundBackend();
 
@@ -43,7 +74,8 @@ public:
 };
 
 // Records what is asked of it, for tests. A file that does not exist loads as null, like the
-// system backend; a voice plays from Play until Stop or FinishAll.
+// system backend; a voice plays from Play until Stop or FinishAll, however long its sound is,
+// as a voice of a sound server that never says its sound ended.
 class RecordingSoundBackend : public SoundBackend {
 public:
     struct Event {

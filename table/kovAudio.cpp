@@ -1,6 +1,5 @@
 #include "table/kovAudio.h"
 
-#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -9,6 +8,7 @@
 #include "library/clSound.h"
 #include "library/clString.h"
 #include "platform/Log.h"
+#include "platform/SoundBackend.h"
 #include "table/kovAnimation.h"
 
 kovAudio gAudio;
@@ -33,11 +33,6 @@ constexpr uint32_t kMove = 5;
 constexpr uint32_t kUndo = 6;
 
 bool IsSingle(uint32_t index) { return (index >= 1 && index <= 3) || (index >= 7 && index <= 9); }
-
-uint32_t LE32(const unsigned char* b)
-{
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
 } // namespace
 
 bool kovAudio::CheckSoundFile(const char* path, std::string& reason)
@@ -48,53 +43,18 @@ bool kovAudio::CheckSoundFile(const char* path, std::string& reason)
     const char* dot = std::strrchr(path, '.');
     if (dot == nullptr || strcasecmp(dot, ".wav") != 0)
         return true;
-    std::FILE* file = std::fopen(path, "rb");
-    // A file that is not there is silent without a word, as the sound backend leaves it.
-    if (file == nullptr)
-        return true;
-    unsigned char header[12];
-    bool format = false;
-    bool data = false;
-    if (std::fread(header, 1, 12, file) != 12 || std::memcmp(header, "RIFF", 4) != 0 ||
-        std::memcmp(header + 8, "WAVE", 4) != 0) {
-        reason = "it is not a wave file";
-    } else {
-        // Walk the chunks (a bounded number of them) until the format and the data are seen.
-        for (int chunk = 0; chunk < 64 && !data; chunk++) {
-            unsigned char head[8];
-            if (std::fread(head, 1, 8, file) != 8)
-                break;
-            const uint32_t length = LE32(head + 4);
-            if (std::memcmp(head, "fmt ", 4) == 0) {
-                unsigned char body[16];
-                if (length < 16 || std::fread(body, 1, 16, file) != 16)
-                    break;
-                const unsigned kind = body[0] | body[1] << 8;
-                const unsigned channels = body[2] | body[3] << 8;
-                const uint32_t rate = LE32(body + 4);
-                const unsigned bits = body[14] | body[15] << 8;
-                format = (kind == 1 || kind == 3 || kind == 0xFFFE) && channels >= 1 &&
-                         channels <= 8 && rate >= 1000 && rate <= 384000 &&
-                         (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-                if (!format)
-                    break;
-                if (std::fseek(file, long(length - 16 + (length & 1)), SEEK_CUR) != 0)
-                    break;
-            } else if (std::memcmp(head, "data", 4) == 0) {
-                unsigned char sample[1];
-                data = format && length > 0 && std::fread(sample, 1, 1, file) == 1;
-                break;
-            } else if (std::fseek(file, long(length) + (length & 1), SEEK_CUR) != 0) {
-                break;
-            }
-        }
-        if (!format)
+    switch (platform::ReadWaveInfo(path).kind) {
+        case platform::WaveInfo::Kind::Unreadable:
+            // A file that is not there is silent without a word, as the sound backend leaves it.
+            return true;
+        case platform::WaveInfo::Kind::NotWave: reason = "it is not a wave file"; return false;
+        case platform::WaveInfo::Kind::BadFormat:
             reason = "its sound format cannot be played";
-        else if (!data)
-            reason = "it holds no sound";
+            return false;
+        case platform::WaveInfo::Kind::NoData: reason = "it holds no sound"; return false;
+        case platform::WaveInfo::Kind::Playable: break;
     }
-    std::fclose(file);
-    return format && data;
+    return true;
 }
 
 const char* kovAudio::Playable(const char* path)
@@ -147,6 +107,7 @@ bool kovAudio::Initialize()
     secondCardIndex = 0;
     moveIndex = 0;
     undoIndex = 0;
+    fanfare = false;
     initialized = 1;
     // Card animations sound their end through the second card bank.
     static struct : kovCardSound {
@@ -208,41 +169,68 @@ void kovAudio::PlayOne(clSound* sound)
 
 void kovAudio::PlayError() { PlayOne(single[1].get()); }
 void kovAudio::PlayWarning() { PlayOne(single[2].get()); }
-void kovAudio::PlayShuffle() { PlayOne(single[3].get()); }
-void kovAudio::PlayVictory() { PlayOne(single[8].get()); }
 void kovAudio::PlayLoss() { PlayOne(single[9].get()); }
+void kovAudio::PlaySelect() { PlayOne(single[7].get()); }
 
-void kovAudio::PlaySelect()
+void kovAudio::PlayShuffle()
 {
-    clSound* sound = single[7].get();
-    if (sound != nullptr && gOptions.sounds && !sound->IsPlaying())
-        sound->Play();
+    // A new deal: its cards sound again, even while the fanfare of the last one ends.
+    fanfare = false;
+    PlayOne(single[3].get());
 }
 
-// The voice plays when sounds are on; the turn moves on in any case.
-void kovAudio::PlayRoundRobin(Voices& bank, uint32_t& index)
+void kovAudio::PlayVictory()
+{
+    clSound* victory = single[8].get();
+    if (victory == nullptr || !gOptions.sounds)
+        return;
+    // The fanfare comes last. The ends of the last card animations reach the sound set through
+    // the main loop, after the win has been found: they would sound over the fanfare. So card
+    // sounds still playing stop, and those that come while the fanfare plays are dropped.
+    for (Voices* bank : {&firstCard, &secondCard})
+        for (uint32_t i = 0; i < bank->count; ++i)
+            if (bank->voices[i].IsPlaying())
+                bank->voices[i].Stop();
+    victory->Play();
+    fanfare = true;
+}
+
+bool kovAudio::FanfarePlays() const
+{
+    return fanfare && single[8] != nullptr && single[8]->IsPlaying();
+}
+
+// The voice plays when sounds are on (unless the bank is quiet); the turn moves on in any case.
+void kovAudio::PlayRoundRobin(Voices& bank, uint32_t& index, bool quiet)
 {
     if (bank.count == 0)
         return;
     if (index >= bank.count)
         index = 0;
-    if (gOptions.sounds && !bank.voices[index].IsPlaying())
-        bank.voices[index].Play();
+    if (gOptions.sounds) {
+        if (quiet)
+            platform::LogSoundRequest(false, bank.voices[index].Path().c_str());
+        else
+            bank.voices[index].Play();
+    }
     index = index + 1 < bank.count ? index + 1 : 0;
 }
 
-void kovAudio::PlayCard() { PlayRoundRobin(firstCard, cardIndex); }
-void kovAudio::PlayMove() { PlayRoundRobin(move, moveIndex); }
-void kovAudio::PlayUndo() { PlayRoundRobin(undo, undoIndex); }
+void kovAudio::PlayCard() { PlayRoundRobin(firstCard, cardIndex, FanfarePlays()); }
+void kovAudio::PlayMove() { PlayRoundRobin(move, moveIndex, false); }
+void kovAudio::PlayUndo() { PlayRoundRobin(undo, undoIndex, false); }
 
 void kovAudio::PlayCardLocked()
 {
     if (secondCard.count == 0)
         return;
     std::unique_lock<std::mutex> held(lock, std::try_to_lock);
-    if (!held.owns_lock())
+    if (!held.owns_lock()) {
+        if (gOptions.sounds)
+            platform::LogSoundRequest(false, secondCard.voices[0].Path().c_str());
         return;
-    PlayRoundRobin(secondCard, secondCardIndex);
+    }
+    PlayRoundRobin(secondCard, secondCardIndex, FanfarePlays());
 }
 
 void kovAudio::StorePath(uint32_t index, const char* path)

@@ -1,7 +1,8 @@
 // kovAudio: the sounds of play (gAudio): the event sounds error, warning, shuffle, card, move,
 // undo, select, victory and loss, several voices each for card, move and undo, and a start-up
 // sound played once. A sound plays only while the "sounds" option is on; a sound that is missing
-// or cannot be read is silent.
+// or cannot be read is silent. While the victory fanfare plays no card sound does (until the
+// shuffle of a new deal).
 #pragma once
 
 #include <cstdint>
@@ -67,7 +68,9 @@ private:
     static const char* Playable(const char* path);
     void ReleaseSound(uint32_t index);
     static void PlayOne(clSound* sound);
-    void PlayRoundRobin(Voices& bank, uint32_t& index);
+    // The next voice of the bank; a quiet bank drops the sound.
+    void PlayRoundRobin(Voices& bank, uint32_t& index, bool quiet);
+    bool FanfarePlays() const;
     void StorePath(uint32_t index, const char* path);
 
     uint8_t initialized = 0;
@@ -80,6 +83,7 @@ private:
     uint32_t secondCardIndex = 0;
     uint32_t moveIndex = 0;
     uint32_t undoIndex = 0;
+    bool fanfare = false; // the victory sound was the last one started
     std::mutex lock;
 };
 

@@ -9,23 +9,53 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
+
+#include <limits>
 
 namespace platform {
 
 namespace {
 
+// With a sound server (PulseAudio) a QSoundEffect may go on saying it plays long after its sound
+// ended, and keeps its sink and the sink's timer running meanwhile. A sound whose length the file
+// tells is stopped once it has had its time, so that an idle table wakes nobody up.
 class EffectVoice : public SoundVoice {
 public:
-    explicit EffectVoice(const QString& path) { mEffect.setSource(QUrl::fromLocalFile(path)); }
-    void Play() override { mEffect.play(); }
-    void Stop() override { mEffect.stop(); }
+    EffectVoice(const QString& path, double seconds)
+    {
+        mEffect.setSource(QUrl::fromLocalFile(path));
+        if (seconds >= 0) {
+            mEnd.setSingleShot(true);
+            // A timer reaches some 24 days; a longer sound is left to the backend.
+            const double milliseconds = (seconds + kSoundEndMargin) * 1000.0 + 1;
+            if (milliseconds < double(std::numeric_limits<int>::max()))
+                mEnd.setInterval(static_cast<int>(milliseconds));
+            QObject::connect(&mEnd, &QTimer::timeout, [this] {
+                if (mEffect.loopCount() == 1 && mEffect.isPlaying())
+                    mEffect.stop();
+            });
+        }
+    }
+    void Play() override
+    {
+        mEffect.play();
+        if (mEnd.interval() > 0)
+            mEnd.start();
+    }
+    void Stop() override
+    {
+        mEnd.stop();
+        mEffect.stop();
+    }
     void SetVolume(float volume) override { mEffect.setVolume(volume); }
     void SetLoops(bool on) override { mEffect.setLoopCount(on ? QSoundEffect::Infinite : 1); }
     bool IsPlaying() const override { return mEffect.isPlaying(); }
 
 private:
     QSoundEffect mEffect;
+    QTimer mEnd;
 };
 
 class PlayerVoice : public SoundVoice {
@@ -61,7 +91,7 @@ public:
         if (!info.isFile() || !info.isReadable())
             return nullptr;
         if (info.suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) == 0)
-            return std::make_unique<EffectVoice>(file);
+            return std::make_unique<EffectVoice>(file, SoundFileLength(path));
         return std::make_unique<PlayerVoice>(file);
     }
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,10 +30,13 @@
 #include "app/kovMainToolBar.h"
 #include "app/kovMainTouchBar.h"
 #include "catalogue/kovOptions.h"
+#include "library/clDataFile.h"
 #include "engine/model/game/kovApplicationPort.h"
 #include "library/ui/clMenu.h"
+#include "library/ui/clWindow.h"
 #include "platform/Folders.h"
 #include "support/AppHarness.h"
+#include "table/CardSetFixtures.h"
 
 namespace {
 
@@ -238,6 +242,57 @@ TEST_F(CommandTableLayout, BothWindowsShowTheirMenusAsBefore)
 {
     EXPECT_EQ(Dump(engine->window), kMainMenus);
     EXPECT_EQ(Dump(engine->screen), kPlayMenus);
+}
+
+// The card-set submenus of both windows check the current set and only it, also once the player
+// chose another set there.
+TEST_F(CommandTableLayout, TheCardSetMenusCheckOnlyTheCurrentSet)
+{
+    char folder[1024] = {};
+    ASSERT_TRUE(clDataFile::GetAppFolderPath(folder, sizeof folder));
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"Alpha", "Beta"})
+        ASSERT_TRUE(cardfixtures::Package({{30, 40}}, {{30, 40}}, {{30, 40}}, 0, name)
+                        .Save(std::string(folder) + "/" + name + ".cards"));
+    const std::string cardset = gOptions.cardset;
+    const std::string symbols = gOptions.symbols;
+    gOptions.ScanCardSets();
+    QWidget* const mainBefore = gMainWindow.GetWindow();
+    QWidget* const playBefore = gScreenWindow.GetWindow();
+    gMainWindow.Attach(engine->window);
+    gScreenWindow.Attach(engine->screen);
+    gInterface.FillCardSetMenus();
+    const auto checked = [](QMainWindow* window) {
+        QStringList titles;
+        for (QAction* action : kovFindMenu(window->menuBar(), kovMenu::cardSet)->actions())
+            if (action->property("cardSet").toBool() && action->isChecked())
+                titles << action->text();
+        return titles.join(", ").toStdString();
+    };
+    const auto item = [](QMainWindow* window, const char* title) -> QAction* {
+        for (QAction* action : kovFindMenu(window->menuBar(), kovMenu::cardSet)->actions())
+            if (action->text() == QLatin1String(title))
+                return action;
+        return nullptr;
+    };
+    ASSERT_NE(item(engine->window, "Alpha"), nullptr);
+    const std::string first = checked(engine->window);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first.find(','), std::string::npos) << first;
+    EXPECT_EQ(checked(engine->screen), first);
+    const std::pair<QMainWindow*, const char*> choices[] = {
+        {engine->screen, "Beta"}, {engine->window, "Alpha"}, {engine->window, "Alpha"}};
+    for (const auto& [window, chosen] : choices) {
+        SCOPED_TRACE(chosen);
+        item(window, chosen)->trigger();
+        EXPECT_EQ(checked(engine->window), chosen);
+        EXPECT_EQ(checked(engine->screen), chosen);
+    }
+    gMainWindow.Attach(mainBefore);
+    gScreenWindow.Attach(playBefore);
+    gOptions.SetCardSetName(cardset.c_str());
+    gOptions.SetCardSymbolsName(symbols.c_str());
+    gOptions.ScanCardSets();
 }
 
 TEST_F(CommandTableLayout, EveryItemIsAHandledCommandAndEveryRowAnItemOfItsWindows)

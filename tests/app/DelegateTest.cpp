@@ -226,6 +226,15 @@ TEST_F(Delegate, TheListWindowShowsGameSavingAndAutoPlayAsThePlayerSetThem)
             EXPECT_FALSE(item->isEnabled()) << selector;
         }
     }
+    // Climb mode saves every game: Game Saving shows checked whatever the setting.
+    gOptions.autosave = false;
+    gOptions.climbmode = true;
+    QAction* saving = engine->FindAction(engine->window, "GameSaving:");
+    for (QObject* o : saving->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(o))
+            emit menu->aboutToShow();
+    EXPECT_TRUE(saving->isChecked());
+    gOptions.climbmode = false;
     gOptions.gameListActive = false;
 }
 

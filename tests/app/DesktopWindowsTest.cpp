@@ -122,6 +122,25 @@ TEST_F(Desktop, ARestoredWindowIsBroughtBackOntoTheScreen)
     EXPECT_EQ(mainWindow->size(), inside.size());
 }
 
+// A window stored taller than the screen comes back as tall as the screen, title bar at its top,
+// and as wide as it was.
+TEST_F(Desktop, ARestoredWindowTallerThanTheScreenIsLimitedToItsHeight)
+{
+    kovScopedDisplayList displays;
+    ListScreens(displays);
+    const QRect area = Area();
+    mainWindow->show();
+    QApplication::processEvents();
+    gOptions.SetMainWindowFrame(
+        clRect(area.x() + 50, area.y() + 20, area.x() + 450, area.y() + 20 + area.height() + 300));
+    gInterface.RestoreWindowFrames();
+    QApplication::processEvents();
+    const QRect frame = mainWindow->frameGeometry();
+    EXPECT_EQ(frame.top(), area.top());
+    EXPECT_EQ(frame.height(), area.height());
+    EXPECT_EQ(mainWindow->width(), 400);
+}
+
 TEST_F(Desktop, AFirstGameOpensZoomedAndAnUnshownPlayWindowKeepsNoFrame)
 {
     kovScopedDisplayList displays;

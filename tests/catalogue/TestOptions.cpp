@@ -162,6 +162,10 @@ TEST(OptionsNames, PlayerNamesWithControlCharactersOrOnlySpacesAreRefused)
         {"a\xC2\x85"
          "b",
          false},
+        // The C1 controls run from U+0080 to U+009F; U+00A0 (no-break space) is none.
+        {"a\xC2\x80", false},
+        {"a\xC2\x9F", false},
+        {"a\xC2\xA0", true},
         {nullptr, false},
     };
     for (const auto& c : cases)

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "library/clCoreString.h"
@@ -371,4 +372,39 @@ TEST_F(clPreferencesTest, APreferencesFileThatCannotBeWrittenIsReportedOnce)
         EXPECT_NE(alerts.Alerts()[0].informative.find(home / "config/Larkspire/preferences.json"),
                   std::string::npos);
     }
+}
+
+// The player is told once of options that cannot be saved, but a save that works in between
+// starts over: the next failure is told again, also the first one after a save that worked.
+TEST_F(clPreferencesTest, ASaveFailureAfterASaveThatWorkedIsReportedAgain)
+{
+    testsupport::TempFolder home;
+    testsupport::ScopedHome scoped(home);
+    platform::ScopedAlertSink alerts;
+    auto save = [](int32_t value) {
+        clPreferences preferences;
+        EXPECT_TRUE(preferences.CreateKey("Options"));
+        preferences.SetInt("x", value);
+        return preferences.Close();
+    };
+    // A plain file in the place of the preferences folder stops every save.
+    const std::string folder = home / "config/Larkspire";
+    auto block = [&] {
+        std::filesystem::remove_all(folder);
+        home.Write("config/Larkspire", "not a folder");
+    };
+    auto unblock = [&] {
+        std::filesystem::remove(folder);
+        std::filesystem::create_directories(folder);
+    };
+    EXPECT_TRUE(save(1));
+    block();
+    EXPECT_FALSE(save(2));
+    EXPECT_FALSE(save(3));
+    EXPECT_EQ(alerts.Alerts().size(), 1u) << "the first failure after a save that worked";
+    unblock();
+    EXPECT_TRUE(save(4));
+    block();
+    EXPECT_FALSE(save(5));
+    EXPECT_EQ(alerts.Alerts().size(), 2u) << "told again after the save between";
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/inotify.h>
 #include <unistd.h>
 #include <vector>
 
@@ -67,6 +68,15 @@ protected:
         Choose("pair.cards");
     }
     void TearDown() override { Restore(saved); }
+    // A display for a window of the size, with the layout's cards loaded.
+    static void Show(kovDisplay& display, uint32_t width, uint32_t height, uint32_t columns,
+                     uint32_t rows)
+    {
+        display.Initialize();
+        ASSERT_TRUE(display.SetWindowSize(width, height));
+        display.SetLayoutSize(columns, rows);
+        display.Reload();
+    }
 
     void Choose(const char* file)
     {
@@ -203,6 +213,25 @@ TEST_F(CardImageManager, LayoutIsCentredInTheField)
     display.SetFieldSize(1000, 700);
     display.SetLoadedCardSize(90, 120);
     EXPECT_EQ(display.GetCardY(1.5), (700 - 480) / 2 + 180);
+}
+
+// Where the layout reaches past the window the field is the layout with a margin of an eighth of
+// a card on both sides, the layout in its middle, across and down.
+TEST_F(CardImageManager, AFieldLargerThanTheWindowHasAMarginOnBothSides)
+{
+    kovDisplay display;
+    Show(display, 400, 300, 20, 8);
+    const int32_t width = int32_t(display.GetCardWidth());
+    const int32_t height = int32_t(display.GetCardHeight());
+    ASSERT_GT(20 * width, 400);
+    ASSERT_GT(8 * height, 300);
+    const int32_t across = width / int32_t(kovDisplay::kMarginPart);
+    const int32_t down = height / int32_t(kovDisplay::kMarginPart);
+    ASSERT_GT(across, 0);
+    EXPECT_EQ(display.GetFieldWidth(), 20 * width + 2 * across);
+    EXPECT_EQ(display.GetFieldHeight(), 8 * height + 2 * down);
+    EXPECT_EQ(display.GetCardX(0), across);
+    EXPECT_EQ(display.GetCardY(0), down);
 }
 
 TEST_F(CardImageManager, LoadsTheExactSizeOrResamplesTheLargestSet)
@@ -417,32 +446,66 @@ TEST_F(CardImageManager, AFieldIsNeverLargerThanItsLimit)
     EXPECT_LE(display.GetFieldImage()->height, kovDisplay::kMaxFieldSide);
 }
 
+// Counts the openings of card-set files in a folder, as the kernel reports them: what the
+// display read, whatever became of the pictures it made (a freed picture's address can be
+// handed out again, so addresses cannot tell).
+class CardSetReads {
+public:
+    explicit CardSetReads(const std::string& folder)
+        : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          // The closings too: the kernel folds an event into the one before it when both are
+          // alike and unread, so two openings in a row would count as one.
+          watch(fd >= 0 ? inotify_add_watch(fd, folder.c_str(), IN_OPEN | IN_CLOSE) : -1)
+    {}
+    ~CardSetReads()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    bool Ready() const { return watch >= 0; }
+    // The card-set files opened since the last call, by name, in order.
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length;
+        while ((length = read(fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const std::string name = event->len > 0 ? event->name : "";
+                if ((event->mask & IN_OPEN) != 0 && name.size() > 6 &&
+                    name.compare(name.size() - 6, 6, ".cards") == 0)
+                    names.push_back(name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int fd;
+    int watch;
+};
+
 TEST_F(CardImageManager, AReloadOfTheCardsAlreadyHeldReadsNothingAgain)
 {
     kovDisplay display;
-    display.Initialize();
-    ASSERT_TRUE(display.SetWindowSize(800, 600));
-    display.SetLayoutSize(4, 3);
-    display.Reload();
-    // The same pictures still held show that nothing was read again.
-    const auto held = [&display] {
-        return std::vector<const void*>{display.GetFaceSet()->GetImage(0),
-                                        display.GetBackSet()->GetBack(0),
-                                        display.GetSymbolSet()->GetSymbol(0)};
-    };
-    const std::vector<const void*> first = held();
+    Show(display, 800, 600, 4, 3);
+    CardSetReads reads(temp.Path());
+    ASSERT_TRUE(reads.Ready());
     ASSERT_EQ(display.GetCardWidth(), 53u);
     display.Reload();
     display.LoadCardSet();
-    EXPECT_EQ(held(), first) << "same file, set and size";
+    EXPECT_EQ(reads.Take(), std::vector<std::string>{}) << "same file, set and size";
 
     struct Change {
         const char* what;
         std::function<void()> apply;
         uint32_t width; // of the faces then
+        const char* file;
     };
     const Change changes[] = {
-        {"another size", [] { gOptions.minsize = gOptions.maxsize = 4; }, 71},
+        {"another size", [] { gOptions.minsize = gOptions.maxsize = 4; }, 71, "pair.cards"},
         {"the same file written again",
          [] {
              ASSERT_TRUE(Package({{71, 96}, {53, 72}}, {{71, 96}}, {{53, 72}}).Save("pair.cards"));
@@ -450,19 +513,18 @@ TEST_F(CardImageManager, AReloadOfTheCardsAlreadyHeldReadsNothingAgain)
                                               std::filesystem::last_write_time("pair.cards") +
                                                   std::chrono::seconds(2));
          },
-         71},
-        {"another card set, scaled to the size", [this] { Choose("even.cards"); }, 71},
+         71, "pair.cards"},
+        {"another card set, scaled to the size", [this] { Choose("even.cards"); }, 71,
+         "even.cards"},
     };
-    std::vector<const void*> before = held();
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         change.apply();
+        reads.Take();
         display.Reload();
-        const std::vector<const void*> now = held();
-        for (size_t i = 0; i < now.size(); ++i)
-            EXPECT_NE(now[i], before[i]) << "set " << i << " read again";
+        // The faces, the backs and the symbols are each read again.
+        EXPECT_EQ(reads.Take(), std::vector<std::string>(3, change.file));
         EXPECT_EQ(display.GetCardWidth(), change.width);
-        before = now;
     }
 }
 

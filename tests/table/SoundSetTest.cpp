@@ -9,6 +9,7 @@
 
 #include "catalogue/kovOptions.h"
 #include "platform/Folders.h"
+#include "platform/MediaClock.h"
 #include "platform/SoundBackend.h"
 #include "support/TempFolder.h"
 #include "table/kovAudio.h"
@@ -131,6 +132,79 @@ TEST_F(SoundSet, VoicesTakeTurnsAlsoWhileSoundIsOff)
     }
     EXPECT_FLOAT_EQ(first, 0.2f);
     EXPECT_FLOAT_EQ(second, 0.8f);
+}
+
+// A sound set made on a clock that moves only when told.
+class TimedSoundSet : public SoundSet {
+protected:
+    void SetUp() override
+    {
+        SoundSet::SetUp();
+        ASSERT_TRUE(audio.Initialize());
+    }
+    platform::FakeMediaClock clock{50.0};
+    platform::ScopedMediaClock useClock{clock};
+    kovAudio audio;
+};
+
+// The recording backend's voices answer "playing" until finished, as the voices of a sound server
+// that jam: minutes of quick play still sound every card, move and undo, because a voice whose
+// sound has had its time is taken again (and stopped first).
+TEST_F(TimedSoundSet, VoicesThatNeverSayTheyEndedAreTakenAgainOnceTheirSoundHasHadItsTime)
+{
+    backend.Clear();
+    // Three minutes of quick play: a move with its card sounds every quarter second, an undo
+    // every two seconds.
+    int requests = 0;
+    for (int step = 0; step < 720; step++) {
+        audio.PlayCard();
+        audio.PlayCardLocked();
+        audio.PlayMove();
+        requests += 3;
+        if (step % 8 == 0) {
+            audio.PlayUndo();
+            requests++;
+        }
+        clock.Advance(0.25);
+    }
+    EXPECT_EQ(backend.Events("play").size(), size_t(requests)) << "no request went unheard";
+    // Every voice but the first turn of each was stopped before it was taken again.
+    const size_t voices = 2 * kovAudio::kCardVoices + kovAudio::kMoveVoices + kovAudio::kUndoVoices;
+    EXPECT_EQ(backend.Events("stop").size(), size_t(requests) - voices);
+
+    // Within its time a voice is still busy: the ninth card sound at once is not heard.
+    clock.Advance(1.0);
+    backend.Clear();
+    for (uint32_t i = 0; i <= kovAudio::kCardVoices; i++)
+        audio.PlayCard();
+    EXPECT_EQ(backend.Events("play").size(), size_t(kovAudio::kCardVoices));
+}
+
+// The fanfare comes last: card sounds still under way stop when it starts, and those that come
+// while it plays (the ends of the last card animations) are dropped until a new deal.
+TEST_F(TimedSoundSet, NoCardSoundsOverTheFanfare)
+{
+    audio.PlayCard();
+    audio.PlayCardLocked();
+    backend.Clear();
+    audio.PlayVictory();
+    EXPECT_EQ(backend.Events("stop").size(), 2u) << "the card sounds under way";
+    ASSERT_EQ(Played(), std::vector<std::string>{"sounds/victory.wav"});
+    clock.Advance(0.5);
+    audio.PlayCardLocked();
+    audio.PlayCard();
+    audio.PlayMove();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"sounds/victory.wav", "sounds/move.wav"}));
+
+    // Once the fanfare has ended, or a new deal is shuffled, cards sound again.
+    clock.Advance(5.0);
+    audio.PlayCardLocked();
+    audio.PlayVictory();
+    audio.PlayShuffle();
+    audio.PlayCard();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"sounds/victory.wav", "sounds/move.wav",
+                                                  "sounds/card.wav", "sounds/victory.wav",
+                                                  "sounds/shuffle.wav", "sounds/card.wav"}));
 }
 
 TEST_F(SoundSet, DamagedSoundFilesAreSilentWithAMessage)

@@ -86,6 +86,8 @@ TEST_F(ForceRules, RevealAndFill)
         // The fullest reserve gives; of equal ones the first.
         {"fillspacefromreserve", Layout(2, 2), "T0=9H; T1=TS; R0=2C; R1=3C 4C", "T0", "T1",
          "T0=4C; T1=TS 9H; R0=2C; R1=3C"},
+        {"fillspacefromreserve", Layout(2, 2), "T0=9H; T1=TS; R0=2C 3C; R1=4C 5C", "T0", "T1",
+         "T0=3C; T1=TS 9H; R0=2C; R1=4C 5C"},
         {"fillspacefromreservereveal", Layout(3, 2), "T0=[8D] 9H; T1=TS; R0=2C 3C; R1=4C", "T0",
          "T1", "T0=8D; T1=TS 9H; T2=3C; R0=2C; R1=4C"},
         // Two spaces, one stock card: the first space is filled, the second stays empty.
