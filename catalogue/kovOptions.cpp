@@ -326,6 +326,23 @@ std::string kovOptions::FolderName(const char* playerName)
     return escaped;
 }
 
+std::vector<std::string> kovOptions::FolderNames(const char* playerName)
+{
+    std::vector<std::string> names;
+    if (playerName == nullptr || playerName[0] == 0)
+        return names;
+    names.push_back(FolderName(playerName));
+    if (IsPlainFolderName(playerName))
+        return names;
+    const std::string escaped = EscapeFolderName(playerName);
+    std::string other;
+    if (escaped != names[0])
+        names.push_back(escaped);
+    else if (clDataFile::IsSafeName(playerName) && !UnescapeFolderName(playerName, other))
+        names.push_back(playerName);
+    return names;
+}
+
 bool kovOptions::IsUsablePlayerName(const char* playerName)
 {
     if (playerName == nullptr)
