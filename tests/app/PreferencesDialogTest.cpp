@@ -726,6 +726,34 @@ TEST_F(Preferences, DeletingAPlayerAsksAndAddingAnExistingNameOnlySelectsIt)
     EXPECT_STREQ(gOptions.player, "Tester");
 }
 
+TEST_F(Preferences, AddingAPlayerKeepsWhatWasChangedOnTheOtherPagesForThePlayerBefore)
+{
+    gOptions.autosave = true;
+    gOptions.SavePlayer();
+    Run(false, [](kovPreferencesDialog& dialog) {
+        Click(dialog, "autosave");
+        ShowTab(dialog, 5);
+        Type(Find<QLineEdit>(dialog, "location"), "Oslo");
+        ModalResponder::PushDialog(true, [](void* object) {
+            auto* add = static_cast<kovAddDialog*>(static_cast<clDialog*>(object));
+            add->name.SetText("Newcomer");
+        });
+        Click(dialog, "addplayer");
+        EXPECT_EQ(Find<QLineEdit>(dialog, "location")->text(), "") << "the new player's fields";
+    });
+    EXPECT_STREQ(gOptions.player, "Newcomer");
+    EXPECT_TRUE(host.Called("ChangePlayer:Newcomer"));
+    bool autosave = true;
+    {
+        clPreferences key;
+        ASSERT_TRUE(gOptions.OpenPlayerKey(key, "Tester"));
+        key.GetBool("autosave", &autosave);
+    }
+    EXPECT_FALSE(autosave) << "the General page's change went to the player it was made for";
+    EXPECT_EQ(StoredString("Tester", nullptr, "location"), "Oslo");
+    EXPECT_TRUE(gOptions.autosave) << "the new player starts from the defaults";
+}
+
 TEST_F(Preferences, NewPlayerNamesNeverSplitAKeyPathOrACharacter)
 {
     // A backslash is refused by the add dialog; a long name is cut at a character boundary.
