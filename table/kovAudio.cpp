@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <strings.h>
 
 #include "catalogue/kovOptions.h"
@@ -102,7 +104,11 @@ const char* kovAudio::Playable(const char* path)
     std::string reason;
     if (CheckSoundFile(path, reason))
         return path;
-    platform::Log("Sound file \"%s\" is silent: %s.", path, reason.c_str());
+    // Every voice of a sound, and every event that names the file, is made from it: the log
+    // says it once, not once a voice.
+    static std::set<std::string> told;
+    if (told.insert(path).second)
+        platform::Log("Sound file \"%s\" is silent: %s.", path, reason.c_str());
     return "";
 }
 
