@@ -193,6 +193,8 @@ TEST_F(SoundSet, DamagedSoundFilesAreSilentWithAMessage)
     EXPECT_TRUE(backend.Events("load").empty());
     EXPECT_TRUE(Played().empty());
     audio.SetSoundFile(1, "sounds/error.wav");
+    for (uint32_t event : {2u, 4u})
+        audio.SetSoundFile(event, kovAudio::GetDefaultFile(event));
 }
 
 } // namespace
