@@ -14,13 +14,22 @@ namespace kovBackupCommands {
 
 void Backup()
 {
-    // The backup is a folder, one subfolder per player; the save panel names it.
-    platform::SavePanel panel;
+    // The backup is a folder, one subfolder per player; the save panel names it. One panel for
+    // the run: it opens again beside the last backup.
+    static platform::SavePanel panel;
     panel.fileName = "Larkspire Statistics";
     std::string path;
     if (!platform::RunSavePanel(panel, path) || path.empty())
         return;
+    // A panel that entered the folder of the suggested name, an earlier backup, answers with
+    // that name inside it: the backup is made again over that folder rather than one level
+    // deeper each time.
     std::error_code error;
+    const std::filesystem::path chosen(path);
+    if (!std::filesystem::exists(chosen, error) && !chosen.filename().empty() &&
+        chosen.parent_path().filename() == chosen.filename() &&
+        std::filesystem::is_directory(chosen.parent_path(), error))
+        path = chosen.parent_path().string();
     std::filesystem::create_directories(path, error);
     if (!std::filesystem::is_directory(path, error)) {
         char text[1200];
@@ -41,14 +50,15 @@ void Restore()
     std::filesystem::path source(path);
     if (!std::filesystem::is_directory(source, error)) {
         source = source.parent_path();
-        int selected = -1;
+        // A file in a player's folder: its folder may be named in the escaped form ("50%25").
         const std::string folder = source.filename().string();
-        for (const std::string& player : gOptions.PlayerNames(&selected)) {
-            if (player == folder) {
-                source = source.parent_path();
-                break;
-            }
+        bool playerFolder = false;
+        for (const std::string& player : gOptions.PlayerNames(nullptr)) {
+            for (const std::string& form : kovOptions::FolderNames(player.c_str()))
+                playerFolder = playerFolder || form == folder;
         }
+        if (playerFolder)
+            source = source.parent_path();
     }
     kovStatistics::Restore(source.string().c_str());
 }

@@ -65,7 +65,10 @@ void kovCardBacksDialog::OnInitDialog()
     if (sets.GetSelText(listed, sizeof listed) && std::strcmp(listed, setAtOpen) != 0 &&
         sets.GetPopup() != nullptr)
         sets.GetPopup()->setCurrentIndex(-1);
-    selected = gDisplay.GetCurrentBack();
+    // The player's stored back, not the table's: before the first game of a run the table has
+    // not taken it yet, and OK or Cancel would otherwise store the table's back 0 over it.
+    cardbackAtOpen = gOptions.cardback;
+    selected = StoredBack();
     backAtOpen = selected;
     reloaded = false;
     // The buttons a set may leave without a back show nothing until a set fills them.
@@ -75,6 +78,13 @@ void kovCardBacksDialog::OnInitDialog()
         button.Disable();
     }
     LoadBacks(true);
+}
+
+uint32_t kovCardBacksDialog::StoredBack()
+{
+    return gOptions.cardback < 0 || gOptions.cardback > int64_t(UINT32_MAX)
+               ? 0u
+               : uint32_t(gOptions.cardback);
 }
 
 void kovCardBacksDialog::LoadBacks(bool atOpen)
@@ -170,7 +180,7 @@ void kovCardBacksDialog::OnPopup(QObject* sender)
     // The table shows the new backs at once.
     gDisplay.Reload();
     reloaded = true;
-    selected = gDisplay.GetCurrentBack();
+    selected = StoredBack();
     LoadBacks(false);
 }
 
@@ -205,5 +215,7 @@ bool kovCardBacksDialog::OnCancel()
             gCurrentGame->Refresh();
         reloaded = false;
     }
+    // The reload clamps the stored back to the backs of the set tried; Cancel stores nothing.
+    gOptions.cardback = cardbackAtOpen;
     return clDialog::OnCancel();
 }

@@ -74,9 +74,12 @@ private:
     // last back at open and the first after a change of set.
     void LoadBacks(bool atOpen);
     void ShowButtons();
+    // The player's back as the options keep it.
+    static uint32_t StoredBack();
 
     // What Cancel puts back: the table's back at open, and whether the table's card images were
     // reloaded with another set since.
     uint32_t backAtOpen = 0;
+    int64_t cardbackAtOpen = 0;
     bool reloaded = false;
 };

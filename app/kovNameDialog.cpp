@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QString>
 
@@ -18,6 +19,7 @@
 void KOVNameDialog::BindOutlets(QWidget* window)
 {
     player = clFindOutlet<QLineEdit>(window, "player");
+    reason = clFindOutlet<QLabel>(window, "reason");
     quit = clFindOutlet<QWidget>(window, "quit");
     play = clFindOutlet<QWidget>(window, "play");
 }
@@ -66,6 +68,17 @@ void kovNameDialog::OnInitDialog()
     UpdatePlayButton();
 }
 
+const char* kovNameDialog::Refusal(const char* text)
+{
+    if (text == nullptr || text[0] == '\0' || kovOptions::IsUsablePlayerName(text))
+        return "";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p < 0x20 || *p == 0x7F || (*p == 0xC2 && p[1] >= 0x80 && p[1] <= 0x9F))
+            return "A player's name cannot hold control characters, such as tabs.";
+    }
+    return "A player's name needs at least one character other than a space.";
+}
+
 void kovNameDialog::UpdatePlayButton()
 {
     char text[kNameSize] = {};
@@ -74,6 +87,9 @@ void kovNameDialog::UpdatePlayButton()
         playButton.Enable();
     else
         playButton.Disable();
+    // Play off without a word would leave the player guessing what is wrong with the name.
+    if (controller != nullptr && controller->reason != nullptr)
+        controller->reason->setText(QString::fromUtf8(Refusal(text)));
 }
 
 void kovNameDialog::OnTextChanged(QObject* sender)

@@ -1,5 +1,6 @@
 // The player-name dialog: asks for a player name when the options hold no player. The name
-// field starts with the user's login name; Play is enabled only while the field holds a name.
+// field starts with the user's login name; Play is enabled only while the field holds a name
+// that can be a player's, and a line under the field says why another name cannot.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include "library/ui/clControl.h"
 #include "library/ui/clDialog.h"
 
+class QLabel;
 class QLineEdit;
 class QString;
 class kovNameDialog;
@@ -19,6 +21,7 @@ public:
     void BindOutlets(QWidget* window) override;
     kovNameDialog* namedialog = nullptr; // the dialog, not owned
     QPointer<QLineEdit> player;
+    QPointer<QLabel> reason;
     QPointer<QWidget> quit;
     QPointer<QWidget> play;
 };
@@ -40,6 +43,9 @@ public:
 
     // The user's login name (at most 63 bytes), "" when it cannot be found.
     static void GetLoginName(char* buffer, size_t size);
+    // Why the text cannot be a player's name, as the dialog shows it under the field; "" for a
+    // usable name and for an empty field (Play is off, and there is nothing to explain).
+    static const char* Refusal(const char* text);
 
 private:
     void UpdatePlayButton();

@@ -99,13 +99,23 @@ void kovPreferencesDialog::UpdateControls()
 
 void kovPreferencesDialog::ApplyAll()
 {
+    // The Players page last: a change of player there resets the other pages.
+    ApplyBeforePlayerChange();
+    players.Apply();
+}
+
+void kovPreferencesDialog::ApplyBeforePlayerChange()
+{
     general.Apply();
     interface.Apply();
     graphics.Apply();
     background.Apply();
     audio.Apply();
-    players.Apply();
     favorites.Apply();
+    // What was applied stays, the bulk background changes too: Cancel must not write the
+    // games' backgrounds of this player into the next one's.
+    backgroundsSaved = false;
+    savedBackgrounds.clear();
 }
 
 void kovPreferencesDialog::ResetPages()
@@ -119,12 +129,9 @@ void kovPreferencesDialog::OnButton(QObject* sender)
 {
     clPropertySheet::OnButton(sender);
     const auto is = [this, sender](const char* name) { return sender == Outlet(name); };
-    if (is("apply")) {
+    if (is("apply"))
         ApplyAll();
-        // What the player applied stays, the bulk background changes too.
-        backgroundsSaved = false;
-        savedBackgrounds.clear();
-    } else if (is("back"))
+    else if (is("back"))
         GetPreferencesHost().ChooseCardBack();
     else if (is("color"))
         graphics.ChooseColour();

@@ -49,6 +49,9 @@ public:
     void Close() override;
     // Every page shown in this run applies, as the Apply button does it.
     void ApplyAll();
+    // Applies every page but the Players page to the current player, before a change of player
+    // resets them, so that nothing the player changed there is dropped.
+    void ApplyBeforePlayerChange();
     // After a player change: every page reloads for the new player when next shown, and until
     // then applies nothing (its controls still show the old player's options).
     void ResetPages();

@@ -1,11 +1,14 @@
 #include "app/kovPreferencesPageAudio.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
 #include "app/kovPreferencesHost.h"
 #include "catalogue/kovOptions.h"
+#include "library/clError.h"
 #include "platform/FilePanels.h"
 
 extern kovOptions gOptions;
@@ -120,6 +123,22 @@ void kovAudioPage::Browse()
     std::string path;
     if (!platform::RunOpenPanel(path, platform::FileTypes::Sounds) || path.empty())
         return;
+    // A file that cannot sound would only be silent, at every start: it is refused here, once,
+    // with the reason, and the event keeps its sound.
+    struct stat info {};
+    std::string reason;
+    if (stat(path.c_str(), &info) == 0) {
+        if (info.st_size == 0)
+            reason = "the file is empty";
+        else
+            kovAudio::CheckSoundFile(path.c_str(), reason);
+    }
+    if (!reason.empty()) {
+        ErrorMessage(("The sound file \"" + path + "\" cannot be the sound for \"" +
+                      kEventNames[selected] + "\": " + reason + ". That sound stays as it was.")
+                         .c_str());
+        return;
+    }
     CopyText(files[selected], sizeof files[selected], path.c_str());
     enabled[selected] = true;
     changed[selected] = true;

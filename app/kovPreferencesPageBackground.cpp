@@ -1,5 +1,7 @@
 #include "app/kovPreferencesPageBackground.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "app/kovPreferencesHost.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
+#include "library/clError.h"
+#include "library/clImage.h"
 #include "library/clPreferences.h"
 #include "platform/FilePanels.h"
 
@@ -206,6 +210,22 @@ void kovBackgroundPage::BrowseImage()
     std::string path;
     if (!platform::RunOpenPanel(path, platform::FileTypes::Images) || path.empty())
         return;
+    // A picture that cannot be drawn would leave the table on another background without a
+    // word: it is refused here, with the reason, and the choice stays as it was.
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        clImage picture;
+        const char* reason = info.st_size == 0 ? "it is empty"
+                             : !picture.LoadFile(path.c_str())
+                                 ? "it is not a picture this program can read"
+                                 : nullptr;
+        if (reason != nullptr) {
+            ErrorMessage(("The picture \"" + path + "\" cannot be the background: " + reason +
+                          ". The background stays as it was.")
+                             .c_str());
+            return;
+        }
+    }
     char buffer[kovOptions::kPathSize] = {};
     CopyText(buffer, sizeof buffer, path.c_str());
     SelectImage(buffer);

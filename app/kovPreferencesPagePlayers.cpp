@@ -76,6 +76,38 @@ bool kovPlayersPage::CheckModified()
     return true;
 }
 
+void kovPlayersPage::SaveSelectedPlayer(const char* selectedName)
+{
+    clPreferences key;
+    if (!gOptions.CreatePlayerKey(key, selectedName))
+        return;
+    const bool current = std::strcmp(selectedName, gOptions.player) == 0;
+    char text[kovOptions::kNameSize] = {};
+    if (name.GetText(text, sizeof text)) {
+        key.SetString("name", text);
+        if (current)
+            gOptions.SetName(text);
+    }
+    if (location.GetText(text, sizeof text)) {
+        key.SetString("location", text);
+        if (current)
+            gOptions.SetLocation(text);
+    }
+    if (email.GetText(text, sizeof text)) {
+        key.SetString("email", text);
+        if (current)
+            gOptions.SetEmail(text);
+    }
+    int seconds = 0;
+    timeout.GetInt(seconds);
+    if (seconds < 1)
+        seconds = 15;
+    key.SetInt("timeout", static_cast<int64_t>(seconds));
+    if (current)
+        gOptions.timeout = seconds;
+    key.Close();
+}
+
 bool kovPlayersPage::Apply()
 {
     if (!Applies())
@@ -83,34 +115,7 @@ bool kovPlayersPage::Apply()
     char selectedName[kovOptions::kNameSize] = {};
     const bool hasSelection = players.GetSelText(selectedName, sizeof selectedName);
     if (hasSelection) {
-        clPreferences key;
-        if (gOptions.CreatePlayerKey(key, selectedName)) {
-            const bool current = std::strcmp(selectedName, gOptions.player) == 0;
-            char text[kovOptions::kNameSize] = {};
-            if (name.GetText(text, sizeof text)) {
-                key.SetString("name", text);
-                if (current)
-                    gOptions.SetName(text);
-            }
-            if (location.GetText(text, sizeof text)) {
-                key.SetString("location", text);
-                if (current)
-                    gOptions.SetLocation(text);
-            }
-            if (email.GetText(text, sizeof text)) {
-                key.SetString("email", text);
-                if (current)
-                    gOptions.SetEmail(text);
-            }
-            int seconds = 0;
-            timeout.GetInt(seconds);
-            if (seconds < 1)
-                seconds = 15;
-            key.SetInt("timeout", static_cast<int64_t>(seconds));
-            if (current)
-                gOptions.timeout = seconds;
-            key.Close();
-        }
+        SaveSelectedPlayer(selectedName);
         if (std::strcmp(selectedName, gOptions.player) != 0) {
             Host().ChangePlayer(selectedName);
             if (dialog != nullptr)
@@ -138,6 +143,12 @@ void kovPlayersPage::AddPlayer()
         ShowSelectedPlayer();
         return;
     }
+    // The new player becomes current and every page is reset for it: what was changed on the
+    // pages, and in this page's fields, goes to the players it was changed for first.
+    char selectedName[kovOptions::kNameSize] = {};
+    if (Applies() && players.GetSelText(selectedName, sizeof selectedName))
+        SaveSelectedPlayer(selectedName);
+    dialog->ApplyBeforePlayerChange();
     gOptions.WritePlayerDefaults(newName);
     int32_t rows = 0;
     players.AddString(newName, &rows);

@@ -20,6 +20,8 @@ public:
     clButton deletePlayer;
 
 protected:
+    // Writes the fields to the selected player's key, and to the options when it is current.
+    void SaveSelectedPlayer(const char* selectedName);
     void Bind(QWidget* window) override;
     void Load() override;
 };

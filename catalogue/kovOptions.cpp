@@ -1,9 +1,12 @@
 #include "catalogue/kovOptions.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 #include <sys/stat.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "catalogue/kovHighScore.h"
@@ -11,6 +14,9 @@
 #include "library/clFileFind.h"
 #include "library/clPreferences.h"
 #include "library/clString.h"
+#include "platform/Alert.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "catalogue/kovCardSetInfo.h"
 #include "catalogue/kovCardSetList.h"
 
@@ -326,6 +332,23 @@ std::string kovOptions::FolderName(const char* playerName)
     return escaped;
 }
 
+std::vector<std::string> kovOptions::FolderNames(const char* playerName)
+{
+    std::vector<std::string> names;
+    if (playerName == nullptr || playerName[0] == 0)
+        return names;
+    names.push_back(FolderName(playerName));
+    if (IsPlainFolderName(playerName))
+        return names;
+    const std::string escaped = EscapeFolderName(playerName);
+    std::string other;
+    if (escaped != names[0])
+        names.push_back(escaped);
+    else if (clDataFile::IsSafeName(playerName) && !UnescapeFolderName(playerName, other))
+        names.push_back(playerName);
+    return names;
+}
+
 bool kovOptions::IsUsablePlayerName(const char* playerName)
 {
     if (playerName == nullptr)
@@ -593,56 +616,57 @@ struct PlayerKey {
     const char* key;
     KeyKind kind;
     void* field;
-    size_t size; // text fields
+    size_t size;       // text fields
+    const char* words; // the setting as the player knows it
 };
 
 std::vector<PlayerKey> PlayerKeys(kovOptions& o)
 {
     return {
-        {"game", KeyKind::Text, o.game, sizeof o.game},
-        {"sounds", KeyKind::Bool, &o.sounds, 0},
-        {"toolbar", KeyKind::Bool, &o.toolbar, 0},
-        {"gametoolbar", KeyKind::Bool, &o.gametoolbar, 0},
-        {"statusbar", KeyKind::Bool, &o.statusbar, 0},
-        {"showtimer", KeyKind::Bool, &o.showtimer, 0},
-        {"datetime", KeyKind::Bool, &o.datetime, 0},
-        {"keyboard", KeyKind::Bool, &o.keyboard, 0},
-        {"autoscroll", KeyKind::Bool, &o.autoscroll, 0},
-        {"autosave", KeyKind::Bool, &o.autosave, 0},
-        {"prompt", KeyKind::Bool, &o.prompt, 0},
-        {"confirm", KeyKind::Bool, &o.confirm, 0},
-        {"shading", KeyKind::Bool, &o.shading, 0},
-        {"shadecolor", KeyKind::Int, &o.shadecolor, 0},
-        {"animation", KeyKind::Bool, &o.animation, 0},
-        {"dealanimation", KeyKind::Bool, &o.dealanimation, 0},
-        {"undoanimation", KeyKind::Bool, &o.undoanimation, 0},
-        {"climbmode", KeyKind::Bool, &o.climbmode, 0},
-        {"forcevirtual", KeyKind::Bool, &o.forcevirtual, 0},
-        {"virtualwidth", KeyKind::Int, &o.virtualwidth, 0},
-        {"virtualheight", KeyKind::Int, &o.virtualheight, 0},
-        {"background", KeyKind::Int, &o.defaultBackground, 0},
-        {"color", KeyKind::Int, &o.defaultColor, 0},
-        {"image", KeyKind::Text, o.defaultImage, sizeof o.defaultImage},
-        {"minsize", KeyKind::Int, &o.minsize, 0},
-        {"maxsize", KeyKind::Int, &o.maxsize, 0},
-        {"view", KeyKind::Int, &o.view, 0},
-        {"group", KeyKind::Int, &o.group, 0},
-        {"sort", KeyKind::Text, o.sort, sizeof o.sort},
-        {"ascend", KeyKind::Bool, &o.ascend, 0},
-        {"large", KeyKind::Bool, &o.large, 0},
-        {"played", KeyKind::Int, &o.played, 0},
-        {"recent", KeyKind::Int, &o.recent, 0},
-        {"page", KeyKind::Int, &o.page, 0},
-        {"online", KeyKind::Bool, &o.online, 0},
-        {"name", KeyKind::Text, o.name, sizeof o.name},
-        {"location", KeyKind::Text, o.location, sizeof o.location},
-        {"email", KeyKind::Text, o.email, sizeof o.email},
-        {"timeout", KeyKind::Int, &o.timeout, 0},
-        {"cardset", KeyKind::Text, o.cardset, sizeof o.cardset},
-        {"backs", KeyKind::Text, o.backs, sizeof o.backs},
-        {"symbols", KeyKind::Text, o.symbols, sizeof o.symbols},
-        {"cardback", KeyKind::Int, &o.cardback, 0},
-        {"position", KeyKind::Frame, &o.gameFrame, 0},
+        {"game", KeyKind::Text, o.game, sizeof o.game, "the last game played"},
+        {"sounds", KeyKind::Bool, &o.sounds, 0, "sounds on or off"},
+        {"toolbar", KeyKind::Bool, &o.toolbar, 0, "the toolbar shown"},
+        {"gametoolbar", KeyKind::Bool, &o.gametoolbar, 0, "the game toolbar shown"},
+        {"statusbar", KeyKind::Bool, &o.statusbar, 0, "the status bar shown"},
+        {"showtimer", KeyKind::Bool, &o.showtimer, 0, "the game timer shown"},
+        {"datetime", KeyKind::Bool, &o.datetime, 0, "dates and times of results"},
+        {"keyboard", KeyKind::Bool, &o.keyboard, 0, "keyboard play"},
+        {"autoscroll", KeyKind::Bool, &o.autoscroll, 0, "automatic scrolling"},
+        {"autosave", KeyKind::Bool, &o.autosave, 0, "automatic saving of games"},
+        {"prompt", KeyKind::Bool, &o.prompt, 0, "asking before resigning"},
+        {"confirm", KeyKind::Bool, &o.confirm, 0, "asking before restarting"},
+        {"shading", KeyKind::Bool, &o.shading, 0, "shading of cards"},
+        {"shadecolor", KeyKind::Int, &o.shadecolor, 0, "the shading colour"},
+        {"animation", KeyKind::Bool, &o.animation, 0, "card animation"},
+        {"dealanimation", KeyKind::Bool, &o.dealanimation, 0, "deal animation"},
+        {"undoanimation", KeyKind::Bool, &o.undoanimation, 0, "undo animation"},
+        {"climbmode", KeyKind::Bool, &o.climbmode, 0, "climb mode"},
+        {"forcevirtual", KeyKind::Bool, &o.forcevirtual, 0, "the fixed table size"},
+        {"virtualwidth", KeyKind::Int, &o.virtualwidth, 0, "the table width"},
+        {"virtualheight", KeyKind::Int, &o.virtualheight, 0, "the table height"},
+        {"background", KeyKind::Int, &o.defaultBackground, 0, "the background"},
+        {"color", KeyKind::Int, &o.defaultColor, 0, "the background colour"},
+        {"image", KeyKind::Text, o.defaultImage, sizeof o.defaultImage, "the background picture"},
+        {"minsize", KeyKind::Int, &o.minsize, 0, "the card sizes"},
+        {"maxsize", KeyKind::Int, &o.maxsize, 0, "the card sizes"},
+        {"view", KeyKind::Int, &o.view, 0, "the game list view"},
+        {"group", KeyKind::Int, &o.group, 0, "the game list group"},
+        {"sort", KeyKind::Text, o.sort, sizeof o.sort, "the sort column of the game list"},
+        {"ascend", KeyKind::Bool, &o.ascend, 0, "the sort order of the game list"},
+        {"large", KeyKind::Bool, &o.large, 0, "large game icons"},
+        {"played", KeyKind::Int, &o.played, 0, "the number of Most Played games"},
+        {"recent", KeyKind::Int, &o.recent, 0, "the number of Most Recent games"},
+        {"page", KeyKind::Int, &o.page, 0, "the preferences page shown last"},
+        {"online", KeyKind::Bool, &o.online, 0, "online scores"},
+        {"name", KeyKind::Text, o.name, sizeof o.name, "the online name"},
+        {"location", KeyKind::Text, o.location, sizeof o.location, "the online location"},
+        {"email", KeyKind::Text, o.email, sizeof o.email, "the online e-mail address"},
+        {"timeout", KeyKind::Int, &o.timeout, 0, "the online time-out"},
+        {"cardset", KeyKind::Text, o.cardset, sizeof o.cardset, "the card set"},
+        {"backs", KeyKind::Text, o.backs, sizeof o.backs, "the set of card backs"},
+        {"symbols", KeyKind::Text, o.symbols, sizeof o.symbols, "the set of card symbols"},
+        {"cardback", KeyKind::Int, &o.cardback, 0, "the card back"},
+        {"position", KeyKind::Frame, &o.gameFrame, 0, "the game window position"},
     };
 }
 
@@ -715,6 +739,36 @@ int64_t Clamp(int64_t v, int64_t low, int64_t high, int64_t fallback)
     return v < low || v > high ? fallback : v;
 }
 
+// Whether the stored value can be read as the setting's kind: a value of another kind is passed
+// over by the reads, and the setting starts again from its default.
+bool Readable(const platform::PreferenceValue& value, KeyKind kind)
+{
+    switch (kind) {
+        case KeyKind::Bool: return value.is_boolean();
+        case KeyKind::Int: return value.is_number();
+        case KeyKind::Text: return value.is_string();
+        case KeyKind::Frame: return value.is_binary() && value.get_binary().size() >= 8;
+    }
+    return false;
+}
+
+// "a, b and c", each once.
+std::string ListInWords(const std::vector<std::string>& items)
+{
+    std::vector<std::string> once;
+    for (const std::string& item : items) {
+        if (std::find(once.begin(), once.end(), item) == once.end())
+            once.push_back(item);
+    }
+    std::string text;
+    for (size_t i = 0; i < once.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == once.size() ? " and " : ", ";
+        text += once[i];
+    }
+    return text;
+}
+
 } // namespace
 
 void kovOptions::ClampLoadedValues()
@@ -738,7 +792,50 @@ bool kovOptions::LoadPlayer()
     for (const PlayerKey& entry : PlayerKeys(*this))
         ReadKey(key, entry);
     key.Close();
+    // Values that cannot be used (of the wrong kind, or out of range) give way to the defaults:
+    // the player is told which, once, as the mended values are written back at once.
+    std::vector<const PlayerKey*> reset;
+    const std::vector<PlayerKey> entries = PlayerKeys(*this);
+    platform::PreferenceValue stored;
+    if (platform::PreferenceStore::Application().CopyDictionaryAt(
+            {kPlayersKey, EncodeKeyName(player)}, stored) ==
+        platform::PreferenceStore::Lookup::Found) {
+        for (const PlayerKey& entry : entries) {
+            auto found = stored.find(entry.key);
+            if (found != stored.end() && !Readable(*found, entry.kind))
+                reset.push_back(&entry);
+        }
+    }
+    const int64_t before[] = {minsize, maxsize, defaultBackground, cardback};
     ClampLoadedValues();
+    const int64_t after[] = {minsize, maxsize, defaultBackground, cardback};
+    const char* const clamped[] = {"minsize", "maxsize", "background", "cardback"};
+    for (size_t i = 0; i < std::size(before); ++i) {
+        if (before[i] == after[i])
+            continue;
+        for (const PlayerKey& entry : entries) {
+            if (std::strcmp(entry.key, clamped[i]) == 0)
+                reset.push_back(&entry);
+        }
+    }
+    if (!reset.empty()) {
+        std::vector<std::string> words;
+        clPreferences repair;
+        const bool repairing = CreateCurrentPlayerKey(repair);
+        for (const PlayerKey* entry : reset) {
+            words.push_back(entry->words);
+            if (repairing)
+                WriteKey(repair, *entry);
+        }
+        const std::string message = std::string("Some settings of the player \"") + player +
+                                    "\" in the preferences could not be used and start again "
+                                    "from their defaults: " +
+                                    ListInWords(words) + ".";
+        platform::Log("%s", message.c_str());
+        platform::RunAlert(platform::AlertStyle::Warning, "The preferences were mended", message);
+        if (repairing)
+            repair.Close();
+    }
     // A set this player names but that is not installed falls back to the first one, never
     // to the set the previous player had.
     cardSetIndex = 0;
@@ -860,10 +957,131 @@ bool kovRecordingNameDialog::AskPlayerName(char* buffer, size_t size)
     return true;
 }
 
+namespace {
+
+// The settings of a key path as the player knows them, for the message about a value of the
+// wrong kind in their place.
+std::string SettingsInWords(const std::vector<std::string>& names)
+{
+    const auto name = [&names](size_t i) { return kovOptions::DecodeKeyName(names[i].c_str()); };
+    if (!names.empty() && names[0] == kPlayersKey) {
+        if (names.size() == 1)
+            return "the list of players";
+        if (names.size() == 2)
+            return "the settings of the player \"" + name(1) + "\"";
+        if (names.size() == 3)
+            return "the settings of the game \"" + name(2) + "\" of the player \"" + name(1) + "\"";
+    }
+    if (names.size() == 1 && names[0] == kSoundsKey)
+        return "the sound settings";
+    std::string shown;
+    for (const std::string& level : names)
+        shown += (shown.empty() ? "" : ", ") + kovOptions::DecodeKeyName(level.c_str());
+    return "the settings \"" + shown + "\"";
+}
+
+constexpr char kReplaced[] = "\xEF\xBF\xBD"; // U+FFFD, what a byte that is not text became
+
+// Whether two names are one name of which a byte was damaged in the file: each U+FFFD on either
+// side stands for the one byte it replaced, and one more byte may differ (a damaged byte that
+// still read as text, beside one that did not). At least one U+FFFD must be there.
+bool SameButMended(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0, replaced = 0, differing = 0;
+    const auto at = [](const std::string& text, size_t k) {
+        return text.compare(k, 3, kReplaced) == 0;
+    };
+    while (i < a.size() && j < b.size()) {
+        if (at(a, i) && !at(b, j)) {
+            i += 3;
+            ++j;
+            ++replaced;
+        } else if (at(b, j) && !at(a, i)) {
+            j += 3;
+            ++i;
+            ++replaced;
+        } else {
+            if (a[i] != b[j])
+                ++differing;
+            ++i;
+            ++j;
+        }
+    }
+    return i == a.size() && j == b.size() && replaced > 0 && differing <= 1;
+}
+
+// Before anything is asked: a value of the wrong kind where the players' settings belong gives
+// way now, so that the player hears of it first (never after the name dialog it would bring).
+void MendPlayerSettings(kovOptions& options)
+{
+    platform::PreferenceStore& store = platform::PreferenceStore::Application();
+    platform::PreferenceValue players;
+    if (store.CopyDictionaryAt({kPlayersKey}, players) ==
+        platform::PreferenceStore::Lookup::NotDictionary) {
+        clPreferences key;
+        if (options.CreatePlayersKey(key))
+            key.Close();
+        return;
+    }
+    if (options.player[0] == 0)
+        return;
+    const std::string named = kovOptions::EncodeKeyName(options.player);
+    auto found = players.find(named);
+    if (found != players.end() && !found->is_object()) {
+        clPreferences key;
+        if (options.CreatePlayerKey(key, options.player))
+            key.Close();
+        return;
+    }
+    if (found != players.end())
+        return;
+    // The named player has no settings. A byte of the file that was not text was mended, in the
+    // player's key or in the name: the player is found again, under the name that is whole.
+    std::vector<std::string> matches;
+    for (const auto& entry : players.items()) {
+        if (entry.value().is_object() && SameButMended(entry.key(), named))
+            matches.push_back(entry.key());
+    }
+    if (matches.size() == 1) {
+        const std::string& key = matches[0];
+        if (key.find(kReplaced) != std::string::npos &&
+            named.find(kReplaced) == std::string::npos) {
+            players[named] = players[key];
+            players.erase(key);
+            store.SetValue(kPlayersKey, &players);
+            store.Synchronize();
+        } else {
+            options.SetPlayerName(kovOptions::DecodeKeyName(key.c_str()).c_str());
+        }
+        platform::Log("The settings of the player \"%s\" were found again under a mended name.",
+                      options.player);
+        return;
+    }
+    // Another player will play; the records of the one named stay where they are, and the
+    // player is told where.
+    char folder[kovOptions::kPathSize];
+    struct stat info {};
+    if (!clDataFile::GetPath(folder, sizeof folder, options.PlayerFolder().c_str()) ||
+        stat(folder, &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    const std::string message =
+        std::string("The preferences name the player \"") + options.player +
+        "\" but hold no settings for that name. The statistics and saved games of \"" +
+        options.player + "\" are kept in the folder \"" + folder +
+        "\"; add a player of that name on the Players page of the preferences to play with them "
+        "again.";
+    platform::Log("%s", message.c_str());
+    platform::RunAlert(platform::AlertStyle::Warning, "A player was not found", message);
+}
+
+} // namespace
+
 bool kovOptions::Load()
 {
     clDataFile::SetFolder("Larkspire");
+    clPreferences::SetPathWords(&SettingsInWords);
     LoadAppKeys();
+    MendPlayerSettings(*this);
     if (LoadPlayer() || LoadFirstPlayer())
         return true;
     // No player is stored yet: the application asks for the first one.
@@ -893,7 +1111,7 @@ void kovOptions::LoadBackground(clPreferences& key, bool reset)
     }
     key.GetInt("background", &background);
     key.GetInt("color", &color);
-    ReadKey(key, PlayerKey{"image", KeyKind::Text, image, sizeof image});
+    ReadKey(key, PlayerKey{"image", KeyKind::Text, image, sizeof image, "the background picture"});
     background =
         Clamp(background, kovBackground::Default, kovBackground::Tiled, kovBackground::Default);
 }

@@ -261,6 +261,9 @@ public:
     // share a folder ("a/b" and "a%2Fb"). A folder made for a name with "%" before "%" was
     // always escaped is still found under that name when it cannot be another name's.
     static std::string FolderName(const char* playerName);
+    // Every folder name the player's files may lie under, FolderName first, then the other form
+    // of the name (escaped, or the name itself as it was once used); none for an empty name.
+    static std::vector<std::string> FolderNames(const char* playerName);
     // Whether a name may be a player's: not empty, not only spaces, and without control
     // characters (they would end up in folder names, key paths and window titles). The name
     // dialog and the add dialog accept only such names.

@@ -88,10 +88,13 @@ public:
     static void UpdateAll();
 
     // Copies every player's files from the data folder into the destination folder, one
-    // subfolder per player, and tells the player how it went. A player whose copy fails is
-    // reported and the others are still copied. Nothing for a null destination.
+    // subfolder per player, replacing the files of an earlier backup, and tells the player how
+    // it went. A player whose copy fails is reported with the file and the reason, and the
+    // others are still copied. Nothing for a null destination.
     static void Backup(const char* destination);
-    // The same from the source folder back into the data folder, then UpdateAll.
+    // The same from the source folder back into the data folder, replacing the player's files
+    // of the same names, then UpdateAll. A source that holds no file of any player restores
+    // nothing and says so.
     static void Restore(const char* source);
     // Brings a player's files from the "Larkspire" folder of the user's documents into the
     // data folder, when the player has none there yet, then UpdateAll.

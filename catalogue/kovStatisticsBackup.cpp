@@ -13,6 +13,7 @@
 #include "library/clDataFile.h"
 #include "library/clError.h"
 #include "library/clFileFind.h"
+#include "platform/AtomicFile.h"
 #include "platform/RunLoop.h"
 
 namespace {
@@ -59,33 +60,93 @@ bool HasFile(const std::string& search)
 
 enum class Direction { Backup, Restore };
 
+constexpr const char* kBackupFailed =
+    "An error occurred while copying game files; the backup has failed.";
+constexpr const char* kRestoreFailed =
+    "An error occurred while copying game files; the restore has failed.";
+
+// Copies the player's files of the source folder into the target folder, made when missing. A
+// file of the same name there is replaced whole: a backup is made again over an earlier one, a
+// restore brings back the files the player has now. Counts the files copied; false at the first
+// that cannot be copied, with what failed in words.
+bool CopyFolderFiles(const std::string& source, const std::string& target, size_t& copied,
+                     std::string& failure)
+{
+    if (!IsFolder(target) && mkdir(target.c_str(), 0755) != 0) {
+        failure = "The folder \"" + target + "\" could not be made (" + strerror(errno) + ").";
+        return false;
+    }
+    for (const char* pattern : kPlayerPatterns) {
+        clFileFind find;
+        const std::string search = source + "/" + pattern;
+        for (bool found = find.FindFirst(search.c_str()); found; found = find.FindNext()) {
+            char path[kovStatistics::kPathSize];
+            if (!find.GetPath(path, sizeof path)) {
+                failure = "A file name in \"" + source + "\" is too long.";
+                return false;
+            }
+            const char* slash = strrchr(path, '/');
+            const std::string file = target + "/" + (slash != nullptr ? slash + 1 : path);
+            if (!platform::ReplaceFileWithCopy(file.c_str(), path)) {
+                failure = "The file \"" + std::string(path) + "\" could not be copied to \"" +
+                          target + "\" (" + strerror(errno) + ").";
+                return false;
+            }
+            ++copied;
+        }
+    }
+    return true;
+}
+
 void CopyAllPlayers(const char* folder, Direction direction)
 {
+    const bool backup = direction == Direction::Backup;
     const std::string data = DataFolder();
     bool failed = false;
+    size_t copied = 0;
     if (!data.empty()) {
         for (const std::string& name : gOptions.PlayerNames(nullptr)) {
             const std::string playerFolder = kovOptions::FolderName(name.c_str());
-            const bool copied =
-                direction == Direction::Backup
-                    ? kovStatistics::CopyPlayerFiles(data.c_str(), folder, playerFolder.c_str())
-                    : kovStatistics::CopyPlayerFiles(folder, data.c_str(), playerFolder.c_str());
-            if (!copied) {
+            std::string source;
+            std::string target;
+            if (backup) {
+                source = data + "/" + playerFolder;
+                target = std::string(folder) + "/" + playerFolder;
+            } else {
+                // The backup may hold the player's folder under the other form of its name (made
+                // before or after "%" was escaped); it comes back under the name used here.
+                for (const std::string& form : kovOptions::FolderNames(name.c_str())) {
+                    if (IsFolder(std::string(folder) + "/" + form)) {
+                        source = std::string(folder) + "/" + form;
+                        break;
+                    }
+                }
+                if (source.empty())
+                    continue; // nothing of this player in the backup
+                target = data + "/" + playerFolder;
+            }
+            std::string failure;
+            if (!CopyFolderFiles(source, target, copied, failure)) {
                 failed = true;
-                ErrorMessage(direction == Direction::Backup
-                                 ? "An error occurred while copying game files; the backup has "
-                                   "failed."
-                                 : "An error occurred while copying game files; the restore has "
-                                   "failed.");
+                ErrorMessage(
+                    (std::string(backup ? kBackupFailed : kRestoreFailed) + " " + failure).c_str());
             }
         }
     }
-    if (direction == Direction::Restore)
+    if (!backup) {
+        if (copied == 0 && !failed) {
+            // Never "restored successfully" over nothing: the folder chosen is not a backup.
+            ErrorMessage(("Nothing was restored: the folder \"" + std::string(folder) +
+                          "\" holds no game files of the players (a backup holds one folder "
+                          "per player).")
+                             .c_str());
+            return;
+        }
         kovStatistics::UpdateAll();
+    }
     if (!failed)
-        AlertMessage("Statistics", direction == Direction::Backup
-                                       ? "The statistics were backed up successfully."
-                                       : "The statistics were restored successfully.");
+        AlertMessage("Statistics", backup ? "The statistics were backed up successfully."
+                                          : "The statistics were restored successfully.");
 }
 
 } // namespace

@@ -163,5 +163,9 @@ void kovStatistics::UpdateAll()
         if (game.base.GetString() == nullptr)
             continue;
         store->Open(game.base.GetString(), game.name.GetString(), false);
+        // The date of the last result too: totals counted again from the logs (after a
+        // restore, or a preferences file that was reset) would otherwise leave Last Played
+        // empty although the logs hold it.
+        store->StoreTotals(false, true);
     }
 }

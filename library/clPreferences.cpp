@@ -15,6 +15,8 @@ constexpr size_t kMaxPathLength = 1023;
 
 platform::PreferenceStore& Domain() { return platform::PreferenceStore::Application(); }
 
+clPreferences::PathWords gPathWords = nullptr;
+
 // "A\B\C" -> A, B, C. Two backslashes in a row give an empty name; a trailing one ends the path.
 std::vector<std::string> SplitPath(const char* path)
 {
@@ -110,11 +112,16 @@ bool clPreferences::Open(const char* path, bool create)
         // A key that can never be created would lose every value stored under it, at every
         // run: the value of the wrong kind in its place gives way to a dictionary (the file
         // as it was is kept aside, and the player told).
-        std::string shown = names[0];
-        for (size_t i = 1; i < names.size(); ++i)
-            shown += "\\" + names[i];
-        Domain().ReplaceWrongValue("a value of the wrong kind where the settings \"" + shown +
-                                   "\" belong");
+        std::string shown;
+        if (gPathWords != nullptr) {
+            shown = gPathWords(names);
+        } else {
+            shown = "the settings \"" + names[0];
+            for (size_t i = 1; i < names.size(); ++i)
+                shown += "\\" + names[i];
+            shown += "\"";
+        }
+        Domain().ReplaceWrongValue("a value of the wrong kind where " + shown + " belong");
         lookup = platform::PreferenceStore::Lookup::Missing;
     }
     if (lookup == platform::PreferenceStore::Lookup::Missing) {
@@ -134,6 +141,13 @@ bool clPreferences::Open(const char* path, bool create)
         state = State::Opened;
     }
     return true;
+}
+
+clPreferences::PathWords clPreferences::SetPathWords(PathWords words)
+{
+    const PathWords previous = gPathWords;
+    gPathWords = words;
+    return previous;
 }
 
 bool clPreferences::OpenKey(const char* path) { return Open(path, false); }

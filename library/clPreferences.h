@@ -75,6 +75,12 @@ public:
     void SetBinary(const char* name, const void* bytes, uint32_t size);
     void SetBinary(const clCoreString& name, const void* bytes, uint32_t size);
 
+    // Names the settings of a key path in the player's words (the names of its levels as
+    // stored), for the message that tells of a value of the wrong kind in their place. The
+    // application installs one and gets back the one it replaces; null: the path as it is.
+    using PathWords = std::string (*)(const std::vector<std::string>& names);
+    static PathWords SetPathWords(PathWords words);
+
 private:
     enum class State { TopLevel, Opened, Created, Failed };
 

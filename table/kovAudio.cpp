@@ -1,6 +1,8 @@
 #include "table/kovAudio.h"
 
 #include <cstring>
+#include <set>
+#include <string>
 #include <strings.h>
 
 #include "catalogue/kovOptions.h"
@@ -62,7 +64,11 @@ const char* kovAudio::Playable(const char* path)
     std::string reason;
     if (CheckSoundFile(path, reason))
         return path;
-    platform::Log("Sound file \"%s\" is silent: %s.", path, reason.c_str());
+    // Every voice of a sound, and every event that names the file, is made from it: the log
+    // says it once, not once a voice.
+    static std::set<std::string> told;
+    if (told.insert(path).second)
+        platform::Log("Sound file \"%s\" is silent: %s.", path, reason.c_str());
     return "";
 }
 

@@ -231,9 +231,17 @@ void kovGameList::Rebuild()
         entry.game = &gGameInfoTable[i];
         entry.favorite = entry.game->popular;
         const char* name = Text(entry.game->name);
+        // Whether the player ever chose: a key made by counting the totals from the logs (a
+        // new player's restored files, a reset preferences file) holds none yet.
+        bool chosen = false;
         clPreferences key;
         if (gOptions.OpenGameKey(key, name)) {
-            key.GetBool("Favorite", &entry.favorite);
+            bool yes = true, no = false;
+            key.GetBool("Favorite", &yes);
+            key.GetBool("Favorite", &no);
+            chosen = yes == no;
+            if (chosen)
+                entry.favorite = yes;
             int32_t value = 0;
             auto read = [&key, &value](const char* valueName) {
                 value = 0;
@@ -252,13 +260,13 @@ void kovGameList::Rebuild()
             key.Close();
         } else {
             entry.climbTime = 0;
-            // A game marked popular starts as a favourite, and that choice is kept.
-            if (entry.favorite && name[0] != '\0') {
-                clPreferences created;
-                if (gOptions.CreateGameKey(created, name)) {
-                    created.SetBool("Favorite", true);
-                    created.Close();
-                }
+        }
+        // A game marked popular starts as a favourite, and that choice is kept.
+        if (!chosen && entry.favorite && name[0] != '\0') {
+            clPreferences created;
+            if (gOptions.CreateGameKey(created, name)) {
+                created.SetBool("Favorite", true);
+                created.Close();
             }
         }
     }

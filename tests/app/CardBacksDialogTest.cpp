@@ -329,6 +329,35 @@ TEST_F(CardBacksDialog, CancelLeavesTheOptionsAndTheTableAsTheyWere)
     EXPECT_EQ(gOptions.cardback, 9);
 }
 
+TEST_F(CardBacksDialog, BeforeAnyGameItOpensOnTheStoredBackAndCancelStoresNothing)
+{
+    // The start screen: the table has not taken the player's back yet (it shows back 0), the
+    // options hold the stored back 7.
+    const auto startScreen = [] {
+        Start("Twelve", 0);
+        gOptions.cardback = 7;
+    };
+    startScreen();
+    Choose(true, [](kovCardBacksDialog& dialog) {
+        EXPECT_EQ(dialog.selected, 7u);
+        EXPECT_EQ(BorderedButton(dialog), 2);
+    });
+    EXPECT_EQ(gOptions.cardback, 7) << "OK without a change keeps the stored back";
+    EXPECT_EQ(gDisplay.GetCurrentBack(), 7u);
+
+    // Sets tried and given up: whatever they did to the table, the stored back stays.
+    for (const char* tried : {"Eight", "Three"}) {
+        SCOPED_TRACE(tried);
+        startScreen();
+        Choose(false, [tried](kovCardBacksDialog& dialog) {
+            ChooseSet(dialog, tried);
+            dialog.backButtons[0].GetButton()->click();
+        });
+        EXPECT_EQ(ChosenBacks(), "Twelve");
+        EXPECT_EQ(gOptions.cardback, 7);
+    }
+}
+
 TEST_F(CardBacksDialog, OpensFromThePreferencesMenuAndFromThePreferencesDialog)
 {
     QuorvelSolitaireEngine engine;

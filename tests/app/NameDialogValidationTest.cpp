@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/kovNameDialog.h"
@@ -23,20 +24,23 @@ void Type(QLineEdit* field, const char* text)
 
 TEST_F(NameDialogValidation, NamesThatCannotBeAPlayersKeepTheDialogOpen)
 {
+    const char* const control = "A player's name cannot hold control characters, such as tabs.";
+    const char* const spaces = "A player's name needs at least one character other than a space.";
     const struct {
         const char* typed;
         bool accepted;
+        const char* reason; // shown under the field while Play is off
     } cases[] = {
-        {"Ann", true},
-        {" Ann Lee ", true},
-        {"a/b", true},
-        {"   ", false},
-        {"a\tb", false},
-        {"\x1B[2J", false},
-        {"a\x7F", false},
+        {"Ann", true, ""},
+        {" Ann Lee ", true, ""},
+        {"a/b", true, ""},
+        {"   ", false, spaces},
+        {"a\tb", false, control},
+        {"\x1B[2J", false, control},
+        {"a\x7F", false, control},
         {"a\xC2\x9B"
          "b",
-         false},
+         false, control},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -50,6 +54,10 @@ TEST_F(NameDialogValidation, NamesThatCannotBeAPlayersKeepTheDialogOpen)
             ASSERT_TRUE(field != nullptr && play != nullptr);
             Type(field, c.typed);
             playEnabled = play->isEnabled();
+            auto* reason = dialog->GetWindow()->findChild<QLabel*>("reason");
+            ASSERT_NE(reason, nullptr);
+            EXPECT_EQ(reason->text().toStdString(), c.reason);
+            EXPECT_TRUE(reason->isVisibleTo(dialog->GetWindow()));
             dialog->GetController()->AcceptButton();
             stayedOpen = dialog->GetController() != nullptr;
             // A name that is refused leaves the dialog to the player: one that is taken ends it.

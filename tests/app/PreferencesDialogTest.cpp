@@ -594,6 +594,46 @@ TEST_F(Preferences, InAGameResetShowsTheGamesOwnBackgroundAndBrowseAddsThePictur
     EXPECT_STREQ(gOptions.image, "/tmp/pictures/table.jpg");
 }
 
+TEST_F(Preferences, AnEmptyOrUnreadableChosenSoundOrPictureIsRefusedWithItsReason)
+{
+    const struct {
+        int tab;
+        const char* kind;   // the radio button that enables the picture list, or null
+        const char* button; // that opens the file panel
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {4, nullptr, "browse", "empty.wav", "", "the file is empty"},
+        {4, nullptr, "browse", "noise.wav", "not a wave file at all", "it is not a wave file"},
+        {3, "tiled", "browsebutton", "empty.png", "", "it is empty"},
+        {3, "tiled", "browsebutton", "text.png", "not a picture at all",
+         "it is not a picture this program can read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        temp.Write(c.file, c.bytes);
+        const std::string path = temp / c.file;
+        panels.PushPath(path);
+        alerts.Clear();
+        Run(false, [&c, &path](kovPreferencesDialog& dialog) {
+            ShowTab(dialog, c.tab);
+            if (c.kind != nullptr)
+                Click(dialog, c.kind);
+            Click(dialog, c.button);
+            if (c.tab == 4)
+                EXPECT_NE(Find<QLabel>(dialog, "file")->text().toStdString(), path);
+            else
+                EXPECT_EQ(Find<QComboBox>(dialog, "image")->findText(QString::fromStdString(path)),
+                          -1);
+        });
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        const std::string said = alerts.Alerts()[0].informative;
+        EXPECT_NE(said.find("\"" + path + "\""), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    }
+}
+
 // --- Audio ---------------------------------------------------------------------------------------
 
 TEST_F(Preferences, AudioEventsAreSwitchedOffAndOnAndResetToTheirDefaults)
@@ -750,6 +790,34 @@ TEST_F(Preferences, DeletingAPlayerAsksAndAddingAnExistingNameOnlySelectsIt)
     clPreferences key;
     EXPECT_FALSE(gOptions.OpenPlayerKey(key, "Bob"));
     EXPECT_STREQ(gOptions.player, "Tester");
+}
+
+TEST_F(Preferences, AddingAPlayerKeepsWhatWasChangedOnTheOtherPagesForThePlayerBefore)
+{
+    gOptions.autosave = true;
+    gOptions.SavePlayer();
+    Run(false, [](kovPreferencesDialog& dialog) {
+        Click(dialog, "autosave");
+        ShowTab(dialog, 5);
+        Type(Find<QLineEdit>(dialog, "location"), "Oslo");
+        ModalResponder::PushDialog(true, [](void* object) {
+            auto* add = static_cast<kovAddDialog*>(static_cast<clDialog*>(object));
+            add->name.SetText("Newcomer");
+        });
+        Click(dialog, "addplayer");
+        EXPECT_EQ(Find<QLineEdit>(dialog, "location")->text(), "") << "the new player's fields";
+    });
+    EXPECT_STREQ(gOptions.player, "Newcomer");
+    EXPECT_TRUE(host.Called("ChangePlayer:Newcomer"));
+    bool autosave = true;
+    {
+        clPreferences key;
+        ASSERT_TRUE(gOptions.OpenPlayerKey(key, "Tester"));
+        key.GetBool("autosave", &autosave);
+    }
+    EXPECT_FALSE(autosave) << "the General page's change went to the player it was made for";
+    EXPECT_EQ(StoredString("Tester", nullptr, "location"), "Oslo");
+    EXPECT_TRUE(gOptions.autosave) << "the new player starts from the defaults";
 }
 
 TEST_F(Preferences, NewPlayerNamesNeverSplitAKeyPathOrACharacter)

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,42 @@ TEST_F(StatisticsCommands, BackupWritesAChosenFolderAndRestoreBringsItBack)
     EXPECT_EQ(Read(data / "Bob" / "golf.log"), "bob's wins");
     ASSERT_EQ(alerts.Alerts().size(), 2u);
     EXPECT_EQ(alerts.Alerts()[1].informative, "The statistics were restored successfully.");
+}
+
+TEST_F(StatisticsCommands, RepeatedBackupsReplaceTheFirstAndRestoreWorksForAnEscapedFolder)
+{
+    {
+        clPreferences key;
+        ASSERT_TRUE(gOptions.CreatePlayerKey(key, "50%"));
+        key.Close();
+    }
+    Write(data / "Ann" / "klondike.log", "ann 1");
+    Write(data / "50%25" / "golf.log", "half 1");
+    const fs::path backup = fs::path(temp / "saved") / "Larkspire Statistics";
+    panels.PushPath(backup.string());
+    gInterface.BackupStatistics();
+    // Again, as the save panel answers when it entered the earlier backup's folder: the backup
+    // is made again over it, never one level deeper.
+    Write(data / "Ann" / "klondike.log", "ann 2");
+    panels.PushPath((backup / "Larkspire Statistics").string());
+    gInterface.BackupStatistics();
+    EXPECT_FALSE(fs::exists(backup / "Larkspire Statistics"));
+    EXPECT_EQ(Read(backup / "Ann" / "klondike.log"), "ann 2");
+    EXPECT_EQ(Read(backup / "50%25" / "golf.log"), "half 1");
+
+    // The players played on; a file picked in the escaped folder restores the backup over it.
+    Write(data / "Ann" / "klondike.log", "ann 3");
+    Write(data / "50%25" / "golf.log", "half 3");
+    panels.PushPath((backup / "50%25" / "golf.log").string());
+    gInterface.RestoreStatistics();
+    EXPECT_EQ(Read(data / "Ann" / "klondike.log"), "ann 2");
+    EXPECT_EQ(Read(data / "50%25" / "golf.log"), "half 1");
+    std::vector<std::string> said;
+    for (const platform::Alert& alert : alerts.Alerts())
+        said.push_back(alert.informative);
+    EXPECT_EQ(said, (std::vector<std::string>{"The statistics were backed up successfully.",
+                                              "The statistics were backed up successfully.",
+                                              "The statistics were restored successfully."}));
 }
 
 TEST_F(StatisticsCommands, ABackupFolderThatCannotBeMadeIsReported)

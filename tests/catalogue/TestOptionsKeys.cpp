@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "catalogue/kovOptions.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
+#include "library/clString.h"
+#include "platform/Alert.h"
+#include "platform/PreferenceStore.h"
 
 namespace {
 
@@ -132,6 +137,7 @@ TEST_F(OptionsKeysTest, DamagedValuesKeepUsableSettings)
         key.Close();
     }
     options->SetPlayerName("Cy");
+    platform::ScopedAlertSink alerts;
     ASSERT_TRUE(options->LoadPlayer());
     EXPECT_EQ(options->minsize, 0);
     EXPECT_EQ(options->maxsize, 0);
@@ -139,6 +145,125 @@ TEST_F(OptionsKeysTest, DamagedValuesKeepUsableSettings)
     EXPECT_EQ(options->defaultBackground, 2);
     EXPECT_EQ(options->gameFrame, clRect());
     EXPECT_EQ(strlen(options->name), kovOptions::kNameSize - 1);
+    // The player hears once which settings were reset, in words, not keys; the long name was
+    // only cut. The mended values are stored, so the next load is silent.
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_EQ(alerts.Alerts()[0].informative,
+              "Some settings of the player \"Cy\" in the preferences could not be used and start "
+              "again from their defaults: the number of Most Played games, the game window "
+              "position, the card sizes and the background.");
+    EXPECT_EQ(Stored("Players\\Cy", "played"), 5);
+    ASSERT_TRUE(options->LoadPlayer());
+    EXPECT_EQ(alerts.Alerts().size(), 1u);
+}
+
+// Replaces the preferences file with the text, as a damaged or edited file would be found at
+// the next start.
+void WritePreferencesFile(const std::string& text)
+{
+    platform::PreferenceStore& store = platform::PreferenceStore::Application();
+    store.CopyValue("player");
+    const std::string path = store.GetPath();
+    ASSERT_FALSE(path.empty());
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    store.Reload();
+}
+
+// Answers the first-player question and notes how many messages had been shown by then.
+struct NotingNameDialog : kovPlayerNameDialog {
+    explicit NotingNameDialog(const platform::HeadlessAlertSink& shown) : alerts(shown) {}
+    bool AskPlayerName(char* buffer, size_t size) override
+    {
+        alertsBefore = alerts.Alerts().size();
+        ++asked;
+        clString::Copy(buffer, size, "Cat");
+        return true;
+    }
+    const platform::HeadlessAlertSink& alerts;
+    size_t alertsBefore = 0;
+    int asked = 0;
+};
+
+TEST_F(OptionsKeysTest, APlayerWhoseNameWasDamagedInTheFileStaysTheCurrentPlayer)
+{
+    // A bit flipped in the player's key, or in the name the file gives; another player, first
+    // in the list, would otherwise take over with the other player's statistics left behind.
+    const struct {
+        const char* key;
+        const char* named;
+    } cases[] = {
+        {"A\xFFn", "Ann"},
+        {"Ann", "A\xFFn"},
+        {"\xC3\xA9mile", "\xC3\xA9mile"}, // not damaged: found as it is
+        {"C\xC3mile", "\xC3\xA9mile"},    // the damaged byte's neighbour still read as text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        WritePreferencesFile(std::string(R"({"player": ")") + c.named +
+                             R"(", "Players": {"Aaron": {"played": 3}, ")" + c.key +
+                             R"(": {"played": 9}}})");
+        platform::ScopedAlertSink alerts;
+        auto loaded = std::make_unique<kovOptions>();
+        ASSERT_TRUE(loaded->Load());
+        const std::string whole = std::strchr(c.named, '\xFF') != nullptr ? c.key : c.named;
+        EXPECT_EQ(std::string(loaded->player), whole);
+        EXPECT_EQ(loaded->played, 9);
+        EXPECT_EQ(Stored(("Players\\" + whole).c_str(), "played"), 9);
+        EXPECT_EQ(loaded->PlayerNames(nullptr).size(), 2u);
+    }
+}
+
+TEST_F(OptionsKeysTest, ANamedPlayerWithoutSettingsIsReportedWithTheFolderOfTheRecords)
+{
+    WritePreferencesFile(R"({"player": "Cat", "Players": {"Aaron": {"played": 3}}})");
+    clDataFile::SetFolder("Larkspire");
+    char folder[1024];
+    ASSERT_TRUE(clDataFile::GetPath(folder, sizeof folder, "Cat"));
+    std::filesystem::create_directories(folder);
+    platform::ScopedAlertSink alerts;
+    auto loaded = std::make_unique<kovOptions>();
+    ASSERT_TRUE(loaded->Load());
+    EXPECT_STREQ(loaded->player, "Aaron");
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_NE(alerts.Alerts()[0].informative.find("\"Cat\" are kept in the folder \"" +
+                                                  std::string(folder) + "\""),
+              std::string::npos)
+        << alerts.Alerts()[0].informative;
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(OptionsKeysTest, AWrongValueWhereThePlayersSettingsBelongIsToldFirstInWords)
+{
+    const struct {
+        const char* file;
+        const char* words;
+        int asked;
+    } cases[] = {
+        {R"({"player": "Cat", "Players": "Cat"})", "where the list of players belong", 1},
+        {R"({"player": "Cat", "Players": {"Cat": "oops"}})",
+         "where the settings of the player \"Cat\" belong", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WritePreferencesFile(c.file);
+        platform::ScopedAlertSink alerts;
+        NotingNameDialog dialog(alerts);
+        kovPlayerNameDialog* previous = kovOptions::SetNameDialog(&dialog);
+        auto loaded = std::make_unique<kovOptions>();
+        const bool started = loaded->Load();
+        kovOptions::SetNameDialog(previous);
+        ASSERT_TRUE(started);
+        EXPECT_STREQ(loaded->player, "Cat");
+        EXPECT_EQ(dialog.asked, c.asked);
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        const std::string& said = alerts.Alerts()[0].informative;
+        EXPECT_NE(said.find(c.words), std::string::npos) << said;
+        EXPECT_EQ(said.find("Players"), std::string::npos) << said;
+        if (c.asked > 0) {
+            EXPECT_EQ(dialog.alertsBefore, 1u) << "told before the name is asked";
+        }
+    }
 }
 
 TEST_F(OptionsKeysTest, NamesWithBackslashesStayOneLevel)

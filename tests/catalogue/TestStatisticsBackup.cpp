@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -116,23 +117,25 @@ TEST_F(StatisticsBackupTest, AFailedCopyIsReportedOnceAndTheOtherPlayersAreStill
     WriteFile(Data("Bob", "golf.climb"), "bob climb");
     WriteFile(Data("Cid", "yukon.log"), "cid");
     const std::string backup = temp / "backup";
-    // The copy never overwrites: Bob's old log in the backup makes his copy fail.
-    WriteFile(backup + "/Bob/golf.log", "bob old");
+    // An earlier backup's file is replaced; a folder where Bob's log should go fails his copy.
+    WriteFile(backup + "/Ann/klondike.log", "ann old");
+    MakeFolders(backup + "/Bob/golf.log");
 
     platform::ScopedAlertSink alerts;
     kovStatistics::Backup(backup.c_str());
 
     ASSERT_EQ(alerts.Alerts().size(), 1u);
     EXPECT_EQ(alerts.Alerts()[0].style, platform::AlertStyle::Critical);
-    EXPECT_EQ(alerts.Alerts()[0].informative, kBackupFailed);
+    const std::string& text = alerts.Alerts()[0].informative;
+    EXPECT_EQ(text.rfind(kBackupFailed, 0), 0u) << text;
+    EXPECT_NE(text.find("Bob/golf.log\" could not be copied"), std::string::npos) << text;
     EXPECT_EQ(ReadFile(backup + "/Ann/klondike.log"), "ann");
-    EXPECT_EQ(ReadFile(backup + "/Bob/golf.log"), "bob old");
     // The pattern that failed ends that player's copy.
     EXPECT_FALSE(ReadFile(backup + "/Bob/golf.climb"));
     EXPECT_EQ(ReadFile(backup + "/Cid/yukon.log"), "cid");
 }
 
-TEST_F(StatisticsBackupTest, RestoreBringsTheFilesBackAndReportsFailures)
+TEST_F(StatisticsBackupTest, RestoreBringsTheFilesBackOverThePlayersOwn)
 {
     const std::string saved = temp / "saved";
     WriteFile(saved + "/Ann/klondike.log", "ann saved");
@@ -145,11 +148,70 @@ TEST_F(StatisticsBackupTest, RestoreBringsTheFilesBackAndReportsFailures)
         EXPECT_EQ(ReadFile(Data("Cid", "yukon.climb")), "cid saved");
     }
     {
-        // The same again: every file is there already, so those two players fail.
+        // The players have played on since: the restore brings the saved files back over theirs,
+        // and leaves the files the backup does not hold.
+        WriteFile(Data("Ann", "klondike.log"), "ann now");
+        WriteFile(Data("Ann", "golf.log"), "ann golf");
         platform::ScopedAlertSink alerts;
         kovStatistics::Restore(saved.c_str());
-        EXPECT_EQ(Texts(alerts), (std::vector<std::string>{kRestoreFailed, kRestoreFailed}));
+        EXPECT_EQ(Texts(alerts), std::vector<std::string>{kRestored});
         EXPECT_EQ(ReadFile(Data("Ann", "klondike.log")), "ann saved");
+        EXPECT_EQ(ReadFile(Data("Ann", "golf.log")), "ann golf");
+    }
+    {
+        // A file that cannot be replaced (a folder of its name) is reported with its reason.
+        std::filesystem::remove(Data("Cid", "yukon.climb"));
+        MakeFolders(Data("Cid", "yukon.climb"));
+        platform::ScopedAlertSink alerts;
+        kovStatistics::Restore(saved.c_str());
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        const std::string& text = alerts.Alerts()[0].informative;
+        EXPECT_EQ(text.rfind(kRestoreFailed, 0), 0u) << text;
+        EXPECT_NE(text.find("yukon.climb"), std::string::npos) << text;
+    }
+}
+
+TEST_F(StatisticsBackupTest, RestoreFromAFolderWithoutPlayersFilesSaysSo)
+{
+    const std::string empty = temp / "not-a-backup";
+    WriteFile(empty + "/Zed/klondike.log", "not a stored player");
+    WriteFile(empty + "/klondike.log", "not in a player's folder");
+    platform::ScopedAlertSink alerts;
+    kovStatistics::Restore(empty.c_str());
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_EQ(alerts.Alerts()[0].informative.rfind("Nothing was restored", 0), 0u);
+    EXPECT_FALSE(ReadFile(Data("Ann", "klondike.log")));
+}
+
+TEST_F(StatisticsBackupTest, EscapedFolderNamesAreBackedUpAndRestoredUnderEitherForm)
+{
+    {
+        clPreferences key;
+        ASSERT_TRUE(gOptions.CreatePlayerKey(key, "50%"));
+        key.Close();
+    }
+    const struct {
+        const char* inBackup; // the player's folder in the backup
+        const char* inData;   // a folder the player has in the data folder already, or null
+        const char* restored; // where the file comes back
+    } cases[] = {
+        {"50%25", nullptr, "50%25"},
+        {"50%", nullptr, "50%25"}, // a backup made before "%" was escaped
+        {"50%25", "50%", "50%"},   // the player's folder from before is still the one used
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.inBackup) + " " + (c.inData ? c.inData : "-"));
+        const std::string saved = temp / "saved";
+        std::filesystem::remove_all(saved);
+        std::filesystem::remove_all(data + "/50%");
+        std::filesystem::remove_all(data + "/50%25");
+        if (c.inData != nullptr)
+            MakeFolders(data + "/" + c.inData);
+        WriteFile(saved + "/" + c.inBackup + "/golf.log", "half");
+        platform::ScopedAlertSink alerts;
+        kovStatistics::Restore(saved.c_str());
+        EXPECT_EQ(Texts(alerts), std::vector<std::string>{kRestored});
+        EXPECT_EQ(ReadFile(Data(c.restored, "golf.log")), "half");
     }
 }
 
@@ -165,8 +227,12 @@ TEST_F(StatisticsBackupTest, NullFoldersAndAMissingDestinationRoot)
     WriteFile(Data("Ann", "klondike.log"), "ann");
     const std::string missing = temp / "no/such/place";
     kovStatistics::Backup(missing.c_str());
-    EXPECT_EQ(Texts(alerts),
-              std::vector<std::string>(gOptions.PlayerNames(nullptr).size(), kBackupFailed));
+    const std::vector<std::string> texts = Texts(alerts);
+    EXPECT_EQ(texts.size(), gOptions.PlayerNames(nullptr).size());
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.rfind(kBackupFailed, 0), 0u) << text;
+        EXPECT_NE(text.find("could not be made (No such file or directory)"), std::string::npos);
+    }
 }
 
 TEST_F(StatisticsBackupTest, CopyFileIntoNeverOverwrites)

@@ -22,6 +22,8 @@
 #include "catalogue/view/kovGameList.h"
 #include "catalogue/view/kovGameListHost.h"
 #include "catalogue/kovOptions.h"
+#include "catalogue/kovResult.h"
+#include "catalogue/kovStatistics.h"
 #include "engine/model/game/kovApplicationPort.h"
 #include "library/clBlockCompress.h"
 #include "library/clDataFile.h"
@@ -322,6 +324,48 @@ TEST_F(GameListTest, AFavouriteToggledIsKeptAcrossARestart)
     gCurrentGame = nullptr;
     Start()->SelectView(2);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Golf"}));
+}
+
+TEST_F(GameListTest, AfterADamagedPreferencesFileThePlayerGetsTheFavouritesAndTheLogsDates)
+{
+    // Ann has played Klondike (popular) and Golf; then her preferences file is damaged.
+    for (const char* base : {"klondike", "golf"}) {
+        kovStatistics writer;
+        writer.Open(base, base[0] == 'k' ? "Klondike" : "Golf", false);
+        kovResult result;
+        result.SetWon(1, 40, 900);
+        ASSERT_TRUE(writer.AppendResult(base, result));
+    }
+    platform::PreferenceStore& store = platform::PreferenceStore::Application();
+    ASSERT_TRUE(store.Synchronize());
+    std::ofstream(store.GetPath(), std::ios::trunc) << "{ damaged";
+    store.Reload();
+    // The next start: the file is set aside, and Ann is asked for and made again.
+    store.CopyValue("player");
+    gOptions.ResetPlayerFields();
+    gOptions.WritePlayerDefaults("Ann");
+    ASSERT_TRUE(gOptions.LoadPlayer());
+    kovGameList* list = Start();
+    list->SelectView(2);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Klondike"})) << "what a new player gets";
+    const auto stored = [](const char* game, const char* name) {
+        clPreferences key;
+        int32_t value = -1;
+        if (gOptions.OpenGameKey(key, game))
+            key.GetInt(name, &value);
+        return value;
+    };
+    bool favourite = false;
+    {
+        clPreferences key;
+        ASSERT_TRUE(gOptions.OpenGameKey(key, "Klondike"));
+        key.GetBool("Favorite", &favourite);
+    }
+    EXPECT_TRUE(favourite) << "kept, so that the Favorites page and a game played agree";
+    for (const char* game : {"Klondike", "Golf"}) {
+        EXPECT_EQ(stored(game, "GamesPlayed"), 1) << game;
+        EXPECT_GT(stored(game, "LastTime"), 0) << game << ": Last Played, from the log";
+    }
 }
 
 TEST_F(GameListTest, ADoubleClickStartsTheGameAndTheListGoes)

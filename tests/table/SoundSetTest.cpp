@@ -257,11 +257,18 @@ TEST_F(SoundSet, DamagedSoundFilesAreSilentWithAMessage)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("\"" + noise + "\" is silent: it is not a wave file"), std::string::npos)
         << log;
+    // The same file for another event, or for every voice of one, is not logged again.
+    testing::internal::CaptureStderr();
+    audio.SetSoundFile(2, noise.c_str());
+    audio.SetSoundFile(4, noise.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("is silent"), std::string::npos);
     backend.Clear();
     audio.PlayError();
     EXPECT_TRUE(backend.Events("load").empty());
     EXPECT_TRUE(Played().empty());
     audio.SetSoundFile(1, "sounds/error.wav");
+    for (uint32_t event : {2u, 4u})
+        audio.SetSoundFile(event, kovAudio::GetDefaultFile(event));
 }
 
 } // namespace
