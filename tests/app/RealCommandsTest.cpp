@@ -558,6 +558,8 @@ TEST_F(RealCommands, TurningTheStatusBarOffGivesItsRoomToTheTable)
     PlayField* play = delegate->screen;
     kovPlayField* field = play->GetField();
     ASSERT_TRUE(play->isVisible());
+    // The window takes its kept size on a later turn of the loop.
+    QApplication::processEvents();
     const auto footOfTable = [&] { return field->mapTo(play, QPoint(0, field->height())).y(); };
     ASSERT_LT(footOfTable(), play->height()) << "the status bar lies below the table";
     const int withBar = field->height();
