@@ -367,6 +367,7 @@ void kovInterface::Terminate()
     }
     kovGameInfo::FreeAll();
     gOptions.Save();
+    gAudio.ReleaseAll();
 }
 
 void kovInterface::RestoreWindowFrames()

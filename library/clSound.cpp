@@ -86,13 +86,23 @@ clSound* clSound::CreateArray(const char* path, int count)
     return voices;
 }
 
+namespace {
+// The newest sound is the shared one. Releasing a sound stops it, so the sounds it replaced
+// are kept until they have finished (or had their time), a few at most.
+std::vector<std::unique_ptr<clSound>>& PlayedSounds()
+{
+    static std::vector<std::unique_ptr<clSound>> sounds;
+    return sounds;
+}
+} // namespace
+
+void ReleasePlayedSounds() { PlayedSounds().clear(); }
+
 void PlaySound(const char* path, float volume)
 {
     if (path == nullptr || *path == 0)
         return;
-    // The newest sound is the shared one. Releasing a sound stops it, so the sounds it replaced
-    // are kept until they have finished (or had their time), a few at most.
-    static std::vector<std::unique_ptr<clSound>> sounds;
+    std::vector<std::unique_ptr<clSound>>& sounds = PlayedSounds();
     constexpr size_t kKeep = 8;
     sounds.erase(
         std::remove_if(sounds.begin(), sounds.end(), [](const auto& s) { return !s->IsPlaying(); }),

@@ -58,3 +58,6 @@ private:
 
 // Plays a file once through one shared sound; the volume applies when it lies in 0.0 .. 1.0.
 void PlaySound(const char* path, float volume);
+// Stops and releases the sounds PlaySound keeps: a sound backend's voice must not outlive the
+// toolkit that plays it, so the program calls this before it ends.
+void ReleasePlayedSounds();

@@ -167,6 +167,13 @@ void kovAudio::ReleaseSound(uint32_t index)
     }
 }
 
+void kovAudio::ReleaseAll()
+{
+    for (uint32_t index = 0; index < kSoundCount; ++index)
+        ReleaseSound(index);
+    ReleasePlayedSounds();
+}
+
 void kovAudio::PlayOne(clSound* sound)
 {
     if (sound != nullptr && gOptions.sounds)

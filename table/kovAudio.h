@@ -27,6 +27,9 @@ public:
 
     // Reads the sound settings and makes every sound; false when sound cannot start.
     bool Initialize();
+    // Releases every voice, each bank's and the shared one's; the program ends its toolkit
+    // after this, and a voice released later would reach a sound system that is gone.
+    void ReleaseAll();
 
     void PlayError();
     void PlayWarning();

@@ -332,7 +332,9 @@ else
     fail "the play window could not be minimised"
 fi
 step "Quit"
-keys "$game_title" ctrl+q
+# Quit right after an undo, while its sound still plays: the voices are released before the
+# toolkit ends (a voice released after it crashed the program on its way out).
+keys "$game_title" ctrl+z ctrl+q
 if ! ended $first 60; then
     fail "the program did not end after Quit"
 elif [ "$ended_status" -ne 0 ]; then
