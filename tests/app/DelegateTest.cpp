@@ -314,7 +314,8 @@ TEST_F(Delegate, FilesHandedToTheProgramOpen)
         CommandLineFiles(4, std::array<char*, 5>{(char*)"larkspire", (char*)"-style",
                                                  (char*)"a.quorvel", (char*)"b.cards", nullptr}
                                 .data()),
-        (std::vector<std::string>{"a.quorvel", "b.cards"}));
+        (std::vector<std::string>{std::filesystem::current_path().string() + "/a.quorvel",
+                                  std::filesystem::current_path().string() + "/b.cards"}));
 }
 
 TEST_F(Delegate, AnUnwritableDataFolderIsReportedOnce)

@@ -3,12 +3,14 @@
 // the file's moves. The path travels through the interface's own launch fields on the way.
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include "app/kovSplashScreen.h"
 #include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
+#include "library/clDataFile.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMoveList.h"
@@ -186,6 +189,58 @@ TEST_F(SavedGameLaunch, ASaveThatFailsIsShownOverThePlayWindowAndTheGameGoesOn)
         << ModalResponder::Runs()[0].text;
     ASSERT_NE(Game(), nullptr);
     EXPECT_EQ(Game()->GetMoves()->GetCount(), played);
+}
+
+TEST_F(SavedGameLaunch, AFileNamedOnTheCommandLineOpensThatFileNotTheAutosave)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(List()->PlayGame("FreeCell"));
+    ASSERT_NE(Game(), nullptr);
+    const std::string autosave = Game()->GetAutosaveName();
+    Drag(Game()->PileAt(kovLocation::kStore, 0), Game()->PileAt(kovLocation::kReserve, 0));
+    ASSERT_EQ(Game()->GetMoves()->GetCount(), 1u);
+    // The named file, under the autosave's own name, in a folder of the player's choosing.
+    std::filesystem::create_directories(elsewhere / "sub dir");
+    ASSERT_TRUE(Game()->WriteGameFile((elsewhere / autosave).c_str()));
+    ASSERT_TRUE(Game()->WriteGameFile((elsewhere / ("sub dir/" + autosave)).c_str()));
+    // The player's own autosave holds one more move.
+    Drag(Game()->PileAt(kovLocation::kStore, 1), Game()->PileAt(kovLocation::kReserve, 1));
+    ASSERT_EQ(Game()->GetMoves()->GetCount(), 2u);
+    const std::string two = elsewhere / "two.quorvel";
+    ASSERT_TRUE(Game()->WriteGameFile(two.c_str()));
+    char folder[1024];
+    ASSERT_TRUE(clDataFile::GetPath(folder, sizeof folder, gOptions.PlayerFolder().c_str()));
+    const std::string own = std::string(folder) + "/" + autosave;
+
+    const std::string named = autosave;
+    const struct {
+        std::string argument;
+    } rows[] = {
+        {named},
+        {"./" + named},
+        {"sub dir/" + named},
+        {"file://" + elsewhere.Path() + "/sub%20dir/" + named},
+        {"file://localhost" + elsewhere.Path() + "/" + named},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.argument);
+        ASSERT_TRUE(delegate->Perform("Close:", delegate->screen));
+        ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
+        std::filesystem::copy_file(two, own, std::filesystem::copy_options::overwrite_existing);
+        // Started in the folder that holds the file, as the player types it.
+        const std::filesystem::path started = std::filesystem::current_path();
+        std::filesystem::current_path(elsewhere.Path());
+        std::array<char*, 3> argv{const_cast<char*>("larkspire"),
+                                  const_cast<char*>(row.argument.c_str()), nullptr};
+        const std::vector<std::string> files = CommandLineFiles(2, argv.data());
+        std::filesystem::current_path(started);
+        ModalResponder::ClearRuns();
+        delegate->OpenFiles(files);
+        ASSERT_TRUE(WaitFor([this] { return Game() != nullptr; })) << "the file's game starts";
+        ASSERT_TRUE(WaitFor([this] { return Game()->GetMoves()->GetCount() == 1u; }))
+            << "the named file's one move, not the autosave's two";
+        EXPECT_TRUE(ModalResponder::Runs().empty()) << ModalResponder::Runs()[0].text;
+    }
 }
 
 } // namespace
