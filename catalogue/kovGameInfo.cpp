@@ -1,6 +1,7 @@
 #include "catalogue/kovGameInfo.h"
 
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "catalogue/kovGameGroupFile.h"
 #include "library/clDataFile.h"
+#include "library/clFile.h"
 #include "library/clError.h"
 #include "library/clXMLDocument.h"
 
@@ -103,6 +105,9 @@ bool EnterFirstGame(clXMLDocument* doc)
 // Loads one games file; null when it cannot be read.
 clXMLDocument* LoadDocument(const char* path)
 {
+    // A file over the limit is refused before a byte of it is read.
+    if (!clFile::FitsLimit(path, clFileLimit::kGamesFile))
+        return nullptr;
     clXMLDocument* doc = new (std::nothrow) clXMLDocument();
     if (doc == nullptr)
         return nullptr;
@@ -170,11 +175,15 @@ void ReportUnreadableCustomFile(const std::string& path)
     if (reported || access(path.c_str(), F_OK) != 0)
         return;
     reported = true;
+    const bool oversized =
+        !clFile::FitsLimit(path.c_str(), clFileLimit::kGamesFile) && errno == EFBIG;
     char message[1400];
     clString::Format(message, sizeof message,
-                     "The games file \"%s\" cannot be read, so its games are not listed. "
-                     "The file has not been changed.",
-                     path.c_str());
+                     "The games file \"%s\" %s, so its games are not listed. The file has not "
+                     "been changed.",
+                     path.c_str(),
+                     oversized ? (std::string("is ") + kNotSensibleSize).c_str()
+                               : "cannot be read");
     ErrorMessage(message);
 }
 

@@ -169,7 +169,7 @@ protected:
 
 private:
     // Why a saved game could not be used, for the message the player gets.
-    enum class LoadFailure { None, Unreadable, Damaged, NoReplay, OtherGame };
+    enum class LoadFailure { None, Unreadable, Oversized, Damaged, NoReplay, OtherGame };
     // False with the failure and, for a file that cannot be read, the system's error number.
     // A file of another game is handed on to the application to start that game (failure
     // None), but for an autosave, which only this game writes: that one is OtherGame.

@@ -15,6 +15,7 @@
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovSaveGame.h"
 #include "library/clDataFile.h"
+#include "library/clFile.h"
 #include "library/clRandom.h"
 #include "library/clString.h"
 #include "platform/AtomicFile.h"
@@ -115,6 +116,7 @@ std::string kovSolitaireType::DescribeFailure(LoadFailure failure, int error)
     switch (failure) {
         case LoadFailure::Unreadable:
             return std::string("cannot be read (") + std::strerror(error != 0 ? error : EIO) + ")";
+        case LoadFailure::Oversized: return std::string("is ") + kNotSensibleSize;
         case LoadFailure::NoReplay: return "holds moves that do not replay";
         case LoadFailure::OtherGame: return "is a game of another kind";
         default: return "is damaged";
@@ -152,12 +154,21 @@ bool kovSolitaireType::LoadAutosave()
         return true;
     if (failure == LoadFailure::None)
         return false;
-    // Left in place, the autosave would be written over at the next close, and with it the
-    // game the player had saved.
     const std::string path = ShownPath(name.c_str());
-    const std::string aside = platform::SetFileAside(path);
     const std::string what = DescribeFailure(failure, error);
     char message[2048];
+    if (failure == LoadFailure::Oversized) {
+        // Nothing of it was read, and nothing that size is kept aside in the player's folder.
+        clString::Format(message, sizeof(message),
+                         "The saved game in progress \"%s\" %s and cannot be resumed. A new game "
+                         "is dealt; the file is replaced when this game is saved.",
+                         path.c_str(), what.c_str());
+        GetApplicationPort().ShowMessage(message);
+        return false;
+    }
+    // Left in place, the autosave would be written over at the next close, and with it the
+    // game the player had saved.
+    const std::string aside = platform::SetFileAside(path);
     if (!aside.empty()) {
         clString::Format(message, sizeof(message),
                          "The saved game in progress \"%s\" %s and cannot be resumed. It was "
@@ -193,8 +204,9 @@ bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int&
         clDataFile probe;
         errno = 0;
         if (probe.Open(path, gOptions.PlayerFolder().c_str())) {
+            failure = probe.FitsLimit(clFileLimit::kSavedGame) ? LoadFailure::Damaged
+                                                               : LoadFailure::Oversized;
             probe.Close();
-            failure = LoadFailure::Damaged;
         } else {
             error = errno != 0 ? errno : ENOENT;
             failure = LoadFailure::Unreadable;
