@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include <QAbstractButton>
 #include <QByteArray>
 #include <QLabel>
 #include <QString>
@@ -45,6 +46,12 @@ void kovPromptDialog::OnInitDialog()
     label.Initialize(controller->text.data());
     if (question != nullptr)
         label.SetText(question);
+    auto* yes = qobject_cast<QAbstractButton*>(controller->yes.data());
+    if (yes != nullptr && yesTitle != nullptr)
+        yes->setText(QString::fromUtf8(yesTitle));
+    auto* no = qobject_cast<QAbstractButton*>(controller->no.data());
+    if (no != nullptr && noTitle != nullptr)
+        no->setText(QString::fromUtf8(noTitle));
 }
 
 void kovPromptDialog::Fit() { FitSheetToText(*this, GetTextLabel()); }
@@ -71,6 +78,19 @@ bool kovPromptDialog::Ask(const char* text, QWidget* parent)
     kovPromptDialog sheet;
     if (!sheet.SetQuestion(text))
         return false;
+    return sheet.Run(parent);
+}
+
+bool kovPromptDialog::Ask(const char* text, QWidget* parent, const char* yesTitle,
+                          const char* noTitle)
+{
+    if (text == nullptr || parent == nullptr)
+        return false;
+    kovPromptDialog sheet;
+    if (!sheet.SetQuestion(text))
+        return false;
+    sheet.yesTitle = yesTitle;
+    sheet.noTitle = noTitle;
     return sheet.Run(parent);
 }
 

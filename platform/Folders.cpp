@@ -72,7 +72,12 @@ bool MakeFolders(const std::string& path)
             break;
     }
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    // Something else of that name is in the way.
+    if (!S_ISDIR(info.st_mode))
+        errno = ENOTDIR;
+    return S_ISDIR(info.st_mode);
 }
 
 std::string ProgramPath()

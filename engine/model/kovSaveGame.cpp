@@ -129,8 +129,9 @@ bool kovSaveGame::Save(kovSaveGame& record, const char* path)
     const std::string folder = gOptions.PlayerFolder();
     if (!clDataFile::MakePath(target, sizeof(target), path, folder.c_str()))
         return false;
-    if (std::strchr(path, '/') == nullptr)
-        clDataFile::CreateFolder(folder.c_str());
+    // A player folder that cannot be made fails here, with the reason it could not be made.
+    if (std::strchr(path, '/') == nullptr && !clDataFile::CreateFolder(folder.c_str()))
+        return false;
     // The file is written to a temporary file of its own beside its place and moved there
     // once complete and on the disk, so that a failure part-way leaves the previous file as
     // it was, and two saves of the same game at once each publish a whole file.

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -241,6 +243,50 @@ TEST_F(SavedGameLaunch, AFileNamedOnTheCommandLineOpensThatFileNotTheAutosave)
             << "the named file's one move, not the autosave's two";
         EXPECT_TRUE(ModalResponder::Runs().empty()) << ModalResponder::Runs()[0].text;
     }
+}
+
+TEST_F(SavedGameLaunch, AnAutosaveThatFailsAtCloseLetsThePlayerKeepTheGame)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(List()->PlayGame("FreeCell"));
+    ASSERT_NE(Game(), nullptr);
+    gOptions.autosave = true;
+    Drag(Game()->PileAt(kovLocation::kStore, 0), Game()->PileAt(kovLocation::kReserve, 0));
+    const uint32_t played = Game()->GetMoves()->GetCount();
+    ASSERT_GE(played, 1u);
+    // The player's folder cannot be made, for any user: a file stands in its place.
+    char folder[1024];
+    ASSERT_TRUE(clDataFile::GetPath(folder, sizeof folder, gOptions.PlayerFolder().c_str()));
+    std::filesystem::remove_all(folder);
+    std::FILE* blocker = std::fopen(folder, "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
+    const kovSolitaireGame* playing = Game();
+
+    // Quit, then closing the window, each answered Cancel: the game stays, as it was.
+    ModalResponder::ClearRuns();
+    delegate->Perform("Quit:", delegate->screen);
+    EXPECT_FALSE(delegate->IsQuitting());
+    delegate->screen->close();
+    ASSERT_EQ(ModalResponder::Runs().size(), 2u);
+    for (const platform::ModalRun& run : ModalResponder::Runs()) {
+        EXPECT_EQ(run.kind, platform::ModalKind::Question);
+        EXPECT_NE(run.text.find(std::string("the player folder \"") + folder +
+                                "\" could not be made (" + std::strerror(ENOTDIR) + ")"),
+                  std::string::npos)
+            << run.text;
+    }
+    EXPECT_EQ(Game(), playing);
+    EXPECT_TRUE(delegate->screen->isVisible());
+    EXPECT_EQ(Game()->GetMoves()->GetCount(), played);
+
+    // Close Without Saving: the game closes, with no second word about it.
+    ModalResponder::ClearRuns();
+    ModalResponder::PushQuestion(true);
+    delegate->screen->close();
+    ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
+    EXPECT_EQ(ModalResponder::Runs().size(), 1u);
+    EXPECT_FALSE(delegate->screen->isVisible());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "catalogue/kovGameInfo.h"
@@ -83,10 +84,23 @@ std::string ShownPath(const char* path)
 }
 } // namespace
 
-bool kovSolitaireType::WriteGameFile(const char* path)
+bool kovSolitaireType::WriteQuietly(const char* path, std::string& reason)
 {
+    reason.clear();
     if (path == nullptr || moves == nullptr || gameInfo == nullptr)
         return false;
+    // A bare name lands in the player's folder: a folder that cannot be made is the reason,
+    // not the file that then cannot be found in it.
+    const std::string folder = gOptions.PlayerFolder();
+    if (std::strchr(path, '/') == nullptr && !clDataFile::CreateFolder(folder.c_str())) {
+        const int error = errno != 0 ? errno : EACCES;
+        char shown[1024];
+        if (!clDataFile::GetPath(shown, sizeof(shown), folder.c_str()))
+            clString::Copy(shown, sizeof(shown), folder.c_str());
+        reason = "\"" + ShownPath(path) + "\": the player folder \"" + shown +
+                 "\" could not be made (" + std::strerror(error) + ")";
+        return false;
+    }
     kovSaveGame record;
     record.SetName(GameName());
     record.deal = static_cast<uint32_t>(CurrentDeal());
@@ -100,15 +114,43 @@ bool kovSolitaireType::WriteGameFile(const char* path)
     record.snapshot = nullptr;
     if (saved)
         return true;
+    reason = "\"" + ShownPath(path) + "\" (" +
+             (error != 0 ? std::strerror(error) : "the file could not be written") + ")";
+    return false;
+}
+
+bool kovSolitaireType::WriteGameFile(const char* path)
+{
+    if (path == nullptr || moves == nullptr || gameInfo == nullptr)
+        return false;
+    std::string reason;
+    if (WriteQuietly(path, reason))
+        return true;
     // The file is replaced only once complete, so a failed save leaves the earlier one whole.
     char message[2048];
     clString::Format(message, sizeof(message),
-                     "The game could not be saved to \"%s\" (%s). Nothing was written there; "
-                     "any earlier file of that name is unchanged.",
-                     ShownPath(path).c_str(),
-                     error != 0 ? std::strerror(error) : "the file could not be written");
+                     "The game could not be saved to %s. Nothing was written there; any "
+                     "earlier file of that name is unchanged.",
+                     reason.c_str());
     GetApplicationPort().ShowMessage(message);
     return false;
+}
+
+bool kovSolitaireType::AutosaveDue() const
+{
+    return moves != nullptr &&
+           ((gOptions.autosave && (moves->GetCount() > 0 || resumed)) || gOptions.climbmode);
+}
+
+bool kovSolitaireType::WriteAutosaveBeforeClose(std::string& reason)
+{
+    reason.clear();
+    if (autosaveDoneForClose || !AutosaveDue())
+        return true;
+    if (!WriteQuietly(GetAutosaveName().c_str(), reason))
+        return false;
+    autosaveDoneForClose = true;
+    return true;
 }
 
 std::string kovSolitaireType::DescribeFailure(LoadFailure failure, int error)
