@@ -97,8 +97,11 @@ bool kovSolitaireType::WriteQuietly(const char* path, std::string& reason)
         char shown[1024];
         if (!clDataFile::GetPath(shown, sizeof(shown), folder.c_str()))
             clString::Copy(shown, sizeof(shown), folder.c_str());
-        reason = "\"" + ShownPath(path) + "\": the player folder \"" + shown +
-                 "\" could not be made (" + std::strerror(error) + ")";
+        char text[2400];
+        clString::Format(text, sizeof(text),
+                         "\"%s\": the player folder \"%s\" could not be made (%s)",
+                         ShownPath(path).c_str(), shown, std::strerror(error));
+        reason = text;
         return false;
     }
     kovSaveGame record;
@@ -114,8 +117,10 @@ bool kovSolitaireType::WriteQuietly(const char* path, std::string& reason)
     record.snapshot = nullptr;
     if (saved)
         return true;
-    reason = "\"" + ShownPath(path) + "\" (" +
-             (error != 0 ? std::strerror(error) : "the file could not be written") + ")";
+    char text[1400];
+    clString::Format(text, sizeof(text), "\"%s\" (%s)", ShownPath(path).c_str(),
+                     error != 0 ? std::strerror(error) : "the file could not be written");
+    reason = text;
     return false;
 }
 
