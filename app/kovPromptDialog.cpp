@@ -1,5 +1,6 @@
 #include "app/kovPromptDialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -46,12 +47,21 @@ void kovPromptDialog::OnInitDialog()
     label.Initialize(controller->text.data());
     if (question != nullptr)
         label.SetText(question);
+    // A longer title widens its button to the left, and the button left of it moves along.
     auto* yes = qobject_cast<QAbstractButton*>(controller->yes.data());
-    if (yes != nullptr && yesTitle != nullptr)
-        yes->setText(QString::fromUtf8(yesTitle));
     auto* no = qobject_cast<QAbstractButton*>(controller->no.data());
-    if (no != nullptr && noTitle != nullptr)
-        no->setText(QString::fromUtf8(noTitle));
+    const auto retitle = [](QAbstractButton* button, const char* title, QWidget* left) {
+        if (button == nullptr || title == nullptr)
+            return;
+        button->setText(QString::fromUtf8(title));
+        const int grow = std::max(0, button->sizeHint().width() - button->width());
+        button->setGeometry(button->x() - grow, button->y(), button->width() + grow,
+                            button->height());
+        if (left != nullptr)
+            left->move(left->x() - grow, left->y());
+    };
+    retitle(yes, yesTitle, no);
+    retitle(no, noTitle, nullptr);
 }
 
 void kovPromptDialog::Fit() { FitSheetToText(*this, GetTextLabel()); }
