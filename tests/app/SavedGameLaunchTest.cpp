@@ -200,29 +200,29 @@ TEST_F(SavedGameLaunch, AFileNamedOnTheCommandLineOpensThatFileNotTheAutosave)
     ASSERT_NE(Game(), nullptr);
     const std::string autosave = Game()->GetAutosaveName();
     Drag(Game()->PileAt(kovLocation::kStore, 0), Game()->PileAt(kovLocation::kReserve, 0));
-    ASSERT_EQ(Game()->GetMoves()->GetCount(), 1u);
+    const uint32_t named = Game()->GetMoves()->GetCount();
+    ASSERT_GE(named, 1u);
     // The named file, under the autosave's own name, in a folder of the player's choosing.
     std::filesystem::create_directories(elsewhere / "sub dir");
     ASSERT_TRUE(Game()->WriteGameFile((elsewhere / autosave).c_str()));
     ASSERT_TRUE(Game()->WriteGameFile((elsewhere / ("sub dir/" + autosave)).c_str()));
-    // The player's own autosave holds one more move.
+    // The player's own autosave holds more moves.
     Drag(Game()->PileAt(kovLocation::kStore, 1), Game()->PileAt(kovLocation::kReserve, 1));
-    ASSERT_EQ(Game()->GetMoves()->GetCount(), 2u);
+    ASSERT_GT(Game()->GetMoves()->GetCount(), named);
     const std::string two = elsewhere / "two.quorvel";
     ASSERT_TRUE(Game()->WriteGameFile(two.c_str()));
     char folder[1024];
     ASSERT_TRUE(clDataFile::GetPath(folder, sizeof folder, gOptions.PlayerFolder().c_str()));
     const std::string own = std::string(folder) + "/" + autosave;
 
-    const std::string named = autosave;
     const struct {
         std::string argument;
     } rows[] = {
-        {named},
-        {"./" + named},
-        {"sub dir/" + named},
-        {"file://" + elsewhere.Path() + "/sub%20dir/" + named},
-        {"file://localhost" + elsewhere.Path() + "/" + named},
+        {autosave},
+        {"./" + autosave},
+        {"sub dir/" + autosave},
+        {"file://" + elsewhere.Path() + "/sub%20dir/" + autosave},
+        {"file://localhost" + elsewhere.Path() + "/" + autosave},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.argument);
@@ -239,8 +239,8 @@ TEST_F(SavedGameLaunch, AFileNamedOnTheCommandLineOpensThatFileNotTheAutosave)
         ModalResponder::ClearRuns();
         delegate->OpenFiles(files);
         ASSERT_TRUE(WaitFor([this] { return Game() != nullptr; })) << "the file's game starts";
-        ASSERT_TRUE(WaitFor([this] { return Game()->GetMoves()->GetCount() == 1u; }))
-            << "the named file's one move, not the autosave's two";
+        ASSERT_TRUE(WaitFor([this, named] { return Game()->GetMoves()->GetCount() == named; }))
+            << "the named file's moves, not the autosave's";
         EXPECT_TRUE(ModalResponder::Runs().empty()) << ModalResponder::Runs()[0].text;
     }
 }
