@@ -101,10 +101,17 @@ PlayField::PlayField()
 
 void PlayField::closeEvent(QCloseEvent* event)
 {
-    QMainWindow::closeEvent(event);
     // A running game gives way to the game list; with the list current the interface closes.
     QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get();
-    if (gCurrentGame != nullptr && (delegate == nullptr || !delegate->IsQuitting()))
+    const bool closing =
+        gCurrentGame != nullptr && (delegate == nullptr || !delegate->IsQuitting());
+    // A game whose autosave fails stays, window and all, when the player keeps it.
+    if (closing && !gInterface.SaveGameBeforeClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    if (closing)
         gInterface.ClosePlayWindow();
 }
 

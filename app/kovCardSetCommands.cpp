@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -9,10 +11,14 @@
 #include "engine/model/game/kovGame.h"
 #include "library/clDataFile.h"
 #include "library/clError.h"
+#include "library/clFile.h"
 #include "library/clFileFind.h"
 #include "library/clString.h"
 #include "platform/AtomicFile.h"
 #include "catalogue/kovCardSetInfo.h"
+#include "table/kovCardBacks.h"
+#include "table/kovCardSet.h"
+#include "table/kovCardSymbols.h"
 #include "table/kovDisplay.h"
 
 namespace kovCardSetCommands {
@@ -29,17 +35,55 @@ const char* BaseName(const char* path)
     return slash != nullptr ? slash + 1 : path;
 }
 
+namespace {
+
+// Every set of the file loaded as the display loads it, faces, backs and symbols, so that a
+// set is installed only when it shows; the reason when one does not load.
+bool LoadsWhole(const char* path, const kovCardSetInfo& info, std::string& reason)
+{
+    const auto fails = [&](const char* what, uint32_t i, uint32_t count) {
+        reason = std::string("Its ") + what + " (set " + std::to_string(i + 1) + " of " +
+                 std::to_string(count) + ") cannot be loaded.";
+        return false;
+    };
+    for (uint32_t i = 0; i < info.GetCardCount(); ++i) {
+        kovCardSet faces;
+        if (!faces.Load(path, static_cast<int>(i)))
+            return fails("card faces", i, info.GetCardCount());
+    }
+    for (uint32_t i = 0; i < info.GetBackCount(); ++i) {
+        kovCardBacks backs;
+        if (!backs.Load(path, static_cast<int>(i)))
+            return fails("card backs", i, info.GetBackCount());
+    }
+    for (uint32_t i = 0; i < info.GetSymbolCount(); ++i) {
+        kovCardSymbols symbols;
+        if (!symbols.Load(path, static_cast<int>(i)))
+            return fails("symbols", i, info.GetSymbolCount());
+    }
+    return true;
+}
+
+} // namespace
+
 bool Install(const char* path)
 {
     if (path == nullptr)
         return false;
-    // A damaged or foreign file is refused before anything changes.
+    // A file that is too large, damaged, foreign or does not load is refused before anything
+    // is copied or chosen; a set installed before under its name stays as it was.
     kovCardSetInfo check;
-    if (!check.Read(path)) {
+    std::string reason;
+    if (!clFile::FitsLimit(path, clFileLimit::kCardSet) && errno == EFBIG)
+        reason = std::string("It is ") + kNotSensibleSize + ".";
+    else if (!check.Read(path))
+        reason = check.GetError().empty() ? "It is not a card set file." : check.GetError();
+    else
+        LoadsWhole(path, check, reason);
+    if (!reason.empty()) {
         char text[1400];
         clString::Format(text, sizeof text, "Unable to install the card set %s. %s\n", path,
-                         check.GetError().empty() ? "It is not a card set file."
-                                                  : check.GetError().c_str());
+                         reason.c_str());
         ErrorMessage(text);
         return false;
     }

@@ -12,8 +12,10 @@ bool IsCardSetFile(const char* path);
 const char* BaseName(const char* path);
 
 // Copies the card set into the data folder (replacing an older copy), rescans the card sets
-// and makes it the face and symbol set, reloading the images shown. A damaged or foreign file
-// is refused with a message, before anything changes. True when the list was rescanned.
+// and makes it the face and symbol set, reloading the images shown. A file over the card-set
+// size limit, a damaged or foreign one, or one any of whose sets does not load, is refused
+// with a message saying why, before anything is copied or chosen. True when the list was
+// rescanned.
 bool Install(const char* path);
 // Makes entry `index` of the list the face and symbol set and reloads the images shown. False,
 // nothing changed, for an index outside the list or an entry without a path.

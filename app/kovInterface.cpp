@@ -20,12 +20,14 @@
 #include "app/kovCardSetCommands.h"
 #include "app/kovCommandTable.h"
 #include "app/kovPreferencesHost.h"
+#include "app/kovPromptDialog.h"
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/game/kovGame.h"
+#include "engine/model/game/kovSolitaireType.h"
 #include "library/clDataFile.h"
 #include "library/ui/clMenu.h"
 #include "library/ui/clWindow.h"
@@ -131,6 +133,8 @@ bool kovInterface::InitGameList() { return pages.InitGameList(); }
 bool kovInterface::Close(bool force)
 {
     const bool listCurrent = gCurrentGame != nullptr && gCurrentGame->StoreSelection();
+    if (!listCurrent && !SaveGameBeforeClose())
+        return false;
     if (gCurrentGame != nullptr && !listCurrent && !force) {
         if (InitGameList()) {
             gMainWindow.Activate();
@@ -146,6 +150,27 @@ bool kovInterface::Close(bool force)
         gCurrentGame = nullptr;
     }
     gMainWindow.Release();
+    return true;
+}
+
+bool kovInterface::SaveGameBeforeClose()
+{
+    auto* game = dynamic_cast<kovSolitaireType*>(gCurrentGame);
+    std::string reason;
+    if (game == nullptr || game->WriteAutosaveBeforeClose(reason))
+        return true;
+    // Closed anyway the game would be lost without a word: the player decides.
+    const std::string question = "The game in progress could not be saved to " + reason +
+                                 ". If you close it now, it is lost. Close it without saving, "
+                                 "or cancel and keep playing?";
+    QWidget* parent = gScreenWindow.GetWindow();
+    if (parent == nullptr)
+        parent = gMainWindow.GetWindow();
+    if (!kovPromptDialog::Ask(question.c_str(), parent, "Close Without Saving", "Cancel")) {
+        gScreenWindow.Activate();
+        return false;
+    }
+    game->CloseWithoutAutosave();
     return true;
 }
 

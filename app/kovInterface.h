@@ -137,7 +137,13 @@ public:
     // be shown and InitGameList reports false. Returns the maker it replaces.
     static kovGameListMaker* SetGameListMaker(kovGameListMaker* maker);
     bool InitGameList();
+    // False, with nothing closed, when the running game's autosave fails and the player keeps
+    // the game open (SaveGameBeforeClose).
     bool Close(bool force);
+    // The running game's autosave written before the game closes. When it cannot be written
+    // the player is told why and chooses: close without saving (true) or keep the game open
+    // (false). True when no game runs or nothing needs saving.
+    bool SaveGameBeforeClose();
     // Asks the application, in a later turn of the main loop, to close the running game and go
     // back to the game list.
     void CloseGame() override;

@@ -1,8 +1,10 @@
 #include "app/kovPromptDialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
+#include <QAbstractButton>
 #include <QByteArray>
 #include <QLabel>
 #include <QString>
@@ -45,6 +47,21 @@ void kovPromptDialog::OnInitDialog()
     label.Initialize(controller->text.data());
     if (question != nullptr)
         label.SetText(question);
+    // A longer title widens its button to the left, and the button left of it moves along.
+    auto* yes = qobject_cast<QAbstractButton*>(controller->yes.data());
+    auto* no = qobject_cast<QAbstractButton*>(controller->no.data());
+    const auto retitle = [](QAbstractButton* button, const char* title, QWidget* left) {
+        if (button == nullptr || title == nullptr)
+            return;
+        button->setText(QString::fromUtf8(title));
+        const int grow = std::max(0, button->sizeHint().width() - button->width());
+        button->setGeometry(button->x() - grow, button->y(), button->width() + grow,
+                            button->height());
+        if (left != nullptr)
+            left->move(left->x() - grow, left->y());
+    };
+    retitle(yes, yesTitle, no);
+    retitle(no, noTitle, nullptr);
 }
 
 void kovPromptDialog::Fit() { FitSheetToText(*this, GetTextLabel()); }
@@ -71,6 +88,19 @@ bool kovPromptDialog::Ask(const char* text, QWidget* parent)
     kovPromptDialog sheet;
     if (!sheet.SetQuestion(text))
         return false;
+    return sheet.Run(parent);
+}
+
+bool kovPromptDialog::Ask(const char* text, QWidget* parent, const char* yesTitle,
+                          const char* noTitle)
+{
+    if (text == nullptr || parent == nullptr)
+        return false;
+    kovPromptDialog sheet;
+    if (!sheet.SetQuestion(text))
+        return false;
+    sheet.yesTitle = yesTitle;
+    sheet.noTitle = noTitle;
     return sheet.Run(parent);
 }
 

@@ -32,6 +32,9 @@ public:
     static bool Ask(const QString& text, clWindow* parent);
     static bool Ask(const char* text, KOVDialog* parent);
     static bool Ask(const QString& text, KOVDialog* parent);
+    // The same with the two buttons titled for what they do ("Close Without Saving",
+    // "Cancel"): true for the first.
+    static bool Ask(const char* text, QWidget* parent, const char* yesTitle, const char* noTitle);
 
     bool SetQuestion(const char* text);
     const char* GetQuestion() const { return question; }
@@ -45,4 +48,6 @@ private:
     KOVPromptDialog* controller = nullptr; // belongs to the window
     clStaticText label;
     char* question = nullptr;
+    const char* yesTitle = nullptr; // null: the window's own
+    const char* noTitle = nullptr;
 };

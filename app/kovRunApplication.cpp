@@ -26,6 +26,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/QuorvelSolitaireEngine.h"
@@ -54,6 +55,7 @@
 #include "engine/model/game/kovApplicationPort.h"
 #include "table/kovPlayWindowPort.h"
 #include "platform/FilePanels.h"
+#include "platform/Folders.h"
 #include "platform/ModalResponder.h"
 #include "platform/PortSlot.h"
 #include "platform/TimerService.h"
@@ -553,7 +555,7 @@ std::vector<std::string> CommandLineFiles(int argc, char** argv)
     std::vector<std::string> files;
     for (int i = 1; i < argc && argv != nullptr; ++i) {
         if (argv[i] != nullptr && argv[i][0] != '\0' && argv[i][0] != '-')
-            files.emplace_back(argv[i]);
+            files.push_back(platform::CommandLinePath(argv[i]));
     }
     return files;
 }
@@ -596,13 +598,16 @@ int RunApplication(int argc, char** argv)
         const bool drivesCommands = StartupProbe::DrivesCommands(std::getenv("LARKSPIRE_PROBE"));
         if (drivesCommands)
             StartupProbe::AnswerModalRuns();
+        // Taken against the working folder the program was started in, before the start moves
+        // it to the resource folder.
+        std::vector<std::string> files = CommandLineFiles(argc, argv);
         if (!InitApplication(argv[0]))
             return 1;
         if (drivesCommands)
             StartupProbe::AnswerNoMore();
         CheckDataFolder();
         QuorvelSolitaireEngine delegate;
-        delegate.SetLaunchFiles(CommandLineFiles(argc, argv));
+        delegate.SetLaunchFiles(std::move(files));
         QGuiApplication::setQuitOnLastWindowClosed(false);
         std::unique_ptr<StartupProbe> probe;
         if (const char* mode = std::getenv("LARKSPIRE_PROBE")) {

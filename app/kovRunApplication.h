@@ -29,7 +29,9 @@ void InstallApplicationPorts();
 // implementation installed; the number of them. The run function calls it once the program is
 // up.
 size_t ReportSilentPorts();
-// The files named on the command line (arguments after the first that do not start with "-").
+// The files named on the command line (arguments after the first that do not start with "-"),
+// each as the path to open (platform::CommandLinePath: absolute against the working folder,
+// a "file://" address as the file it names).
 std::vector<std::string> CommandLineFiles(int argc, char** argv);
 // Checks once that the data folder can be written; when it cannot, the player is told once and
 // play goes on without saving. True when it can.

@@ -9,6 +9,7 @@
 #include "catalogue/kovGameEntry.h"
 #include "library/clDataFile.h"
 #include "library/clError.h"
+#include "library/clFile.h"
 #include "library/clString.h"
 #include "library/clXMLDocument.h"
 #include "platform/AtomicFile.h"
@@ -269,7 +270,8 @@ kovGroupInfo* kovGameGroupFile::LoadGroupList(const char* fileName)
         return nullptr;
     FreeGroups();
     std::string path;
-    if (!DataFilePath(fileName, &path))
+    if (!DataFilePath(fileName, &path) ||
+        !clFile::FitsLimit(path.c_str(), clFileLimit::kGroupsFile))
         return nullptr;
     clXMLDocument doc;
     if (!doc.Load(path.c_str()) || !EnterRoot(&doc))
@@ -293,6 +295,20 @@ void kovGameGroupFile::LoadGroups()
         return;
     std::string path;
     struct stat info {};
+    if (DataFilePath(kFileName, &path) && stat(path.c_str(), &info) == 0 &&
+        !clFile::FitsLimit(path.c_str(), clFileLimit::kGroupsFile)) {
+        // Nothing of it was read: it is left as it is, and nothing is written over it.
+        char message[2048];
+        clString::Format(message, sizeof message,
+                         "The game groups file \"%s\" is %s. The file is left as it is, and the "
+                         "default groups are used.",
+                         path.c_str(), kNotSensibleSize);
+        ErrorMessage(message);
+        clXMLDocument doc;
+        BuildDefaultDocument(&doc);
+        ReadGroupTable(&doc);
+        return;
+    }
     if (DataFilePath(kFileName, &path) && stat(path.c_str(), &info) == 0) {
         // An unusable file is never deleted: it is kept under the first free ".bad" name so
         // that a player's own groups can still be recovered.
@@ -612,7 +628,8 @@ bool kovGameGroupFile::Open()
 {
     Close();
     std::string path;
-    if (!DataFilePath(kFileName, &path))
+    if (!DataFilePath(kFileName, &path) ||
+        !clFile::FitsLimit(path.c_str(), clFileLimit::kGroupsFile))
         return false;
     document = new clXMLDocument();
     if (!document->Load(path.c_str()) || !EnterRoot(document) || !document->FindElement("GROUP")) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "catalogue/kovGameGroupFile.h"
 #include "library/clDataFile.h"
+#include "library/clFile.h"
 #include "library/clError.h"
 #include "library/clXMLDocument.h"
 
@@ -104,6 +106,9 @@ bool EnterFirstGame(clXMLDocument* doc)
 // Loads one games file; null when it cannot be read.
 clXMLDocument* LoadDocument(const char* path)
 {
+    // A file over the limit is refused before a byte of it is read.
+    if (!clFile::FitsLimit(path, clFileLimit::kGamesFile))
+        return nullptr;
     clXMLDocument* doc = new (std::nothrow) clXMLDocument();
     if (doc == nullptr)
         return nullptr;
@@ -189,8 +194,12 @@ void ReportUnreadableCustomFile(const std::string& path)
     if (access(path.c_str(), F_OK) != 0)
         return;
     const std::string quoted = "\"" + path + "\"";
+    const bool oversized =
+        !clFile::FitsLimit(path.c_str(), clFileLimit::kGamesFile) && errno == EFBIG;
     const std::string message =
-        IsPlainXML(path)
+        oversized ? "The games file " + quoted + " is " + kNotSensibleSize +
+                        ", so its games are not listed. The file has not been changed."
+        : IsPlainXML(path)
             ? "The games file " + quoted +
                   " is plain XML, so its games are not listed: a games file must be packed "
                   "with larkpack. Keep the XML under another name and pack it into this "

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovHighScore.h"
 #include "library/clDataFile.h"
 #include "library/clFileFind.h"
@@ -264,13 +265,16 @@ namespace {
 // The escaped form of a player name that is not one plain folder name without "%".
 std::string EscapeFolderName(const char* playerName)
 {
+    // A name of one of the data folder's own files has every "." escaped: the program's files
+    // hold no "%", so the folder can never be one of them.
+    const bool reserved = kovOptions::IsReservedFolderName(playerName);
     std::string out;
     for (const char* p = playerName; *p; ++p) {
         if (*p == '/')
             out += "%2F";
         else if (*p == '%')
             out += "%25";
-        else if (*p == '.' && p == playerName)
+        else if (*p == '.' && (p == playerName || reserved))
             out += "%2E";
         else
             out += *p;
@@ -297,13 +301,14 @@ bool UnescapeFolderName(const std::string& folder, std::string& name)
             name += '/';
         else if (code == "25")
             name += '%';
-        else if (code == "2E" && i == 0)
+        else if (code == "2E")
             name += '.';
         else
             return false;
         i += 2;
     }
-    return !name.empty() && !IsPlainFolderName(name.c_str()) &&
+    return !name.empty() &&
+           (!IsPlainFolderName(name.c_str()) || kovOptions::IsReservedFolderName(name.c_str())) &&
            EscapeFolderName(name.c_str()) == folder;
 }
 
@@ -320,7 +325,7 @@ std::string kovOptions::FolderName(const char* playerName)
 {
     if (playerName == nullptr)
         return std::string();
-    if (IsPlainFolderName(playerName))
+    if (IsPlainFolderName(playerName) && !IsReservedFolderName(playerName))
         return playerName;
     const std::string escaped = EscapeFolderName(playerName);
     // Before "%" was always escaped, a name such as "50%" kept its folder under the name itself.
@@ -347,6 +352,23 @@ std::vector<std::string> kovOptions::FolderNames(const char* playerName)
     else if (clDataFile::IsSafeName(playerName) && !UnescapeFolderName(playerName, other))
         names.push_back(playerName);
     return names;
+}
+
+bool kovOptions::IsReservedFolderName(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    // The files the program keeps in the data folder beside the players' folders.
+    static constexpr const char* kDataFiles[] = {kovGameGroupFile::kFileName, "custom.kovgames",
+                                                 "quorvel.error"};
+    for (const char* file : kDataFiles) {
+        const size_t length = std::strlen(file);
+        // The file itself, and what is made from its name: a damaged one kept aside
+        // ("groups.xml.bad"), a save's temporary file ("groups.xml.<pid>-<tag>.tmp").
+        if (std::strncmp(name, file, length) == 0 && (name[length] == '\0' || name[length] == '.'))
+            return true;
+    }
+    return false;
 }
 
 bool kovOptions::IsUsablePlayerName(const char* playerName)

@@ -259,11 +259,17 @@ public:
     // name without "%" stays as it is; in any other name "%", "/" and a leading "." are
     // escaped, so that no name can leave the data folder ("..", "a/../b") and no two names
     // share a folder ("a/b" and "a%2Fb"). A folder made for a name with "%" before "%" was
-    // always escaped is still found under that name when it cannot be another name's.
+    // always escaped is still found under that name when it cannot be another name's. A name
+    // of one of the data folder's own files (IsReservedFolderName) has its "." escaped too,
+    // so that a player's folder is never the groups file or the custom games file.
     static std::string FolderName(const char* playerName);
     // Every folder name the player's files may lie under, FolderName first, then the other form
     // of the name (escaped, or the name itself as it was once used); none for an empty name.
     static std::vector<std::string> FolderNames(const char* playerName);
+    // Whether the name is that of a file the program keeps in the data folder beside the
+    // players' folders ("groups.xml", "custom.kovgames", "quorvel.error"), or of one made from
+    // such a name (a copy kept aside, a temporary file).
+    static bool IsReservedFolderName(const char* name);
     // Whether a name may be a player's: not empty, not only spaces, and without control
     // characters (they would end up in folder names, key paths and window titles). The name
     // dialog and the add dialog accept only such names.

@@ -13,6 +13,7 @@
 #include "catalogue/kovOptions.h"
 #include "library/clDataFile.h"
 #include "library/clError.h"
+#include "library/clFile.h"
 #include "library/clPreferences.h"
 #include "library/clString.h"
 #include "platform/AtomicFile.h"
@@ -197,12 +198,22 @@ void kovStatistics::Open(const char* base, const char* gameName, bool markPlayed
     clString::Format(logPath, sizeof logPath, "%s.log", base);
     clString::Format(climbPath, sizeof climbPath, "%s.climb", base);
 
-    if (ReadLog(logPath, false) == LogState::Damaged) {
+    const LogState log = ReadLog(logPath, false);
+    if (log == LogState::Damaged)
         SetAside(logPath, "result log");
+    if (log == LogState::Oversized)
+        ReportOversized(logPath, "result log");
+    if (log == LogState::Damaged || log == LogState::Oversized) {
         normal.Reset();
         all = climb;
     }
-    if (ReadLog(climbPath, true) == LogState::Damaged) {
+    const LogState climbLog = ReadLog(climbPath, true);
+    if (climbLog == LogState::Oversized) {
+        ReportOversized(climbPath, "climb record");
+        climb.Reset();
+        all = normal;
+    }
+    if (climbLog == LogState::Damaged) {
         SetAside(climbPath, "climb record");
         ClearClimb(false);
     }
@@ -217,6 +228,13 @@ kovStatistics::LogState kovStatistics::ReadLog(const char* fileName, bool climbL
     FILE* file = fopen(path.c_str(), "r");
     if (file == nullptr)
         return LogState::Missing;
+    // A log over the limit is refused before a line of it is read.
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uint64_t>(info.st_size) > clFileLimit::kResultLog) {
+        fclose(file);
+        return LogState::Oversized;
+    }
     char line[kovResult::kLineSize];
     if (fgets(line, sizeof line, file) == nullptr) {
         fclose(file);
@@ -273,6 +291,20 @@ void kovStatistics::SetAside(const char* fileName, const char* what)
                          "Its results are not counted.",
                          what, name, BoundPlayer(), path.c_str());
     }
+    ErrorMessage(message);
+}
+
+void kovStatistics::ReportOversized(const char* fileName, const char* what)
+{
+    // Nothing of it was read, and it is not the program's to move: it stays where it is.
+    std::string path;
+    if (!FilePath(fileName, &path))
+        return;
+    char message[2048];
+    clString::Format(message, sizeof message,
+                     "The %s of %s for player %s (\"%s\") is %s. Its results are not counted, "
+                     "and the file is left as it is.",
+                     what, name, BoundPlayer(), path.c_str(), kNotSensibleSize);
     ErrorMessage(message);
 }
 

@@ -117,12 +117,14 @@ public:
     kovResultSet climb;
 
 private:
-    enum class LogState { Missing, Read, Damaged };
+    enum class LogState { Missing, Read, Damaged, Oversized };
 
     const char* BoundPlayer() const;
     bool FilePath(const char* fileName, std::string* path) const;
     LogState ReadLog(const char* fileName, bool climbLog);
     void SetAside(const char* fileName, const char* what);
+    // Tells the player that a log over its size limit was not read (and is left as it is).
+    void ReportOversized(const char* fileName, const char* what);
     void ClearClimb(bool removeFile);
 
     char player[kNameSize]; // the player the store was opened for

@@ -1,5 +1,6 @@
 #include "library/clDataFile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -39,7 +40,12 @@ bool IsFolder(const std::string& path)
 
 bool MakeFolder(const std::string& path)
 {
-    return IsFolder(path) || mkdir(path.c_str(), 0777) == 0;
+    if (IsFolder(path) || mkdir(path.c_str(), 0777) == 0)
+        return true;
+    // Something else of that name is in the way: that, not that it exists, is the reason.
+    if (errno == EEXIST)
+        errno = ENOTDIR;
+    return false;
 }
 
 // No subfolder: null, empty, or "." (the data folder itself).

@@ -176,18 +176,48 @@ bool clFile::Write(const void* source, std::size_t length)
     return used < kBufferSize || Flush();
 }
 
-clMemory* clFile::Read()
+namespace {
+bool RegularWithin(const struct stat& info, std::uint64_t limit)
+{
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= limit)
+        return true;
+    errno = EFBIG;
+    return false;
+}
+} // namespace
+
+bool clFile::FitsLimit(std::uint64_t limit)
+{
+    struct stat info {};
+    if (descriptor < 0) {
+        errno = EBADF;
+        return false;
+    }
+    return fstat(descriptor, &info) == 0 && RegularWithin(info, limit);
+}
+
+bool clFile::FitsLimit(const char* path, std::uint64_t limit)
+{
+    struct stat info {};
+    if (path == nullptr) {
+        errno = EINVAL;
+        return false;
+    }
+    return stat(path, &info) == 0 && RegularWithin(info, limit);
+}
+
+clMemory* clFile::Read(std::uint64_t limit)
 {
     if (descriptor < 0)
         return nullptr;
+    // A folder opens like a file, but its "size" is nothing to read; a file over the limit is
+    // refused before a byte is read or a block allocated. The block's size is 32 bits.
+    if (!FitsLimit(std::min<std::uint64_t>(limit, UINT32_MAX - 1)))
+        return nullptr;
     clMemory* block = nullptr;
     try {
-        struct stat info {};
-        // A folder opens like a file, but its "size" is nothing to read.
-        if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
-            throw "clFile::Read";
         std::uint64_t size = GetSize();
-        if (size == 0 || size >= UINT32_MAX)
+        if (size == 0)
             throw "clFile::Read";
         block = new clMemory(static_cast<std::uint32_t>(size + 1));
         SeekTo(0);

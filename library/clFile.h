@@ -8,6 +8,29 @@
 class clCoreString;
 class clMemory;
 
+// The largest file of each kind that its reader takes from a player's folders, checked before a
+// byte of it is read. Each lies far above any file the program writes or a player gathers by
+// playing, so only a damaged or padded file meets one; it is refused with kNotSensibleSize
+// instead of being read for minutes into memory.
+namespace clFileLimit {
+// A saved game or autosave: the most moves there may be (65536 in the history and as many in
+// the snapshot) of ordinary play take under 15 MiB.
+constexpr std::uint64_t kSavedGame = std::uint64_t(64) << 20;
+// A games file: the built-in one is about 10 KiB, compressed.
+constexpr std::uint64_t kGamesFile = std::uint64_t(64) << 20;
+// The groups file: a few KiB; a thousand groups of every game stay under 16 MiB.
+constexpr std::uint64_t kGroupsFile = std::uint64_t(64) << 20;
+// A result log or climb record: about 50 bytes a game, so a million games take 50 MiB.
+constexpr std::uint64_t kResultLog = std::uint64_t(512) << 20;
+// A card set: the default one, five sizes of faces with their backs, is about 27 MiB.
+constexpr std::uint64_t kCardSet = std::uint64_t(512) << 20;
+// Any other file read whole into memory (pictures, documents).
+constexpr std::uint64_t kWholeFile = std::uint64_t(256) << 20;
+} // namespace clFileLimit
+
+// Why a file over its limit (or no regular file) is refused, in the messages that name it.
+constexpr const char* kNotSensibleSize = "not a file of a sensible size";
+
 class clFile {
 public:
     clFile() = default;
@@ -45,8 +68,15 @@ public:
     bool Read(void* buffer, std::size_t length);
     bool Write(const void* buffer, std::size_t length);
     // The whole file, from its start, in a new block of size + 1 bytes whose last byte is 0;
-    // null for a closed, empty or unreadable file or one that is not a regular file.
-    clMemory* Read();
+    // null for a closed, empty or unreadable file, and (errno EFBIG) for one that is no
+    // regular file or larger than the limit, which is checked before anything is read.
+    clMemory* Read(std::uint64_t limit = clFileLimit::kWholeFile);
+    // Whether the open file is a regular file of at most limit bytes; false with errno EFBIG
+    // otherwise (EBADF for a closed file).
+    bool FitsLimit(std::uint64_t limit);
+    // The same for the file at a path, without opening it; false with the system's errno when
+    // it cannot be reached, so that a missing file is told apart from an oversized one.
+    static bool FitsLimit(const char* path, std::uint64_t limit);
 
     // 4 bytes, little-endian, zero-extended into the destination; false (destination kept)
     // on a short read or a closed file.

@@ -116,12 +116,15 @@ bool DecodeJpeg(const unsigned char* data, unsigned long size, clImage* image)
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& data)
 {
+    // A file over the limit is refused before a byte of it is read.
+    if (!clFile::FitsLimit(path, clFileLimit::kWholeFile))
+        return false;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
         return false;
     unsigned char buffer[65536];
     size_t n;
-    constexpr size_t kLimit = size_t(256) << 20; // no picture file of ours comes near this
+    constexpr size_t kLimit = clFileLimit::kWholeFile;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && data.size() <= kLimit)
         data.insert(data.end(), buffer, buffer + n);
     const bool ok = !std::ferror(file) && data.size() <= kLimit;

@@ -1,8 +1,11 @@
 #include "platform/Folders.h"
 
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <cerrno>
 #include <pwd.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -69,7 +72,12 @@ bool MakeFolders(const std::string& path)
             break;
     }
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    // Something else of that name is in the way.
+    if (!S_ISDIR(info.st_mode))
+        errno = ENOTDIR;
+    return S_ISDIR(info.st_mode);
 }
 
 std::string ProgramPath()
@@ -95,6 +103,64 @@ std::string ResourceFolder()
     if (program.empty())
         return {};
     return ResourceFolderOf(program);
+}
+
+namespace {
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The local path a "file://" address names; empty when it names none.
+std::string FileAddressPath(const std::string& address)
+{
+    std::string rest = address.substr(std::strlen("file://"));
+    if (rest.compare(0, std::strlen("localhost/"), "localhost/") == 0)
+        rest.erase(0, std::strlen("localhost"));
+    if (rest.empty() || rest[0] != '/')
+        return {};
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path.push_back(rest[i]);
+            continue;
+        }
+        const int high = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(rest[i + 2]) : -1;
+        // A NUL would cut the path short of the file the address names.
+        if (low < 0 || (high == 0 && low == 0))
+            return {};
+        path.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    return path;
+}
+
+} // namespace
+
+std::string CommandLinePath(const std::string& argument)
+{
+    if (argument.empty() || argument[0] == '/')
+        return argument;
+    if (argument.size() >= 7 && strncasecmp(argument.c_str(), "file://", 7) == 0) {
+        const std::string path = FileAddressPath(argument);
+        return path.empty() ? argument : path;
+    }
+    char folder[PATH_MAX];
+    if (getcwd(folder, sizeof folder) == nullptr)
+        return argument;
+    std::string path = folder;
+    if (path != "/")
+        path.push_back('/');
+    // "./x" is kept as it came ("/folder/./x"): the system resolves it the same way.
+    return path + argument;
 }
 
 } // namespace platform

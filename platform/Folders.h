@@ -23,5 +23,11 @@ std::string ProgramPath();
 std::string ResourceFolderOf(const std::string& programPath);
 // The running program's resource folder; empty when unknown.
 std::string ResourceFolder();
+// A file named on the command line as the path to open: a "file://" address (no host, or
+// "localhost") becomes the file it names, percent-decoded; a relative path is taken against
+// the working folder at the call. Anything else, an address of another host or one whose
+// escapes are not hexadecimal included, is given back as it came, so that opening it fails
+// with the file's own name.
+std::string CommandLinePath(const std::string& argument);
 
 } // namespace platform

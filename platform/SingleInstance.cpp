@@ -44,16 +44,6 @@ std::string SocketName(const std::string& lockPath)
     return text;
 }
 
-std::string Absolute(const std::string& path)
-{
-    if (path.empty() || path[0] == '/')
-        return path;
-    char folder[PATH_MAX];
-    if (getcwd(folder, sizeof folder) == nullptr)
-        return path;
-    return std::string(folder) + "/" + path;
-}
-
 bool WriteAll(int descriptor, const std::string& data)
 {
     size_t done = 0;
@@ -117,7 +107,7 @@ SingleInstance::Role SingleInstance::Claim(const std::vector<std::string>& files
     for (const std::string& file : files) {
         if (file.empty() || file.find('\0') != std::string::npos)
             continue;
-        message += Absolute(file);
+        message += CommandLinePath(file);
         message.push_back('\0');
     }
     // The copy that holds the lock may be starting (it listens only once it holds the lock)

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -128,8 +129,9 @@ bool kovSaveGame::Save(kovSaveGame& record, const char* path)
     const std::string folder = gOptions.PlayerFolder();
     if (!clDataFile::MakePath(target, sizeof(target), path, folder.c_str()))
         return false;
-    if (std::strchr(path, '/') == nullptr)
-        clDataFile::CreateFolder(folder.c_str());
+    // A player folder that cannot be made fails here, with the reason it could not be made.
+    if (std::strchr(path, '/') == nullptr && !clDataFile::CreateFolder(folder.c_str()))
+        return false;
     // The file is written to a temporary file of its own beside its place and moved there
     // once complete and on the disk, so that a failure part-way leaves the previous file as
     // it was, and two saves of the same game at once each publish a whole file.
@@ -209,27 +211,32 @@ bool kovSaveGame::ReadSnapshot(kovSaveGame& record, clFile& file)
     return true;
 }
 
-void kovSaveGame::ReadSections(kovSaveGame& record, clFile& file)
+bool kovSaveGame::ReadSections(kovSaveGame& record, clFile& file)
 {
     uint32_t tag = 0;
     uint32_t length = 0;
     if (!file.ReadInt(&tag))
-        return;
-    while (file.ReadInt(&length)) {
+        return true;
+    // A file holds a cursor and a snapshot section at most; a run of further ones, such as a
+    // tail of zero bytes read 8 at a time, is damage, not sections.
+    for (uint32_t sections = 0; file.ReadInt(&length); ++sections) {
+        if (sections >= kMaxSections)
+            return false;
         if (tag == kCursorTag) {
             uint32_t cursor = 0;
             if (!file.ReadInt(&cursor))
-                return;
+                return true;
             record.moves->SetCursor(cursor);
         } else if (tag == kSnapshotTag) {
             if (!ReadSnapshot(record, file))
-                return;
+                return true;
         } else {
             file.Skip(length);
         }
         if (!file.ReadInt(&tag))
-            return;
+            return true;
     }
+    return true;
 }
 
 bool kovSaveGame::Load(kovSaveGame& record, const char* path)
@@ -239,6 +246,11 @@ bool kovSaveGame::Load(kovSaveGame& record, const char* path)
     clDataFile file;
     if (!file.Open(path, gOptions.PlayerFolder().c_str()))
         return false;
+    if (!file.FitsLimit(clFileLimit::kSavedGame)) {
+        file.Close();
+        errno = EFBIG;
+        return false;
+    }
     unsigned char header[kHeaderSize];
     if (!file.Read(header, sizeof(header)) || WordAt(header, 0) != kMagic ||
         WordAt(header, 4) != kVersion) {
@@ -264,7 +276,11 @@ bool kovSaveGame::Load(kovSaveGame& record, const char* path)
         }
         record.moves->Add(move);
     }
-    ReadSections(record, file);
+    if (!ReadSections(record, file)) {
+        file.Close();
+        EmptyList(*record.moves);
+        return false;
+    }
     if (size != 0 && record.block != nullptr) {
         if (size < record.blockSize)
             std::memset(record.block, 0, record.blockSize);

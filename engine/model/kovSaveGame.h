@@ -20,6 +20,8 @@ public:
     // The most moves a history or a snapshot of a saved game may hold. A game played by hand
     // stays far below it; a file above it (which would take minutes to verify) is damaged.
     static constexpr uint32_t kMaxMoves = 65536;
+    // The most sections after the moves that a file may hold; the program writes two at most.
+    static constexpr uint32_t kMaxSections = 64;
 
     // Reads the game name from a saved game's header. The path follows the data-file rules
     // with the current player's folder, so a bare name lands in the player's folder. False
@@ -45,8 +47,10 @@ public:
     static bool Save(kovSaveGame& record, const char* path);
     static bool Save(kovSaveGame& record, const clCoreString& path);
     // Reads a saved game into the record's history (and a snapshot list of its own when the
-    // file holds one). False for a missing history, an unreadable file or a damaged header or
-    // move list (more than kMaxMoves moves included); the history is left empty then.
+    // file holds one). False for a missing history, an unreadable file, a file over
+    // clFileLimit::kSavedGame (errno EFBIG, nothing read), a damaged header or move list (more
+    // than kMaxMoves moves included) or more than kMaxSections sections; the history is left
+    // empty then.
     static bool Load(kovSaveGame& record, const char* path);
     static bool Load(kovSaveGame& record, const clCoreString& path);
 
@@ -59,7 +63,8 @@ public:
     uint32_t blockSize;
 
 private:
-    static void ReadSections(kovSaveGame& record, clFile& file);
+    // False when the file holds more sections than kMaxSections.
+    static bool ReadSections(kovSaveGame& record, clFile& file);
     static bool ReadSnapshot(kovSaveGame& record, clFile& file);
     static bool WriteMoves(kovMoveList& list, clFile& file);
 

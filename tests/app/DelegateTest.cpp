@@ -27,6 +27,7 @@
 #include "catalogue/kovOptions.h"
 #include "engine/model/game/kovGame.h"
 #include "library/clDataFile.h"
+#include "library/clFile.h"
 #include "library/ui/clWindow.h"
 #include "platform/Alert.h"
 #include "platform/Folders.h"
@@ -323,7 +324,37 @@ TEST_F(Delegate, FilesHandedToTheProgramOpen)
         CommandLineFiles(4, std::array<char*, 5>{(char*)"larkspire", (char*)"-style",
                                                  (char*)"a.quorvel", (char*)"b.cards", nullptr}
                                 .data()),
-        (std::vector<std::string>{"a.quorvel", "b.cards"}));
+        (std::vector<std::string>{std::filesystem::current_path().string() + "/a.quorvel",
+                                  std::filesystem::current_path().string() + "/b.cards"}));
+}
+
+TEST_F(Delegate, ACardSetTooLargeToLoadIsNeitherCopiedNorChosenAndTheOneBeforeStays)
+{
+    char folder[1024];
+    ASSERT_TRUE(clDataFile::GetAppFolderPath(folder, sizeof folder));
+    const std::string installed = std::string(folder) + "/Mine.cards";
+    const std::string good = temp.Path() + "/Mine.cards";
+    std::filesystem::copy_file(platform::ResourceFolder() + "/quorvel.cards", good);
+    engine->OpenFile(good.c_str());
+    ASSERT_TRUE(std::filesystem::exists(installed));
+    const std::string chosen = gOptions.cardset;
+    const auto size = std::filesystem::file_size(installed);
+
+    // The same set padded far beyond any card set (sparse): its headers still read.
+    std::filesystem::create_directories(temp.Path() + "/big");
+    const std::string padded = temp.Path() + "/big/Mine.cards";
+    std::filesystem::copy_file(good, padded);
+    std::filesystem::resize_file(padded, clFileLimit::kCardSet + 1);
+    platform::ScopedAlertSink alertsSeen;
+    engine->OpenFile(padded.c_str());
+    ASSERT_EQ(alertsSeen.Alerts().size(), 1u);
+    EXPECT_NE(alertsSeen.Alerts()[0].informative.find(padded + ". It is not a file of a sensible "
+                                                               "size."),
+              std::string::npos)
+        << alertsSeen.Alerts()[0].informative;
+    EXPECT_EQ(std::filesystem::file_size(installed), size) << "the set installed before stays";
+    EXPECT_EQ(std::string(gOptions.cardset), chosen);
+    EXPECT_TRUE(page->calls.empty());
 }
 
 TEST_F(Delegate, AnUnwritableDataFolderIsReportedOnce)

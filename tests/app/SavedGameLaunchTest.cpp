@@ -3,9 +3,15 @@
 // the file's moves. The path travels through the interface's own launch fields on the way.
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +24,7 @@
 #include "app/kovPlayField.h"
 #include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
+#include "library/clDataFile.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMoveList.h"
@@ -112,6 +119,102 @@ TEST_F(SavedGameLaunch, ASaveThatFailsIsShownOverThePlayWindowAndTheGameGoesOn)
         << ModalResponder::Runs()[0].text;
     ASSERT_NE(Game(), nullptr);
     EXPECT_EQ(Game()->GetMoves()->GetCount(), played);
+}
+
+TEST_F(SavedGameLaunch, AFileNamedOnTheCommandLineOpensThatFileNotTheAutosave)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(List()->PlayGame("FreeCell"));
+    ASSERT_NE(Game(), nullptr);
+    const std::string autosave = Game()->GetAutosaveName();
+    Drag(Game()->PileAt(kovLocation::kStore, 0), Game()->PileAt(kovLocation::kReserve, 0));
+    const uint32_t named = Game()->GetMoves()->GetCount();
+    ASSERT_GE(named, 1u);
+    // The named file, under the autosave's own name, in a folder of the player's choosing.
+    std::filesystem::create_directories(elsewhere / "sub dir");
+    ASSERT_TRUE(Game()->WriteGameFile((elsewhere / autosave).c_str()));
+    ASSERT_TRUE(Game()->WriteGameFile((elsewhere / ("sub dir/" + autosave)).c_str()));
+    // The player's own autosave holds more moves.
+    Drag(Game()->PileAt(kovLocation::kStore, 1), Game()->PileAt(kovLocation::kReserve, 1));
+    ASSERT_GT(Game()->GetMoves()->GetCount(), named);
+    const std::string two = elsewhere / "two.quorvel";
+    ASSERT_TRUE(Game()->WriteGameFile(two.c_str()));
+    char folder[1024];
+    ASSERT_TRUE(clDataFile::GetPath(folder, sizeof folder, gOptions.PlayerFolder().c_str()));
+    const std::string own = std::string(folder) + "/" + autosave;
+
+    const struct {
+        std::string argument;
+    } rows[] = {
+        {autosave},
+        {"./" + autosave},
+        {"sub dir/" + autosave},
+        {"file://" + elsewhere.Path() + "/sub%20dir/" + autosave},
+        {"file://localhost" + elsewhere.Path() + "/" + autosave},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.argument);
+        ASSERT_TRUE(delegate->Perform("Close:", delegate->screen));
+        ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
+        std::filesystem::copy_file(two, own, std::filesystem::copy_options::overwrite_existing);
+        // Started in the folder that holds the file, as the player types it.
+        const std::filesystem::path started = std::filesystem::current_path();
+        std::filesystem::current_path(elsewhere.Path());
+        std::array<char*, 3> argv{const_cast<char*>("larkspire"),
+                                  const_cast<char*>(row.argument.c_str()), nullptr};
+        const std::vector<std::string> files = CommandLineFiles(2, argv.data());
+        std::filesystem::current_path(started);
+        ModalResponder::ClearRuns();
+        delegate->OpenFiles(files);
+        ASSERT_TRUE(WaitFor([this] { return Game() != nullptr; })) << "the file's game starts";
+        ASSERT_TRUE(WaitFor([this, named] { return Game()->GetMoves()->GetCount() == named; }))
+            << "the named file's moves, not the autosave's";
+        EXPECT_TRUE(ModalResponder::Runs().empty()) << ModalResponder::Runs()[0].text;
+    }
+}
+
+TEST_F(SavedGameLaunch, AnAutosaveThatFailsAtCloseLetsThePlayerKeepTheGame)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(List()->PlayGame("FreeCell"));
+    ASSERT_NE(Game(), nullptr);
+    gOptions.autosave = true;
+    Drag(Game()->PileAt(kovLocation::kStore, 0), Game()->PileAt(kovLocation::kReserve, 0));
+    const uint32_t played = Game()->GetMoves()->GetCount();
+    ASSERT_GE(played, 1u);
+    // The player's folder cannot be made, for any user: a file stands in its place.
+    char folder[1024];
+    ASSERT_TRUE(clDataFile::GetPath(folder, sizeof folder, gOptions.PlayerFolder().c_str()));
+    std::filesystem::remove_all(folder);
+    std::FILE* blocker = std::fopen(folder, "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
+    const kovSolitaireGame* playing = Game();
+
+    // Quit, then closing the window, each answered Cancel: the game stays, as it was.
+    ModalResponder::ClearRuns();
+    delegate->Perform("Quit:", delegate->screen);
+    EXPECT_FALSE(delegate->IsQuitting());
+    delegate->screen->close();
+    ASSERT_EQ(ModalResponder::Runs().size(), 2u);
+    for (const platform::ModalRun& run : ModalResponder::Runs()) {
+        EXPECT_EQ(run.kind, platform::ModalKind::Question);
+        EXPECT_NE(run.text.find(std::string("the player folder \"") + folder +
+                                "\" could not be made (" + std::strerror(ENOTDIR) + ")"),
+                  std::string::npos)
+            << run.text;
+    }
+    EXPECT_EQ(Game(), playing);
+    EXPECT_TRUE(delegate->screen->isVisible());
+    EXPECT_EQ(Game()->GetMoves()->GetCount(), played);
+
+    // Close Without Saving: the game closes, with no second word about it.
+    ModalResponder::ClearRuns();
+    ModalResponder::PushQuestion(true);
+    delegate->screen->close();
+    ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
+    EXPECT_EQ(ModalResponder::Runs().size(), 1u);
+    EXPECT_FALSE(delegate->screen->isVisible());
 }
 
 } // namespace

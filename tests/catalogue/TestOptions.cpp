@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -139,6 +140,47 @@ TEST_F(OptionsFolders, FoldersOfNamesWithPercentMadeBeforeAreStillFound)
     // Once the new folder exists, it is the one.
     ASSERT_TRUE(clDataFile::CreateFolder("50%25"));
     EXPECT_EQ(kovOptions::FolderName("50%"), "50%25");
+}
+
+TEST_F(OptionsFolders, PlayersNamedLikeTheDataFolderFilesGetFoldersOfTheirOwn)
+{
+    ASSERT_TRUE(clDataFile::SetFolder("Larkspire"));
+    ASSERT_TRUE(clDataFile::CreateFolder(nullptr));
+    char data[1024];
+    ASSERT_TRUE(clDataFile::GetPath(data, sizeof data, nullptr));
+    // The program's own files, there before the players.
+    const std::string files[] = {"groups.xml", "custom.kovgames", "quorvel.error"};
+    for (const std::string& file : files)
+        std::ofstream(std::string(data) + "/" + file) << "the program's";
+    const struct {
+        const char* name;
+        const char* folder;
+    } cases[] = {
+        {"groups.xml", "groups%2Exml"},
+        {"custom.kovgames", "custom%2Ekovgames"},
+        {"quorvel.error", "quorvel%2Eerror"},
+        {"groups.xml.bad", "groups%2Exml%2Ebad"},
+        {"custom.kovgames.4242-0000abcd.tmp", "custom%2Ekovgames%2E4242-0000abcd%2Etmp"},
+        {"Groups.xml", "Groups.xml"},
+        {"groups.xmlx", "groups.xmlx"},
+        {"my groups.xml", "my groups.xml"},
+        {"groups", "groups"},
+        {"groups%2Exml", "groups%252Exml"},
+    };
+    std::set<std::string> folders;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = kovOptions::FolderName(c.name);
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_TRUE(folders.insert(folder).second) << "no two players share a folder";
+        EXPECT_TRUE(clDataFile::CreateFolder(folder.c_str())) << "the player's folder can be made";
+    }
+    for (const std::string& file : files) {
+        std::ifstream kept(std::string(data) + "/" + file);
+        std::string text;
+        std::getline(kept, text);
+        EXPECT_EQ(text, "the program's") << file;
+    }
 }
 
 TEST(OptionsNames, PlayerNamesWithControlCharactersOrOnlySpacesAreRefused)

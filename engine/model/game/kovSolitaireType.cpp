@@ -250,8 +250,7 @@ void kovSolitaireType::StartDeal()
 
 void kovSolitaireType::Close()
 {
-    if (moves != nullptr &&
-        ((gOptions.autosave && (moves->GetCount() > 0 || resumed)) || gOptions.climbmode))
+    if (!autosaveDoneForClose && AutosaveDue())
         WriteGameFile(GetAutosaveName().c_str());
     GetApplicationPort().ClearStatusPanes();
     SaveGameSettings();

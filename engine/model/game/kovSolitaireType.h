@@ -113,6 +113,14 @@ public:
     // naming it and the reason (the game in progress and any earlier file there are kept).
     // False then.
     bool WriteGameFile(const char* path);
+    // The autosave that closing the game writes, written now, before the close: true when it
+    // was written or none is due, and the close then writes nothing more. False when it could
+    // not be written, with the quoted file and why (as WriteQuietly), and nothing shown: the
+    // caller asks the player whether to close without it (CloseWithoutAutosave) or to keep the
+    // game open.
+    bool WriteAutosaveBeforeClose(std::string& reason);
+    // The close that follows writes no autosave: the player chose to close without one.
+    void CloseWithoutAutosave() { autosaveDoneForClose = true; }
     // Loads a saved game the player chose; one that cannot be used is reported and the game
     // in progress stays as it was.
     bool LoadGame(const char* path);
@@ -166,10 +174,18 @@ protected:
     kovMoveList* snapshot = nullptr;
     bool paused = true;
     bool resumed = false;
+    // The close writes no autosave: written just before it, or given up by the player.
+    bool autosaveDoneForClose = false;
 
 private:
+    // Whether closing the game writes its autosave.
+    bool AutosaveDue() const;
+    // Writes the game to path without a word; false when it could not be written, with the
+    // quoted file and why: "\"<path>\" (<reason>)" or "\"<path>\": the player folder ...".
+    bool WriteQuietly(const char* path, std::string& reason);
+
     // Why a saved game could not be used, for the message the player gets.
-    enum class LoadFailure { None, Unreadable, Damaged, NoReplay, OtherGame };
+    enum class LoadFailure { None, Unreadable, Oversized, Damaged, NoReplay, OtherGame };
     // False with the failure and, for a file that cannot be read, the system's error number.
     // A file of another game is handed on to the application to start that game (failure
     // None), but for an autosave, which only this game writes: that one is OtherGame.

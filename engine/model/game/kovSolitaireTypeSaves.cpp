@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "catalogue/kovGameInfo.h"
@@ -15,6 +16,7 @@
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovSaveGame.h"
 #include "library/clDataFile.h"
+#include "library/clFile.h"
 #include "library/clRandom.h"
 #include "library/clString.h"
 #include "platform/AtomicFile.h"
@@ -82,10 +84,26 @@ std::string ShownPath(const char* path)
 }
 } // namespace
 
-bool kovSolitaireType::WriteGameFile(const char* path)
+bool kovSolitaireType::WriteQuietly(const char* path, std::string& reason)
 {
+    reason.clear();
     if (path == nullptr || moves == nullptr || gameInfo == nullptr)
         return false;
+    // A bare name lands in the player's folder: a folder that cannot be made is the reason,
+    // not the file that then cannot be found in it.
+    const std::string folder = gOptions.PlayerFolder();
+    if (std::strchr(path, '/') == nullptr && !clDataFile::CreateFolder(folder.c_str())) {
+        const int error = errno != 0 ? errno : EACCES;
+        char shown[1024];
+        if (!clDataFile::GetPath(shown, sizeof(shown), folder.c_str()))
+            clString::Copy(shown, sizeof(shown), folder.c_str());
+        char text[2400];
+        clString::Format(text, sizeof(text),
+                         "\"%s\": the player folder \"%s\" could not be made (%s)",
+                         ShownPath(path).c_str(), shown, std::strerror(error));
+        reason = text;
+        return false;
+    }
     kovSaveGame record;
     record.SetName(GameName());
     record.deal = static_cast<uint32_t>(CurrentDeal());
@@ -99,15 +117,45 @@ bool kovSolitaireType::WriteGameFile(const char* path)
     record.snapshot = nullptr;
     if (saved)
         return true;
+    char text[1400];
+    clString::Format(text, sizeof(text), "\"%s\" (%s)", ShownPath(path).c_str(),
+                     error != 0 ? std::strerror(error) : "the file could not be written");
+    reason = text;
+    return false;
+}
+
+bool kovSolitaireType::WriteGameFile(const char* path)
+{
+    if (path == nullptr || moves == nullptr || gameInfo == nullptr)
+        return false;
+    std::string reason;
+    if (WriteQuietly(path, reason))
+        return true;
     // The file is replaced only once complete, so a failed save leaves the earlier one whole.
     char message[2048];
     clString::Format(message, sizeof(message),
-                     "The game could not be saved to \"%s\" (%s). Nothing was written there; "
-                     "any earlier file of that name is unchanged.",
-                     ShownPath(path).c_str(),
-                     error != 0 ? std::strerror(error) : "the file could not be written");
+                     "The game could not be saved to %s. Nothing was written there; any "
+                     "earlier file of that name is unchanged.",
+                     reason.c_str());
     GetApplicationPort().ShowMessage(message);
     return false;
+}
+
+bool kovSolitaireType::AutosaveDue() const
+{
+    return moves != nullptr &&
+           ((gOptions.autosave && (moves->GetCount() > 0 || resumed)) || gOptions.climbmode);
+}
+
+bool kovSolitaireType::WriteAutosaveBeforeClose(std::string& reason)
+{
+    reason.clear();
+    if (autosaveDoneForClose || !AutosaveDue())
+        return true;
+    if (!WriteQuietly(GetAutosaveName().c_str(), reason))
+        return false;
+    autosaveDoneForClose = true;
+    return true;
 }
 
 std::string kovSolitaireType::DescribeFailure(LoadFailure failure, int error)
@@ -115,6 +163,7 @@ std::string kovSolitaireType::DescribeFailure(LoadFailure failure, int error)
     switch (failure) {
         case LoadFailure::Unreadable:
             return std::string("cannot be read (") + std::strerror(error != 0 ? error : EIO) + ")";
+        case LoadFailure::Oversized: return std::string("is ") + kNotSensibleSize;
         case LoadFailure::NoReplay: return "holds moves that do not replay";
         case LoadFailure::OtherGame: return "is a game of another kind";
         default: return "is damaged";
@@ -152,12 +201,21 @@ bool kovSolitaireType::LoadAutosave()
         return true;
     if (failure == LoadFailure::None)
         return false;
-    // Left in place, the autosave would be written over at the next close, and with it the
-    // game the player had saved.
     const std::string path = ShownPath(name.c_str());
-    const std::string aside = platform::SetFileAside(path);
     const std::string what = DescribeFailure(failure, error);
     char message[2048];
+    if (failure == LoadFailure::Oversized) {
+        // Nothing of it was read, and nothing that size is kept aside in the player's folder.
+        clString::Format(message, sizeof(message),
+                         "The saved game in progress \"%s\" %s and cannot be resumed. A new game "
+                         "is dealt; the file is replaced when this game is saved.",
+                         path.c_str(), what.c_str());
+        GetApplicationPort().ShowMessage(message);
+        return false;
+    }
+    // Left in place, the autosave would be written over at the next close, and with it the
+    // game the player had saved.
+    const std::string aside = platform::SetFileAside(path);
     if (!aside.empty()) {
         clString::Format(message, sizeof(message),
                          "The saved game in progress \"%s\" %s and cannot be resumed. It was "
@@ -193,8 +251,9 @@ bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int&
         clDataFile probe;
         errno = 0;
         if (probe.Open(path, gOptions.PlayerFolder().c_str())) {
+            failure = probe.FitsLimit(clFileLimit::kSavedGame) ? LoadFailure::Damaged
+                                                               : LoadFailure::Oversized;
             probe.Close();
-            failure = LoadFailure::Damaged;
         } else {
             error = errno != 0 ? errno : ENOENT;
             failure = LoadFailure::Unreadable;

@@ -295,6 +295,10 @@ TEST_F(SavedGame, DamagedFilesAreRefusedAndTheGameInProgressIsKept)
     cases.push_back(
         {"cut inside a move", Bytes(good.begin(), good.begin() + 88 + moveBytes * 3 + 5)});
     cases.push_back({"damaged undone move", ReadBytes(SavePath("tail.quorvel"))});
+    // Zero bytes read as empty sections of tag 0, 8 bytes at a time, a whole tail of them.
+    Bytes padded = good;
+    padded.resize(good.size() + 8 * (kovSaveGame::kMaxSections + 1), 0);
+    cases.push_back({"a tail of zero bytes", padded});
 
     // A game in progress elsewhere in the deal.
     gOptions.SetDeal(gOptions.deal == 30 ? 1 : gOptions.deal + 1);
