@@ -367,7 +367,9 @@ Verdict KingsInTheCorners(const Rule& r)
         history->SetCursor(cursor);
         return Of(pair);
     }
-    if (!r.Cards())
+    // A card that the stock deals comes into play by the stock's own rule; refusing the deal
+    // would record a history that the replay refuses.
+    if (!r.Cards() || r.From(Loc::kStock))
         return Verdict::Pass;
     const kovCard* card = r.Card();
     if (card == nullptr)
@@ -380,7 +382,8 @@ Verdict KingsInTheCorners(const Rule& r)
 
 Verdict Kingsway(const Rule& r)
 {
-    if (!r.Cards())
+    // As in the corners rule, the stock's deal is not the player's move of a King.
+    if (!r.Cards() || r.From(Loc::kStock))
         return Verdict::Pass;
     if (r.To(Loc::kReserve) && !r.From(Loc::kWaste))
         return Verdict::Illegal;
@@ -694,7 +697,8 @@ Verdict Sticko(const Rule& r)
     const kovPile* waste = r.W(r.t());
     if (waste == nullptr)
         return Verdict::Illegal;
-    if (waste->IsEmpty())
+    // A card goes on top: a move recorded at another place would be taken back from there.
+    if (waste->IsEmpty() || !r.AtNextFree(waste))
         return Verdict::Pass;
     const kovCard* top = waste->TopCard();
     const kovCard* card = r.Card();
