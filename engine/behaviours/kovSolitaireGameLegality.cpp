@@ -120,6 +120,9 @@ Verdict Accordion(const Rule& r)
         return Verdict::Illegal;
     if (r.m.to.index == 0)
         return target->IsEmpty() ? Verdict::Legal : Verdict::Illegal;
+    // The pile goes on top: a move recorded at another place would be taken back from there.
+    if (!r.AtNextFree(target))
+        return Verdict::Illegal;
     return MatchSuitOrRank(r.Card(), target->TopCard()) ? Verdict::Legal : Verdict::Illegal;
 }
 
@@ -345,7 +348,8 @@ Verdict Junction(const Rule& r)
     if (card == nullptr || card->faceDown || card->blocked || foundation == nullptr)
         return Verdict::Illegal;
     const kovCard* top = foundation->TopCard();
-    if (top != nullptr && top->IsAce() && top->GetSuit() == card->GetSuit() && card->GetRank() == 7)
+    if (top != nullptr && top->IsAce() && top->GetSuit() == card->GetSuit() &&
+        card->GetRank() == 7 && r.AtNextFree(foundation))
         return Verdict::Legal;
     return Verdict::Pass;
 }

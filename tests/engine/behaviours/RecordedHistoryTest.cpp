@@ -122,22 +122,40 @@ TEST_F(RecordedHistory, TheStockDealsItsKingsAndFaceCardsUnderTheKingRules)
     }
 }
 
-TEST_F(RecordedHistory, AMatchOnTheWasteIsMadeOnItsTop)
+TEST_F(RecordedHistory, AMatchIsMadeOnTheTopOfItsPile)
 {
-    // A drop over the waste's top card names that card's place; the move that is recorded
-    // puts the card on top, so that undo takes back that card alone.
-    LaidGame* game = Start("<LAYOUT><TABLEAU/><WASTE/></LAYOUT><RULES><LEGALITY type='sticko'/>"
-                           "</RULES>");
-    ASSERT_NE(game, nullptr);
-    game->Lay("T0=6D 5S; W0=9C 5D");
-    kovMove over = game->CardsMove("T0", -1, "W0");
-    over.to.index = 1;
-    EXPECT_FALSE(game->IsMoveLegal(over));
-    kovMove onTop = game->CardsMove("T0", -1, "W0");
-    ASSERT_TRUE(game->IsMoveLegal(onTop));
-    game->ExecuteMove(&onTop, false);
-    game->Undo();
-    EXPECT_EQ(game->Text(), game->TextOf("T0=6D 5S; W0=9C 5D"));
+    // A drop over a pile's top card names that card's place; the move that is recorded puts
+    // the cards on top, so that undo takes back those cards alone.
+    struct Case {
+        const char* legality;
+        const char* layout;
+        const char* table;
+        const char* from;
+        int index;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"sticko", "<TABLEAU/><WASTE/>", "T0=6D 5S; W0=9C 5D", "T0", -1, "W0"},
+        {"accordion", "<TABLEAU count='2'/>", "T0=9C 5D; T1=5S", "T1", 0, "T0"},
+        {"junction", "<TABLEAU/><FOUNDATION/>", "T0=7H; F0=5C AH", "T0", -1, "F0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legality);
+        LaidGame* game = Start(std::string("<LAYOUT>") + c.layout +
+                               "</LAYOUT><RULES><LEGALITY type='" + c.legality + "'/></RULES>");
+        ASSERT_NE(game, nullptr);
+        game->Lay(c.table);
+        const std::string before = game->Text();
+        kovMove over = game->CardsMove(c.from, c.index, c.to);
+        over.to.index -= 1;
+        EXPECT_FALSE(game->IsMoveLegal(over));
+        kovMove onTop = game->CardsMove(c.from, c.index, c.to);
+        ASSERT_TRUE(game->IsMoveLegal(onTop));
+        game->ExecuteMove(&onTop, false);
+        game->Undo();
+        EXPECT_EQ(game->Text(), before);
+        CloseCurrent();
+    }
 }
 
 TEST_F(RecordedHistory, TheGapsRulesTakeOutAcesAloneAndUndoBringsThemBack)
