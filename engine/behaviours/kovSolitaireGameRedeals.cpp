@@ -518,9 +518,17 @@ void kovSolitaireGame::RedealRows(bool animate, RowRefill refill)
                 place(row[p]);
         }
     }
-    // Cards left over find room on the last pile rather than leave the table.
+    // Cards left over find room on the last pile rather than leave the table; when it has none
+    // (piles of one card, a row with no gap taken out), in the gaps the rows keep, and then on
+    // any pile with room: the piles held every gathered card before.
     while (next < gathered.GetCount() && storeCount > 0 && !stores[storeCount - 1]->IsFull())
         place(stores[storeCount - 1]);
+    for (int32_t p = 0; p < storeCount && next < gathered.GetCount(); ++p)
+        if (stores[p]->IsEmpty())
+            place(stores[p]);
+    for (int32_t p = 0; p < storeCount && next < gathered.GetCount(); ++p)
+        while (next < gathered.GetCount() && !stores[p]->IsFull())
+            place(stores[p]);
     gathered.Clear();
     FinishRedeal(animate);
 }

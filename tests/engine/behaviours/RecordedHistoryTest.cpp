@@ -67,6 +67,28 @@ TEST_F(RecordedHistory, ACruelRedealOfOneCardPilesGivesEachPileItsCardBack)
     ExpectReplays(*game);
 }
 
+TEST_F(RecordedHistory, ARowRedealOfAFullTableKeepsEveryCard)
+{
+    // Four rows of thirteen one-card piles and no gap: each row keeps a gap after the redeal,
+    // and the cards those gaps held find other room.
+    std::string rows;
+    for (const char* y : {"0", "1.1", "2.2", "3.3"})
+        rows += std::string("<TABLEAU count='13'><PILE size='1'/><START count='1'/>"
+                            "<POSITION type='across' y='") +
+                y + "'/></TABLEAU>";
+    LoadRecord("<LAYOUT>" + rows +
+               "<SYMBOL/></LAYOUT><RULES><ACTION><SYMBOL action='redealmontana' limit='2'/>"
+               "</ACTION></RULES>");
+    auto* game = StartGame<kovSolitaireGame>();
+    ASSERT_NE(game, nullptr);
+    game->DoStockAction(kovActionRedealMontana);
+    uint32_t onTable = 0;
+    for (int32_t p = 0; p < game->pileCount; ++p)
+        onTable += game->piles[p]->GetCount();
+    EXPECT_EQ(onTable, 52u);
+    EXPECT_TRUE(game->VerifyMoves());
+}
+
 TEST_F(RecordedHistory, AFillTheLegalityRuleRefusesIsNotMade)
 {
     // While the stock holds a card, a space takes no card from a reserve: the fill waits.
