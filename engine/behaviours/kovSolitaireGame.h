@@ -70,6 +70,11 @@ public:
     int32_t dealYear = 0;
     int64_t dealYearNumber = 0;
     void ResetDeal();
+    // A rule of a pile that play rewrites (its base, build sequence, source filter or marker)
+    // is kept as the deal left it before the first rewrite; the next deal, a restart and every
+    // replay put it back, so that each starts from the rules a fresh deal has.
+    void KeepDealtRules(kovPile* pile);
+    void RestoreDealtRules();
     // Options of PrepareDeal: the stocks are dealt their START counts like other piles and the
     // pack waits on the scratch pile; bases derived by the last deal are left as they are.
     static constexpr uint32_t kPackOnScratch = 1;
@@ -572,6 +577,16 @@ private:
 
     bool holdingWindowUpdates = false;
     bool windowUpdateWanted = false;
+
+    // The rules KeepDealtRules kept, one entry per pile, as the deal left them.
+    struct DealtRules {
+        kovPile* pile;
+        uint32_t baseRank;
+        uint32_t marker;
+        kovPileRule build;
+        kovPileFilter giveFilter;
+    };
+    std::vector<DealtRules> dealtRules;
 };
 
 template <class Step, class AfterRound>

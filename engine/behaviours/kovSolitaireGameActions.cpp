@@ -576,7 +576,10 @@ bool kovSolitaireGame::ResetsStockRedeals(const kovMove& move) const
 
 void kovSolitaireGame::UndoMove(kovMove& move)
 {
-    if (!ResetsStockRedeals(move)) {
+    // The gaps rules take an ace that reaches a space out of play outside any move: taken
+    // back in place, the move would leave it out. The replay brings it back.
+    const bool acesLeavePlay = update == kovUpdateGaps || update == kovUpdateFreeParking;
+    if (!ResetsStockRedeals(move) && !acesLeavePlay) {
         kovSolitaireTemplate::UndoMove(move);
         return;
     }

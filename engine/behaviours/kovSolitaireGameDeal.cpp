@@ -230,6 +230,7 @@ void kovSolitaireGame::DealLayout()
     WindowUpdateHold hold(*this);
     // A deal cut short, by an exception too, gives the player's keyboard play back all the same.
     DealKeyboardEnd end(keyboardOff);
+    RestoreDealtRules();
     const uint32_t method = dealMethod <= kovDealLastMethod ? dealMethod : kovDealDefault;
     kDealMethods[method].deal(*this);
 }
@@ -306,6 +307,25 @@ void kovSolitaireGame::DealByRuns(kovPile* pack, RunDealer dealer)
 }
 
 // --- preparing the table ----------------------------------------------------------------------
+
+void kovSolitaireGame::KeepDealtRules(kovPile* pile)
+{
+    for (const DealtRules& kept : dealtRules)
+        if (kept.pile == pile)
+            return;
+    dealtRules.push_back({pile, pile->baseRank, pile->marker, pile->build, pile->giveFilter});
+}
+
+void kovSolitaireGame::RestoreDealtRules()
+{
+    for (const DealtRules& kept : dealtRules) {
+        kept.pile->baseRank = kept.baseRank;
+        kept.pile->marker = kept.marker;
+        kept.pile->build = kept.build;
+        kept.pile->giveFilter = kept.giveFilter;
+    }
+    dealtRules.clear();
+}
 
 void kovSolitaireGame::ResetDeal()
 {

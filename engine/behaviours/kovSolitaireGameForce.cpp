@@ -78,9 +78,16 @@ bool TopFaceDown(const kovPile* pile)
 
 // --- single moves ------------------------------------------------------------------------------
 // Each carries out one move folded into the move in force. False when the cards did not move
-// (nothing there, or no room), so no fill loop can spin on a full pile.
+// (nothing there, no room, or a move the game's rules refuse), so no fill loop can spin on a
+// full pile.
+//
+// A replay and the verification of a saved game judge every move of the history by the game's
+// rules, these too: a move the rules refuse (a LEGALITY rule that keeps a card off a space, a
+// pile that does not take the card) is not made, or the game would record a history that it
+// cannot replay. The rank-set removal alone records moves that only the replay lets pass.
+enum class Judged { Yes, No };
 
-bool MoveCards(Game& g, kovPile* from, uint32_t index, kovPile* to)
+bool MoveCards(Game& g, kovPile* from, uint32_t index, kovPile* to, Judged judged = Judged::Yes)
 {
     if (from == nullptr || to == nullptr || from == to || index >= from->GetCount())
         return false;
@@ -93,13 +100,15 @@ bool MoveCards(Game& g, kovPile* from, uint32_t index, kovPile* to)
     target.index = before;
     kovMove move;
     move.MakeCardsMove(static_cast<uint32_t>(from->CardAt(index)->serial), source, target);
+    if (judged == Judged::Yes && !g.IsMoveLegal(move))
+        return false;
     g.ExecuteMergedMove(&move, false);
     return to->GetCount() > before;
 }
 
-bool MoveTop(Game& g, kovPile* from, kovPile* to)
+bool MoveTop(Game& g, kovPile* from, kovPile* to, Judged judged = Judged::Yes)
 {
-    return HasCards(from) && MoveCards(g, from, from->TopIndex(), to);
+    return HasCards(from) && MoveCards(g, from, from->TopIndex(), to, judged);
 }
 
 void TurnUp(Game& g, kovPile* pile)
@@ -370,7 +379,7 @@ void RemoveRankSet(Game& g)
         if (g.stores[i]->IsEmpty() || g.stores[i]->TopCard()->GetRank() != rank)
             return;
     for (int32_t i = 0; i < g.storeCount; ++i)
-        MoveTop(g, g.stores[i], g.wastes[0]);
+        MoveTop(g, g.stores[i], g.wastes[0], Judged::No);
 }
 
 void BritishConstitution(Game& g)
@@ -463,8 +472,12 @@ void Foursome(Game& g)
         if (count < kovMove::kMaxCardSet)
             serials[count++] = static_cast<uint32_t>(top->serial);
     }
+    // A set is of two cards at least: with one reserve its every card would be a set alone.
+    // The rules judge it as a replay does (the reserves must run the set removal).
     kovMove set;
     set.MakeCardSet(count, serials);
+    if (count < 2 || !g.IsMoveLegal(set))
+        return;
     g.ExecuteMergedMove(&set, false);
     gAudio.PlayMove();
 }
@@ -528,6 +541,7 @@ void IndianPatience(Game& g)
             if (space == nullptr)
                 break;
             for (uint32_t k = 0; k < kCardsPerSpace && HasCards(stock); ++k) {
+                g.KeepDealtRules(space);
                 space->build.sequence = kovSequenceDown;
                 space->giveFilter.Reset();
                 if (!MoveTop(g, stock, space))
@@ -543,6 +557,7 @@ void IndianPatience(Game& g)
         kovPile* pile = g.stores[i];
         if (!TopFaceDown(pile))
             continue;
+        g.KeepDealtRules(pile);
         pile->build.sequence = kovSequenceNone;
         pile->giveFilter.Clear();
         // Every foundation: equal ends would name foundation 0 alone.

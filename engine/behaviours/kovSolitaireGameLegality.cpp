@@ -120,6 +120,9 @@ Verdict Accordion(const Rule& r)
         return Verdict::Illegal;
     if (r.m.to.index == 0)
         return target->IsEmpty() ? Verdict::Legal : Verdict::Illegal;
+    // The pile goes on top: a move recorded at another place would be taken back from there.
+    if (!r.AtNextFree(target))
+        return Verdict::Illegal;
     return MatchSuitOrRank(r.Card(), target->TopCard()) ? Verdict::Legal : Verdict::Illegal;
 }
 
@@ -345,7 +348,8 @@ Verdict Junction(const Rule& r)
     if (card == nullptr || card->faceDown || card->blocked || foundation == nullptr)
         return Verdict::Illegal;
     const kovCard* top = foundation->TopCard();
-    if (top != nullptr && top->IsAce() && top->GetSuit() == card->GetSuit() && card->GetRank() == 7)
+    if (top != nullptr && top->IsAce() && top->GetSuit() == card->GetSuit() &&
+        card->GetRank() == 7 && r.AtNextFree(foundation))
         return Verdict::Legal;
     return Verdict::Pass;
 }
@@ -367,7 +371,9 @@ Verdict KingsInTheCorners(const Rule& r)
         history->SetCursor(cursor);
         return Of(pair);
     }
-    if (!r.Cards())
+    // A card that the stock deals comes into play by the stock's own rule; refusing the deal
+    // would record a history that the replay refuses.
+    if (!r.Cards() || r.From(Loc::kStock))
         return Verdict::Pass;
     const kovCard* card = r.Card();
     if (card == nullptr)
@@ -380,7 +386,8 @@ Verdict KingsInTheCorners(const Rule& r)
 
 Verdict Kingsway(const Rule& r)
 {
-    if (!r.Cards())
+    // As in the corners rule, the stock's deal is not the player's move of a King.
+    if (!r.Cards() || r.From(Loc::kStock))
         return Verdict::Pass;
     if (r.To(Loc::kReserve) && !r.From(Loc::kWaste))
         return Verdict::Illegal;
@@ -694,7 +701,8 @@ Verdict Sticko(const Rule& r)
     const kovPile* waste = r.W(r.t());
     if (waste == nullptr)
         return Verdict::Illegal;
-    if (waste->IsEmpty())
+    // A card goes on top: a move recorded at another place would be taken back from there.
+    if (waste->IsEmpty() || !r.AtNextFree(waste))
         return Verdict::Pass;
     const kovCard* top = waste->TopCard();
     const kovCard* card = r.Card();

@@ -514,19 +514,24 @@ void kovSolitaireGame::ClickRevealMatchRank()
     kovCard* card = currentPile != nullptr ? currentPile->TopCard() : nullptr;
     if (card == nullptr || !card->shown)
         return;
+    // The cards turned up are those of the piles that play this game: a card of another pile
+    // (a foundation's, say) neither pairs nor turns down.
     const kovCard* found[2] = {};
     int found_n = 0;
     for (int32_t i = 0; i < pileCount && found_n < 2; ++i) {
-        const kovCard* top = piles[i] != nullptr ? piles[i]->TopCard() : nullptr;
-        if (top != nullptr && !top->faceDown)
+        const kovPile* pile = piles[i];
+        const kovCard* top = pile != nullptr ? pile->TopCard() : nullptr;
+        if (top != nullptr && !top->faceDown && pile->action == kovPairRevealMatchRank)
             found[found_n++] = top;
     }
     if (found_n == 2) {
         const uint32_t f1 = static_cast<uint32_t>(found[0]->serial);
         const uint32_t f2 = static_cast<uint32_t>(found[1]->serial);
         kovMove move;
-        if (found[0]->GetRank() == found[1]->GetRank()) {
-            move.MakeCardPair(f1, f2);
+        move.MakeCardPair(f1, f2);
+        // The pair leaves only as the rules judge it, as the replay will; two cards that may
+        // not leave together are turned down like two that do not match.
+        if (found[0]->GetRank() == found[1]->GetRank() && IsMoveLegal(move)) {
             ExecuteMove(&move, 0);
             if (card == found[0] || card == found[1])
                 return;

@@ -222,25 +222,35 @@ void kovSolitaireGame::RedealCruel(bool animate)
         if (!animated && graphics != nullptr && !graphics->suspended)
             gAudio.PlayCard();
     }
-    for (int32_t k = 0; k < storeCount && !scratchPile.IsEmpty(); ++k) {
-        // The last pile takes whatever is left, so that no card stays behind on the scratch
-        // pile when the tableau holds more than four cards a pile.
-        const bool last = k == storeCount - 1;
-        const uint32_t take =
-            last ? scratchPile.GetCount() : std::min<uint32_t>(4, scratchPile.GetCount());
-        kovGroup moved(kScratchCapacity);
-        scratchPile.CopyCardsTo(&moved, scratchPile.GetCount() - take);
-        if (graphics != nullptr) {
-            graphics->HidePile(&moved);
-            if (animated)
-                graphics->BeginDrag(&moved);
+    // Fours from the first pile on, the last pile taking whatever is left, so that no card
+    // stays behind on the scratch pile when the tableau holds more than four cards a pile. A
+    // pile takes no more than it has room for; what the piles of little room leave goes round
+    // again to the piles that have room, which together held every card before.
+    for (int32_t pass = 0; pass < 2 && !scratchPile.IsEmpty(); ++pass) {
+        for (int32_t k = 0; k < storeCount && !scratchPile.IsEmpty(); ++k) {
+            kovPile* pile = stores[k];
+            const bool last = k == storeCount - 1;
+            const uint32_t left = scratchPile.GetCount();
+            const uint32_t room =
+                pile->GetCapacity() - std::min(pile->GetCount(), pile->GetCapacity());
+            const uint32_t take =
+                std::min(pass == 0 && !last ? std::min<uint32_t>(4, left) : left, room);
+            if (take == 0)
+                continue;
+            kovGroup moved(kScratchCapacity);
+            scratchPile.CopyCardsTo(&moved, left - take);
+            if (graphics != nullptr) {
+                graphics->HidePile(&moved);
+                if (animated)
+                    graphics->BeginDrag(&moved);
+            }
+            scratchPile.GiveCards(&transferGroup, left - take);
+            pile->DealFrom(&transferGroup);
+            ShowTransfer(&moved, animated, Slide::Slow);
+            // The cards are heard going back even when they are not seen moving.
+            if (!animated && graphics != nullptr && !graphics->suspended)
+                gAudio.PlayCard();
         }
-        scratchPile.GiveCards(&transferGroup, scratchPile.GetCount() - take);
-        stores[k]->DealFrom(&transferGroup);
-        ShowTransfer(&moved, animated, Slide::Slow);
-        // The cards are heard going back even when they are not seen moving.
-        if (!animated && graphics != nullptr && !graphics->suspended)
-            gAudio.PlayCard();
     }
     if (animate)
         Refresh();
@@ -508,9 +518,17 @@ void kovSolitaireGame::RedealRows(bool animate, RowRefill refill)
                 place(row[p]);
         }
     }
-    // Cards left over find room on the last pile rather than leave the table.
+    // Cards left over find room on the last pile rather than leave the table; when it has none
+    // (piles of one card, a row with no gap taken out), in the gaps the rows keep, and then on
+    // any pile with room: the piles held every gathered card before.
     while (next < gathered.GetCount() && storeCount > 0 && !stores[storeCount - 1]->IsFull())
         place(stores[storeCount - 1]);
+    for (int32_t p = 0; p < storeCount && next < gathered.GetCount(); ++p)
+        if (stores[p]->IsEmpty())
+            place(stores[p]);
+    for (int32_t p = 0; p < storeCount && next < gathered.GetCount(); ++p)
+        while (next < gathered.GetCount() && !stores[p]->IsFull())
+            place(stores[p]);
     gathered.Clear();
     FinishRedeal(animate);
 }

@@ -521,13 +521,15 @@ void kovSolitaireGame::OpenPack(bool animate)
         kovDealAnimationAs dealing(animate);
         kovPile* waste = wastes[0];
         const uint32_t m = waste->marker;
-        // The waste's marker remembers the open column by its rank.
+        // The waste's marker remembers the open column by its rank, for this deal only.
+        KeepDealtRules(waste);
         if (m >= kovMarkerAce && static_cast<int32_t>(m - kovMarkerAce) < storeCount) {
             const uint32_t rank = m - kovMarkerAce + 1;
             kovPile* column = stores[rank - 1];
             DealCard(waste, column, true);
             for (int32_t r = 0; r < reserveCount; ++r)
                 DealCard(reserves[r], column, true);
+            KeepDealtRules(column);
             column->baseRank = rank;
         }
         waste->marker = kovMarkerBlank;
@@ -542,6 +544,7 @@ void kovSolitaireGame::OpenPack(bool animate)
                 const auto c = static_cast<int32_t>(column->GetCount());
                 for (int32_t r = std::min(c, reserveCount) - 1; r >= 0; --r)
                     DealCard(column, reserves[r], true);
+                KeepDealtRules(column);
                 column->baseRank = 0;
             }
         }

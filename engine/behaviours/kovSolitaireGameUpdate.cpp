@@ -194,10 +194,9 @@ void ClearPile(const Table& t, kovPile* pile)
     pile->Draw(t.view);
 }
 
-bool BottomIsAce(const kovPile* pile)
-{
-    return pile->BottomCard() != nullptr && pile->BottomCard()->IsAce();
-}
+// An ace alone on its pile, which the gaps rules take out of play. Only the aces leave: on a
+// pile that holds more, the cards above its ace stay in play until they have moved off it.
+bool AceAlone(const kovPile* pile) { return pile->GetCount() == 1 && pile->BottomCard()->IsAce(); }
 
 // --- the rules ---------------------------------------------------------------------------------
 
@@ -325,7 +324,7 @@ void FortressMoat(const Table& t)
 void FreeParking(const Table& t)
 {
     for (int32_t i = 0; i < t.g.storeCount; ++i)
-        if (BottomIsAce(t.g.stores[i]))
+        if (AceAlone(t.g.stores[i]))
             ClearPile(t, t.g.stores[i]);
 }
 
@@ -335,7 +334,7 @@ void Gaps(const Table& t)
     constexpr uint32_t kRowStartRank = 2;
     for (int32_t i = 0; i < t.g.storeCount; ++i) {
         kovPile* pile = t.g.stores[i];
-        if (BottomIsAce(pile))
+        if (AceAlone(pile))
             ClearPile(t, pile);
         if (!pile->IsEmpty() || pile->baseRank == kRowStartRank)
             continue;

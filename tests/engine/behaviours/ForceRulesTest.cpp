@@ -7,6 +7,7 @@
 
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
+#include "engine/model/kovBehaviourCodes.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
@@ -31,6 +32,9 @@ std::string Layout(int stores, int reserves, const std::string& tableau = "")
            (reserves > 0 ? "<RESERVE count='" + std::to_string(reserves) + "'/>" : "") +
            "<WASTE/></LAYOUT>";
 }
+
+// Two tableau piles on which any card may be built.
+const char* const kAnyOnTableau = "<TABLEAU count='2'><BUILD type='any'/></TABLEAU>";
 
 struct ForceCase {
     const char* rule;
@@ -105,10 +109,11 @@ TEST_F(ForceRules, RevealAndFill)
          "T0=6D; T1=TS 9H; T2=5D; S0=KC"},
         {"fillspacefromwastestock", Layout(2, 0), "T0=9H; T1=TS; S0=QC KC", "T0", "T1",
          "T0=KC; T1=TS 9H; S0=QC"},
-        {"fillspacefromwastestock4", Layout(2, 0), "T0=9H; T1=TS; S0=JC QC KC; W0=5D", "T0", "T1",
-         "T0=5D KC QC JC; T1=TS 9H"},
-        {"fillspacefromwastestock6", Layout(2, 0), "T0=9H; T1=TS; S0=KC; W0=5D 6D", "T0", "T1",
-         "T0=6D 5D KC; T1=TS 9H"},
+        // The fills of several cards on a space that takes any card.
+        {"fillspacefromwastestock4", Layout(2, 0, kAnyOnTableau),
+         "T0=9H; T1=TS; S0=JC QC KC; W0=5D", "T0", "T1", "T0=5D KC QC JC; T1=TS 9H"},
+        {"fillspacefromwastestock6", Layout(2, 0, kAnyOnTableau), "T0=9H; T1=TS; S0=KC; W0=5D 6D",
+         "T0", "T1", "T0=6D 5D KC; T1=TS 9H"},
         {"fillspacefromstockandreveal", Layout(3, 0), "T0=9H; T1=TS; T2=[8D]; S0=KC", "T0", "T1",
          "T0=KC; T1=TS 9H; T2=8D"},
         {"fillspacefromstockwasteandreveal", Layout(3, 0), "T0=9H; T1=TS; T2=[8D]; W0=6D", "T0",
@@ -142,7 +147,12 @@ TEST_F(ForceRules, SlidesAndSets)
         {"removerankset", Layout(3, 1), "T0=9H; T1=9S; T2=TC", "T2", "R0", "T0=9H; T1=9S; R0=TC"},
         {"britishconstitution", Layout(26, 0), "T0=9H; T1=TS; W0=4D; S0=KC", "T0", "T1",
          "T1=TS 9H; T24=4D; W0=KC"},
-        {"foursome", Layout(1, 4), "R0=5C 9H; R1=5D; R2=5H; R3=5S", "R0", "T0", "T0=9H"},
+        // The reserves run the set removal (a pile action that offers no quick action).
+        {"foursome", Layout(1, 4), "R0=5C 9H; R1=5D; R2=5H; R3=5S", "R0", "T0", "T0=9H",
+         [](LaidGame& game) {
+             for (int32_t i = 0; i < game.reserveCount; ++i)
+                 game.reserves[i]->action = kovActionForceMove;
+         }},
         // The column above a space falls one row, but the top row stays: the second row's
         // pile takes the stock card.
         {"tetsol", Layout(9, 0),

@@ -219,10 +219,12 @@ TEST(UpdateRules, BasesAndMarkers)
     EXPECT_EQ(gaps.T(4)->baseRank, 0u);
     EXPECT_EQ(gaps.T(0)->baseRank, 2u);
 
-    Ruled parking("freeparking", "<TABLEAU count='2'/>");
-    parking.Lay("T0=AH 5C; T1=5D AS");
-    EXPECT_TRUE(parking.T(0)->IsEmpty());
+    // An ace alone leaves play; one under another card stays, or that card would leave too.
+    Ruled parking("freeparking", "<TABLEAU count='3'/>");
+    parking.Lay("T0=AH 5C; T1=5D AS; T2=AC");
+    EXPECT_EQ(parking.T(0)->GetCount(), 2u);
     EXPECT_EQ(parking.T(1)->GetCount(), 2u);
+    EXPECT_TRUE(parking.T(2)->IsEmpty());
 
     Ruled milligan("missmilligan", "<STOCK/><RESERVE/>");
     milligan.Lay("S0=5C");
