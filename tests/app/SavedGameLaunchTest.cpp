@@ -22,6 +22,7 @@
 #include "app/QuorvelSolitaireEngine.h"
 #include "app/kovInterface.h"
 #include "app/kovPlayField.h"
+#include "app/kovRunApplication.h"
 #include "catalogue/view/kovGameList.h"
 #include "catalogue/kovOptions.h"
 #include "library/clDataFile.h"
@@ -123,7 +124,7 @@ TEST_F(SavedGameLaunch, ASaveThatFailsIsShownOverThePlayWindowAndTheGameGoesOn)
 
 TEST_F(SavedGameLaunch, AFileNamedOnTheCommandLineOpensThatFileNotTheAutosave)
 {
-    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Start("Launcher"));
     ASSERT_TRUE(List()->PlayGame("FreeCell"));
     ASSERT_NE(Game(), nullptr);
     const std::string autosave = Game()->GetAutosaveName();
@@ -175,7 +176,7 @@ TEST_F(SavedGameLaunch, AFileNamedOnTheCommandLineOpensThatFileNotTheAutosave)
 
 TEST_F(SavedGameLaunch, AnAutosaveThatFailsAtCloseLetsThePlayerKeepTheGame)
 {
-    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Start("Launcher"));
     ASSERT_TRUE(List()->PlayGame("FreeCell"));
     ASSERT_NE(Game(), nullptr);
     gOptions.autosave = true;
