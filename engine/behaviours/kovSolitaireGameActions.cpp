@@ -509,6 +509,24 @@ bool kovSolitaireGame::DoQuickAction(bool rightButton)
     return DoStockAction(ActionsOfPressedPile(*this).quick, rightButton);
 }
 
+namespace {
+
+// A card brought to the top by the move, or by one of the moves folded into it: the FORCE
+// rule's moves after the card-to-top join its entry in the history.
+bool BringsCardToTop(const kovMove& move)
+{
+    if (move.kind == kovMove::kCardOperation)
+        return move.value2 == kovMove::kToTop;
+    if (move.kind != kovMove::kCompound || !move.subMoves || move.count > kovMove::kMaxCompound)
+        return false;
+    for (uint32_t i = 0; i < move.count; ++i)
+        if (BringsCardToTop(move.subMoves[i]))
+            return true;
+    return false;
+}
+
+} // namespace
+
 // The card brought to the top by the moves in force: a replay (an undo, a resume) deals
 // afresh, so a counter kept beside the table would offer the move again after one.
 bool kovSolitaireGame::CardToTopInForce()
@@ -522,7 +540,7 @@ bool kovSolitaireGame::CardToTopInForce()
         const kovMove* move = moves->Redo();
         if (move == nullptr)
             break;
-        found = move->kind == kovMove::kCardOperation && move->value2 == kovMove::kToTop;
+        found = BringsCardToTop(*move);
     }
     moves->SetCursor(cursor);
     return found;
