@@ -314,6 +314,8 @@ void kovSolitaireGame::ResetDeal()
     for (int32_t i = 0; i < symbolCount; ++i)
         symbols[i]->ResetRedeals();
     actionCounter = 0;
+    // The tables Hint must not lead back to are this deal's.
+    seenPositions.clear();
     // The scratch pile only holds cards in the middle of an action; whatever an interrupted
     // one left there must not come back as a second copy in the next deal.
     scratchPile.Clear();

@@ -671,6 +671,8 @@ static_assert(std::size(kUpdateRules) == kovUpdateTwoCastles + 1, "every UPDATE 
 
 void kovSolitaireGame::DoUpdate()
 {
+    // Whatever changed the table has answered, or made stale, the hint to click the stock.
+    ClearPointedStock();
     const bool shown = graphics != nullptr && !graphics->suspended;
     if (shown)
         for (int32_t p = 0; p < pileCount; ++p)
@@ -683,6 +685,7 @@ void kovSolitaireGame::DoUpdate()
         for (int32_t p = 0; p < pileCount; ++p)
             piles[p]->DrawHighlight(graphics);
     ShowPileRules(nullptr);
+    seenPositions.insert(PositionKey(nullptr));
 }
 
 void kovSolitaireGame::ApplyUpdateRule()

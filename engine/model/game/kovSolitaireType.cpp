@@ -230,6 +230,8 @@ void kovSolitaireType::StartDeal()
         }
         gOptions.SetDeal(level + 1);
     }
+    // What the info text said about the last deal (no move left, the pause) is over with it.
+    GetApplicationPort().SetInfoText("");
     gRandom.SetSeed(CurrentDeal());
     gAudio.PlayShuffle();
     Shuffle();
@@ -272,6 +274,7 @@ bool kovSolitaireType::ApplyMove(kovMove&) { return false; }
 void kovSolitaireType::DoMove(kovMove&, bool) {}
 void kovSolitaireType::UndoMove(kovMove&) {}
 bool kovSolitaireType::FindSuggestedMove(kovMove&) { return false; }
+bool kovSolitaireType::PointAtStock() { return false; }
 void kovSolitaireType::DoForce() {}
 void kovSolitaireType::DoUpdate() {}
 
