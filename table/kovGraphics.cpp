@@ -275,7 +275,11 @@ void kovGraphics::ShowBackground()
 
 void kovGraphics::ResetSymbolPool()
 {
-    SymbolPool();
+    // The markers shown so far leave the table: a sprite the next markers do not take again
+    // would go on showing what it showed (a base rank of the last deal on an empty pile).
+    kovCardLayer* pool = SymbolPool();
+    for (uint32_t i = 0; i < gSymbolPoolUsed && i < kSymbolPoolSize; ++i)
+        pool[i].Remove();
     gSymbolPoolUsed = 0;
 }
 uint32_t kovGraphics::SymbolPoolUsed() { return gSymbolPoolUsed; }

@@ -180,6 +180,8 @@ Foundations DerivedBases(const Table& t, uint32_t resetMarker, FirstMarker first
         const uint32_t marker =
             f == 0 && first == FirstMarker::Blank ? kovMarkerBlank : resetMarker;
         SetBase(g.foundations[f], f == 0 ? kovRankAny : kovRankDynamic, marker);
+        // The base is no longer derived: the pile stands as the deal first showed it.
+        g.foundations[f]->marks[0] = 0;
         g.foundations[f]->Draw(t.view);
     }
     return Foundations::AllEmpty;
