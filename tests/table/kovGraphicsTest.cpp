@@ -10,6 +10,7 @@
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovPile.h"
+#include "engine/model/kovRuleCodes.h"
 #include "library/clFrame.h"
 #include "library/clImage.h"
 #include "library/clRandom.h"
@@ -205,6 +206,31 @@ TEST_F(TableView, MarkerPoolServesItsSpritesUntilTheNextReset)
     EXPECT_EQ(kovGraphics::SymbolPoolUsed(), 0u);
     view->ShowSymbol(9999, &pile->base, false);
     EXPECT_EQ(kovGraphics::SymbolPoolUsed(), 0u) << "a symbol the set lacks takes no sprite";
+}
+
+// A marker shown before the table is drawn again leaves the table with that drawing, also when
+// the next drawing needs fewer markers: a base rank the last deal chose (a "3" on an empty
+// foundation) must not stay on the table dealt again.
+TEST_F(TableView, MarkersShownBeforeTheTableIsDrawnAgainLeaveIt)
+{
+    kovGroup empty;
+    ASSERT_TRUE(empty.Initialize(4));
+    empty.SetPosition(0, 0, 3.0, 1.0);
+    empty.marker = kovMarkerBlank;
+    int32_t x = 0, y = 0;
+    view->GetCardPosition(&empty.base, x, y);
+    auto area = [&] { return Painted().copy(x, y, 71, 96); };
+    view->ShowBackground();
+    empty.DrawMarker(view);
+    const QImage dealt = area();
+
+    // The rank the pile's first card chose, drawn over its marker as the rules do.
+    view->ShowSymbol(kovMarkerOfRank(3), &empty.base, false);
+    ASSERT_NE(area(), dealt) << "the three is not shown";
+
+    view->ShowBackground();
+    empty.DrawMarker(view);
+    EXPECT_EQ(area(), dealt);
 }
 
 TEST_F(TableView, PileRectOfAnEmptyPileLeftOfTheFieldStartsAtItsEdge)
