@@ -511,18 +511,26 @@ bool kovSolitaireGame::DoQuickAction(bool rightButton)
 
 namespace {
 
-// A card brought to the top by the move, or by one of the moves folded into it: the FORCE
-// rule's moves after the card-to-top join its entry in the history.
-bool BringsCardToTop(const kovMove& move)
+// Whether the move, or one of the moves folded into it (a compound entry of the history: the
+// player's move and what the FORCE rule did after it), is one that `is` picks out.
+template <class Is>
+bool AnyPartOf(const kovMove& move, Is is)
 {
-    if (move.kind == kovMove::kCardOperation)
-        return move.value2 == kovMove::kToTop;
-    if (move.kind != kovMove::kCompound || !move.subMoves || move.count > kovMove::kMaxCompound)
+    if (move.kind != kovMove::kCompound)
+        return is(move);
+    if (!move.subMoves || move.count > kovMove::kMaxCompound)
         return false;
     for (uint32_t i = 0; i < move.count; ++i)
-        if (BringsCardToTop(move.subMoves[i]))
+        if (AnyPartOf(move.subMoves[i], is))
             return true;
     return false;
+}
+
+bool BringsCardToTop(const kovMove& move)
+{
+    return AnyPartOf(move, [](const kovMove& part) {
+        return part.kind == kovMove::kCardOperation && part.value2 == kovMove::kToTop;
+    });
 }
 
 } // namespace
@@ -582,14 +590,10 @@ bool kovSolitaireGame::ResetsStockRedeals(const kovMove& move) const
 {
     if (kludge != kovKludgeAmazons || stockCount < 1)
         return false;
-    if (move.kind == kovMove::kCardsMove)
-        return move.from.kind == kovLocation::kStore && move.to.kind == kovLocation::kFoundation;
-    if (move.kind != kovMove::kCompound || !move.subMoves || move.count > kovMove::kMaxCompound)
-        return false;
-    for (uint32_t i = 0; i < move.count; ++i)
-        if (ResetsStockRedeals(move.subMoves[i]))
-            return true;
-    return false;
+    return AnyPartOf(move, [](const kovMove& part) {
+        return part.kind == kovMove::kCardsMove && part.from.kind == kovLocation::kStore &&
+               part.to.kind == kovLocation::kFoundation;
+    });
 }
 
 void kovSolitaireGame::UndoMove(kovMove& move)
