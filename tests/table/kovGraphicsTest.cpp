@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovPile.h"
@@ -195,11 +197,16 @@ TEST_F(TableView, DragImageStacksTheRunAFifthOfACardApart)
 TEST_F(TableView, MarkerPoolServesItsSpritesUntilTheNextReset)
 {
     kovGraphics::ResetSymbolPool();
+    // One sprite for each place marked, however often it is marked again.
+    std::vector<kovCard> places(145);
+    view->ShowSymbol(0, &places[0], false);
+    view->ShowSymbol(1, &places[0], false);
+    EXPECT_EQ(kovGraphics::SymbolPoolUsed(), 1u);
     for (uint32_t i = 0; i < 144; ++i)
-        view->ShowSymbol(0, &pile->base, false);
+        view->ShowSymbol(0, &places[i], false);
     EXPECT_EQ(kovGraphics::SymbolPoolUsed(), 144u);
-    view->ShowSymbol(0, &pile->base, false);
-    view->ShowSymbolTinted(2, &pile->base, 0, 128, false);
+    view->ShowSymbol(0, &places[144], false);
+    view->ShowSymbolTinted(2, &places[144], 0, 128, false);
     EXPECT_EQ(kovGraphics::SymbolPoolUsed(), 144u) << "a used-up pool shows nothing more";
     view->ShowSymbol(9999, &pile->base, false);
     view->ShowBackground();
@@ -229,6 +236,15 @@ TEST_F(TableView, MarkersShownBeforeTheTableIsDrawnAgainLeaveIt)
     ASSERT_NE(area(), dealt) << "the three is not shown";
 
     view->ShowBackground();
+    empty.DrawMarker(view);
+    EXPECT_EQ(area(), dealt);
+
+    // Dealt again with the chosen rank still on the pile, which the rules then take back: the
+    // pile's own marker replaces the three instead of lying over it.
+    view->ShowBackground();
+    empty.marker = kovMarkerOfRank(3);
+    empty.DrawMarker(view);
+    empty.marker = kovMarkerBlank;
     empty.DrawMarker(view);
     EXPECT_EQ(area(), dealt);
 }
