@@ -30,6 +30,9 @@ int32_t gJokerToggle = 1;
 constexpr uint32_t kSymbolPoolSize = 144;
 // Sprites handed out from the marker pool since its last reset.
 uint32_t gSymbolPoolUsed = 0;
+// The place (a pile's base record) each of those sprites marks: a place shows one marker, the
+// last drawn there.
+const kovCard* gSymbolPlaces[kSymbolPoolSize] = {};
 // One drag image in the whole program, and the view that shows it.
 bool gDragImageShown = false;
 const kovGraphics* gDragImageOwner = nullptr;
@@ -244,13 +247,21 @@ void kovGraphics::PlaceSymbol(uint32_t n, const kovCard* card, bool tinted, uint
                               uint32_t level)
 {
     kovCardSymbols* symbols = gDisplay.GetSymbolSet();
-    if (card == nullptr || symbols == nullptr || n >= symbols->GetCount() ||
-        gSymbolPoolUsed >= kSymbolPoolSize)
+    if (card == nullptr || symbols == nullptr || n >= symbols->GetCount())
+        return;
+    uint32_t slot = 0;
+    while (slot < gSymbolPoolUsed && gSymbolPlaces[slot] != card)
+        ++slot;
+    if (slot == kSymbolPoolSize)
         return;
     clImage* symbol = symbols->GetSymbol(n);
     if (symbol == nullptr || symbol->pixels == nullptr)
         return;
-    kovCardLayer& sprite = SymbolPool()[gSymbolPoolUsed++];
+    // A marker drawn again at its place replaces the one shown there (a rank the rules chose
+    // gives way to the pile's own marker), rather than lying over it.
+    if (slot == gSymbolPoolUsed)
+        gSymbolPlaces[gSymbolPoolUsed++] = card;
+    kovCardLayer& sprite = SymbolPool()[slot];
     clImage* picture = symbol;
     if (tinted) {
         clImage* own = CopyIntoSprite(&sprite, symbol);
@@ -275,7 +286,13 @@ void kovGraphics::ShowBackground()
 
 void kovGraphics::ResetSymbolPool()
 {
-    SymbolPool();
+    // The markers shown so far leave the table: a sprite the next markers do not take again
+    // would go on showing what it showed (a base rank of the last deal on an empty pile).
+    kovCardLayer* pool = SymbolPool();
+    for (uint32_t i = 0; i < gSymbolPoolUsed && i < kSymbolPoolSize; ++i) {
+        pool[i].Remove();
+        gSymbolPlaces[i] = nullptr;
+    }
     gSymbolPoolUsed = 0;
 }
 uint32_t kovGraphics::SymbolPoolUsed() { return gSymbolPoolUsed; }

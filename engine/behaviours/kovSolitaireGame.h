@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 class kovGameInfo;
@@ -411,6 +412,14 @@ public:
     // The move the Hint command plays: a pair of the game's pairing actions, else a cards move
     // of some pile's movable group to the first pile that takes it.
     bool FindSuggestedMove(kovMove& move) override;
+    // Tints the stock's top card (the empty stock's marker when it is to be turned over) and
+    // names the click in the info text; the tint goes at the next update of the table.
+    bool PointAtStock() override;
+    // The stock that Hint points at once no move is left: one whose click can still deal cards
+    // or turn the waste over; null when none can.
+    kovPile* StockLeftToPlay() const;
+    // The stock Hint has tinted, until the next update of the table; null when none.
+    const kovPile* PointedStock() const { return pointedStock; }
     bool IsFoundationSwap(const kovLocation& source, const kovLocation& target) override;
     bool IsFoundationSwapBack(const kovLocation& source, const kovLocation& target) override;
     bool FoundationPairOfOne(const kovLocation& source, const kovLocation& target,
@@ -447,6 +456,15 @@ protected:
     enum { kHintPairFirst = 0, kHintPairSecond = 5, kHintMoves = 10, kHintLoops = 15 };
     bool HintPairFor(const kovCard* card, kovMove& move);
     bool HintTargetsFor(uint32_t serial, const kovLocation& source, kovMove& move);
+    // A cards move that gets the player nowhere: a card from one foundation to another, a
+    // whole pile onto an empty pile of its kind, the card of the last move sent back to the
+    // kind of pile it came from, or any move back to a table the deal has shown already.
+    bool MakesNoProgress(const kovMove& candidate);
+    // Takes Hint's tint off the stock it pointed at.
+    void ClearPointedStock();
+    // A key of the table's cards (which pile, in which order, which face), as the cards move
+    // would leave them when one is given.
+    uint64_t PositionKey(const kovMove* move) const;
     bool IsHintPairing(uint32_t action) const;
     // How many piles a location kind (1 stock .. 5 waste) has.
     int32_t CountOfKind(uint32_t kind) const;
@@ -456,6 +474,9 @@ protected:
     bool RotateOverKind(uint32_t kind, uint32_t loop, Found found);
 
     uint32_t hintStart[kHintLoops] = {};
+    kovPile* pointedStock = nullptr;
+    // The tables the deal has shown so far (their keys): Hint leads back to none of them.
+    std::unordered_set<uint64_t> seenPositions;
     // Cards tried against a drop rule without leaving their pile.
     kovGroup trialGroup{kovGroup::kDefaultCapacity};
 

@@ -509,6 +509,32 @@ bool kovSolitaireGame::DoQuickAction(bool rightButton)
     return DoStockAction(ActionsOfPressedPile(*this).quick, rightButton);
 }
 
+namespace {
+
+// Whether the move, or one of the moves folded into it (a compound entry of the history: the
+// player's move and what the FORCE rule did after it), is one that `is` picks out.
+template <class Is>
+bool AnyPartOf(const kovMove& move, Is is)
+{
+    if (move.kind != kovMove::kCompound)
+        return is(move);
+    if (!move.subMoves || move.count > kovMove::kMaxCompound)
+        return false;
+    for (uint32_t i = 0; i < move.count; ++i)
+        if (AnyPartOf(move.subMoves[i], is))
+            return true;
+    return false;
+}
+
+bool BringsCardToTop(const kovMove& move)
+{
+    return AnyPartOf(move, [](const kovMove& part) {
+        return part.kind == kovMove::kCardOperation && part.value2 == kovMove::kToTop;
+    });
+}
+
+} // namespace
+
 // The card brought to the top by the moves in force: a replay (an undo, a resume) deals
 // afresh, so a counter kept beside the table would offer the move again after one.
 bool kovSolitaireGame::CardToTopInForce()
@@ -522,7 +548,7 @@ bool kovSolitaireGame::CardToTopInForce()
         const kovMove* move = moves->Redo();
         if (move == nullptr)
             break;
-        found = move->kind == kovMove::kCardOperation && move->value2 == kovMove::kToTop;
+        found = BringsCardToTop(*move);
     }
     moves->SetCursor(cursor);
     return found;
@@ -564,14 +590,10 @@ bool kovSolitaireGame::ResetsStockRedeals(const kovMove& move) const
 {
     if (kludge != kovKludgeAmazons || stockCount < 1)
         return false;
-    if (move.kind == kovMove::kCardsMove)
-        return move.from.kind == kovLocation::kStore && move.to.kind == kovLocation::kFoundation;
-    if (move.kind != kovMove::kCompound || !move.subMoves || move.count > kovMove::kMaxCompound)
-        return false;
-    for (uint32_t i = 0; i < move.count; ++i)
-        if (ResetsStockRedeals(move.subMoves[i]))
-            return true;
-    return false;
+    return AnyPartOf(move, [](const kovMove& part) {
+        return part.kind == kovMove::kCardsMove && part.from.kind == kovLocation::kStore &&
+               part.to.kind == kovLocation::kFoundation;
+    });
 }
 
 void kovSolitaireGame::UndoMove(kovMove& move)

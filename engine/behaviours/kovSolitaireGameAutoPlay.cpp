@@ -7,6 +7,8 @@
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
+#include "engine/model/kovMoveList.h"
+#include "table/kovGraphics.h"
 
 namespace {
 
@@ -301,7 +303,7 @@ bool kovSolitaireGame::HintTargetsFor(uint32_t serial, const kovLocation& source
             kovMove candidate;
             candidate.MakeCardsMove(
                 serial, source, kovLocation(kind, static_cast<uint32_t>(i), target->GetCount()));
-            if (IsMoveLegal(candidate)) {
+            if (!MakesNoProgress(candidate) && IsMoveLegal(candidate)) {
                 move = candidate;
                 return true;
             }
@@ -340,6 +342,134 @@ bool kovSolitaireGame::FindSuggestedMove(kovMove& move)
             return true;
     }
     return false;
+}
+
+namespace {
+
+// The tint of the stock that Hint points at: a light blue, half strength, so that the card
+// stays readable and does not look like a shaded full pile.
+constexpr uint32_t kPointedColour = 0x3399ff;
+constexpr uint32_t kPointedLevel = 128;
+
+} // namespace
+
+bool kovSolitaireGame::MakesNoProgress(const kovMove& candidate)
+{
+    if (candidate.kind != kovMove::kCardsMove)
+        return false;
+    // Between foundations a card only changes places, unless the game exchanges two cards that
+    // each belong on the other pile.
+    if (candidate.from.kind == kovLocation::kFoundation &&
+        candidate.to.kind == kovLocation::kFoundation &&
+        !IsFoundationSwap(candidate.from, candidate.to))
+        return true;
+    // A whole pile onto an empty pile of its kind only changes which of the two holds it: a
+    // card from one free cell to another, a column to another space.
+    if (candidate.from.index == 0 && candidate.to.index == 0 &&
+        candidate.from.kind == candidate.to.kind)
+        return true;
+    if (moves == nullptr)
+        return false;
+    // The last move in force, read without moving the cursor; of a compound entry the player's
+    // own move, which comes first (the FORCE rule's moves are folded in after it).
+    const kovMove* last = moves->Undo();
+    if (last == nullptr)
+        return false;
+    moves->Redo();
+    if (last->kind == kovMove::kCompound)
+        last = last->subMoves && last->count > 0 ? &last->subMoves[0] : nullptr;
+    // The card the last move brought here, sent on to a pile of the kind it came from: back
+    // where it was, or to a twin of that place.
+    if (last != nullptr && last->kind == kovMove::kCardsMove && last->value1 == candidate.value1 &&
+        last->to.SamePile(candidate.from) && last->from.kind == candidate.to.kind)
+        return true;
+    // Nor a move back to a table the deal has shown already, however many moves ago.
+    return seenPositions.count(PositionKey(&candidate)) != 0;
+}
+
+uint64_t kovSolitaireGame::PositionKey(const kovMove* move) const
+{
+    const kovPile* source = nullptr;
+    const kovPile* target = nullptr;
+    uint32_t from = 0;
+    if (move != nullptr && move->kind == kovMove::kCardsMove) {
+        source = PileAt(move->from.kind, static_cast<int32_t>(move->from.pile));
+        target = PileAt(move->to.kind, static_cast<int32_t>(move->to.pile));
+        from = move->from.index;
+        if (source == nullptr || target == nullptr || from >= source->GetCount())
+            source = target = nullptr;
+    }
+    // FNV-1a over every pile's cards, each pile closed by a mark no card gives.
+    uint64_t key = 14695981039346656037ull;
+    auto mix = [&key](uint64_t value) {
+        key ^= value;
+        key *= 1099511628211ull;
+    };
+    auto mixCards = [&](const kovPile* pile, uint32_t begin, uint32_t end) {
+        for (uint32_t i = begin; i < end; ++i) {
+            const kovCard* card = pile->CardAt(i);
+            mix(card == nullptr
+                    ? 0xffff
+                    : (static_cast<uint64_t>(card->serial) << 1) | (card->faceDown ? 1 : 0));
+        }
+    };
+    for (int32_t p = 0; p < pileCount; ++p) {
+        const kovPile* pile = piles[p];
+        mixCards(pile, 0, pile == source ? from : pile->GetCount());
+        if (pile == target)
+            mixCards(source, from, source->GetCount());
+        mix(0xfffff);
+    }
+    return key;
+}
+
+kovPile* kovSolitaireGame::StockLeftToPlay() const
+{
+    for (int32_t i = 0; i < stockCount; ++i) {
+        kovPile* stock = stocks[i];
+        if (stock == nullptr || stock->locked)
+            continue;
+        if (!stock->IsEmpty()) {
+            if (stockQuick != 0)
+                return stock;
+            continue;
+        }
+        if (stockEmpty == 0 || !stock->CanRedeal())
+            continue;
+        // Turning over brings back the cards the stock dealt; with the wastes empty (every
+        // card played on) there is nothing to bring back.
+        bool anyCards = stockEmpty != kovActionRefreshStock;
+        for (int32_t w = 0; !anyCards && w < wasteCount; ++w)
+            anyCards = !wastes[w]->IsEmpty();
+        if (anyCards)
+            return stock;
+    }
+    return nullptr;
+}
+
+bool kovSolitaireGame::PointAtStock()
+{
+    ClearPointedStock();
+    kovPile* stock = StockLeftToPlay();
+    if (stock == nullptr)
+        return false;
+    pointedStock = stock;
+    stock->DrawTopAt(graphics, kPointedColour, kPointedLevel);
+    GetApplicationPort().SetInfoText(stock->IsEmpty() ? " turn the stock over"
+                                                      : " deal from the stock");
+    return true;
+}
+
+void kovSolitaireGame::ClearPointedStock()
+{
+    kovPile* stock = pointedStock;
+    pointedStock = nullptr;
+    if (stock == nullptr || graphics == nullptr)
+        return;
+    if (kovCard* top = stock->TopCard())
+        graphics->ShowCard(top);
+    else
+        stock->DrawMarker(graphics);
 }
 
 // --- special cards moves -----------------------------------------------------------------------

@@ -334,6 +334,10 @@ void kovSolitaireGame::ResetDeal()
     for (int32_t i = 0; i < symbolCount; ++i)
         symbols[i]->ResetRedeals();
     actionCounter = 0;
+    // The hint search starts from the first piles again and knows only this deal's tables, so
+    // that a restarted deal is hinted as it was when it was fresh.
+    std::fill(std::begin(hintStart), std::end(hintStart), 0u);
+    seenPositions.clear();
     // The scratch pile only holds cards in the middle of an action; whatever an interrupted
     // one left there must not come back as a second copy in the next deal.
     scratchPile.Clear();

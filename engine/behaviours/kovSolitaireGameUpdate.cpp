@@ -180,6 +180,8 @@ Foundations DerivedBases(const Table& t, uint32_t resetMarker, FirstMarker first
         const uint32_t marker =
             f == 0 && first == FirstMarker::Blank ? kovMarkerBlank : resetMarker;
         SetBase(g.foundations[f], f == 0 ? kovRankAny : kovRankDynamic, marker);
+        // The base is no longer derived: the pile stands as the deal first showed it.
+        g.foundations[f]->marks[0] = 0;
         g.foundations[f]->Draw(t.view);
     }
     return Foundations::AllEmpty;
@@ -670,6 +672,8 @@ static_assert(std::size(kUpdateRules) == kovUpdateTwoCastles + 1, "every UPDATE 
 
 void kovSolitaireGame::DoUpdate()
 {
+    // Whatever changed the table has answered, or made stale, the hint to click the stock.
+    ClearPointedStock();
     const bool shown = graphics != nullptr && !graphics->suspended;
     if (shown)
         for (int32_t p = 0; p < pileCount; ++p)
@@ -682,6 +686,7 @@ void kovSolitaireGame::DoUpdate()
         for (int32_t p = 0; p < pileCount; ++p)
             piles[p]->DrawHighlight(graphics);
     ShowPileRules(nullptr);
+    seenPositions.insert(PositionKey(nullptr));
 }
 
 void kovSolitaireGame::ApplyUpdateRule()

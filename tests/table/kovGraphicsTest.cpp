@@ -7,9 +7,12 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovPile.h"
+#include "engine/model/kovRuleCodes.h"
 #include "library/clFrame.h"
 #include "library/clImage.h"
 #include "library/clRandom.h"
@@ -194,17 +197,56 @@ TEST_F(TableView, DragImageStacksTheRunAFifthOfACardApart)
 TEST_F(TableView, MarkerPoolServesItsSpritesUntilTheNextReset)
 {
     kovGraphics::ResetSymbolPool();
+    // One sprite for each place marked, however often it is marked again.
+    std::vector<kovCard> places(145);
+    view->ShowSymbol(0, &places[0], false);
+    view->ShowSymbol(1, &places[0], false);
+    EXPECT_EQ(kovGraphics::SymbolPoolUsed(), 1u);
     for (uint32_t i = 0; i < 144; ++i)
-        view->ShowSymbol(0, &pile->base, false);
+        view->ShowSymbol(0, &places[i], false);
     EXPECT_EQ(kovGraphics::SymbolPoolUsed(), 144u);
-    view->ShowSymbol(0, &pile->base, false);
-    view->ShowSymbolTinted(2, &pile->base, 0, 128, false);
+    view->ShowSymbol(0, &places[144], false);
+    view->ShowSymbolTinted(2, &places[144], 0, 128, false);
     EXPECT_EQ(kovGraphics::SymbolPoolUsed(), 144u) << "a used-up pool shows nothing more";
     view->ShowSymbol(9999, &pile->base, false);
     view->ShowBackground();
     EXPECT_EQ(kovGraphics::SymbolPoolUsed(), 0u);
     view->ShowSymbol(9999, &pile->base, false);
     EXPECT_EQ(kovGraphics::SymbolPoolUsed(), 0u) << "a symbol the set lacks takes no sprite";
+}
+
+// A marker shown before the table is drawn again leaves the table with that drawing, also when
+// the next drawing needs fewer markers: a base rank the last deal chose (a "3" on an empty
+// foundation) must not stay on the table dealt again.
+TEST_F(TableView, MarkersShownBeforeTheTableIsDrawnAgainLeaveIt)
+{
+    kovGroup empty;
+    ASSERT_TRUE(empty.Initialize(4));
+    empty.SetPosition(0, 0, 3.0, 1.0);
+    empty.marker = kovMarkerBlank;
+    int32_t x = 0, y = 0;
+    view->GetCardPosition(&empty.base, x, y);
+    auto area = [&] { return Painted().copy(x, y, 71, 96); };
+    view->ShowBackground();
+    empty.DrawMarker(view);
+    const QImage dealt = area();
+
+    // The rank the pile's first card chose, drawn over its marker as the rules do.
+    view->ShowSymbol(kovMarkerOfRank(3), &empty.base, false);
+    ASSERT_NE(area(), dealt) << "the three is not shown";
+
+    view->ShowBackground();
+    empty.DrawMarker(view);
+    EXPECT_EQ(area(), dealt);
+
+    // Dealt again with the chosen rank still on the pile, which the rules then take back: the
+    // pile's own marker replaces the three instead of lying over it.
+    view->ShowBackground();
+    empty.marker = kovMarkerOfRank(3);
+    empty.DrawMarker(view);
+    empty.marker = kovMarkerBlank;
+    empty.DrawMarker(view);
+    EXPECT_EQ(area(), dealt);
 }
 
 TEST_F(TableView, PileRectOfAnEmptyPileLeftOfTheFieldStartsAtItsEdge)

@@ -234,6 +234,8 @@ void kovSolitaireType::StartDeal()
     // A new deal is shown from the top left, as a new game is: its first row may lie above
     // where the last deal was scrolled to.
     GetPlayWindowPort().ResetScrollPosition();
+    // What the info text said about the last deal (no move left, the pause) is over with it.
+    GetApplicationPort().SetInfoText("");
     gRandom.SetSeed(CurrentDeal());
     gAudio.PlayShuffle();
     Shuffle();
@@ -275,6 +277,7 @@ bool kovSolitaireType::ApplyMove(kovMove&) { return false; }
 void kovSolitaireType::DoMove(kovMove&, bool) {}
 void kovSolitaireType::UndoMove(kovMove&) {}
 bool kovSolitaireType::FindSuggestedMove(kovMove&) { return false; }
+bool kovSolitaireType::PointAtStock() { return false; }
 void kovSolitaireType::DoForce() {}
 void kovSolitaireType::DoUpdate() {}
 

@@ -73,6 +73,9 @@ public:
     virtual void DoMove(kovMove& move, bool flag);
     virtual void UndoMove(kovMove& move);
     virtual bool FindSuggestedMove(kovMove& move);
+    // When no move is left but the stock can still be dealt or turned over: shows the player
+    // the stock and says so in the info text, and gives true. Nothing is played.
+    virtual bool PointAtStock();
     virtual bool SupportsAutoPlay();
     virtual bool CanAutoMove();
     virtual void MeasureStatusText();

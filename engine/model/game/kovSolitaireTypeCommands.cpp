@@ -196,6 +196,8 @@ void kovSolitaireType::Hint()
     // the player hears and reads the same as when no move is left.
     kovMove move;
     if (gOptions.gameOver || !FindSuggestedMove(move)) {
+        if (!gOptions.gameOver && PointAtStock())
+            return;
         GetApplicationPort().SetInfoText(" no suggested moves available");
         gAudio.PlayError();
         return;

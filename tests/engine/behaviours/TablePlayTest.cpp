@@ -185,6 +185,37 @@ TEST_F(TablePlay, CardToTopOncePerDeal)
     EXPECT_EQ(Cursor(), 1u);
 }
 
+// The FORCE rule's move after the card brought to the top joins its entry in the history; the
+// move is spent all the same.
+TEST_F(TablePlay, CardToTopStaysSpentWithTheForceRulesMoveFoldedIn)
+{
+    for (const char* kludge : {"merci", "draw"}) {
+        SCOPED_TRACE(kludge);
+        ASSERT_NE(Start("<LAYOUT><TABLEAU count='3'><POSITION type='across' x='0' y='0'/>"
+                        "<SPREAD type='tableau'/></TABLEAU></LAYOUT><RULES>"
+                        "<FORCE action='revealtopcard'/><KLUDGE type='" +
+                        std::string(kludge) + "'/></RULES>"),
+                  nullptr);
+        // The buried card is face down: brought to the top, the FORCE rule turns it up.
+        game->Lay("T0=[2C] 3C 4C; T1=5D 6D 7D");
+        RightClick("T0", 0);
+        ASSERT_EQ(game->Text(), game->TextOf("T0=3C 4C 2C; T1=5D 6D 7D"));
+        ASSERT_EQ(Cursor(), 1u) << "one entry, the turn folded into it";
+
+        RightClick("T1", 0);
+        EXPECT_EQ(game->Text(), game->TextOf("T0=3C 4C 2C; T1=5D 6D 7D"))
+            << "a second card brought to the top in the deal";
+        EXPECT_EQ(Cursor(), 1u);
+
+        // Undone, the move is there to be used again.
+        game->Undo();
+        RightClick("T1", 0);
+        EXPECT_EQ(game->Text(), game->TextOf("T0=[2C] 3C 4C; T1=6D 7D 5D"));
+        CloseCurrent();
+        game = nullptr;
+    }
+}
+
 // Once the indian patience rule turns a card up, the card may go to any foundation.
 TEST_F(TablePlay, TurnedUpCardGoesToAnyFoundation)
 {
