@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -932,6 +933,59 @@ void kovOptions::LoadAppKeys()
     key.GetBinary("colors", table, sizeof table);
     memcpy(colors, table, sizeof colors);
     key.Close();
+    MendAppKeys();
+}
+
+// The application's own values that cannot be used (of the wrong kind, or too short) were
+// passed over by the reads and start again from their defaults, as a player's settings do: the
+// player is told which, once, before any question, and the mended values are written back.
+void kovOptions::MendAppKeys()
+{
+    struct AppKey {
+        const char* key;
+        bool (*usable)(const platform::PreferenceValue& value);
+        const char* words; // the setting as the player knows it
+    };
+    static const AppKey kAppKeys[] = {
+        {"player", [](const platform::PreferenceValue& v) { return v.is_string(); },
+         "the current player"},
+        {"help", [](const platform::PreferenceValue& v) { return v.is_boolean(); },
+         "the Help Center shown at start"},
+        {"quick", [](const platform::PreferenceValue& v) { return v.is_boolean(); },
+         "the quick-launch panel shown at start"},
+        {"position", [](const platform::PreferenceValue& v) { return Readable(v, KeyKind::Frame); },
+         "the game list window position"},
+        {"colors",
+         [](const platform::PreferenceValue& v) {
+             return v.is_binary() && v.get_binary().size() >= sizeof kovOptions::colors;
+         },
+         "the custom colours"},
+    };
+    std::vector<const AppKey*> reset;
+    for (const AppKey& entry : kAppKeys) {
+        const std::optional<platform::PreferenceValue> stored =
+            platform::PreferenceStore::Application().CopyValue(entry.key);
+        if (stored && !entry.usable(*stored))
+            reset.push_back(&entry);
+    }
+    if (reset.empty())
+        return;
+    std::vector<std::string> words;
+    clPreferences root;
+    const bool repairing = CreateRootKey(root);
+    for (const AppKey* entry : reset) {
+        words.push_back(entry->words);
+        if (repairing)
+            root.DeleteValue(entry->key);
+    }
+    if (repairing)
+        root.Close();
+    SaveAppKeys();
+    const std::string message = "Some settings in the preferences could not be used and start "
+                                "again from their defaults: " +
+                                ListInWords(words) + ".";
+    platform::Log("%s", message.c_str());
+    platform::RunAlert(platform::AlertStyle::Warning, "The preferences were mended", message);
 }
 
 void kovOptions::SaveAppKeys()

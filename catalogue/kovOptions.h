@@ -293,6 +293,8 @@ public:
     void ResetPlayerFields();
 
 private:
+    // Tells which of the application's own values could not be used and writes them back.
+    void MendAppKeys();
     bool OpenPath(clPreferences& key, const std::string& path, bool create);
     std::string PlayerPath(const char* playerName) const;
     std::string GamePath(const char* playerName, const char* gameName) const;

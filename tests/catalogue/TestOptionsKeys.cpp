@@ -157,6 +157,36 @@ TEST_F(OptionsKeysTest, DamagedValuesKeepUsableSettings)
     EXPECT_EQ(alerts.Alerts().size(), 1u);
 }
 
+// The application's own values are mended as a player's are: named once, in words, and written
+// back, so that the next start is silent; the usable ones are kept.
+TEST_F(OptionsKeysTest, TheApplicationsOwnValuesThatCannotBeUsedAreNamedOnce)
+{
+    {
+        clPreferences top;
+        ASSERT_TRUE(top.CreateKey(nullptr));
+        top.SetString("help", "yes");       // not a yes or no
+        top.SetBool("quick", true);         // usable: kept
+        top.SetBinary("position", "ab", 2); // too short for a frame
+        top.SetInt("colors", int32_t{3});   // not a colour table
+        top.Close();
+    }
+    platform::ScopedAlertSink alerts;
+    options->LoadAppKeys();
+    EXPECT_TRUE(options->quick);
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_EQ(alerts.Alerts()[0].informative,
+              "Some settings in the preferences could not be used and start again from their "
+              "defaults: the Help Center shown at start, the game list window position and the "
+              "custom colours.");
+    const auto help = platform::PreferenceStore::Application().CopyValue("help");
+    ASSERT_TRUE(help.has_value());
+    EXPECT_TRUE(help->is_boolean()) << "the mended value is stored";
+    kovOptions again;
+    again.LoadAppKeys();
+    EXPECT_EQ(alerts.Alerts().size(), 1u) << "the next start is silent";
+    EXPECT_TRUE(again.quick);
+}
+
 // Replaces the preferences file with the text, as a damaged or edited file would be found at
 // the next start.
 void WritePreferencesFile(const std::string& text)
