@@ -78,6 +78,12 @@ const void* gStarted = nullptr;
 // - "drag" drags the top card of the last pile 30 steps across the table and reports, for each
 //   step, the time from the motion until its frame was painted and the pixels painted
 //   ("drag ms ..." and "drag px ...");
+// - "growth" deals the game anew 50 times, each until its table has settled, and reports the
+//   resident memory after each deal ("growth rss <KiB> ...");
+// - "win" plays every card to the foundations at once (the AutoMove command, with automatic
+//   play off so that the deal itself leaves the cards where they are) and reports the wall and
+//   processor time until the won game's dialog has come and gone ("win ms <ms> <processor
+//   ms>"); the game should be one that this wins;
 // - "shots" deals deal 7 again and writes what the window shows of the table into the folder
 //   LARKSPIRE_SHOTS: the dealt table, a card dragged ten steps, and the table after the drop.
 // Two more modes drive the program's commands, each in a run of its own, so that a command
@@ -149,6 +155,10 @@ private:
 
     void StartGame()
     {
+        if (mode == "win") {
+            gOptions.autoplay = false;
+            AnswerModalRuns();
+        }
         startCpu = ProcessSeconds();
         clock.start();
         const char* name = std::getenv("LARKSPIRE_PROBE_GAME");
@@ -332,6 +342,10 @@ private:
         }
         if (mode == "deal")
             Deal();
+        else if (mode == "growth")
+            Growth();
+        else if (mode == "win")
+            Win();
         else if (mode == "drag")
             Drag();
         else if (mode == "shots")
@@ -366,9 +380,32 @@ private:
             clock.start();
             engine.Perform("New:", nullptr);
             Settle(before);
-            line += " " + std::to_string(clock.nsecsElapsed() / 1e6);
+            line += ' ';
+            line += std::to_string(clock.nsecsElapsed() / 1e6);
         }
         std::printf("%s\n", line.c_str());
+    }
+
+    void Growth()
+    {
+        std::string line = "growth rss";
+        for (int i = 0; i < 50; ++i) {
+            const int before = fieldPaints;
+            engine.Perform("New:", nullptr);
+            Settle(before);
+            line += ' ';
+            line += std::to_string(ResidentKiB());
+        }
+        std::printf("%s\n", line.c_str());
+    }
+
+    void Win()
+    {
+        const double cpu = ProcessSeconds();
+        clock.start();
+        engine.Perform("AutoMove:", engine.screen);
+        std::printf("win ms %.3f %.3f\n", clock.nsecsElapsed() / 1e6,
+                    (ProcessSeconds() - cpu) * 1000.0);
     }
 
     void Send(kovPlayField* field, QEvent::Type type, QPoint at, Qt::MouseButton button,
@@ -411,8 +448,10 @@ private:
             clock.start();
             Send(field, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
             Settle(before, false);
-            times += " " + std::to_string(clock.nsecsElapsed() / 1e6);
-            pixels += " " + std::to_string(paintedPixels);
+            times += ' ';
+            times += std::to_string(clock.nsecsElapsed() / 1e6);
+            pixels += ' ';
+            pixels += std::to_string(paintedPixels);
         }
         Send(field, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
         std::printf("%s\n%s\n", times.c_str(), pixels.c_str());

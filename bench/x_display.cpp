@@ -1,0 +1,359 @@
+// The table as a player's X display sees it: the real program (bin/larkspire beside this
+// benchmark) on a virtual X server (Xvfb, with the openbox window manager where installed),
+// and a sound server with a null sink (PulseAudio, where installed) that its sounds play through,
+// with a Klondike game dealt by a stored player whose game clock is shown:
+// - BM_XIdle: the wake-ups a second of all the program's threads and its processor time per
+//   30 seconds with the game on screen and nothing but the clock happening (targets: at most
+//   20 a second and 100 ms);
+// - BM_XNewDeal: a new deal until its table has settled (target under 20 ms);
+// - BM_XMemory/<width>/<height>: the resident memory at the dealt table on a screen of that
+//   size (target under 53 MiB at 1920 x 1080);
+// - BM_XDealGrowth: the resident memory after 50 deals less the one after the fifth (target:
+//   none);
+// - BM_XWin: every card of a game laid out face up played to the foundations at once, until
+//   the won game's dialog came and went: the processor time per second of it (target well
+//   under half a core).
+// The offscreen figures of the same things are bench_table_frames'.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/ProgramProbe.h"
+#include "library/clXMLDocument.h"
+
+namespace {
+
+using namespace benchprobe;
+
+// 52 one-card tableau piles face up: the AutoMove command wins it in one go.
+const char* const kWinGames = R"(<QUORVEL version="1.1">
+  <GAME name="Bench Parade" base="benchparade" code="9101">
+    <HELP icon="Klondike"/>
+    <GOAL object="foundations" scoring="foundations"/>
+    <CARDS decks="1"/>
+    <LAYOUT width="14" height="6">
+      <FOUNDATION count="4"><POSITION type="down" x="0" y="0" space="0.1"/></FOUNDATION>
+      <TABLEAU count="13"><START count="1" face="up"/><POSITION type="across" x="1.3" y="0" space="0.1"/></TABLEAU>
+      <TABLEAU count="13"><START count="1" face="up"/><POSITION type="across" x="1.3" y="1.3" space="0.1"/></TABLEAU>
+      <TABLEAU count="13"><START count="1" face="up"/><POSITION type="across" x="1.3" y="2.6" space="0.1"/></TABLEAU>
+      <TABLEAU count="13"><START count="1" face="up"/><POSITION type="across" x="1.3" y="3.9" space="0.1"/></TABLEAU>
+    </LAYOUT>
+    <RULES><AUTOPLAY/></RULES>
+  </GAME>
+</QUORVEL>)";
+
+bool Installed(const char* tool)
+{
+    const std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// A virtual X server of the given size, with a window manager when one is installed, for the
+// life of the object.
+class VirtualDisplay {
+public:
+    VirtualDisplay(int width, int height)
+    {
+        int ends[2];
+        if (!Installed("Xvfb") || pipe(ends) != 0)
+            return;
+        server = fork();
+        if (server == 0) {
+            dup2(ends[1], 3);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ends[1]);
+        char number[32] = {};
+        const ssize_t got = read(ends[0], number, sizeof number - 1);
+        close(ends[0]);
+        if (got <= 0)
+            return;
+        name = ':';
+        name += std::to_string(std::atoi(number));
+        if (Installed("openbox")) {
+            manager = fork();
+            if (manager == 0) {
+                const int quiet = open("/dev/null", O_WRONLY);
+                dup2(quiet, STDOUT_FILENO);
+                dup2(quiet, STDERR_FILENO);
+                setenv("DISPLAY", name.c_str(), 1);
+                execlp("openbox", "openbox", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            // The manager takes the screen before the program's window comes.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        StartSoundServer();
+    }
+
+    ~VirtualDisplay()
+    {
+        for (pid_t child : {sound, manager, server}) {
+            if (child > 0) {
+                kill(child, SIGTERM);
+                waitpid(child, nullptr, 0);
+            }
+        }
+        if (!runtime.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(runtime, ignored);
+        }
+    }
+
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool Up() const { return !name.empty(); }
+
+    // The program as a player runs it: on the display, its sounds on and played through the
+    // private sound server where there is one.
+    Environment Env() const
+    {
+        Environment environment = {
+            {"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", name}, {"LARKSPIRE_AUDIO", "system"}};
+        if (!socket.empty()) {
+            environment.emplace_back("PULSE_SERVER", "unix:" + socket);
+            environment.emplace_back("PULSE_CLIENTCONFIG", runtime + "/client.conf");
+            environment.emplace_back("XDG_RUNTIME_DIR", runtime);
+        }
+        return environment;
+    }
+
+private:
+    // A private PulseAudio with one null sink, when installed: Qt's sound backend loads and
+    // holds what it holds on a player's desktop. Clients never start a server of their own.
+    void StartSoundServer()
+    {
+        if (!Installed("pulseaudio"))
+            return;
+        char pattern[] = "/tmp/larkspire-bench-sound-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        runtime = pattern;
+        std::ofstream(runtime + "/client.conf") << "autospawn = no\n";
+        const std::string listen =
+            "module-native-protocol-unix auth-anonymous=1 socket=" + runtime + "/native";
+        sound = fork();
+        if (sound == 0) {
+            const int quiet = open("/dev/null", O_RDWR);
+            dup2(quiet, STDIN_FILENO);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            unsetenv("DISPLAY");
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            const std::string load = "--load=" + listen;
+            execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                   "--disallow-exit", "--use-pid-file=no", "--realtime=no", "--high-priority=no",
+                   "--load=module-null-sink", load.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int tries = 0; tries < 100; ++tries) {
+            if (access((runtime + "/native").c_str(), F_OK) == 0) {
+                socket = runtime + "/native";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    pid_t server = -1;
+    pid_t manager = -1;
+    pid_t sound = -1;
+    std::string name;
+    std::string runtime;
+    std::string socket;
+};
+
+// The display the rows share (1920 x 1080), made at the first request.
+VirtualDisplay& FullHd()
+{
+    static VirtualDisplay display(1920, 1080);
+    return display;
+}
+
+bool Ready(benchmark::State& state, const VirtualDisplay& display)
+{
+    if (display.Up())
+        return true;
+    state.SkipWithError("no virtual X display (is Xvfb installed?)");
+    return false;
+}
+
+void BM_XIdle(benchmark::State& state)
+{
+    constexpr double kSeconds = 30.0;
+    double wakeUps = -1;
+    double cpu = 0;
+    if (!Ready(state, FullHd()))
+        return;
+    for (auto _ : state) {
+        RunProgram("idle", FullHd().Env(), [&](pid_t pid, const std::string& line) {
+            if (line.rfind("table idle", 0) != 0)
+                return true;
+            // Whatever the start left to finish first.
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            long before = 0, after = 0;
+            double cpuBefore = 0, cpuAfter = 0;
+            Sample(pid, before, cpuBefore);
+            std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
+            Sample(pid, after, cpuAfter);
+            wakeUps = double(after - before) / kSeconds;
+            cpu = (cpuAfter - cpuBefore) * 1000.0 * 30.0 / kSeconds;
+            return false;
+        });
+        if (wakeUps < 0) {
+            state.SkipWithError("the program did not show a table");
+            return;
+        }
+        state.SetIterationTime(kSeconds);
+    }
+    state.counters["wakeups_per_s"] = wakeUps;
+    state.counters["cpu_ms_per_30s"] = cpu;
+}
+BENCHMARK(BM_XIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_XNewDeal(benchmark::State& state)
+{
+    std::vector<double> all;
+    if (!Ready(state, FullHd()))
+        return;
+    for (auto _ : state) {
+        std::vector<double> times;
+        RunProgram("deal", FullHd().Env(), [&](pid_t, const std::string& line) {
+            return !Numbers(line, "deal ms", times);
+        });
+        if (times.size() < 2) {
+            state.SkipWithError("the program did not deal");
+            return;
+        }
+        // The first deal fills caches the later ones find.
+        times.erase(times.begin());
+        state.SetIterationTime(Median(times) / 1000.0);
+        all.insert(all.end(), times.begin(), times.end());
+    }
+    state.counters["median_ms"] = Median(all);
+    state.counters["worst_ms"] = Worst(all);
+}
+BENCHMARK(BM_XNewDeal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_XMemory(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    VirtualDisplay own(width, height);
+    VirtualDisplay& display = width == 1920 && height == 1080 ? FullHd() : own;
+    if (!Ready(state, display))
+        return;
+    std::vector<double> sizes;
+    for (auto _ : state) {
+        double rss = -1;
+        const auto start = std::chrono::steady_clock::now();
+        RunProgram("table", display.Env(), [&](pid_t, const std::string& line) {
+            std::vector<double> values;
+            if (Numbers(line, "table rss", values) && !values.empty()) {
+                rss = values[0] / 1024.0;
+                return false;
+            }
+            return true;
+        });
+        if (rss < 0) {
+            state.SkipWithError("the program did not draw a dealt table");
+            return;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        sizes.push_back(rss);
+    }
+    state.counters["rss_MiB"] = Median(sizes);
+}
+BENCHMARK(BM_XMemory)
+    ->Args({1920, 1080})
+    ->Args({1280, 800})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_XDealGrowth(benchmark::State& state)
+{
+    if (!Ready(state, FullHd()))
+        return;
+    double growth = 0;
+    double last = 0;
+    for (auto _ : state) {
+        std::vector<double> sizes;
+        const auto start = std::chrono::steady_clock::now();
+        RunProgram("growth", FullHd().Env(), [&](pid_t, const std::string& line) {
+            return !Numbers(line, "growth rss", sizes);
+        });
+        if (sizes.size() < 50) {
+            state.SkipWithError("the program did not deal 50 times");
+            return;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        growth = (sizes.back() - sizes[4]) / 1024.0;
+        last = sizes.back() / 1024.0;
+    }
+    state.counters["growth_MiB"] = growth;
+    state.counters["rss_after_50_MiB"] = last;
+}
+BENCHMARK(BM_XDealGrowth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_XWin(benchmark::State& state)
+{
+    if (!Ready(state, FullHd()))
+        return;
+    // The game the AutoMove command wins, in the bench home's custom games file.
+    static const bool written = [] {
+        BenchHome();
+        char data[1024];
+        clDataFile::GetPath(data, sizeof data, nullptr);
+        clXMLDocument document;
+        document.Parse(kWinGames, static_cast<uint32_t>(std::strlen(kWinGames)));
+        return document.SaveCompressed((std::string(data) + "/custom.kovgames").c_str());
+    }();
+    if (!written) {
+        state.SkipWithError("the games file could not be written");
+        return;
+    }
+    std::vector<double> shares;
+    std::vector<double> walls;
+    for (auto _ : state) {
+        std::vector<double> values;
+        Environment environment = FullHd().Env();
+        environment.emplace_back("LARKSPIRE_PROBE_GAME", "Bench Parade");
+        RunProgram("win", environment, [&](pid_t, const std::string& line) {
+            return !Numbers(line, "win ms", values);
+        });
+        if (values.size() < 2 || values[0] <= 0) {
+            state.SkipWithError("the program did not win the game");
+            return;
+        }
+        state.SetIterationTime(values[0] / 1000.0);
+        walls.push_back(values[0]);
+        shares.push_back(values[1] / values[0]);
+    }
+    state.counters["wall_ms"] = Median(walls);
+    state.counters["cores_busy"] = Median(shares);
+}
+BENCHMARK(BM_XWin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
