@@ -2,6 +2,7 @@
 #include "platform/Layer.h"
 #include "platform/MainQueue.h"
 #include "platform/MediaClock.h"
+#include "platform/RunLoop.h"
 #include "platform/qt/LayerView.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QtTimerService.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace {
 
@@ -77,6 +79,53 @@ TEST(QtGlueTest, AHiddenViewStillEndsAnimationsAndTheirStopsRunOnTheEventLoop)
     EXPECT_FALSE(timers.StartRepeating(0.0, [] {}));
 
     platform::QtMainQueue::Uninstall();
+}
+
+// The win waits in a nested loop for the cards to land: events go on being handled, and between
+// them the thread sleeps, looking at the condition about once a frame rather than in a loop
+// that keeps a core busy.
+TEST(QtGlueTest, SpinWhileHandlesEventsAndSleepsBetweenThem)
+{
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+
+    bool landed = false;
+    QTimer::singleShot(200, [&] { landed = true; });
+    int looks = 0;
+    platform::RunLoop::SpinWhile(
+        [&] {
+            ++looks;
+            return !landed;
+        },
+        3.0);
+    EXPECT_TRUE(landed) << "the timer ran while it waited";
+    // 200 ms at a frame each are about 13 looks; a busy loop makes thousands.
+    EXPECT_LT(looks, 60);
+
+    // A condition that never turns false ends at the time limit.
+    looks = 0;
+    QElapsedTimer limit;
+    limit.start();
+    platform::RunLoop::SpinWhile(
+        [&] {
+            ++looks;
+            return true;
+        },
+        0.1);
+    EXPECT_GE(limit.elapsed(), 100);
+    EXPECT_LT(looks, 60);
+
+    // Nothing to wait for: the condition is asked once.
+    looks = 0;
+    platform::RunLoop::SpinWhile(
+        [&] {
+            ++looks;
+            return false;
+        },
+        3.0);
+    EXPECT_EQ(looks, 1);
 }
 
 } // namespace
