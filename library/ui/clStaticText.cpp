@@ -7,6 +7,7 @@
 
 #include "library/ui/clOutlets.h"
 #include "library/ui/clText.h"
+#include "library/ui/clTickerView.h"
 #include "library/ui/clWindow.h"
 
 namespace ui {
@@ -21,6 +22,8 @@ QString TextOf(const QWidget* widget)
         return plain->toPlainText();
     if (auto* rich = qobject_cast<const QTextEdit*>(widget))
         return rich->toPlainText();
+    if (auto* ticker = qobject_cast<const clTickerView*>(widget))
+        return ticker->text();
     return QString();
 }
 
@@ -34,6 +37,8 @@ bool SetTextOf(QWidget* widget, const QString& text)
         plain->setPlainText(text);
     else if (auto* rich = qobject_cast<QTextEdit*>(widget))
         rich->setPlainText(text);
+    else if (auto* ticker = qobject_cast<clTickerView*>(widget))
+        ticker->setText(text);
     else
         return false;
     return true;
@@ -47,7 +52,8 @@ bool HasText(QWidget* widget)
     return qobject_cast<QLabel*>(widget) != nullptr ||
            qobject_cast<QLineEdit*>(widget) != nullptr ||
            qobject_cast<QPlainTextEdit*>(widget) != nullptr ||
-           qobject_cast<QTextEdit*>(widget) != nullptr;
+           qobject_cast<QTextEdit*>(widget) != nullptr ||
+           qobject_cast<clTickerView*>(widget) != nullptr;
 }
 } // namespace
 
@@ -61,7 +67,8 @@ clStaticText::clStaticText(QWidget* label)
 
 bool clStaticText::Initialize(QWidget* label)
 {
-    if (qobject_cast<QLabel*>(label) == nullptr && qobject_cast<QLineEdit*>(label) == nullptr)
+    if (qobject_cast<QLabel*>(label) == nullptr && qobject_cast<QLineEdit*>(label) == nullptr &&
+        qobject_cast<clTickerView*>(label) == nullptr)
         return false;
     return clControl::Initialize(label);
 }

@@ -1,5 +1,6 @@
-// Texts of a window: clStaticText is a label (a QLabel, or a read-only line edit), which can also
-// be made at run time (the status bar's fields); clTextBox is a text the program writes and
+// Texts of a window: clStaticText is a label (a QLabel, a read-only line edit, or a clTickerView
+// for a text that changes many times a second), which can also be made at run time (the status
+// bar's fields); clTextBox is a text the program writes and
 // appends to, such as a report (a QPlainTextEdit, QTextEdit, QLineEdit or QLabel).
 #pragma once
 
@@ -11,7 +12,7 @@ class clStaticText : public clControl {
 public:
     clStaticText() = default;
     explicit clStaticText(QWidget* label); // throws "clStaticText::Initialize"
-    // Any widget with a text: a QLabel or a QLineEdit.
+    // Any widget with a text: a QLabel, a QLineEdit or a clTickerView.
     bool Initialize(QWidget* label);
     bool Initialize(QWidget* window, const char* name);
     QLabel* GetLabel() const;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "library/ui/clText.h"
+#include "library/ui/clTickerView.h"
 #include "library/ui/clWindow.h"
 
 clStatusBar::clStatusBar() = default;
@@ -69,6 +70,24 @@ clStaticText* clStatusBar::MakeField(const QString& templateText)
     return field;
 }
 
+// The trailing field holds the game clock, whose text changes ten times a second.
+clStaticText* clStatusBar::MakeTrailingField(const QString& templateText)
+{
+    auto* view = new clTickerView(bar);
+    view->setText(templateText);
+    auto* field = new clStaticText;
+    if (!field->Initialize(view)) {
+        delete field;
+        delete view;
+        return nullptr;
+    }
+    field->SetFrame(clFrame(0, 0, bar->width(), bar->height()));
+    view->setHidden(false);
+    field->SizeToFit();
+    field->SetText(QString(""));
+    return field;
+}
+
 void clStatusBar::AddField(const char* templateText)
 {
     if (auto text = ui::FromUtf8(templateText))
@@ -100,7 +119,7 @@ void clStatusBar::SetTrailingField(const QString& templateText)
         trailing->Destroy();
         delete trailing;
     }
-    trailing = MakeField(templateText);
+    trailing = MakeTrailingField(templateText);
     LayoutFields();
 }
 
@@ -236,9 +255,9 @@ QLabel* clStatusBar::GetField(uint32_t index) const
     return index < fieldCount && fields[index] != nullptr ? fields[index]->GetLabel() : nullptr;
 }
 
-QLabel* clStatusBar::GetTrailingField() const
+clTickerView* clStatusBar::GetTrailingField() const
 {
-    return trailing != nullptr ? trailing->GetLabel() : nullptr;
+    return trailing != nullptr ? qobject_cast<clTickerView*>(trailing->GetView()) : nullptr;
 }
 
 QLabel* clStatusBar::GetMainField() const { return mainField.GetLabel(); }

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QWidget;
+class clTickerView;
 class clWindow;
 
 class clStatusBar {
@@ -61,11 +62,12 @@ public:
     QWidget* GetBar() const { return bar; }
     // The texts as shown, for the interface's callers and tests; null when absent.
     QLabel* GetField(uint32_t index) const;
-    QLabel* GetTrailingField() const;
+    clTickerView* GetTrailingField() const;
     QLabel* GetMainField() const;
 
 private:
     clStaticText* MakeField(const QString& templateText);
+    clStaticText* MakeTrailingField(const QString& templateText);
     void LayoutFields();
 
     QPointer<QWidget> window; // not owned

@@ -13,6 +13,7 @@
 #include "app/kovInterface.h"
 #include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
+#include "library/ui/clTickerView.h"
 #include "library/ui/clWindow.h"
 #include "platform/ModalResponder.h"
 #include "table/kovTimer.h"
@@ -135,7 +136,7 @@ std::string AppHarness::PaneText(unsigned pane) const
 std::string AppHarness::TimeText() const
 {
     clStatusBar* bar = gInterface.GetPlayStatusBar();
-    QLabel* field = bar != nullptr ? bar->GetTrailingField() : nullptr;
+    const auto* field = bar != nullptr ? bar->GetTrailingField() : nullptr;
     return field != nullptr ? field->text().toStdString() : std::string();
 }
 

@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "library/ui/clStatusBar.h"
+#include "library/ui/clTickerView.h"
 #include "library/ui/clWindow.h"
 
 namespace {
@@ -98,12 +99,14 @@ TEST_F(StatusBarTest, ASecondTrailingFieldReplacesTheFirstAndDestroyEmptiesTheBa
     status.AddField("Moves");
     status.SetTrailingField("00:00.0");
     status.SetTrailingField("00:00.0");
-    EXPECT_EQ(bar->findChildren<QLabel*>().size(), 3); // main, one field, one trailing
+    EXPECT_EQ(bar->findChildren<QLabel*>().size(), 2); // main and one field
+    EXPECT_EQ(bar->findChildren<clTickerView*>().size(), 1);
     status.SetTrailingText("01:02.3");
     EXPECT_EQ(status.GetTrailingField()->text(), "01:02.3");
     status.SetText("Hint");
     status.Destroy();
     EXPECT_EQ(bar->findChildren<QLabel*>().size(), 1);
+    EXPECT_TRUE(bar->findChildren<clTickerView*>().isEmpty());
     EXPECT_EQ(status.GetFieldCount(), 0u);
     EXPECT_EQ(status.GetTrailingField(), nullptr);
     EXPECT_EQ(text->text(), "");
