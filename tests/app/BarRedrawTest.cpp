@@ -26,7 +26,6 @@
 #include <QToolButton>
 
 #include "app/QuorvelSolitaireEngine.h"
-#include "app/kovBarItems.h"
 #include "app/kovInterface.h"
 #include "app/kovPlayField.h"
 #include "catalogue/kovOptions.h"
@@ -36,7 +35,6 @@
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 #include "library/clFrame.h"
-#include "library/ui/clStatusBar.h"
 #include "table/kovGraphics.h"
 #include "table/kovTimer.h"
 
@@ -45,8 +43,6 @@
 #include "support/StackedTable.h"
 
 namespace {
-
-using testsupport::WaitFor;
 
 // The paint events of the widgets below the watched roots, with the area each one covered.
 class PaintLog : public QObject {
