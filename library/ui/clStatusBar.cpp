@@ -167,9 +167,11 @@ void clStatusBar::SetText(const char* text)
         SetText(*converted);
 }
 
+// The texts are written after every step of play; one that is already shown is not written
+// again, so that its field is not redrawn.
 void clStatusBar::SetText(const QString& text)
 {
-    if (!text.isNull())
+    if (!text.isNull() && mainField.GetText() != text)
         mainField.SetText(text);
 }
 
@@ -183,7 +185,8 @@ void clStatusBar::SetFieldText(uint32_t index, const QString& text)
 {
     if (text.isNull() || index >= fieldCount || fields[index] == nullptr)
         return;
-    fields[index]->SetText(text);
+    if (fields[index]->GetText() != text)
+        fields[index]->SetText(text);
 }
 
 void clStatusBar::SetTrailingText(const char* text)
@@ -194,7 +197,7 @@ void clStatusBar::SetTrailingText(const char* text)
 
 void clStatusBar::SetTrailingText(const QString& text)
 {
-    if (!text.isNull() && trailing != nullptr)
+    if (!text.isNull() && trailing != nullptr && trailing->GetText() != text)
         trailing->SetText(text);
 }
 

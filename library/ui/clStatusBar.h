@@ -44,6 +44,7 @@ public:
     void AddField(const QString& templateText);
     void SetTrailingField(const char* templateText);
     void SetTrailingField(const QString& templateText);
+    // The texts: a text the field already shows is not written again (nor redrawn).
     void SetText(const char* text);
     void SetText(const QString& text);
     void SetFieldText(uint32_t index, const char* text);

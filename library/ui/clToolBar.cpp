@@ -23,6 +23,7 @@
 namespace {
 constexpr const char* kIdentifierProperty = "toolbarItemIdentifier";
 constexpr const char* kPaletteLabelProperty = "toolbarPaletteLabel";
+constexpr const char* kImagePathProperty = "toolbarItemImagePath";
 constexpr int kSpaceWidth = 16;
 
 bool IsSystemItem(const QString& identifier)
@@ -548,10 +549,16 @@ void clToolBar::SetItemImage(QAction* item, const QString& path)
 {
     if (item == nullptr || path.isEmpty())
         return;
+    // A new icon redraws the item's button and lays its bar out again, even when it is the
+    // picture shown: the file shown is not read again.
+    if (item->property(kImagePathProperty).toString() == path)
+        return;
     // QIcon of a missing file is not null: read the picture first.
     const QPixmap picture(path);
-    if (!picture.isNull())
-        item->setIcon(QIcon(picture));
+    if (picture.isNull())
+        return;
+    item->setIcon(QIcon(picture));
+    item->setProperty(kImagePathProperty, path);
 }
 
 void clToolBar::SetItemImage(QAction* item, const char* path)
@@ -600,7 +607,9 @@ QString clToolBar::GetItemPaletteLabel(const QAction* item)
 
 void clToolBar::EnableItem(QAction* item, bool enable)
 {
-    if (item != nullptr)
+    // The command state is shown after every step of play; an item already in that state is
+    // left alone, so that its button is not redrawn.
+    if (item != nullptr && item->isEnabled() != enable)
         item->setEnabled(enable);
 }
 

@@ -133,7 +133,8 @@ public:
     static QAction* CreateItem(const QString& identifier, const char* action);
     static QAction* CreateItem(const char* identifier, const char* action);
     // The image read from the file (relative paths from the working folder, the resource
-    // folder); a file that does not give an image leaves the item as it was.
+    // folder); a file that does not give an image, or the file the item already shows, leaves
+    // the item as it was.
     static void SetItemImage(QAction* item, const QString& path);
     static void SetItemImage(QAction* item, const char* path);
     static void SetItemLabel(QAction* item, const QString& label);
@@ -143,6 +144,7 @@ public:
     static void SetItemPaletteLabel(QAction* item, const char* label, const char* toolTip);
     static QString GetItemIdentifier(const QAction* item);
     static QString GetItemPaletteLabel(const QAction* item);
+    // Nothing for an item already in the state.
     static void EnableItem(QAction* item, bool enable);
     void EnableItemById(const QString& identifier, bool enable);
     void EnableItemById(const char* identifier, bool enable);

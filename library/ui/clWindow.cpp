@@ -100,8 +100,11 @@ void clWindow::Invalidate(const clRect& rect) { Invalidate(clFrame(rect)); }
 
 void clWindow::Update()
 {
+    // Only the areas marked for drawing: the toolkit gathers them in one pending update request
+    // of the window, delivered here rather than later by the event loop. Repainting the whole
+    // window would redraw its toolbar and status bar with every move shown.
     if (window != nullptr)
-        window->repaint();
+        QCoreApplication::sendPostedEvents(window->window(), QEvent::UpdateRequest);
 }
 
 void clWindow::SetTitle(const char* text)

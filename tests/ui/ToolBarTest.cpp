@@ -207,6 +207,15 @@ TEST_F(ToolBarTest, AnItemGetsAnImageOnlyFromAFileThatHoldsOne)
     EXPECT_FALSE(item->icon().isNull());
     clToolBar::SetItemImage(item.get(), (folder / "missing.icns").c_str());
     EXPECT_FALSE(item->icon().isNull()) << "a missing file leaves the image as it was";
+
+    // Each change of the item redraws its button: the picture it shows, set again, is none.
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder / "redo.icns"), "PNG"));
+    int changes = 0;
+    QObject::connect(item.get(), &QAction::changed, [&changes] { ++changes; });
+    clToolBar::SetItemImage(item.get(), (folder / "undo.icns").c_str());
+    EXPECT_EQ(changes, 0) << "the picture shown";
+    clToolBar::SetItemImage(item.get(), (folder / "redo.icns").c_str());
+    EXPECT_EQ(changes, 1) << "another picture";
 }
 
 TEST_F(ToolBarTest, FindItemGivesTheFirstOfAnItemPlacedTwice)

@@ -1,5 +1,5 @@
 // The window wrapper: frames through the 16-bit geometry, the content view's size, hiding
-// without closing.
+// without closing, drawing at once only what is marked for drawing.
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
@@ -158,6 +158,40 @@ TEST_F(WindowTest, AWindowDeletedElsewhereLeavesTheWrapperUnattached)
     delete dialog;
     EXPECT_FALSE(wrapper.IsAttached());
     wrapper.Show();
+}
+
+// Counts the paint events of one widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(WindowTest, UpdateDrawsAtOnceOnlyWhatIsMarkedForDrawing)
+{
+    main.show();
+    QToolBar* bar = main.findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    for (int turn = 0; turn < 3; ++turn)
+        QApplication::processEvents();
+    PaintCount content(main.centralWidget());
+    PaintCount tools(bar);
+
+    // Nothing marked: nothing drawn.
+    window.Update();
+    EXPECT_EQ(content.paints + tools.paints, 0);
+
+    // A part of the content marked: drawn before Update returns, the toolbar left alone.
+    main.centralWidget()->update(0, 0, 10, 10);
+    window.Update();
+    EXPECT_EQ(content.paints, 1);
+    EXPECT_EQ(tools.paints, 0);
 }
 
 } // namespace
