@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -126,21 +127,28 @@ inline double Worst(const std::vector<double>& values)
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-// Context switches of every thread of the process (its wake-ups), and its processor time in
-// seconds.
-inline void Sample(pid_t pid, long& switches, double& seconds)
+// Context switches of each thread of the process by thread id (its wake-ups), and the
+// processor time of the whole process in seconds (threads that ended included).
+struct ProcessSample {
+    std::map<long, long> switches;
+    double seconds = 0;
+};
+
+inline ProcessSample Sample(pid_t pid)
 {
-    switches = 0;
+    ProcessSample sample;
     const std::string root = "/proc/" + std::to_string(pid);
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator(root + "/task", error)) {
         std::ifstream status(task.path() / "status");
         std::string line;
+        long switches = 0;
         while (std::getline(status, line)) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
                 line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
                 switches += std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
         }
+        sample.switches[std::strtol(task.path().filename().c_str(), nullptr, 10)] = switches;
     }
     std::ifstream stat(root + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -155,7 +163,43 @@ inline void Sample(pid_t pid, long& switches, double& seconds)
         if (i == 15)
             break;
     }
-    seconds = double(ticks) / double(sysconf(_SC_CLK_TCK));
+    sample.seconds = double(ticks) / double(sysconf(_SC_CLK_TCK));
+    return sample;
+}
+
+// The wake-ups between two samples: each thread's growth, a thread started between them counted
+// whole. A thread that ended between them is left out (its last count cannot be read): a
+// sound or pool thread ending while the table idles must not make the count go down.
+inline long WakeUps(const ProcessSample& before, const ProcessSample& after)
+{
+    long total = 0;
+    for (const auto& [thread, count] : after.switches) {
+        const auto earlier = before.switches.find(thread);
+        total += count - (earlier != before.switches.end() ? earlier->second : 0);
+    }
+    return total;
+}
+
+// The idle table's figures: wake-ups a second and processor milliseconds per 30 seconds.
+struct IdleFigures {
+    double wakeUpsPerSecond = -1; // below 0 when the program never said its table was idle
+    double cpuMsPer30s = 0;
+};
+
+// Waits for the probe's "table idle" line, lets the start settle for `settle` seconds, then
+// measures for `seconds`. For RunProgram's line callback: false once measured.
+inline bool MeasureIdle(pid_t pid, const std::string& line, double settle, double seconds,
+                        IdleFigures& figures)
+{
+    if (line.rfind("table idle", 0) != 0)
+        return true;
+    usleep(useconds_t(settle * 1e6));
+    const ProcessSample before = Sample(pid);
+    usleep(useconds_t(seconds * 1e6));
+    const ProcessSample after = Sample(pid);
+    figures.wakeUpsPerSecond = double(WakeUps(before, after)) / seconds;
+    figures.cpuMsPer30s = (after.seconds - before.seconds) * 1000.0 * 30.0 / seconds;
+    return false;
 }
 
 } // namespace benchprobe

@@ -61,31 +61,20 @@ BENCHMARK(BM_DragFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 void BM_IdleWakeUps(benchmark::State& state)
 {
     constexpr double kSeconds = 10.0;
-    double wakeUps = -1;
-    double cpu = 0;
+    IdleFigures figures;
     for (auto _ : state) {
+        // Whatever the start left to finish first: a second.
         RunProgram("idle", [&](pid_t pid, const std::string& line) {
-            if (line.rfind("table idle", 0) != 0)
-                return true;
-            // Whatever the start left to finish first.
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            long before = 0, after = 0;
-            double cpuBefore = 0, cpuAfter = 0;
-            Sample(pid, before, cpuBefore);
-            std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
-            Sample(pid, after, cpuAfter);
-            wakeUps = double(after - before) / kSeconds;
-            cpu = (cpuAfter - cpuBefore) * 1000.0 * 30.0 / kSeconds;
-            return false;
+            return MeasureIdle(pid, line, 1.0, kSeconds, figures);
         });
-        if (wakeUps < 0) {
+        if (figures.wakeUpsPerSecond < 0) {
             state.SkipWithError("the program did not show a table");
             return;
         }
         state.SetIterationTime(kSeconds);
     }
-    state.counters["wakeups_per_s"] = wakeUps;
-    state.counters["cpu_ms_per_30s"] = cpu;
+    state.counters["wakeups_per_s"] = figures.wakeUpsPerSecond;
+    state.counters["cpu_ms_per_30s"] = figures.cpuMsPer30s;
 }
 BENCHMARK(BM_IdleWakeUps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,7 +122,8 @@ public:
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-    bool Up() const { return !name.empty(); }
+    // Started, and its server still runs (a test on the same machine may have ended it).
+    bool Up() const { return !name.empty() && waitpid(server, nullptr, WNOHANG) == 0; }
 
     // The program as a player runs it: on the display, its sounds on and played through the
     // private sound server where there is one.
@@ -182,11 +184,16 @@ private:
     std::string socket;
 };
 
-// The display the rows share (1920 x 1080), made at the first request.
+// The display the rows share (1920 x 1080), made at the first request and again when its
+// server has gone.
 VirtualDisplay& FullHd()
 {
-    static VirtualDisplay display(1920, 1080);
-    return display;
+    static std::unique_ptr<VirtualDisplay> display;
+    if (display == nullptr || !display->Up()) {
+        display.reset();
+        display = std::make_unique<VirtualDisplay>(1920, 1080);
+    }
+    return *display;
 }
 
 bool Ready(benchmark::State& state, const VirtualDisplay& display)
@@ -200,33 +207,22 @@ bool Ready(benchmark::State& state, const VirtualDisplay& display)
 void BM_XIdle(benchmark::State& state)
 {
     constexpr double kSeconds = 30.0;
-    double wakeUps = -1;
-    double cpu = 0;
+    IdleFigures figures;
     if (!Ready(state, FullHd()))
         return;
     for (auto _ : state) {
+        // Whatever the start left to finish first: two seconds.
         RunProgram("idle", FullHd().Env(), [&](pid_t pid, const std::string& line) {
-            if (line.rfind("table idle", 0) != 0)
-                return true;
-            // Whatever the start left to finish first.
-            std::this_thread::sleep_for(std::chrono::seconds(2));
-            long before = 0, after = 0;
-            double cpuBefore = 0, cpuAfter = 0;
-            Sample(pid, before, cpuBefore);
-            std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
-            Sample(pid, after, cpuAfter);
-            wakeUps = double(after - before) / kSeconds;
-            cpu = (cpuAfter - cpuBefore) * 1000.0 * 30.0 / kSeconds;
-            return false;
+            return MeasureIdle(pid, line, 2.0, kSeconds, figures);
         });
-        if (wakeUps < 0) {
+        if (figures.wakeUpsPerSecond < 0) {
             state.SkipWithError("the program did not show a table");
             return;
         }
         state.SetIterationTime(kSeconds);
     }
-    state.counters["wakeups_per_s"] = wakeUps;
-    state.counters["cpu_ms_per_30s"] = cpu;
+    state.counters["wakeups_per_s"] = figures.wakeUpsPerSecond;
+    state.counters["cpu_ms_per_30s"] = figures.cpuMsPer30s;
 }
 BENCHMARK(BM_XIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -258,8 +254,10 @@ void BM_XMemory(benchmark::State& state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    VirtualDisplay own(width, height);
-    VirtualDisplay& display = width == 1920 && height == 1080 ? FullHd() : own;
+    std::unique_ptr<VirtualDisplay> own;
+    if (width != 1920 || height != 1080)
+        own = std::make_unique<VirtualDisplay>(width, height);
+    VirtualDisplay& display = own != nullptr ? *own : FullHd();
     if (!Ready(state, display))
         return;
     std::vector<double> sizes;
