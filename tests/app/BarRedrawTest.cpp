@@ -35,6 +35,7 @@
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 #include "library/clFrame.h"
+#include "library/ui/clTickerView.h"
 #include "table/kovGraphics.h"
 #include "table/kovTimer.h"
 
@@ -117,6 +118,8 @@ QString Shown(const QWidget* widget)
                         .arg(widget->height());
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         shown += QStringLiteral(" text ") + label->text();
+    if (const auto* clock = qobject_cast<const clTickerView*>(widget))
+        shown += QStringLiteral(" text ") + clock->text();
     if (const auto* button = qobject_cast<const QToolButton*>(widget)) {
         shown += QStringLiteral(" item ") + button->text() + QStringLiteral(" icon ") +
                  QString::number(button->icon().cacheKey());
@@ -136,16 +139,13 @@ std::string Name(const QWidget* widget)
 
 class BarRedraw : public testsupport::FirstStart {
 protected:
-    void SetUp() override
-    {
-        FirstStart::SetUp();
-        replacedDisplay = kovTimer::SetDisplay(&silentClock);
-    }
+    void SetUp() override { FirstStart::SetUp(); }
 
     void TearDown() override
     {
         log.reset();
-        kovTimer::SetDisplay(replacedDisplay);
+        if (replacedDisplay != nullptr)
+            kovTimer::SetDisplay(replacedDisplay);
         FirstStart::TearDown();
     }
 
@@ -171,6 +171,9 @@ protected:
     void StartFreeCell()
     {
         ASSERT_NO_FATAL_FAILURE(Start("Painter"));
+        // The clock's tenths would change the time field during any step: silenced once the
+        // interface has installed itself as the clock's display.
+        replacedDisplay = kovTimer::SetDisplay(&silentClock);
         ASSERT_NE(List(), nullptr);
         ASSERT_TRUE(List()->PlayGame("FreeCell"));
         ASSERT_NE(Game(), nullptr);
