@@ -399,7 +399,10 @@ kovPile* kovSolitaireGame::PrepareDeal(uint32_t options)
         for (int32_t i = 0; i < foundationCount; ++i) {
             kovPile* pile = foundations[i];
             if (pile->marks[0]) {
+                // The terminus came from the base as well: a deal that kept the last deal's
+                // would build the opening otherwise than a fresh game of the same number.
                 pile->baseRank = kovRankNone;
+                pile->terminus = pile->terminusBeforeDeal;
                 pile->marker = kovMarkerNothing;
             } else if (pile->marks[1]) {
                 pile->baseRank = kovRankFoundation;
@@ -583,6 +586,7 @@ void kovSolitaireGame::FinishDeal()
                 pile->IsEmpty() ? previous : static_cast<uint32_t>(pile->BottomCard()->GetRank());
             previous = base;
             pile->baseRank = base;
+            pile->terminusBeforeDeal = pile->terminus;
             const uint32_t sequence = pile->build.sequence;
             if (sequence != kovSequenceAny) {
                 if (pile->build.step < 2)

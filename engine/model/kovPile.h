@@ -117,6 +117,9 @@ public:
     uint32_t baseRank = kovRankNone;  // a rank, or a kovRankCode
     uint32_t terminus = kovRankNone;  // nothing follows this rank; kovRankAceKing: both ends
     uint8_t marks[2] = {0, 0};
+    // The terminus before a deal derived it from the base, put back with the base when the
+    // next deal derives both again.
+    uint32_t terminusBeforeDeal = kovRankNone;
     uint32_t startCount = 0;
     uint32_t startRank = 0;
     uint32_t startSuit = 0;
