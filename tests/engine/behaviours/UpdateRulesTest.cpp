@@ -245,6 +245,37 @@ TEST(UpdateRules, BasesAndMarkers)
     EXPECT_EQ(moojub.F(4)->marker, 16u);
 }
 
+TEST(UpdateRules, ANewDealStartsFromTheDefinitionsBasesWhateverTheRuleSetInPlay)
+{
+    // The first foundation takes its base from the card dealt to it. Emptied in play, the
+    // foundations take any card, and then the base of the card the first one takes (terrace);
+    // the next deal derives the base from its own card again, as a fresh game does.
+    const char* const layout =
+        "<STOCK/><FOUNDATION><PILE base='none'/><START count='1'/></FOUNDATION>"
+        "<FOUNDATION count='3'><PILE base='foundation'/></FOUNDATION>"
+        "<TABLEAU count='2'><START count='1'/></TABLEAU><RESERVE/><WASTE/>";
+    const auto deal = [](Ruled& game, int64_t number) {
+        game.Deal(number);
+        game.DoUpdate();
+    };
+    Ruled game("terrace", layout);
+    deal(game, 1);
+    game.Lay("");
+    ASSERT_EQ(game.F(0)->baseRank, 14u);
+    game.Lay("F0=3C");
+    ASSERT_EQ(game.F(0)->baseRank, 3u);
+    deal(game, 2);
+
+    Ruled fresh("terrace", layout);
+    deal(fresh, 2);
+    EXPECT_EQ(fresh.F(0)->baseRank, static_cast<uint32_t>(fresh.F(0)->BottomCard()->GetRank()));
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_EQ(game.F(f)->baseRank, fresh.F(f)->baseRank) << f;
+        EXPECT_EQ(game.F(f)->marker, fresh.F(f)->marker) << f;
+        EXPECT_EQ(game.F(f)->terminus, fresh.F(f)->terminus) << f;
+    }
+}
+
 TEST(UpdateRules, BuildDirections)
 {
     Ruled square("britishsquare",
