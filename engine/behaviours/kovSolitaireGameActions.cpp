@@ -602,7 +602,12 @@ void kovSolitaireGame::UndoMove(kovMove& move)
     // The gaps rules take an ace that reaches a space out of play outside any move: taken
     // back in place, the move would leave it out. The replay brings it back.
     const bool acesLeavePlay = update == kovUpdateGaps || update == kovUpdateFreeParking;
-    if (!ResetsStockRedeals(move) && !acesLeavePlay) {
+    // The foundations' bases these rules derive follow the order in which cards came and went:
+    // a move taken back in place would leave them as the later moves set them, not as the
+    // replay of the history has them.
+    const bool basesFollowPlay =
+        update == kovUpdateDutchess || update == kovUpdateDoubleFives || update == kovUpdateTerrace;
+    if (!ResetsStockRedeals(move) && !acesLeavePlay && !basesFollowPlay) {
         kovSolitaireTemplate::UndoMove(move);
         return;
     }
