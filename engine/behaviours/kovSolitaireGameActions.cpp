@@ -16,6 +16,7 @@
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
+#include "library/clRandom.h"
 #include "table/kovAudio.h"
 #include "table/kovGraphics.h"
 
@@ -601,7 +602,12 @@ void kovSolitaireGame::UndoMove(kovMove& move)
     // The gaps rules take an ace that reaches a space out of play outside any move: taken
     // back in place, the move would leave it out. The replay brings it back.
     const bool acesLeavePlay = update == kovUpdateGaps || update == kovUpdateFreeParking;
-    if (!ResetsStockRedeals(move) && !acesLeavePlay) {
+    // The foundations' bases these rules derive follow the order in which cards came and went:
+    // a move taken back in place would leave them as the later moves set them, not as the
+    // replay of the history has them.
+    const bool basesFollowPlay =
+        update == kovUpdateDutchess || update == kovUpdateDoubleFives || update == kovUpdateTerrace;
+    if (!ResetsStockRedeals(move) && !acesLeavePlay && !basesFollowPlay) {
         kovSolitaireTemplate::UndoMove(move);
         return;
     }
@@ -626,12 +632,19 @@ bool kovSolitaireGame::DoStockAction(uint32_t code, bool rightButton)
     kovMove move;
     move.MakeAction(code);
     // An action that finds nothing to do (a fill with no gap, a deal onto full piles) leaves no
-    // step in the history: undo would do nothing, and the deal would count as played.
+    // step in the history: undo would do nothing, and the deal would count as played. Nor does
+    // it leave a trace in the deal generator (a redeal that shuffled the cards back into their
+    // places): a replay never carries it out, and must shuffle the later redeals as play did.
     const std::vector<uint32_t> before = TableState();
+    const clRandom generator = gRandom;
+    const uint32_t carry = clRandom::GetFloatCarry();
     DoMove(move, false);
     if (TableState() != before) {
         gAudio.PlayCard();
         RecordMove(move);
+    } else {
+        gRandom = generator;
+        clRandom::SetFloatCarry(carry);
     }
     return true;
 }

@@ -393,25 +393,14 @@ kovPile* kovSolitaireGame::PrepareDeal(uint32_t options)
     dealtToFoundations = F > 0 ? 1 : 0;
     dealtToTableaux = T > 0 ? 1 : 0;
 
-    // Bases derived by the previous deal are derived again.
-    const bool restore = (options & kKeepDerivedBases) == 0;
-    if (F > 0 && restore)
-        for (int32_t i = 0; i < foundationCount; ++i) {
-            kovPile* pile = foundations[i];
-            if (pile->marks[0]) {
-                pile->baseRank = kovRankNone;
-                pile->marker = kovMarkerNothing;
-            } else if (pile->marks[1]) {
-                pile->baseRank = kovRankFoundation;
-                pile->marker = kovMarkerBlank;
-            }
-        }
-    if (T > 0 && restore)
-        for (int32_t i = 0; i < storeCount; ++i)
-            if (stores[i]->marks[0]) {
-                stores[i]->baseRank = kovRankDynamic;
-                stores[i]->marker = kovMarkerNothing;
-            }
+    // Bases derived by the previous deal, or by the rules in its play, are derived again from
+    // the definition's: a deal that kept them (a first foundation's base, the end of its
+    // sequence, a base a rule set when the foundations emptied) would build the opening
+    // otherwise than a fresh game of the same number, and a restart or a replay would not give
+    // the table that play saw.
+    if ((options & kKeepDerivedBases) == 0)
+        for (int32_t p = 0; p < pileCount; ++p)
+            piles[p]->RestoreDefinedBase();
 
     kovPile* pack =
         stockCount > 0 && !packOnScratch ? static_cast<kovPile*>(stocks[0]) : &scratchPile;
@@ -582,6 +571,7 @@ void kovSolitaireGame::FinishDeal()
             const uint32_t base =
                 pile->IsEmpty() ? previous : static_cast<uint32_t>(pile->BottomCard()->GetRank());
             previous = base;
+            pile->KeepDefinedBase();
             pile->baseRank = base;
             const uint32_t sequence = pile->build.sequence;
             if (sequence != kovSequenceAny) {
@@ -619,6 +609,7 @@ void kovSolitaireGame::FinishDeal()
                 else if (next >= kRankAce)
                     b = static_cast<uint32_t>(next);
             }
+            pile->KeepDefinedBase();
             pile->baseRank = b;
             pile->marker = kovMarkerOfRank(b);
             pile->marks[0] = 1;
@@ -649,6 +640,7 @@ void kovSolitaireGame::FinishDeal()
                 else if (IsDownward(sequence))
                     base = RankBelow(r0);
             }
+            pile->KeepDefinedBase();
             pile->baseRank = base;
             pile->marker = kovMarkerOfRank(base);
             pile->Draw(graphics);

@@ -91,6 +91,10 @@ bool MoveCards(Game& g, kovPile* from, uint32_t index, kovPile* to, Judged judge
 {
     if (from == nullptr || to == nullptr || from == to || index >= from->GetCount())
         return false;
+    // A pile takes all the cards of a move or none: a move it has no room for would be
+    // recorded although nothing moved, and its history would not replay.
+    if (static_cast<uint64_t>(to->GetCount()) + (from->GetCount() - index) > to->GetCapacity())
+        return false;
     const uint32_t before = to->GetCount();
     kovLocation source;
     from->GetLocation(source);

@@ -44,6 +44,10 @@ uint32_t FreeReserves(const Game& g) { return FreeSpaces(g.reserves, g.reserveCo
 bool SetBase(kovPile* pile, uint32_t base, uint32_t marker)
 {
     const bool changed = pile->baseRank != base || pile->marker != marker;
+    // A base set by the rules in play is the table's, not the definition's: the next deal
+    // starts from the definition's again, as a fresh game does.
+    if (changed)
+        pile->KeepDefinedBase();
     pile->baseRank = base;
     pile->marker = marker;
     return changed;

@@ -346,6 +346,28 @@ kovCard* kovPile::PickCard(kovDeck* deck, int32_t serial, bool faceUp, bool unbl
     return card;
 }
 
+// --- derived bases --------------------------------------------------------------------------
+
+void kovPile::KeepDefinedBase()
+{
+    if (definedBase.kept)
+        return;
+    definedBase.kept = 1;
+    definedBase.baseRank = baseRank;
+    definedBase.marker = marker;
+    definedBase.terminus = terminus;
+}
+
+void kovPile::RestoreDefinedBase()
+{
+    if (!definedBase.kept)
+        return;
+    definedBase.kept = 0;
+    baseRank = definedBase.baseRank;
+    marker = definedBase.marker;
+    terminus = definedBase.terminus;
+}
+
 // --- redeals --------------------------------------------------------------------------------
 
 void kovPile::SetRedealLimit(int32_t limit)

@@ -71,6 +71,13 @@ public:
     bool CanRedeal() const;
     int32_t RedealsLeft() const;
 
+    // Derived bases --------------------------------------------------------------------------
+    // A deal or a rule that derives the pile's base from the cards keeps the base, marker and
+    // terminus the pile had before (once, until the next deal puts them back), so that every
+    // deal starts from the pile as a fresh game of the same definition has it.
+    void KeepDefinedBase();
+    void RestoreDefinedBase();
+
     // Texts and filters ----------------------------------------------------------------------
     void SetTexts(const char* cardText, const char* spaceText);
     void SetGiveFilter(const kovPileFilter& filter) { giveFilter = filter; }
@@ -117,6 +124,12 @@ public:
     uint32_t baseRank = kovRankNone;  // a rank, or a kovRankCode
     uint32_t terminus = kovRankNone;  // nothing follows this rank; kovRankAceKing: both ends
     uint8_t marks[2] = {0, 0};
+    struct DefinedBase {
+        uint8_t kept = 0;
+        uint32_t baseRank = kovRankNone;
+        uint32_t marker = 0;
+        uint32_t terminus = kovRankNone;
+    } definedBase;
     uint32_t startCount = 0;
     uint32_t startRank = 0;
     uint32_t startSuit = 0;

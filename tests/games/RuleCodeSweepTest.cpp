@@ -170,35 +170,6 @@ const Family kFamilies[] = {
      }},
 };
 
-// Combinations the sweep leaves out until their fault is mended.
-struct LeftOut {
-    const char* family;
-    const char* word;
-    const char* layout;
-};
-
-const LeftOut kLeftOut[] = {
-    // Once the start card of the Canfield layout's first foundation has moved to another
-    // foundation, the first foundation takes cards that the deal of a restart, or the replay
-    // of the history, does not let it take (deal 6 of seed 1 with eight deals): a restart
-    // deals otherwise, and the history of the senior wrangler fill fails its verification.
-    {"DealMethod", "autorow", "Canfield"},
-    {"DealMethod", "autorowfill", "Canfield"},
-    {"Force", "seniorwrangler", "Canfield"},
-    // Redealt by clicks between undo and redo, the tableau differs from the one a replay of
-    // the same history deals (deal 7 of seed 1 with eight deals).
-    {"QuickAction", "redealperseverance", "Canfield"},
-};
-
-bool IsLeftOut(const char* family, const std::string& word, const char* layout)
-{
-    for (const LeftOut& out : kLeftOut)
-        if (std::string(out.family) == family && word == out.word &&
-            std::string(out.layout) == layout)
-            return true;
-    return false;
-}
-
 struct SweepParam {
     const Family* family;
     const Layout* layout;
@@ -256,7 +227,7 @@ TEST_P(RuleCodeSweep, EveryCodeKeepsItsCardsAndReplaysItsHistory)
     int failed = 0;
     for (size_t i = 0; i < family.table->Count(); ++i) {
         const std::string word = family.table->At(i).word;
-        if (!Swept(word.c_str()) || IsLeftOut(family.name, word, layout.name))
+        if (!Swept(word.c_str()))
             continue;
         Parts parts;
         parts.action = layout.action;

@@ -218,9 +218,9 @@ TEST(DealEngine, BasesTakenFromTheDeal)
 
 namespace {
 
-// Shuffles, gives the pack cards, top first, the faces of the text ("AH 2C ..."; the rest
-// keep theirs) and prepares the deal; returns the pack pile.
-kovPile* PrepareStackedDeal(DealtGame& game, const std::string& cards)
+// Shuffles and gives the pack cards, top first, the faces of the text ("AH 2C ..."; the rest
+// keep theirs).
+void StackPack(DealtGame& game, const std::string& cards)
 {
     static const std::string kRanks = "A23456789TJQK";
     static const std::string kSuits = "CDHS";
@@ -231,6 +231,12 @@ kovPile* PrepareStackedDeal(DealtGame& game, const std::string& cards)
             ->GetCard(static_cast<int32_t>(k))
             ->Set(static_cast<int32_t>(kRanks.find(cards[i]) + 1),
                   static_cast<int32_t>(kSuits.find(cards[i + 1]) + 1));
+}
+
+// StackPack, then the deal prepared; returns the pack pile.
+kovPile* PrepareStackedDeal(DealtGame& game, const std::string& cards)
+{
+    StackPack(game, cards);
     return game.PrepareDeal();
 }
 
@@ -301,6 +307,31 @@ TEST(DealEngine, BaseMethodTakesTheBaseFromThePackEveryDeal)
     given.Deal(1);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(given.foundations[k]->baseRank, 1u);
+}
+
+TEST(DealEngine, ALaterDealBuildsOnItsDealtBaseAsAFreshGameDoes)
+{
+    // The dealt base decides where its foundation's sequence ends (a Jack: at the Ten). The
+    // next deal derives that end again from its own base: dealt a Ten, the foundation takes the
+    // Jack of hearts that an automatic row offers it, as it does in a fresh game.
+    const char* const body = "<DEAL method='autorow'/><LAYOUT><STOCK/><FOUNDATION><START "
+                             "count='1'/></FOUNDATION><TABLEAU count='2'><START "
+                             "count='1'/></TABLEAU></LAYOUT>";
+    const auto deal = [](DealtGame& game, const std::string& cards) {
+        StackPack(game, cards);
+        game.DealLayout();
+    };
+    DealtGame game(body);
+    game.foundations[0]->baseRank = 0;
+    deal(game, "JS 5C 9S");
+    ASSERT_EQ(DealtGame::Cards(game.foundations[0]), "JS");
+    deal(game, "TH JH 5C");
+
+    DealtGame fresh(body);
+    fresh.foundations[0]->baseRank = 0;
+    deal(fresh, "TH JH 5C");
+    EXPECT_EQ(DealtGame::Cards(fresh.foundations[0]), "TH JH");
+    EXPECT_EQ(TableText(game), TableText(fresh));
 }
 
 TEST(DealEngine, DefinitionsAskingForTooManyCardsEndAndAreReportedOnce)

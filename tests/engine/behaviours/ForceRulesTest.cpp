@@ -208,6 +208,26 @@ TEST_F(ForceRules, RulesOfSingleGames)
         Check(c);
 }
 
+TEST_F(ForceRules, SeniorWranglerRecordsNoMoveAFoundationHasNoRoomFor)
+{
+    // The bottom card of the reserve would follow on the foundation, but the foundation has
+    // room for only two of the three cards: nothing goes up, and the history holds only what
+    // was done, so that it verifies and replays.
+    LaidGame* game =
+        Start("seniorwrangler", "<LAYOUT><STOCK/><FOUNDATION><PILE size='3'/></FOUNDATION>" +
+                                    std::string(kAnyOnTableau) + "<RESERVE/></LAYOUT>");
+    ASSERT_NE(game, nullptr);
+    game->Lay("T0=9H; T1=TS; F0=AH; R0=2H 7C 9S");
+    kovMove move = game->CardsMove("T0", -1, "T1");
+    game->ExecuteMove(&move, false);
+    const std::string after = game->TextOf("T1=TS 9H; F0=AH; R0=2H 7C 9S");
+    EXPECT_EQ(game->Text(), after);
+    EXPECT_TRUE(game->VerifyMoves());
+    game->Replay();
+    EXPECT_EQ(game->Text(), after);
+    EXPECT_EQ(game->History()->GetCursor(), 1u);
+}
+
 TEST_F(ForceRules, ClockTellsOfALostGameOnceAndEndsIt)
 {
     LaidGame* game = Start("clock", Layout(0, 1, "<TABLEAU><PILE size='2'/></TABLEAU>"));

@@ -787,6 +787,28 @@ TEST_F(StockActions, RowRedealsKeepTheRunAtTheLeftOfEachRow)
     }
 }
 
+TEST_F(StockActions, AShuffleThatChangesNothingLeavesTheLaterRedealsAsTheReplayDealsThem)
+{
+    // Two piles of one card, redealt without limit: a redeal shuffles them back into their places about every second
+    // click and records nothing. The redeals after it shuffle as the replay of the history,
+    // which knows nothing of that click, shuffles them.
+    ActionGame* game =
+        Start(Layout(std::string(kStock) + Tableau(2, 1),
+                     "<ACTION><STOCK quick='redealperseverance' empty='refreshstock'/></ACTION>"));
+    ASSERT_NE(game, nullptr);
+    int unchanged = 0;
+    for (int click = 0; click < 8; ++click) {
+        const uint32_t before = game->History();
+        game->Press(game->stocks[0]);
+        unchanged += game->History() == before ? 1 : 0;
+    }
+    ASSERT_GT(unchanged, 0) << "no click left the table as it was";
+    ASSERT_GT(game->History(), 0u) << "no click redealt";
+    const std::string played = game->Text();
+    game->Replay();
+    EXPECT_EQ(game->Text(), played);
+}
+
 TEST_F(StockActions, RedealClickPastTheLimitRecordsNothing)
 {
     ActionGame* game = Start(EveryPileKind("redealtableau"));

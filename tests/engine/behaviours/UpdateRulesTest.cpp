@@ -2,11 +2,14 @@
 // the bases and markers of empty piles, the build directions and the stock's actions that each
 // rule works out from the cards.
 
+#include "support/GameHarness.h"
+#include "support/LaidGame.h"
 #include "support/StackedTable.h"
 
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMove.h"
+#include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +248,37 @@ TEST(UpdateRules, BasesAndMarkers)
     EXPECT_EQ(moojub.F(4)->marker, 16u);
 }
 
+TEST(UpdateRules, ANewDealStartsFromTheDefinitionsBasesWhateverTheRuleSetInPlay)
+{
+    // The first foundation takes its base from the card dealt to it. Emptied in play, the
+    // foundations take any card, and then the base of the card the first one takes (terrace);
+    // the next deal derives the base from its own card again, as a fresh game does.
+    const char* const layout =
+        "<STOCK/><FOUNDATION><PILE base='none'/><START count='1'/></FOUNDATION>"
+        "<FOUNDATION count='3'><PILE base='foundation'/></FOUNDATION>"
+        "<TABLEAU count='2'><START count='1'/></TABLEAU><RESERVE/><WASTE/>";
+    const auto deal = [](Ruled& game, int64_t number) {
+        game.Deal(number);
+        game.DoUpdate();
+    };
+    Ruled game("terrace", layout);
+    deal(game, 1);
+    game.Lay("");
+    ASSERT_EQ(game.F(0)->baseRank, 14u);
+    game.Lay("F0=3C");
+    ASSERT_EQ(game.F(0)->baseRank, 3u);
+    deal(game, 2);
+
+    Ruled fresh("terrace", layout);
+    deal(fresh, 2);
+    EXPECT_EQ(fresh.F(0)->baseRank, static_cast<uint32_t>(fresh.F(0)->BottomCard()->GetRank()));
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_EQ(game.F(f)->baseRank, fresh.F(f)->baseRank) << f;
+        EXPECT_EQ(game.F(f)->marker, fresh.F(f)->marker) << f;
+        EXPECT_EQ(game.F(f)->terminus, fresh.F(f)->terminus) << f;
+    }
+}
+
 TEST(UpdateRules, BuildDirections)
 {
     Ruled square("britishsquare",
@@ -393,3 +427,38 @@ TEST(UpdateRules, FollowEveryMoveAndUndo)
     EXPECT_EQ(game.T(1)->GetCount(), 1u);
     EXPECT_EQ(game.T(0)->move.max, 3u);
 }
+
+namespace {
+
+using RulesInPlay = testsupport::GameHarness;
+
+TEST_F(RulesInPlay, UndoGivesTheFoundationsTheBasesTheReplayGives)
+{
+    // The foundations' derived bases follow the order in which cards came and went, not only
+    // the table: the ace that leaves the foundations for a reserve resets them, and taken back
+    // to the second foundation it leaves the first one as the replay of the history has it,
+    // with the ace's base, not open to any card.
+    for (const char* rule : {"dutchess", "doublefives", "terrace"}) {
+        SCOPED_TRACE(rule);
+        LoadRecord("<LAYOUT><STOCK/><FOUNDATION count='3'/><TABLEAU count='2'/><RESERVE/>"
+                   "<WASTE/></LAYOUT><RULES><UPDATE type='" +
+                   std::string(rule) + "'/></RULES>");
+        auto* game = StartGame<testsupport::LaidGame>();
+        ASSERT_NE(game, nullptr);
+        game->Lay("T0=AH; T1=TS");
+        for (const auto& [from, to] : {std::pair{"T0", "F0"}, {"F0", "F1"}, {"F1", "R0"}}) {
+            kovMove move = game->CardsMove(from, -1, to);
+            ASSERT_TRUE(game->IsMoveLegal(move)) << from << " to " << to;
+            game->ExecuteMove(&move, false);
+        }
+        game->Undo();
+        ASSERT_EQ(game->Text(), game->TextOf("F1=AH; T1=TS"));
+        const uint32_t undone = game->foundations[0]->baseRank;
+        game->Replay();
+        EXPECT_EQ(game->foundations[0]->baseRank, 1u);
+        EXPECT_EQ(undone, game->foundations[0]->baseRank);
+        CloseCurrent();
+    }
+}
+
+} // namespace
