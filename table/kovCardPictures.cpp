@@ -186,6 +186,14 @@ bool SingleSet::LoadSet(const char* path, int n, uint32_t tag, const Names& name
         // The decoded sheet goes once its pictures are cut (nothing shows it).
         if (!CreatePictures(*decoded, record))
             throw names.create;
+        // Every picture could be had; each is made again when it is first shown.
+        for (auto& picture : set.pictures)
+            picture.reset();
+        set.mask.reset();
+        this->path = path;
+        this->index = n;
+        this->tag = tag;
+        this->names = &names;
         return true;
     } catch (const char* failure) {
         if (failure != names.readType) {
@@ -210,11 +218,23 @@ bool PictureSet::Scale(uint32_t toWidth, uint32_t toHeight)
     return true;
 }
 
-void PictureSet::ApplyMask(const clImage* mask)
+void PictureSet::ApplyMask(const clImage* applied)
 {
-    if (mask == nullptr || type != 0 || count < 1)
+    if (applied == nullptr || applied->pixels == nullptr || type != 0 || count < 1)
         return;
     for (auto& picture : pictures)
+        if (picture)
+            CopyAlpha(*picture, *applied);
+    auto copy = std::make_unique<clImage>();
+    copy->CopyFrom(const_cast<clImage*>(applied), clFrame(0, 0, applied->width, applied->height));
+    mask = copy->memory != nullptr ? std::move(copy) : nullptr;
+}
+
+void PictureSet::Finish(std::unique_ptr<clImage>& picture) const
+{
+    if (picture->width != width || picture->height != height)
+        ScaleOne(picture, static_cast<int>(width), static_cast<int>(height));
+    if (mask != nullptr)
         CopyAlpha(*picture, *mask);
 }
 
@@ -223,6 +243,47 @@ clImage* PictureSet::Get(uint64_t i) const
     if (i >= uint64_t(count) || i >= pictures.size())
         return nullptr;
     return pictures[size_t(i)].get();
+}
+
+int64_t SingleSet::GetMadeCount() const
+{
+    return std::count_if(set.pictures.begin(), set.pictures.end(),
+                         [](const auto& picture) { return picture != nullptr; });
+}
+
+clImage* SingleSet::Picture(uint64_t i) const
+{
+    if (i >= uint64_t(set.count) || i >= set.pictures.size())
+        return nullptr;
+    if (set.pictures[size_t(i)] == nullptr && !const_cast<SingleSet*>(this)->Make(i))
+        return nullptr;
+    return set.Get(i);
+}
+
+// The load's steps again, for the one picture: the set must read as it did.
+bool SingleSet::Make(uint64_t i)
+{
+    if (names == nullptr)
+        return false;
+    clChunk package;
+    SetRecord record;
+    std::unique_ptr<clImage> decoded;
+    try {
+        if (!OpenSet(package, path.c_str(), index, tag, *names, record))
+            return false;
+        ReadHeader(package, record);
+        if (record.type != set.type || record.count != set.count || !ReadBitmap(package, decoded))
+            return false;
+        auto picture = std::make_unique<clImage>();
+        if (!CutOne(*decoded, record, int64_t(i), *picture))
+            return false;
+        decoded.reset();
+        set.Finish(picture);
+        set.pictures[size_t(i)] = std::move(picture);
+        return true;
+    } catch (const char*) {
+        return false;
+    }
 }
 
 } // namespace kovCardPictures

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "catalogue/kovCardSetInfo.h"
@@ -57,7 +58,8 @@ void MakeMask(clImage& mask);
 // Every pixel of the picture takes the mask's alpha; nothing when the sizes differ.
 void CopyAlpha(clImage& picture, const clImage& mask);
 
-// The pictures of one back or symbol set: picture i is position i of the set record.
+// The pictures of one back or symbol set: picture i is position i of the set record. A slot may
+// be empty: its picture has not been made yet (see SingleSet).
 class PictureSet {
 public:
     PictureSet();
@@ -69,19 +71,25 @@ public:
     // held; false, with no pictures held, when a picture cannot be had.
     bool Create(clImage& bitmap, const SetRecord& record);
     bool Scale(uint32_t width, uint32_t height);
-    // Every picture takes the mask's alpha, when the set's type is 0.
+    // Every picture takes the mask's alpha, when the set's type is 0; a copy of the mask is kept
+    // for the pictures made later.
     void ApplyMask(const clImage* mask);
     clImage* Get(uint64_t i) const;
+    // Brings a picture freshly cut from the sheet to the set's size and mask.
+    void Finish(std::unique_ptr<clImage>& picture) const;
 
     int64_t count = 0;
     int64_t width = 0;
     int64_t height = 0;
     int32_t type = 0;
     Pictures pictures;
+    std::unique_ptr<clImage> mask; // the mask applied, for pictures made later
 };
 
 // What the back and symbol classes share: one set of a card-set file, all of one size. Each
-// loads its own tag through its own steps, under its own failure names.
+// loads its own tag through its own steps, under its own failure names. A load checks that every
+// picture can be had but keeps none: a picture is made from the file when it is first asked for
+// (a game shows one back of a dozen and a few of the symbols), and then kept until the next load.
 class SingleSet {
 public:
     SingleSet(const SingleSet&) = delete;
@@ -91,6 +99,8 @@ public:
     int64_t GetWidth() const { return set.width; }
     int64_t GetHeight() const { return set.height; }
     int32_t GetType() const { return set.type; }
+    // How many of the pictures have been made.
+    int64_t GetMadeCount() const;
 
     // The steps of a load.
     virtual void ReadHeader(clChunk& package, SetRecord& record) = 0;
@@ -106,8 +116,20 @@ protected:
     bool LoadSet(const char* path, int n, uint32_t tag, const Names& names);
     // The cutting step under the class's own name.
     virtual bool CreatePictures(clImage& bitmap, const SetRecord& record) = 0;
+    // Picture i, made from the file on first use; null for i out of range or a picture that the
+    // file no longer gives as it did at the load.
+    clImage* Picture(uint64_t i) const;
 
     PictureSet set;
+
+private:
+    bool Make(uint64_t i);
+
+    // Where the set was loaded from.
+    std::string path;
+    int index = 0;
+    uint32_t tag = 0;
+    const Names* names = nullptr;
 };
 
 } // namespace kovCardPictures
