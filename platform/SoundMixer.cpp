@@ -169,11 +169,10 @@ const SoundMixer::State* SoundMixer::Find(Track track) const
                : nullptr;
 }
 
-SoundMixer::Track SoundMixer::Add(std::shared_ptr<const SoundClip> clip)
+SoundMixer::Track SoundMixer::Add()
 {
     std::lock_guard<std::mutex> hold(mLock);
     State state;
-    state.clip = std::move(clip);
     state.used = true;
     for (size_t i = 0; i < mTracks.size(); ++i) {
         if (!mTracks[i].used) {
@@ -192,20 +191,23 @@ void SoundMixer::Remove(Track track)
         *state = State();
 }
 
-void SoundMixer::Play(Track track)
+void SoundMixer::Play(Track track, std::shared_ptr<const SoundClip> clip)
 {
     std::lock_guard<std::mutex> hold(mLock);
     if (State* state = Find(track)) {
         state->position = 0;
-        state->playing = state->clip != nullptr && state->clip->Frames() > 0;
+        state->playing = clip != nullptr && clip->Frames() > 0;
+        state->clip = state->playing ? std::move(clip) : nullptr;
     }
 }
 
 void SoundMixer::Stop(Track track)
 {
     std::lock_guard<std::mutex> hold(mLock);
-    if (State* state = Find(track))
+    if (State* state = Find(track)) {
         state->playing = false;
+        state->clip.reset();
+    }
 }
 
 void SoundMixer::SetVolume(Track track, float volume)
@@ -236,11 +238,11 @@ bool SoundMixer::AnyPlaying() const
                        [](const State& state) { return state.used && state.playing; });
 }
 
-size_t SoundMixer::TrackCount() const
+size_t SoundMixer::ClipsHeld() const
 {
     std::lock_guard<std::mutex> hold(mLock);
     return size_t(std::count_if(mTracks.begin(), mTracks.end(),
-                                [](const State& state) { return state.used; }));
+                                [](const State& state) { return state.clip != nullptr; }));
 }
 
 void SoundMixer::Mix(int16_t* out, size_t frames)
@@ -250,7 +252,9 @@ void SoundMixer::Mix(int16_t* out, size_t frames)
     for (State& state : mTracks) {
         if (!state.used || !state.playing)
             continue;
-        const SoundClip& clip = *state.clip;
+        // The clip stays alive through this mix even if the track lets go of it.
+        const std::shared_ptr<const SoundClip> held = state.clip;
+        const SoundClip& clip = *held;
         const uint64_t length = uint64_t(clip.Frames()) << 32;
         const uint64_t step = (uint64_t(clip.rate) << 32) / kMixRate;
         const int32_t gain = int32_t(std::lround(state.volume * 65536.0f));
@@ -278,6 +282,8 @@ void SoundMixer::Mix(int16_t* out, size_t frames)
         }
         if (state.position >= length && !state.loops)
             state.playing = false;
+        if (!state.playing)
+            state.clip.reset();
     }
     for (size_t i = 0; i < frames * kMixChannels; ++i)
         out[i] = int16_t(std::clamp<int32_t>(mSum[i], -32768, 32767));

@@ -1,6 +1,6 @@
-// The program's sounds mixed into one output: wave files decoded once each into clips that every
-// voice of the file shares, and a mixer that adds up the tracks that play into 16-bit stereo
-// frames at kMixRate. A sound server gives every output stream a buffer of its own (megabytes
+// The program's sounds mixed into one output: wave files decoded into clips, each held only while
+// a voice of it plays and shared by all the voices of the file that play, and a mixer that adds
+// up the tracks that play into 16-bit stereo frames at kMixRate. A sound server gives every output stream a buffer of its own (megabytes
 // each with PulseAudio), so the sounds of a deal share one stream, opened only while they play,
 // instead of opening one a voice.
 #pragma once
@@ -37,17 +37,19 @@ class SoundMixer {
 public:
     using Track = int;
 
-    Track Add(std::shared_ptr<const SoundClip> clip);
+    Track Add();
     // Stops and forgets the track.
     void Remove(Track track);
-    void Play(Track track); // from the clip's beginning
+    // Plays the clip on the track from its beginning; the track lets go of the clip when it
+    // stops or reaches its end.
+    void Play(Track track, std::shared_ptr<const SoundClip> clip);
     void Stop(Track track);
     void SetVolume(Track track, float volume);
     void SetLoops(Track track, bool on);
     bool IsPlaying(Track track) const;
-    // Whether any track plays, and how many tracks there are.
+    // Whether any track plays, and how many tracks hold a clip.
     bool AnyPlaying() const;
-    size_t TrackCount() const;
+    size_t ClipsHeld() const;
 
     // Mixes the next `frames` frames of every playing track into `out` (kMixChannels samples a
     // frame); silence where none plays. A track that reaches its end stops unless it loops.

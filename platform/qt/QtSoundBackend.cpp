@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -139,15 +140,19 @@ private:
     bool mClosing = false;
 };
 
+// A voice reads its file when it starts: a sound that is not playing holds no samples.
 class MixedVoice : public SoundVoice {
 public:
-    MixedVoice(std::shared_ptr<SharedOutput> output, std::shared_ptr<const SoundClip> clip)
-        : mOutput(std::move(output)), mTrack(mOutput->Mixer().Add(std::move(clip)))
+    MixedVoice(std::shared_ptr<SharedOutput> output, std::string path)
+        : mOutput(std::move(output)), mPath(std::move(path)), mTrack(mOutput->Mixer().Add())
     {}
     ~MixedVoice() override { mOutput->Mixer().Remove(mTrack); }
     void Play() override
     {
-        mOutput->Mixer().Play(mTrack);
+        std::shared_ptr<const SoundClip> clip = LoadSoundClip(mPath);
+        if (clip == nullptr)
+            return;
+        mOutput->Mixer().Play(mTrack, std::move(clip));
         mOutput->Wake();
     }
     void Stop() override { mOutput->Mixer().Stop(mTrack); }
@@ -157,6 +162,7 @@ public:
 
 private:
     std::shared_ptr<SharedOutput> mOutput;
+    std::string mPath;
     SoundMixer::Track mTrack;
 };
 
@@ -194,16 +200,15 @@ public:
             return nullptr;
         if (info.suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) != 0)
             return std::make_unique<PlayerVoice>(file);
-        // A wave file this mixer cannot decode stays silent, as one the sound server refuses.
-        std::shared_ptr<const SoundClip> clip = LoadSoundClip(path);
-        if (clip == nullptr)
+        // A wave file that cannot be played stays silent, as one the sound server refuses.
+        if (ReadWaveInfo(path).kind != WaveInfo::Kind::Playable)
             return nullptr;
         std::shared_ptr<SharedOutput> output = mOutput.lock();
         if (output == nullptr) {
             output = std::make_shared<SharedOutput>();
             mOutput = output;
         }
-        return std::make_unique<MixedVoice>(std::move(output), std::move(clip));
+        return std::make_unique<MixedVoice>(std::move(output), path);
     }
 
 private:
