@@ -81,8 +81,16 @@ public:
     SharedOutput() = default;
     ~SharedOutput()
     {
-        if (mSink != nullptr)
-            mSink->stop();
+        if (mSink == nullptr)
+            return;
+        // A sink outlives the toolkit only when a voice was left to the program's end: it is
+        // left alone then, since stopping it would reach a sound system that is gone.
+        if (QCoreApplication::instance() == nullptr) {
+            static_cast<void>(mSink.release());
+            static_cast<void>(mDevice.release());
+            return;
+        }
+        mSink->stop();
     }
     SharedOutput(const SharedOutput&) = delete;
     SharedOutput& operator=(const SharedOutput&) = delete;
