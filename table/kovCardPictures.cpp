@@ -189,7 +189,8 @@ bool SingleSet::LoadSet(const char* path, int n, uint32_t tag, const Names& name
         // Every picture could be had; each is made again when it is first shown.
         for (auto& picture : set.pictures)
             picture.reset();
-        set.mask.reset();
+        set.maskAlpha.clear();
+        set.maskWidth = set.maskHeight = 0;
         this->path = path;
         this->index = n;
         this->tag = tag;
@@ -225,17 +226,28 @@ void PictureSet::ApplyMask(const clImage* applied)
     for (auto& picture : pictures)
         if (picture)
             CopyAlpha(*picture, *applied);
-    auto copy = std::make_unique<clImage>();
-    copy->CopyFrom(const_cast<clImage*>(applied), clFrame(0, 0, applied->width, applied->height));
-    mask = copy->memory != nullptr ? std::move(copy) : nullptr;
+    maskWidth = applied->width;
+    maskHeight = applied->height;
+    maskAlpha.resize(size_t(maskWidth) * size_t(maskHeight));
+    for (int y = 0; y < maskHeight; y++) {
+        const uint8_t* m = applied->PixelAddress(0, y);
+        for (int x = 0; x < maskWidth; x++, m += 4)
+            maskAlpha[size_t(y) * size_t(maskWidth) + size_t(x)] = m[0];
+    }
 }
 
 void PictureSet::Finish(std::unique_ptr<clImage>& picture) const
 {
     if (picture->width != width || picture->height != height)
         ScaleOne(picture, static_cast<int>(width), static_cast<int>(height));
-    if (mask != nullptr)
-        CopyAlpha(*picture, *mask);
+    if (maskAlpha.empty() || picture->pixels == nullptr || picture->width != maskWidth ||
+        picture->height != maskHeight)
+        return;
+    for (int y = 0; y < maskHeight; y++) {
+        uint8_t* p = picture->PixelAddress(0, y);
+        for (int x = 0; x < maskWidth; x++, p += 4)
+            p[0] = maskAlpha[size_t(y) * size_t(maskWidth) + size_t(x)];
+    }
 }
 
 clImage* PictureSet::Get(uint64_t i) const

@@ -71,8 +71,8 @@ public:
     // held; false, with no pictures held, when a picture cannot be had.
     bool Create(clImage& bitmap, const SetRecord& record);
     bool Scale(uint32_t width, uint32_t height);
-    // Every picture takes the mask's alpha, when the set's type is 0; a copy of the mask is kept
-    // for the pictures made later.
+    // Every picture takes the mask's alpha, when the set's type is 0; the alpha is kept for the
+    // pictures made later.
     void ApplyMask(const clImage* mask);
     clImage* Get(uint64_t i) const;
     // Brings a picture freshly cut from the sheet to the set's size and mask.
@@ -83,7 +83,11 @@ public:
     int64_t height = 0;
     int32_t type = 0;
     Pictures pictures;
-    std::unique_ptr<clImage> mask; // the mask applied, for pictures made later
+    // The alpha of the mask applied (maskWidth x maskHeight, a byte a pixel), for the pictures
+    // made later; empty when none was.
+    std::vector<uint8_t> maskAlpha;
+    int maskWidth = 0;
+    int maskHeight = 0;
 };
 
 // What the back and symbol classes share: one set of a card-set file, all of one size. Each
