@@ -6,7 +6,9 @@
 #include <sys/mman.h>
 
 namespace {
-// Blocks from this size on are mapped. The address sanitizer watches only the allocator's
+// Blocks from this size on (a card-set sheet and the file block it is read from, a picture of a
+// window's size) are mapped, their pages made at once: taking them one fault at a time costs a
+// game start more than the sheets' decoding. The address sanitizer watches only the allocator's
 // blocks, so its builds keep them all there.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -16,7 +18,7 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__) || defined(CL_MEMORY_SANITIZED)
 constexpr std::uint32_t kMappedBlock = 0xFFFFFFFFu;
 #else
-constexpr std::uint32_t kMappedBlock = 256u << 10;
+constexpr std::uint32_t kMappedBlock = 1u << 20;
 #endif
 } // namespace
 
@@ -67,8 +69,8 @@ void* clMemory::Allocate(std::uint32_t newSize)
         return nullptr;
     Free();
     if (newSize >= kMappedBlock) {
-        void* block =
-            mmap(nullptr, newSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* block = mmap(nullptr, newSize, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (block != MAP_FAILED) {
             data = block;
             size = newSize;

@@ -11,12 +11,32 @@
 #include "library/clMemory.h"
 #include "platform/WaitCursor.h"
 
+#include <zlib.h>
+
 namespace kovCardPictures {
 
 namespace {
 // Below this many source and destination pixels a scaling job is not worth a thread.
 constexpr int64_t kSmallScaleJob = 256 * 1024;
 constexpr int kLanczos = 6;
+
+// A picture's pixels compressed for speed rather than size (backs and symbols are drawn, mostly
+// flat colours); false, nothing packed, when they cannot be.
+bool Pack(const clImage& picture, std::vector<unsigned char>& out)
+{
+    if (picture.pixels == nullptr || picture.rowBytes != 4 * picture.width)
+        return false;
+    const uLong length = uLong(picture.width) * uLong(picture.height) * 4;
+    out.resize(compressBound(length));
+    uLongf packed = uLongf(out.size());
+    if (compress2(out.data(), &packed, picture.pixels, length, Z_BEST_SPEED) != Z_OK) {
+        out.clear();
+        return false;
+    }
+    out.resize(packed);
+    out.shrink_to_fit();
+    return true;
+}
 } // namespace
 
 bool OpenSet(clChunk& package, const char* path, int n, uint32_t tag, const Names& names,
@@ -186,15 +206,15 @@ bool SingleSet::LoadSet(const char* path, int n, uint32_t tag, const Names& name
         // The decoded sheet goes once its pictures are cut (nothing shows it).
         if (!CreatePictures(*decoded, record))
             throw names.create;
-        // Every picture could be had; each is made again when it is first shown.
-        for (auto& picture : set.pictures)
-            picture.reset();
+        // Each picture is held packed until it is first shown.
         set.maskAlpha.clear();
         set.maskWidth = set.maskHeight = 0;
-        this->path = path;
-        this->index = n;
-        this->tag = tag;
-        this->names = &names;
+        packedWidth = static_cast<int>(record.width);
+        packedHeight = static_cast<int>(record.height);
+        packed.assign(set.pictures.size(), {});
+        for (size_t i = 0; i < set.pictures.size(); ++i)
+            if (Pack(*set.pictures[i], packed[i]))
+                set.pictures[i].reset();
         return true;
     } catch (const char* failure) {
         if (failure != names.readType) {
@@ -203,6 +223,7 @@ bool SingleSet::LoadSet(const char* path, int n, uint32_t tag, const Names& name
             set.height = record.height;
         }
         set.pictures.clear();
+        packed.clear();
         set.count = 0;
         return false;
     }
@@ -272,30 +293,22 @@ clImage* SingleSet::Picture(uint64_t i) const
     return set.Get(i);
 }
 
-// The load's steps again, for the one picture: the set must read as it did.
 bool SingleSet::Make(uint64_t i)
 {
-    if (names == nullptr)
+    if (i >= packed.size() || packed[size_t(i)].empty())
         return false;
-    clChunk package;
-    SetRecord record;
-    std::unique_ptr<clImage> decoded;
-    try {
-        if (!OpenSet(package, path.c_str(), index, tag, *names, record))
-            return false;
-        ReadHeader(package, record);
-        if (record.type != set.type || record.count != set.count || !ReadBitmap(package, decoded))
-            return false;
-        auto picture = std::make_unique<clImage>();
-        if (!CutOne(*decoded, record, int64_t(i), *picture))
-            return false;
-        decoded.reset();
-        set.Finish(picture);
-        set.pictures[size_t(i)] = std::move(picture);
-        return true;
-    } catch (const char*) {
+    std::vector<unsigned char>& bytes = packed[size_t(i)];
+    auto picture = std::make_unique<clImage>();
+    if (!picture->CreateImage(packedWidth, packedHeight))
         return false;
-    }
+    uLongf length = uLongf(packedWidth) * uLongf(packedHeight) * 4;
+    if (uncompress(picture->pixels, &length, bytes.data(), uLong(bytes.size())) != Z_OK ||
+        length != uLongf(packedWidth) * uLongf(packedHeight) * 4)
+        return false;
+    std::vector<unsigned char>().swap(bytes);
+    set.Finish(picture);
+    set.pictures[size_t(i)] = std::move(picture);
+    return true;
 }
 
 } // namespace kovCardPictures

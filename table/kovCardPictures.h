@@ -91,9 +91,10 @@ public:
 };
 
 // What the back and symbol classes share: one set of a card-set file, all of one size. Each
-// loads its own tag through its own steps, under its own failure names. A load checks that every
-// picture can be had but keeps none: a picture is made from the file when it is first asked for
-// (a game shows one back of a dozen and a few of the symbols), and then kept until the next load.
+// loads its own tag through its own steps, under its own failure names. A load cuts every picture
+// but keeps them packed (compressed): a picture is unpacked, brought to the set's size and shape,
+// when it is first asked for (a game shows one back of a dozen and a few of the symbols), and
+// then kept until the next load.
 class SingleSet {
 public:
     SingleSet(const SingleSet&) = delete;
@@ -120,8 +121,7 @@ protected:
     bool LoadSet(const char* path, int n, uint32_t tag, const Names& names);
     // The cutting step under the class's own name.
     virtual bool CreatePictures(clImage& bitmap, const SetRecord& record) = 0;
-    // Picture i, made from the file on first use; null for i out of range or a picture that the
-    // file no longer gives as it did at the load.
+    // Picture i, unpacked on first use; null for i out of range.
     clImage* Picture(uint64_t i) const;
 
     PictureSet set;
@@ -129,11 +129,11 @@ protected:
 private:
     bool Make(uint64_t i);
 
-    // Where the set was loaded from.
-    std::string path;
-    int index = 0;
-    uint32_t tag = 0;
-    const Names* names = nullptr;
+    // The pictures not yet made, as cut (packedWidth x packedHeight), compressed; an empty entry
+    // for a picture made or held as it is.
+    std::vector<std::vector<unsigned char>> packed;
+    int packedWidth = 0;
+    int packedHeight = 0;
 };
 
 } // namespace kovCardPictures

@@ -2,7 +2,6 @@
 // face mask or keeping their own alpha, resampled to another size and turned a quarter.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "CardSetFixtures.h"
@@ -107,7 +106,7 @@ TEST_F(CardImages, BacksAndSymbolsOfTypeZeroTakeTheFaceMask)
     EXPECT_NE(backs.GetBack(3), nullptr);
 }
 
-// A game shows one back and a few symbols: a load keeps none of the pictures, and each is made,
+// A game shows one back and a few symbols: a load keeps the pictures packed, and each is made,
 // at the set's size and in the card's shape, when it is first asked for.
 TEST_F(CardImages, BacksAndSymbolsAreMadeWhenFirstShown)
 {
@@ -140,12 +139,10 @@ TEST_F(CardImages, BacksAndSymbolsAreMadeWhenFirstShown)
     EXPECT_EQ(Pixel(symbol, 0, 0) >> 24, 255u);
     EXPECT_EQ(symbols.GetMadeCount(), 1);
 
-    // A new load lets go of what was made; a file gone since gives no picture.
+    // A new load lets go of what was made.
     ASSERT_TRUE(backs.Load(path.c_str(), 0));
     EXPECT_EQ(backs.GetMadeCount(), 0);
-    ASSERT_EQ(std::remove(path.c_str()), 0);
-    EXPECT_EQ(backs.GetBack(1), nullptr);
-    EXPECT_EQ(symbols.GetSymbol(15), symbol);
+    EXPECT_EQ(Pixel(backs.GetBack(1), 2, 2), cardfixtures::Colour(1, 0x405060));
 }
 
 TEST_F(CardImages, DamagedSetsLoadNothingAndNeverThrow)
