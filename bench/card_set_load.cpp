@@ -60,8 +60,8 @@ BENCHMARK(BM_LoadDefaultSetAtCustomSize)->Unit(benchmark::kMillisecond);
 } // namespace
 
 namespace {
-// One back set and one symbol set of the default file read afresh at a size the file holds, each
-// picture cut and packed until it is first shown.
+// One back set and one symbol set of the default file read afresh at a size the file holds: what
+// a card-set load costs for them.
 void BM_LoadBackAndSymbolSets(benchmark::State& state)
 {
     if (!EnterResources()) {

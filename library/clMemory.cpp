@@ -3,37 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/mman.h>
-
-namespace {
-// Blocks from this size on (a card-set sheet and the file block it is read from, a picture of a
-// window's size) are mapped, their pages made at once: taking them one fault at a time costs a
-// game start more than the sheets' decoding. The address sanitizer watches only the allocator's
-// blocks, so its builds keep them all there.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CL_MEMORY_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(CL_MEMORY_SANITIZED)
-constexpr std::uint32_t kMappedBlock = 0xFFFFFFFFu;
-#else
-constexpr std::uint32_t kMappedBlock = 1u << 20;
-#endif
-} // namespace
-
 clMemory::clMemory(std::uint32_t newSize)
 {
     if (newSize == 0 || !Allocate(newSize))
         throw "clMemory::Allocate";
 }
 
-clMemory::clMemory(clMemory&& other) noexcept
-    : data(other.data), size(other.size), mapped(other.mapped)
+clMemory::clMemory(clMemory&& other) noexcept : data(other.data), size(other.size)
 {
     other.data = nullptr;
     other.size = 0;
-    other.mapped = false;
 }
 
 clMemory& clMemory::operator=(clMemory&& other) noexcept
@@ -42,10 +21,8 @@ clMemory& clMemory::operator=(clMemory&& other) noexcept
         Free();
         data = other.data;
         size = other.size;
-        mapped = other.mapped;
         other.data = nullptr;
         other.size = 0;
-        other.mapped = false;
     }
     return *this;
 }
@@ -54,13 +31,9 @@ clMemory::~clMemory() { Free(); }
 
 void clMemory::Free()
 {
-    if (mapped)
-        munmap(data, size);
-    else
-        std::free(data);
+    std::free(data);
     data = nullptr;
     size = 0;
-    mapped = false;
 }
 
 void* clMemory::Allocate(std::uint32_t newSize)
@@ -68,16 +41,6 @@ void* clMemory::Allocate(std::uint32_t newSize)
     if (newSize == 0)
         return nullptr;
     Free();
-    if (newSize >= kMappedBlock) {
-        void* block = mmap(nullptr, newSize, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (block != MAP_FAILED) {
-            data = block;
-            size = newSize;
-            mapped = true;
-            return data;
-        }
-    }
     data = std::malloc(newSize);
     if (data)
         size = newSize;

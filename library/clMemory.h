@@ -1,6 +1,4 @@
-// clMemory: an owned block of memory and its size. Large blocks (card-set sheets and files,
-// pictures of a window's size) are mapped from the system and given back to it when freed: the
-// allocator would keep such a block's pages once it is gone, however little of it is used again.
+// clMemory: an owned block of memory and its size.
 #pragma once
 
 #include <cstdint>
@@ -33,5 +31,4 @@ private:
 
     void* data = nullptr;
     std::uint32_t size = 0;
-    bool mapped = false;
 };

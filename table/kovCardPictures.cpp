@@ -11,32 +11,12 @@
 #include "library/clMemory.h"
 #include "platform/WaitCursor.h"
 
-#include <zlib.h>
-
 namespace kovCardPictures {
 
 namespace {
 // Below this many source and destination pixels a scaling job is not worth a thread.
 constexpr int64_t kSmallScaleJob = 256 * 1024;
 constexpr int kLanczos = 6;
-
-// A picture's pixels compressed for speed rather than size (backs and symbols are drawn, mostly
-// flat colours); false, nothing packed, when they cannot be.
-bool Pack(const clImage& picture, std::vector<unsigned char>& out)
-{
-    if (picture.pixels == nullptr || picture.rowBytes != 4 * picture.width)
-        return false;
-    const uLong length = uLong(picture.width) * uLong(picture.height) * 4;
-    out.resize(compressBound(length));
-    uLongf packed = uLongf(out.size());
-    if (compress2(out.data(), &packed, picture.pixels, length, Z_BEST_SPEED) != Z_OK) {
-        out.clear();
-        return false;
-    }
-    out.resize(packed);
-    out.shrink_to_fit();
-    return true;
-}
 } // namespace
 
 bool OpenSet(clChunk& package, const char* path, int n, uint32_t tag, const Names& names,
@@ -206,15 +186,6 @@ bool SingleSet::LoadSet(const char* path, int n, uint32_t tag, const Names& name
         // The decoded sheet goes once its pictures are cut (nothing shows it).
         if (!CreatePictures(*decoded, record))
             throw names.create;
-        // Each picture is held packed until it is first shown.
-        set.maskAlpha.clear();
-        set.maskWidth = set.maskHeight = 0;
-        packedWidth = static_cast<int>(record.width);
-        packedHeight = static_cast<int>(record.height);
-        packed.assign(set.pictures.size(), {});
-        for (size_t i = 0; i < set.pictures.size(); ++i)
-            if (Pack(*set.pictures[i], packed[i]))
-                set.pictures[i].reset();
         return true;
     } catch (const char* failure) {
         if (failure != names.readType) {
@@ -223,7 +194,6 @@ bool SingleSet::LoadSet(const char* path, int n, uint32_t tag, const Names& name
             set.height = record.height;
         }
         set.pictures.clear();
-        packed.clear();
         set.count = 0;
         return false;
     }
@@ -240,35 +210,12 @@ bool PictureSet::Scale(uint32_t toWidth, uint32_t toHeight)
     return true;
 }
 
-void PictureSet::ApplyMask(const clImage* applied)
+void PictureSet::ApplyMask(const clImage* mask)
 {
-    if (applied == nullptr || applied->pixels == nullptr || type != 0 || count < 1)
+    if (mask == nullptr || type != 0 || count < 1)
         return;
     for (auto& picture : pictures)
-        if (picture)
-            CopyAlpha(*picture, *applied);
-    maskWidth = applied->width;
-    maskHeight = applied->height;
-    maskAlpha.resize(size_t(maskWidth) * size_t(maskHeight));
-    for (int y = 0; y < maskHeight; y++) {
-        const uint8_t* m = applied->PixelAddress(0, y);
-        for (int x = 0; x < maskWidth; x++, m += 4)
-            maskAlpha[size_t(y) * size_t(maskWidth) + size_t(x)] = m[0];
-    }
-}
-
-void PictureSet::Finish(std::unique_ptr<clImage>& picture) const
-{
-    if (picture->width != width || picture->height != height)
-        ScaleOne(picture, static_cast<int>(width), static_cast<int>(height));
-    if (maskAlpha.empty() || picture->pixels == nullptr || picture->width != maskWidth ||
-        picture->height != maskHeight)
-        return;
-    for (int y = 0; y < maskHeight; y++) {
-        uint8_t* p = picture->PixelAddress(0, y);
-        for (int x = 0; x < maskWidth; x++, p += 4)
-            p[0] = maskAlpha[size_t(y) * size_t(maskWidth) + size_t(x)];
-    }
+        CopyAlpha(*picture, *mask);
 }
 
 clImage* PictureSet::Get(uint64_t i) const
@@ -276,39 +223,6 @@ clImage* PictureSet::Get(uint64_t i) const
     if (i >= uint64_t(count) || i >= pictures.size())
         return nullptr;
     return pictures[size_t(i)].get();
-}
-
-int64_t SingleSet::GetMadeCount() const
-{
-    return std::count_if(set.pictures.begin(), set.pictures.end(),
-                         [](const auto& picture) { return picture != nullptr; });
-}
-
-clImage* SingleSet::Picture(uint64_t i) const
-{
-    if (i >= uint64_t(set.count) || i >= set.pictures.size())
-        return nullptr;
-    if (set.pictures[size_t(i)] == nullptr && !const_cast<SingleSet*>(this)->Make(i))
-        return nullptr;
-    return set.Get(i);
-}
-
-bool SingleSet::Make(uint64_t i)
-{
-    if (i >= packed.size() || packed[size_t(i)].empty())
-        return false;
-    std::vector<unsigned char>& bytes = packed[size_t(i)];
-    auto picture = std::make_unique<clImage>();
-    if (!picture->CreateImage(packedWidth, packedHeight))
-        return false;
-    uLongf length = uLongf(packedWidth) * uLongf(packedHeight) * 4;
-    if (uncompress(picture->pixels, &length, bytes.data(), uLong(bytes.size())) != Z_OK ||
-        length != uLongf(packedWidth) * uLongf(packedHeight) * 4)
-        return false;
-    std::vector<unsigned char>().swap(bytes);
-    set.Finish(picture);
-    set.pictures[size_t(i)] = std::move(picture);
-    return true;
 }
 
 } // namespace kovCardPictures

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "catalogue/kovCardSetInfo.h"
@@ -58,8 +57,7 @@ void MakeMask(clImage& mask);
 // Every pixel of the picture takes the mask's alpha; nothing when the sizes differ.
 void CopyAlpha(clImage& picture, const clImage& mask);
 
-// The pictures of one back or symbol set: picture i is position i of the set record. A slot may
-// be empty: its picture has not been made yet (see SingleSet).
+// The pictures of one back or symbol set: picture i is position i of the set record.
 class PictureSet {
 public:
     PictureSet();
@@ -71,30 +69,19 @@ public:
     // held; false, with no pictures held, when a picture cannot be had.
     bool Create(clImage& bitmap, const SetRecord& record);
     bool Scale(uint32_t width, uint32_t height);
-    // Every picture takes the mask's alpha, when the set's type is 0; the alpha is kept for the
-    // pictures made later.
+    // Every picture takes the mask's alpha, when the set's type is 0.
     void ApplyMask(const clImage* mask);
     clImage* Get(uint64_t i) const;
-    // Brings a picture freshly cut from the sheet to the set's size and mask.
-    void Finish(std::unique_ptr<clImage>& picture) const;
 
     int64_t count = 0;
     int64_t width = 0;
     int64_t height = 0;
     int32_t type = 0;
     Pictures pictures;
-    // The alpha of the mask applied (maskWidth x maskHeight, a byte a pixel), for the pictures
-    // made later; empty when none was.
-    std::vector<uint8_t> maskAlpha;
-    int maskWidth = 0;
-    int maskHeight = 0;
 };
 
 // What the back and symbol classes share: one set of a card-set file, all of one size. Each
-// loads its own tag through its own steps, under its own failure names. A load cuts every picture
-// but keeps them packed (compressed): a picture is unpacked, brought to the set's size and shape,
-// when it is first asked for (a game shows one back of a dozen and a few of the symbols), and
-// then kept until the next load.
+// loads its own tag through its own steps, under its own failure names.
 class SingleSet {
 public:
     SingleSet(const SingleSet&) = delete;
@@ -104,8 +91,6 @@ public:
     int64_t GetWidth() const { return set.width; }
     int64_t GetHeight() const { return set.height; }
     int32_t GetType() const { return set.type; }
-    // How many of the pictures have been made.
-    int64_t GetMadeCount() const;
 
     // The steps of a load.
     virtual void ReadHeader(clChunk& package, SetRecord& record) = 0;
@@ -121,19 +106,8 @@ protected:
     bool LoadSet(const char* path, int n, uint32_t tag, const Names& names);
     // The cutting step under the class's own name.
     virtual bool CreatePictures(clImage& bitmap, const SetRecord& record) = 0;
-    // Picture i, unpacked on first use; null for i out of range.
-    clImage* Picture(uint64_t i) const;
 
     PictureSet set;
-
-private:
-    bool Make(uint64_t i);
-
-    // The pictures not yet made, as cut (packedWidth x packedHeight), compressed; an empty entry
-    // for a picture made or held as it is.
-    std::vector<std::vector<unsigned char>> packed;
-    int packedWidth = 0;
-    int packedHeight = 0;
 };
 
 } // namespace kovCardPictures

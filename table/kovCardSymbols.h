@@ -19,10 +19,10 @@ public:
     // Gives every picture the alpha of the mask (the face set's card shape) when this set's
     // type is 0; the caller brings the set to the mask's size first.
     void ApplyMask(const clImage* mask);
-    // Picture i for i < count, else null; made from the file when first asked for. A symbol has no
-    // turned form: the rotated picture is the same one.
-    clImage* GetSymbol(uint64_t i) const { return Picture(i); }
-    clImage* GetRotatedSymbol(uint64_t i) const { return Picture(i); }
+    // Picture i for i < count, else null. A symbol has no turned form: the rotated picture is the
+    // same one.
+    clImage* GetSymbol(uint64_t i) const { return set.Get(i); }
+    clImage* GetRotatedSymbol(uint64_t i) const { return set.Get(i); }
 
     // The steps of Load: the set's header, its bitmap, and the symbols cut out of the bitmap.
     void ReadHeader(clChunk& package, kovCardPictures::SetRecord& record) override;

@@ -106,45 +106,6 @@ TEST_F(CardImages, BacksAndSymbolsOfTypeZeroTakeTheFaceMask)
     EXPECT_NE(backs.GetBack(3), nullptr);
 }
 
-// A game shows one back and a few symbols: a load keeps the pictures packed, and each is made,
-// at the set's size and in the card's shape, when it is first asked for.
-TEST_F(CardImages, BacksAndSymbolsAreMadeWhenFirstShown)
-{
-    const std::string path =
-        Save("lazy.cards", cardfixtures::Package({{5, 7}}, {{5, 7}}, {{5, 7}}));
-    kovCardSet faces;
-    kovCardBacks backs;
-    kovCardSymbols symbols;
-    ASSERT_TRUE(faces.Load(path.c_str(), 0));
-    ASSERT_TRUE(faces.Scale(10, 14));
-    ASSERT_TRUE(backs.Load(path.c_str(), 0));
-    ASSERT_TRUE(symbols.Load(path.c_str(), 0));
-    ASSERT_TRUE(backs.Scale(10, 14));
-    backs.ApplyMask(faces.GetMask());
-    symbols.ApplyMask(faces.GetMask()); // of another size: no shape
-    EXPECT_EQ(backs.GetMadeCount(), 0);
-    EXPECT_EQ(symbols.GetMadeCount(), 0);
-
-    const clImage* back = backs.GetBack(2);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->width, 10);
-    EXPECT_EQ(back->height, 14);
-    EXPECT_EQ(Pixel(back, 0, 0) >> 24, 0u) << "the card's shape";
-    EXPECT_EQ(Pixel(back, 5, 7) & 0xFFFFFF, cardfixtures::Colour(2, 0x405060) & 0xFFFFFF);
-    EXPECT_EQ(backs.GetBack(2), back) << "made once";
-    EXPECT_EQ(backs.GetMadeCount(), 1);
-    const clImage* symbol = symbols.GetSymbol(15);
-    ASSERT_NE(symbol, nullptr);
-    EXPECT_EQ(symbol->width, 5);
-    EXPECT_EQ(Pixel(symbol, 0, 0) >> 24, 255u);
-    EXPECT_EQ(symbols.GetMadeCount(), 1);
-
-    // A new load lets go of what was made.
-    ASSERT_TRUE(backs.Load(path.c_str(), 0));
-    EXPECT_EQ(backs.GetMadeCount(), 0);
-    EXPECT_EQ(Pixel(backs.GetBack(1), 2, 2), cardfixtures::Colour(1, 0x405060));
-}
-
 TEST_F(CardImages, DamagedSetsLoadNothingAndNeverThrow)
 {
     const std::string good = cardfixtures::FaceSet(5, 7);
