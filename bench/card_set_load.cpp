@@ -6,7 +6,9 @@
 
 #include "catalogue/kovOptions.h"
 #include "platform/Folders.h"
+#include "table/kovCardBacks.h"
 #include "table/kovCardSet.h"
+#include "table/kovCardSymbols.h"
 #include "table/kovDisplay.h"
 
 namespace {
@@ -55,4 +57,23 @@ void BM_LoadDefaultSetAtCustomSize(benchmark::State& state)
 }
 BENCHMARK(BM_LoadDefaultSetAtCustomSize)->Unit(benchmark::kMillisecond);
 
+} // namespace
+
+namespace {
+// One back set and one symbol set of the default file read afresh at a size the file holds: what
+// a card-set load costs for them.
+void BM_LoadBackAndSymbolSets(benchmark::State& state)
+{
+    if (!EnterResources()) {
+        state.SkipWithError("no quorvel.cards in the resource folder");
+        return;
+    }
+    for (auto _ : state) {
+        kovCardBacks backs;
+        kovCardSymbols symbols;
+        const bool loaded = backs.Load(gOptions.backs, 0) && symbols.Load(gOptions.symbols, 0);
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+BENCHMARK(BM_LoadBackAndSymbolSets)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -456,7 +456,23 @@ platform::PlatformImage* clImage::UpdateCGImage()
     return GetCGImage();
 }
 
-void clImage::ReleaseCGImage() { mPlatformImage.reset(); }
+void clImage::ReleaseCGImage()
+{
+    mPlatformImage.reset();
+    mShown.reset();
+}
+
+clImage::Shown clImage::GetShownImage(Shown (*share)(const platform::PlatformImage*))
+{
+    if (Shown shown = mShown.lock())
+        return shown;
+    const bool cached = mPlatformImage != nullptr;
+    Shown shown = share(GetCGImage());
+    if (!cached)
+        mPlatformImage.reset();
+    mShown = shown;
+    return shown;
+}
 
 // --- views and copies ------------------------------------------------------------------------
 

@@ -56,6 +56,12 @@ public:
     platform::PlatformImage* GetCGImage();
     platform::PlatformImage* UpdateCGImage();
     void ReleaseCGImage();
+    // What the layers that show the picture hold: `share` makes it from the platform image. It
+    // is kept only while some layer holds it, and the platform image made for it is not cached,
+    // so that a picture no layer shows (a card of an earlier deal, a back not chosen) keeps no
+    // converted copy of its pixels.
+    using Shown = std::shared_ptr<const platform::PlatformImage>;
+    Shown GetShownImage(Shown (*share)(const platform::PlatformImage*));
 
     // --- views (own nothing) and copies ---
     void SetView(std::uint8_t* viewPixels, int viewWidth, int viewHeight, int viewRowBytes);
@@ -138,4 +144,5 @@ private:
     bool RectInside(const clFrame& frame, int& x, int& y, int& w, int& h) const;
 
     std::unique_ptr<platform::PlatformImage> mPlatformImage;
+    std::weak_ptr<const platform::PlatformImage> mShown;
 };

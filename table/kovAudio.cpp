@@ -171,6 +171,7 @@ void kovAudio::ReleaseAll()
 {
     for (uint32_t index = 0; index < kSoundCount; ++index)
         ReleaseSound(index);
+    secondCard = Voices();
     ReleasePlayedSounds();
 }
 

@@ -33,7 +33,7 @@ Animation Step(LayerProperty property, AnimationValue from, AnimationValue to, d
 
 platform::LayerContents ContentsOf(clImage* picture)
 {
-    return platform::ShareImage(picture->GetCGImage());
+    return picture->GetShownImage(&platform::ShareImage);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,46 @@ TEST(clImage, ThePlatformImageIsAConvertedCachedCopy)
     image.ReleaseCGImage();
     clImage empty;
     EXPECT_EQ(empty.GetCGImage(), nullptr);
+}
+
+// What a layer shows of a picture is made once while some layer holds it, and nothing of it is
+// kept once none does: the faces of earlier deals must not pile up.
+TEST(clImage, TheShownImageLivesOnlyWhileALayerHoldsIt)
+{
+    static int made = 0;
+    made = 0;
+    auto share = [](const platform::PlatformImage* image) -> clImage::Shown {
+        ++made;
+        const QImage* q = platform::qt::ToQImage(image);
+        return q != nullptr ? std::make_shared<const platform::qt::QtPlatformImage>(*q) : nullptr;
+    };
+    clImage image(2, 1);
+    FillArgb(image, 255, 0x11, 0x22, 0x33);
+    clImage::Shown first = image.GetShownImage(share);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(image.GetShownImage(share), first) << "layers that show it share one copy";
+    EXPECT_EQ(made, 1);
+
+    const QImage pixels = *platform::qt::ToQImage(first.get());
+    first.reset();
+    EXPECT_TRUE(pixels.isDetached()) << "the picture itself holds no converted copy";
+    clImage::Shown again = image.GetShownImage(share);
+    EXPECT_EQ(made, 2);
+
+    // Changed pixels are shown anew.
+    image.PixelAddress(1, 0)[1] = 0x99;
+    image.ReleaseCGImage();
+    clImage::Shown changed = image.GetShownImage(share);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed, again);
+    EXPECT_EQ(platform::qt::ToQImage(changed.get())->pixel(1, 0), qRgb(0x99, 0x22, 0x33));
+
+    // A platform image asked for on its own stays cached, as before.
+    platform::PlatformImage* cached = image.GetCGImage();
+    changed.reset();
+    again.reset();
+    clImage::Shown kept = image.GetShownImage(share);
+    EXPECT_EQ(image.GetCGImage(), cached);
 }
 
 // --- blits ---------------------------------------------------------------------------------------

@@ -85,6 +85,20 @@ TEST_F(SoundSet, EveryEventPlaysItsOwnFileWhileSoundIsOn)
     EXPECT_TRUE(Played().empty()) << "no start-up sound with sound off";
 }
 
+// The program ends its toolkit right after releasing the sounds: a voice still held then would
+// be released into a sound system that is gone.
+TEST_F(SoundSet, ReleasingTheSoundsLetsGoOfEveryVoice)
+{
+    kovAudio audio;
+    ASSERT_TRUE(audio.Initialize());
+    audio.PlayCardLocked();
+    audio.ReleaseAll();
+    const auto loaded = backend.Events("load");
+    const auto released = backend.Events("release");
+    EXPECT_GT(loaded.size(), 20u);
+    EXPECT_EQ(released.size(), loaded.size());
+}
+
 TEST_F(SoundSet, VoicesTakeTurnsAlsoWhileSoundIsOff)
 {
     kovAudio audio;

@@ -1,0 +1,292 @@
+#include "platform/SoundMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+uint32_t LE32(const unsigned char* b)
+{
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+unsigned LE16(const unsigned char* b) { return unsigned(b[0]) | unsigned(b[1]) << 8; }
+
+struct WaveFormat {
+    bool floating = false;
+    unsigned channels = 0;
+    uint32_t rate = 0;
+    unsigned bits = 0;
+};
+
+bool ReadFormat(const unsigned char* body, uint32_t length, WaveFormat& format)
+{
+    if (length < 16)
+        return false;
+    unsigned kind = LE16(body);
+    format.channels = LE16(body + 2);
+    format.rate = LE32(body + 4);
+    format.bits = LE16(body + 14);
+    if (kind == 0xFFFE) {
+        // The extensible form names its sample kind in the first bytes of its sub-format.
+        if (length < 40)
+            return false;
+        kind = LE16(body + 24);
+    }
+    format.floating = kind == 3;
+    if (kind != 1 && kind != 3)
+        return false;
+    if (format.channels < 1 || format.channels > 8 || format.rate < 1000 || format.rate > 384000)
+        return false;
+    return format.floating
+               ? format.bits == 32
+               : (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
+}
+
+int16_t SampleAt(const unsigned char* at, const WaveFormat& format)
+{
+    switch (format.bits) {
+        case 8: return int16_t((int(at[0]) - 128) * 256);
+        case 16: return int16_t(LE16(at));
+        case 24: return int16_t(LE16(at + 1));
+        default: break;
+    }
+    if (!format.floating)
+        return int16_t(LE16(at + 2));
+    float value;
+    const uint32_t bits = LE32(at);
+    std::memcpy(&value, &bits, sizeof value);
+    if (!(value == value))
+        return 0;
+    return int16_t(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+}
+
+std::shared_ptr<const SoundClip> Decode(const unsigned char* data, size_t bytes,
+                                        const WaveFormat& format)
+{
+    const size_t frameBytes = size_t(format.channels) * (format.bits / 8);
+    const size_t frames = bytes / frameBytes;
+    if (frames == 0)
+        return nullptr;
+    auto clip = std::make_shared<SoundClip>();
+    clip->rate = int(format.rate);
+    clip->channels = format.channels >= 2 ? 2 : 1;
+    clip->samples.resize(frames * size_t(clip->channels));
+    const size_t sampleBytes = format.bits / 8;
+    for (size_t frame = 0; frame < frames; ++frame) {
+        const unsigned char* at = data + frame * frameBytes;
+        for (int channel = 0; channel < clip->channels; ++channel)
+            clip->samples[frame * size_t(clip->channels) + size_t(channel)] =
+                SampleAt(at + size_t(channel) * sampleBytes, format);
+    }
+    return clip;
+}
+
+struct ClipCache {
+    std::mutex lock;
+    std::map<std::string, std::weak_ptr<const SoundClip>> clips;
+};
+
+ClipCache& Clips()
+{
+    static ClipCache* cache = new ClipCache;
+    return *cache;
+}
+
+} // namespace
+
+std::shared_ptr<const SoundClip> DecodeWave(const std::vector<unsigned char>& bytes)
+{
+    const unsigned char* data = bytes.data();
+    const size_t size = bytes.size();
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return nullptr;
+    WaveFormat format;
+    bool haveFormat = false;
+    size_t at = 12;
+    for (int chunk = 0; chunk < 64 && size - at >= 8; ++chunk) {
+        const uint32_t length = LE32(data + at + 4);
+        const size_t body = at + 8;
+        const size_t available = size - body;
+        if (std::memcmp(data + at, "fmt ", 4) == 0) {
+            if (length > available || !ReadFormat(data + body, length, format))
+                return nullptr;
+            haveFormat = true;
+        } else if (std::memcmp(data + at, "data", 4) == 0) {
+            // What the file holds is what plays, whatever length the header claims.
+            if (!haveFormat)
+                return nullptr;
+            return Decode(data + body, std::min<size_t>(length, available), format);
+        }
+        const size_t next = size_t(length) + (length & 1);
+        if (next > available)
+            break;
+        at = body + next;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const SoundClip> LoadSoundClip(const std::string& path)
+{
+    ClipCache& cache = Clips();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    auto found = cache.clips.find(path);
+    if (found != cache.clips.end()) {
+        if (auto clip = found->second.lock())
+            return clip;
+        cache.clips.erase(found);
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (file == nullptr)
+        return nullptr;
+    std::vector<unsigned char> bytes;
+    unsigned char block[65536];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+        bytes.insert(bytes.end(), block, block + got);
+    std::fclose(file);
+    std::shared_ptr<const SoundClip> clip = DecodeWave(bytes);
+    if (clip != nullptr)
+        cache.clips[path] = clip;
+    return clip;
+}
+
+SoundMixer::State* SoundMixer::Find(Track track)
+{
+    return track >= 0 && size_t(track) < mTracks.size() && mTracks[size_t(track)].used
+               ? &mTracks[size_t(track)]
+               : nullptr;
+}
+
+const SoundMixer::State* SoundMixer::Find(Track track) const
+{
+    return track >= 0 && size_t(track) < mTracks.size() && mTracks[size_t(track)].used
+               ? &mTracks[size_t(track)]
+               : nullptr;
+}
+
+SoundMixer::Track SoundMixer::Add()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    State state;
+    state.used = true;
+    for (size_t i = 0; i < mTracks.size(); ++i) {
+        if (!mTracks[i].used) {
+            mTracks[i] = std::move(state);
+            return Track(i);
+        }
+    }
+    mTracks.push_back(std::move(state));
+    return Track(mTracks.size() - 1);
+}
+
+void SoundMixer::Remove(Track track)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    if (State* state = Find(track))
+        *state = State();
+}
+
+void SoundMixer::Play(Track track, std::shared_ptr<const SoundClip> clip)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    if (State* state = Find(track)) {
+        state->position = 0;
+        state->playing = clip != nullptr && clip->Frames() > 0;
+        state->clip = state->playing ? std::move(clip) : nullptr;
+    }
+}
+
+void SoundMixer::Stop(Track track)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    if (State* state = Find(track)) {
+        state->playing = false;
+        state->clip.reset();
+    }
+}
+
+void SoundMixer::SetVolume(Track track, float volume)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    if (State* state = Find(track))
+        state->volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void SoundMixer::SetLoops(Track track, bool on)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    if (State* state = Find(track))
+        state->loops = on;
+}
+
+bool SoundMixer::IsPlaying(Track track) const
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    const State* state = Find(track);
+    return state != nullptr && state->playing;
+}
+
+bool SoundMixer::AnyPlaying() const
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    return std::any_of(mTracks.begin(), mTracks.end(),
+                       [](const State& state) { return state.used && state.playing; });
+}
+
+size_t SoundMixer::ClipsHeld() const
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    return size_t(std::count_if(mTracks.begin(), mTracks.end(),
+                                [](const State& state) { return state.clip != nullptr; }));
+}
+
+void SoundMixer::Mix(int16_t* out, size_t frames)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mSum.assign(frames * kMixChannels, 0);
+    for (State& state : mTracks) {
+        if (!state.used || !state.playing)
+            continue;
+        // The clip stays alive through this mix even if the track lets go of it.
+        const std::shared_ptr<const SoundClip> held = state.clip;
+        const SoundClip& clip = *held;
+        const uint64_t length = uint64_t(clip.Frames()) << 32;
+        const uint64_t step = (uint64_t(clip.rate) << 32) / kMixRate;
+        const int32_t gain = int32_t(std::lround(state.volume * 65536.0f));
+        const size_t channels = size_t(clip.channels);
+        for (size_t frame = 0; frame < frames; ++frame) {
+            if (state.position >= length) {
+                if (!state.loops) {
+                    state.playing = false;
+                    break;
+                }
+                state.position -= length;
+            }
+            // Linear interpolation between a frame and the next (the last holds).
+            const size_t index = size_t(state.position >> 32);
+            const size_t next = std::min(index + 1, clip.Frames() - 1);
+            const int64_t fraction = int64_t(state.position & 0xFFFFFFFFu);
+            for (size_t channel = 0; channel < kMixChannels; ++channel) {
+                const size_t source = std::min(channel, channels - 1);
+                const int64_t a = clip.samples[index * channels + source];
+                const int64_t b = clip.samples[next * channels + source];
+                const int64_t value = a + (((b - a) * fraction) >> 32);
+                mSum[frame * kMixChannels + channel] += int32_t((value * gain) >> 16);
+            }
+            state.position += step;
+        }
+        if (state.position >= length && !state.loops)
+            state.playing = false;
+        if (!state.playing)
+            state.clip.reset();
+    }
+    for (size_t i = 0; i < frames * kMixChannels; ++i)
+        out[i] = int16_t(std::clamp<int32_t>(mSum[i], -32768, 32767));
+}
+
+} // namespace platform
