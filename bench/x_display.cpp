@@ -67,28 +67,14 @@ class VirtualDisplay {
 public:
     VirtualDisplay(int width, int height)
     {
-        int ends[2];
-        if (!Installed("Xvfb") || pipe(ends) != 0)
+        if (!Installed("Xvfb"))
             return;
-        server = fork();
-        if (server == 0) {
-            dup2(ends[1], 3);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ends[1]);
-        char number[32] = {};
-        const ssize_t got = read(ends[0], number, sizeof number - 1);
-        close(ends[0]);
-        if (got <= 0)
+        // Another X server starting at the same moment can take the number this one chose, and
+        // this one then ends: it is started again.
+        for (int attempt = 0; attempt < 5 && name.empty(); ++attempt)
+            StartServer(width, height);
+        if (name.empty())
             return;
-        name = ':';
-        name += std::to_string(std::atoi(number));
         if (Installed("openbox")) {
             manager = fork();
             if (manager == 0) {
@@ -140,6 +126,37 @@ public:
     }
 
 private:
+    void StartServer(int width, int height)
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return;
+        server = fork();
+        if (server == 0) {
+            dup2(ends[1], 3);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ends[1]);
+        char number[32] = {};
+        const ssize_t got = read(ends[0], number, sizeof number - 1);
+        close(ends[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (got <= 0 || waitpid(server, nullptr, WNOHANG) != 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+            server = -1;
+            return;
+        }
+        name = ':';
+        name += std::to_string(std::atoi(number));
+    }
+
     // A private PulseAudio with one null sink, when installed: Qt's sound backend loads and
     // holds what it holds on a player's desktop. Clients never start a server of their own.
     void StartSoundServer()
