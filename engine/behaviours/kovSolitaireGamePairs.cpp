@@ -303,7 +303,9 @@ bool kovSolitaireGame::IsCardSetLegal(uint32_t count, const uint32_t* serials)
     for (uint32_t k = 0; k < count; ++k)
         if (CardOfSerial(serials[k]) == nullptr)
             return false;
-    uint32_t rule = 0;
+    // Every card of the set must lie on top of a pile: a card marked while on top can be covered
+    // before the set completes, and only top cards leave the table.
+    uint32_t rule = 0, onTop = 0;
     for (int32_t i = 0; i < pileCount; ++i) {
         const kovPile* pile = piles[i];
         if (pile == nullptr || pile->IsEmpty())
@@ -311,12 +313,15 @@ bool kovSolitaireGame::IsCardSetLegal(uint32_t count, const uint32_t* serials)
         for (uint32_t k = 0; k < count; ++k) {
             if (pile->TopCardId() != static_cast<int32_t>(serials[k]))
                 continue;
+            ++onTop;
             if (rule == 0)
                 rule = pile->action;
             else if (pile->action != rule)
                 return false;
         }
     }
+    if (onTop != count)
+        return false;
     switch (rule) {
         case 0: return false;
         case kovPairGroupFifteens: return IsFifteensSet(count, serials);

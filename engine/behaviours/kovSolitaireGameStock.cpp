@@ -548,6 +548,13 @@ void kovSolitaireGame::OpenPack(bool animate)
                 column->baseRank = 0;
             }
         }
+        // The piles gave their top cards one by one: the cards now on top are free to move, as
+        // they are when a move or its undo lays the piles back.
+        waste->UpdateBlockedFlags();
+        for (int32_t r = 0; r < reserveCount; ++r)
+            reserves[r]->UpdateBlockedFlags();
+        for (int32_t k = 0; k < storeCount; ++k)
+            stores[k]->UpdateBlockedFlags();
     }
     Refresh();
 }

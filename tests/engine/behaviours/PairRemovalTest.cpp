@@ -242,6 +242,14 @@ TEST(PairClicks, GroupsAreRemovedOnTheirLastCard)
     eighteens.Click(kovPairGroupEighteens, {0, 1, 2, 3}); // no face card among four
     EXPECT_EQ(eighteens.CardsOnStores(), 4u);
     EXPECT_EQ(eighteens.MarkedCount(), 0);
+    // A marked card covered before the group completes: the group no longer lies on top, and
+    // no card leaves (only the uncovered three would, and the set would count four).
+    eighteens.Lay("T0=QS; T1=9D; T2=5H; T3=4C; T4=2C");
+    eighteens.Click(kovPairGroupEighteens, {0});
+    ASSERT_TRUE(eighteens.stores[4]->MoveTopCardTo(eighteens.stores[0], true));
+    eighteens.Click(kovPairGroupEighteens, {1, 2, 3});
+    EXPECT_EQ(eighteens.CardsOnStores(), 5u);
+    EXPECT_EQ(eighteens.MarkedCount(), 0);
 
     PairTable elevens(kovPairMatchElevens);
     elevens.Lay("T0=JS; T1=QD; T2=KH; T3=JC");

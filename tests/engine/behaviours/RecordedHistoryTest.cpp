@@ -220,6 +220,26 @@ TEST_F(RecordedHistory, OpeningPacksReplaysToTheSameTable)
     }
 }
 
+TEST_F(RecordedHistory, OpeningPacksLeavesTheNewTopCardsFreeToMove)
+{
+    // A reserve whose cards below the top are held: the open column takes the reserve's top
+    // card, and the card beneath it must come free as an undo that lays the pile back frees it.
+    // Once the stock is out, the reserve gets no card back from a newly opened column.
+    LoadRecord("<LAYOUT><STOCK/><WASTE/><TABLEAU count='13'><START count='1'/></TABLEAU>"
+               "<RESERVE><START count='3'/><MOVE type='any' max='1'/></RESERVE></LAYOUT><RULES>"
+               "<ACTION><STOCK quick='openpack'/></ACTION></RULES>");
+    auto* game = StartGame<kovSolitaireGame>();
+    ASSERT_NE(game, nullptr);
+    for (int click = 0; click < 52; ++click) {
+        SCOPED_TRACE(click);
+        game->DoStockAction(kovActionOpenPack);
+        const kovPile* reserve = game->reserves[0];
+        if (!reserve->IsEmpty()) {
+            ASSERT_FALSE(reserve->TopCard()->blocked) << testsupport::TableText(*game);
+        }
+    }
+}
+
 TEST_F(RecordedHistory, IndianPatienceRulesOfAPileEndWithTheDeal)
 {
     LoadRecord("<LAYOUT><STOCK/><WASTE/><FOUNDATION count='4'/><TABLEAU count='4'>"
