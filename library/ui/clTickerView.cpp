@@ -8,6 +8,9 @@
 #include <QResizeEvent>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 // The text's own window: its image is kFrames frames tall, and each drawing takes the next
 // frame, so that the frame painted was last sent to the server several drawings ago.
 class clTickerView::Window : public QWindow {
@@ -23,17 +26,27 @@ public:
         if (!isExposed() || width() <= 0 || height() <= 0)
             return;
         const QSize size(width(), height() * kFrames);
-        if (store.size() != size)
+        if (store.size() != size) {
             store.resize(size);
+            Forget();
+        }
         frame = (frame + 1) % kFrames;
         const QRect area(0, frame * height(), width(), height());
         store.beginPaint(area);
         if (QPaintDevice* device = store.paintDevice()) {
             QPainter painter(device);
-            view.Draw(painter, area);
+            view.Draw(painter, area, held[frame]);
+            held[frame] = view.shown;
         }
         store.endPaint();
         store.flush(QRect(0, 0, width(), height()), this, area.topLeft());
+    }
+
+    // The frames are drawn whole again (a new size, font or colour).
+    void Forget()
+    {
+        for (QString& text : held)
+            text = QString();
     }
 
 protected:
@@ -44,6 +57,7 @@ private:
     clTickerView& view;
     QBackingStore store;
     int frame = 0;
+    QString held[kFrames]; // the text each frame shows; null when not known
 };
 
 clTickerView::clTickerView(QWidget* parent) : QWidget(parent)
@@ -76,31 +90,52 @@ QSize clTickerView::sizeHint() const
     return {metrics.horizontalAdvance(shown), metrics.height()};
 }
 
-void clTickerView::Draw(QPainter& painter, const QRect& area)
+const clTickerView::Glyph& clTickerView::GlyphOf(QChar character)
 {
-    ++draws;
-    painter.fillRect(area, palette().brush(backgroundRole()));
-    painter.setFont(font());
-    painter.setPen(palette().color(foregroundRole()));
+    auto found = glyphs.find(character);
+    if (found == glyphs.end()) {
+        Glyph made;
+        made.text.setText(QString(character));
+        made.text.setTextFormat(Qt::PlainText);
+        made.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        made.text.prepare(QTransform(), font());
+        made.advance = QFontMetricsF(font()).horizontalAdvance(character);
+        found = glyphs.insert(character, made);
+    }
+    return *found;
+}
+
+void clTickerView::Draw(QPainter& painter, const QRect& area, const QString& under)
+{
     // Character by character from laid-out glyphs kept for each character: a clock's text
     // has a dozen characters in all, and laying the whole text out anew at every change costs
-    // more than the drawing.
-    const QFontMetricsF metrics(font());
-    const qreal top = area.top() + (area.height() - metrics.height()) / 2.0;
+    // more than the drawing. Where the area already shows a text, only what follows the
+    // characters both share is drawn (from one character before, whose edge may reach the
+    // next): most tenths change one digit.
+    int from = 0;
+    if (!under.isNull()) {
+        while (from < shown.size() && from < under.size() && shown[from] == under[from])
+            ++from;
+        if (from == shown.size() && from == under.size())
+            return;
+        from = std::max(0, from - 1);
+    }
+    ++draws;
+    if (lineHeight < 0)
+        lineHeight = QFontMetricsF(font()).height();
     qreal x = area.left();
-    for (const QChar character : shown) {
-        auto found = glyphs.find(character);
-        if (found == glyphs.end()) {
-            Glyph made;
-            made.text.setText(QString(character));
-            made.text.setTextFormat(Qt::PlainText);
-            made.text.setPerformanceHint(QStaticText::AggressiveCaching);
-            made.text.prepare(QTransform(), font());
-            made.advance = metrics.horizontalAdvance(character);
-            found = glyphs.insert(character, made);
-        }
-        painter.drawStaticText(QPointF(x, top), found->text);
-        x += found->advance;
+    for (int i = 0; i < from; ++i)
+        x += GlyphOf(shown[i]).advance;
+    const int left = int(std::floor(x));
+    painter.fillRect(QRect(left, area.top(), area.right() + 1 - left, area.height()),
+                     palette().brush(backgroundRole()));
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const qreal top = area.top() + (area.height() - lineHeight) / 2.0;
+    for (int i = from; i < shown.size(); ++i) {
+        const Glyph& glyph = GlyphOf(shown[i]);
+        painter.drawStaticText(QPointF(x, top), glyph.text);
+        x += glyph.advance;
     }
 }
 
@@ -109,7 +144,7 @@ void clTickerView::paintEvent(QPaintEvent*)
     if (own != nullptr)
         return;
     QPainter painter(this);
-    Draw(painter, rect());
+    Draw(painter, rect(), QString());
 }
 
 void clTickerView::resizeEvent(QResizeEvent* event)
@@ -126,6 +161,9 @@ void clTickerView::changeEvent(QEvent* event)
     if (type == QEvent::FontChange || type == QEvent::PaletteChange ||
         type == QEvent::StyleChange) {
         glyphs.clear();
+        lineHeight = -1;
+        if (own != nullptr)
+            own->Forget();
         if (own != nullptr)
             own->Render();
         else

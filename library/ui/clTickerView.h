@@ -19,7 +19,7 @@ class clTickerView : public QWidget {
 
 public:
     // The frames the text's own window cycles through.
-    static constexpr int kFrames = 8;
+    static constexpr int kFrames = 16;
 
     explicit clTickerView(QWidget* parent = nullptr);
     ~clTickerView() override;
@@ -46,7 +46,10 @@ private:
     class Window;
     friend class Window;
 
-    void Draw(class QPainter& painter, const QRect& area);
+    struct Glyph;
+    const Glyph& GlyphOf(QChar character);
+    // Draws the text into the area, which shows `under` already (null: nothing known).
+    void Draw(class QPainter& painter, const QRect& area, const QString& under);
 
     struct Glyph {
         QStaticText text;
@@ -54,7 +57,8 @@ private:
     };
 
     QString shown;
-    QHash<QChar, Glyph> glyphs;   // for the font and colours shown
+    QHash<QChar, Glyph> glyphs;   // for the font shown
+    qreal lineHeight = -1;        // of the font shown; below 0 until measured
     Window* own = nullptr;        // the text's window, on X; owned by the container
     QWidget* container = nullptr; // child of this view
     int draws = 0;
