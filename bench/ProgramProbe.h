@@ -114,6 +114,18 @@ inline bool Numbers(const std::string& line, const char* prefix, std::vector<dou
     return true;
 }
 
+// Runs the probe's "deal" mode and gives the times of its deals after the first, which fills
+// caches the later ones find; fewer than one when the program did not deal.
+inline std::vector<double> DealTimes(const Environment& environment)
+{
+    std::vector<double> times;
+    RunProgram("deal", environment,
+               [&](pid_t, const std::string& line) { return !Numbers(line, "deal ms", times); });
+    if (!times.empty())
+        times.erase(times.begin());
+    return times;
+}
+
 inline double Median(std::vector<double> values)
 {
     if (values.empty())

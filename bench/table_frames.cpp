@@ -82,16 +82,11 @@ void BM_NewDeal(benchmark::State& state)
 {
     std::vector<double> all;
     for (auto _ : state) {
-        std::vector<double> times;
-        RunProgram("deal", [&](pid_t, const std::string& line) {
-            return !Numbers(line, "deal ms", times);
-        });
-        if (times.size() < 2) {
+        const std::vector<double> times = DealTimes(Offscreen());
+        if (times.empty()) {
             state.SkipWithError("the program did not deal");
             return;
         }
-        // The first deal fills caches the later ones find.
-        times.erase(times.begin());
         state.SetIterationTime(Median(times) / 1000.0);
         all.insert(all.end(), times.begin(), times.end());
     }

@@ -249,16 +249,11 @@ void BM_XNewDeal(benchmark::State& state)
     if (!Ready(state, FullHd()))
         return;
     for (auto _ : state) {
-        std::vector<double> times;
-        RunProgram("deal", FullHd().Env(), [&](pid_t, const std::string& line) {
-            return !Numbers(line, "deal ms", times);
-        });
-        if (times.size() < 2) {
+        const std::vector<double> times = DealTimes(FullHd().Env());
+        if (times.empty()) {
             state.SkipWithError("the program did not deal");
             return;
         }
-        // The first deal fills caches the later ones find.
-        times.erase(times.begin());
         state.SetIterationTime(Median(times) / 1000.0);
         all.insert(all.end(), times.begin(), times.end());
     }
