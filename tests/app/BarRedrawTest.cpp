@@ -205,26 +205,7 @@ protected:
         }
     }
 
-    void Drag(kovPile* from, kovPile* to)
-    {
-        kovPlayField* field = delegate->screen->GetField();
-        int32_t x = 0, y = 0;
-        Game()->GetGraphics()->GetCardPosition(from->TopCard(), x, y);
-        clFrame target;
-        Game()->GetGraphics()->GetPileRect(to, target);
-        const QPoint start(x + 20, y + 20);
-        const QPoint end(target.rect.left + 20, target.rect.top + 20);
-        for (const auto& [type, at, held] :
-             {std::tuple{QEvent::MouseButtonPress, start, Qt::LeftButton},
-              std::tuple{QEvent::MouseMove, (start + end) / 2, Qt::LeftButton},
-              std::tuple{QEvent::MouseMove, end, Qt::LeftButton},
-              std::tuple{QEvent::MouseButtonRelease, end, Qt::NoButton}}) {
-            const QPointF local(at.x() - field->ScrollX(), at.y() - field->ScrollY());
-            QMouseEvent event(type, local, field->mapToGlobal(local), Qt::LeftButton,
-                              Qt::MouseButtons(held), Qt::NoModifier);
-            QApplication::sendEvent(field, &event);
-        }
-    }
+    void Drag(kovPile* from, kovPile* to) { testsupport::DragTopCard(*delegate, from, to); }
 
     void Perform(const char* command) { delegate->Perform(command, delegate->screen); }
 

@@ -129,23 +129,7 @@ public:
         kovPile* to = Game()->PileAt(kovLocation::kReserve, 0);
         if (to->TopCard() != nullptr)
             to = Game()->PileAt(kovLocation::kReserve, 1);
-        int32_t x = 0, y = 0;
-        Game()->GetGraphics()->GetCardPosition(from->TopCard(), x, y);
-        clFrame target;
-        Game()->GetGraphics()->GetPileRect(to, target);
-        const QPoint start(x + 20, y + 20);
-        const QPoint end(target.rect.left + 20, target.rect.top + 20);
-        for (const auto& [type, at, held] :
-             {std::tuple{QEvent::MouseButtonPress, start, Qt::LeftButton},
-              std::tuple{QEvent::MouseMove, (start + end) / 2, Qt::LeftButton},
-              std::tuple{QEvent::MouseMove, end, Qt::LeftButton},
-              std::tuple{QEvent::MouseButtonRelease, end, Qt::NoButton}}) {
-            kovPlayField* field = delegate->screen->GetField();
-            const QPointF local(at.x() - field->ScrollX(), at.y() - field->ScrollY());
-            QMouseEvent event(type, local, field->mapToGlobal(local), Qt::LeftButton,
-                              Qt::MouseButtons(held), Qt::NoModifier);
-            QApplication::sendEvent(field, &event);
-        }
+        testsupport::DragTopCard(*delegate, from, to);
     }
 
 protected:

@@ -174,29 +174,8 @@ protected:
         }
     }
 
-    void Mouse(QEvent::Type type, const QPoint& at, Qt::MouseButtons held)
-    {
-        kovPlayField* field = Field();
-        const QPointF local(at.x() - field->ScrollX(), at.y() - field->ScrollY());
-        QMouseEvent event(type, local, field->mapToGlobal(local), Qt::LeftButton, held,
-                          Qt::NoModifier);
-        QApplication::sendEvent(field, &event);
-    }
-
     // Drags the top card of the pile onto the other pile, as the player does.
-    void Drag(kovPile* from, kovPile* to)
-    {
-        int32_t x = 0, y = 0;
-        Game()->GetGraphics()->GetCardPosition(from->TopCard(), x, y);
-        clFrame target;
-        Game()->GetGraphics()->GetPileRect(to, target);
-        const QPoint start(x + 20, y + 20);
-        const QPoint end(target.rect.left + 20, target.rect.top + 20);
-        Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, end, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
-    }
+    void Drag(kovPile* from, kovPile* to) { testsupport::DragTopCard(*delegate, from, to); }
 
     kovPile* Tableau(int32_t i) const { return Game()->PileAt(kovLocation::kStore, i); }
     kovPile* Cell(int32_t i) const { return Game()->PileAt(kovLocation::kReserve, i); }

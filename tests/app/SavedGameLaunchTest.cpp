@@ -53,26 +53,7 @@ protected:
     kovSolitaireGame* Game() const { return dynamic_cast<kovSolitaireGame*>(gCurrentGame); }
 
     // Drags the top card of the pile onto the other pile, as the player does.
-    void Drag(kovPile* from, kovPile* to)
-    {
-        kovPlayField* field = delegate->screen->GetField();
-        auto mouse = [field](QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
-            const QPointF local(at.x() - field->ScrollX(), at.y() - field->ScrollY());
-            QMouseEvent event(type, local, field->mapToGlobal(local), Qt::LeftButton, held,
-                              Qt::NoModifier);
-            QApplication::sendEvent(field, &event);
-        };
-        int32_t x = 0, y = 0;
-        Game()->GetGraphics()->GetCardPosition(from->TopCard(), x, y);
-        clFrame target;
-        Game()->GetGraphics()->GetPileRect(to, target);
-        const QPoint start(x + 20, y + 20);
-        const QPoint end(target.rect.left + 20, target.rect.top + 20);
-        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
-        mouse(QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
-        mouse(QEvent::MouseMove, end, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
-    }
+    void Drag(kovPile* from, kovPile* to) { testsupport::DragTopCard(*delegate, from, to); }
 };
 
 TEST_F(SavedGameLaunch, AFileHandedToTheGameListStartsItsGameWithItsMoves)

@@ -3,12 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "app/kovNameDialog.h"
+#include "app/kovPlayField.h"
 #include "app/kovRunApplication.h"
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovOptions.h"
+#include "engine/behaviours/kovSolitaireGame.h"
+#include "engine/model/kovPile.h"
+#include "library/clFrame.h"
 #include "platform/Folders.h"
 #include "platform/MainQueue.h"
 #include "platform/ModalResponder.h"
@@ -16,6 +22,7 @@
 #include "platform/qt/QtMainQueue.h"
 #include "support/QtApplication.h"
 #include "table/kovAnimation.h"
+#include "table/kovGraphics.h"
 
 namespace testsupport {
 
@@ -94,6 +101,30 @@ void FirstStart::Start(const char* name, const std::function<void()>& helpCentre
             helpCentre();
     });
     ASSERT_TRUE(LaunchProgram(delegate));
+}
+
+void DragTopCard(QuorvelSolitaireEngine& delegate, kovPile* from, kovPile* to)
+{
+    auto* game = dynamic_cast<kovSolitaireGame*>(gCurrentGame);
+    kovPlayField* field = delegate.screen != nullptr ? delegate.screen->GetField() : nullptr;
+    if (game == nullptr || field == nullptr || from == nullptr || to == nullptr)
+        return;
+    int32_t x = 0, y = 0;
+    game->GetGraphics()->GetCardPosition(from->TopCard(), x, y);
+    clFrame target;
+    game->GetGraphics()->GetPileRect(to, target);
+    const QPoint start(x + 20, y + 20);
+    const QPoint end(target.rect.left + 20, target.rect.top + 20);
+    const auto mouse = [field](QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
+        const QPointF local(at.x() - field->ScrollX(), at.y() - field->ScrollY());
+        QMouseEvent event(type, local, field->mapToGlobal(local), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(field, &event);
+    };
+    mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    mouse(QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
+    mouse(QEvent::MouseMove, end, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
 }
 
 } // namespace testsupport

@@ -13,6 +13,8 @@
 #include "app/QuorvelSolitaireEngine.h"
 #include "support/TempFolder.h"
 
+class kovPile;
+
 namespace testsupport {
 
 // What the run function does before its event loop, then the launch: the ports installed, the
@@ -22,6 +24,10 @@ bool LaunchProgram(std::unique_ptr<QuorvelSolitaireEngine>& delegate);
 
 // The next name dialog gets the name typed in and is answered with Play.
 void AnswerNameDialog(const char* name);
+
+// Drags the top card of the pile onto the other pile on the play window's field, as the player
+// does: pressed on the card, moved halfway and onto the pile, released there.
+void DragTopCard(QuorvelSolitaireEngine& delegate, kovPile* from, kovPile* to);
 
 class FirstStart : public ::testing::Test {
 protected:
