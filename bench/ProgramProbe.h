@@ -198,20 +198,23 @@ struct IdleFigures {
     double cpuMsPer30s = 0;
 };
 
-// Waits for the probe's "table idle" line, lets the start settle for `settle` seconds, then
-// measures for `seconds`. For RunProgram's line callback: false once measured.
-inline bool MeasureIdle(pid_t pid, const std::string& line, double settle, double seconds,
-                        IdleFigures& figures)
+// Starts the program with the probe's "idle" mode; once it says its table is idle, lets the
+// start settle for `settle` seconds, then measures for `seconds`.
+inline IdleFigures MeasureIdle(const Environment& environment, double settle, double seconds)
 {
-    if (line.rfind("table idle", 0) != 0)
-        return true;
-    usleep(useconds_t(settle * 1e6));
-    const ProcessSample before = Sample(pid);
-    usleep(useconds_t(seconds * 1e6));
-    const ProcessSample after = Sample(pid);
-    figures.wakeUpsPerSecond = double(WakeUps(before, after)) / seconds;
-    figures.cpuMsPer30s = (after.seconds - before.seconds) * 1000.0 * 30.0 / seconds;
-    return false;
+    IdleFigures figures;
+    RunProgram("idle", environment, [&](pid_t pid, const std::string& line) {
+        if (line.rfind("table idle", 0) != 0)
+            return true;
+        usleep(useconds_t(settle * 1e6));
+        const ProcessSample before = Sample(pid);
+        usleep(useconds_t(seconds * 1e6));
+        const ProcessSample after = Sample(pid);
+        figures.wakeUpsPerSecond = double(WakeUps(before, after)) / seconds;
+        figures.cpuMsPer30s = (after.seconds - before.seconds) * 1000.0 * 30.0 / seconds;
+        return false;
+    });
+    return figures;
 }
 
 } // namespace benchprobe

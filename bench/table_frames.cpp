@@ -64,9 +64,7 @@ void BM_IdleWakeUps(benchmark::State& state)
     IdleFigures figures;
     for (auto _ : state) {
         // Whatever the start left to finish first: a second.
-        RunProgram("idle", [&](pid_t pid, const std::string& line) {
-            return MeasureIdle(pid, line, 1.0, kSeconds, figures);
-        });
+        figures = MeasureIdle(Offscreen(), 1.0, kSeconds);
         if (figures.wakeUpsPerSecond < 0) {
             state.SkipWithError("the program did not show a table");
             return;

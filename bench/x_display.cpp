@@ -229,9 +229,7 @@ void BM_XIdle(benchmark::State& state)
         return;
     for (auto _ : state) {
         // Whatever the start left to finish first: two seconds.
-        RunProgram("idle", FullHd().Env(), [&](pid_t pid, const std::string& line) {
-            return MeasureIdle(pid, line, 2.0, kSeconds, figures);
-        });
+        figures = MeasureIdle(FullHd().Env(), 2.0, kSeconds);
         if (figures.wakeUpsPerSecond < 0) {
             state.SkipWithError("the program did not show a table");
             return;
