@@ -23,6 +23,9 @@ public:
     // same one.
     clImage* GetBack(uint64_t i) const { return set.Get(i); }
     clImage* GetRotatedBack(uint64_t i) const { return set.Get(i); }
+    // The table shows one back at a time: the others are freed (GetBack gives null for them)
+    // until the set is loaded again. False when back i is not held.
+    bool KeepOnly(uint64_t i) { return set.KeepOnly(i); }
 
     // The steps of Load: the set's header, its bitmap, and the backs cut out of the bitmap.
     void ReadHeader(clChunk& package, kovCardPictures::SetRecord& record) override;

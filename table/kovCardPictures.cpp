@@ -225,4 +225,14 @@ clImage* PictureSet::Get(uint64_t i) const
     return pictures[size_t(i)].get();
 }
 
+bool PictureSet::KeepOnly(uint64_t i)
+{
+    if (Get(i) == nullptr)
+        return false;
+    for (size_t k = 0; k < pictures.size(); ++k)
+        if (k != i)
+            pictures[k].reset();
+    return true;
+}
+
 } // namespace kovCardPictures

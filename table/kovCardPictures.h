@@ -72,6 +72,9 @@ public:
     // Every picture takes the mask's alpha, when the set's type is 0.
     void ApplyMask(const clImage* mask);
     clImage* Get(uint64_t i) const;
+    // Frees every picture but picture i; the count and size stay. False when picture i is not
+    // held (then nothing is freed).
+    bool KeepOnly(uint64_t i);
 
     int64_t count = 0;
     int64_t width = 0;

@@ -458,6 +458,18 @@ bool kovDisplay::LoadCards()
 
 bool kovDisplay::LoadBacks()
 {
+    if (!ReadBacks())
+        return false;
+    // The table shows one back: the set's others (a dozen card-sized pictures) are freed and
+    // read again when the player picks one of them.
+    if (backSet->KeepOnly(currentBack))
+        return true;
+    backsKey.clear();
+    return ReadBacks() && backSet->KeepOnly(currentBack);
+}
+
+bool kovDisplay::ReadBacks()
+{
     if (backSet == nullptr)
         return false;
     const kovCardSetInfo* info = gOptions.GetCardBacks();
@@ -516,8 +528,14 @@ void kovDisplay::SelectBack(uint32_t index)
 {
     if (backCount == 0 || index >= backCount)
         return;
+    const uint32_t before = currentBack;
     currentBack = index;
     gOptions.cardback = index;
+    if (backSet->GetBack(index) != nullptr || LoadBacks())
+        return;
+    // The set could not be read again: the back shown stays.
+    currentBack = before;
+    gOptions.cardback = before;
 }
 
 void kovDisplay::GetWantedCardSize(uint32_t& width, uint32_t& height)

@@ -134,6 +134,8 @@ public:
     uint32_t GetBackCount() const { return backCount; }
 
 private:
+    // Loads the chosen back set at the face size (all its backs).
+    bool ReadBacks();
     // Loads a picture set unless the one held came from the same file, unchanged since, with
     // the same set and size (and, for backs and symbols, the same faces' mask): a game start
     // and a window fitted to the screen ask for the same cards several times.

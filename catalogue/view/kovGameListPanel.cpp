@@ -96,6 +96,19 @@ void kovGameListPanel::ShowPreview(const QString& file)
     preview->setPixmap(QPixmap::fromImage(std::move(picture)));
 }
 
+void kovGameListPanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    preview->clear();
+}
+
+void kovGameListPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!previewFile.isEmpty() && preview->pixmap().isNull())
+        ShowPreview(previewFile);
+}
+
 void kovGameListPanel::FillPlayers()
 {
     const QSignalBlocker quiet(players);

@@ -35,6 +35,10 @@ protected:
     // The arrow keys in the search field go on to the list, as in a search field of a file
     // dialog: the player types, then walks down the matches.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The preview is a picture of the list's own size: while a game is played it is not held,
+    // and it is read again when the list shows.
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     explicit kovGameListPanel(QWidget* parent = nullptr);

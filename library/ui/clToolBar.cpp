@@ -3,9 +3,11 @@
 #include <string>
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
@@ -32,6 +34,20 @@ bool IsSystemItem(const QString& identifier)
            identifier == QLatin1String(NSToolbarFlexibleSpaceItemIdentifier) ||
            identifier == QLatin1String(NSToolbarCustomizeToolbarItemIdentifier) ||
            identifier == QLatin1String(NSToolbarSeparatorItemIdentifier);
+}
+
+// A bar's picture as the bar draws it. A larger one is scaled down to the bars' icon size (at
+// the sharpest screen's pixel ratio) once: the icon then holds only what is drawn, not the whole
+// file's picture with a scaled copy for every size and state it was drawn in.
+QIcon BarIcon(QImage picture)
+{
+    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    const int side = qRound(QApplication::style()->pixelMetric(QStyle::PM_ToolBarIconSize) * ratio);
+    if (side > 0 && (picture.width() > side || picture.height() > side)) {
+        picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture.setDevicePixelRatio(ratio);
+    }
+    return QIcon(QPixmap::fromImage(std::move(picture)));
 }
 
 QString SystemLabel(const QString& identifier)
@@ -121,7 +137,10 @@ QAction* KOVToolBar::ItemForIdentifier(const QString& item, bool)
         made = new QAction(SystemLabel(item), this);
         made->setToolTip(QStringLiteral("Customize the toolbar"));
         // A button like the others, not a bare word between the spaces.
-        made->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        made->setIcon(BarIcon(style()
+                                  ->standardIcon(QStyle::SP_FileDialogDetailedView)
+                                  .pixmap(QSize(256, 256))
+                                  .toImage()));
         connect(made, &QAction::triggered, this, [this, made] { RunCustomizationPalette(made); });
     } else {
         made = owner->ItemForIdentifier(item);
@@ -553,11 +572,12 @@ void clToolBar::SetItemImage(QAction* item, const QString& path)
     // picture shown: the file shown is not read again.
     if (item->property(kImagePathProperty).toString() == path)
         return;
-    // QIcon of a missing file is not null: read the picture first.
-    const QPixmap picture(path);
-    if (picture.isNull())
+    // QIcon of a missing file is not null: read the picture first. As an image: QPixmap would
+    // also keep the file's whole picture in the process-wide pixmap cache.
+    QImage picture;
+    if (!picture.load(path))
         return;
-    item->setIcon(QIcon(picture));
+    item->setIcon(BarIcon(std::move(picture)));
     item->setProperty(kImagePathProperty, path);
 }
 

@@ -326,6 +326,9 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
     EXPECT_FALSE(gOptions.gameListActive);
     EXPECT_TRUE(gScreenWindow.IsVisible());
     EXPECT_FALSE(gMainWindow.IsVisible());
+    const QString previewed = kovGameListPanel::Panel()->PreviewFile();
+    EXPECT_TRUE(kovGameListPanel::Panel()->Preview()->pixmap().isNull())
+        << "the hidden list holds no preview picture during play";
     LayWinningTable();
     Shoot(delegate->screen, "play-window");
 
@@ -406,6 +409,10 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
     ASSERT_GE(played, 1u) << "a card goes into a free cell";
     ASSERT_TRUE(delegate->Perform("Close:", delegate->screen));
     ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
+    EXPECT_TRUE(gMainWindow.IsVisible());
+    EXPECT_FALSE(kovGameListPanel::Panel()->Preview()->pixmap().isNull())
+        << "the list shows its preview again";
+    EXPECT_EQ(kovGameListPanel::Panel()->PreviewFile(), previewed);
     Quit();
     EXPECT_EQ(ModalResponder::Unanswered(), 0u);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -279,7 +280,7 @@ TEST_F(CardImageManager, CardSizeCommandsFixASetOrACustomSize)
     EXPECT_TRUE(display.IsCustomSize());
     EXPECT_FALSE(display.IsFixedSet());
     EXPECT_EQ(display.GetFaceSet()->GetImage(10)->width, 100);
-    EXPECT_EQ(display.GetBackSet()->GetBack(3)->height, 130);
+    EXPECT_EQ(display.GetBackSet()->GetBack(display.GetCurrentBack())->height, 130);
     EXPECT_EQ(display.GetSymbolSet()->GetSymbol(15)->width, 100);
     display.Reload(); // keeps the custom size
     EXPECT_EQ(display.GetCardWidth(), 100u);
@@ -365,6 +366,35 @@ TEST_F(CardImageManager, ChosenBackStaysWithinTheBackSet)
     display.SelectBack(4); // equal to the count: nothing
     EXPECT_EQ(display.GetCurrentBack(), 3u);
     EXPECT_EQ(gOptions.cardback, 3);
+}
+
+// The table holds the back it shows, not the set's others; a back chosen later is read then, in
+// its own colour, and one that cannot be read leaves the shown back as it was.
+TEST_F(CardImageManager, TheTableHoldsOnlyTheBackItShows)
+{
+    kovDisplay display;
+    display.Initialize();
+    ASSERT_TRUE(display.LoadCardSet());
+    const kovCardBacks& backs = *display.GetBackSet();
+    const auto held = [&backs] {
+        std::string shown;
+        for (int64_t i = 0; i < backs.GetCount(); ++i)
+            shown += backs.GetBack(uint64_t(i)) != nullptr ? '+' : '-';
+        return shown;
+    };
+    EXPECT_EQ(held(), "+---");
+    display.SelectBack(2);
+    EXPECT_EQ(held(), "--+-");
+    ASSERT_NE(backs.GetBack(2), nullptr);
+    EXPECT_EQ(Rgb(backs.GetBack(2), 5, 5), cardfixtures::Colour(2, 0x405060) & 0xFFFFFF);
+    display.Reload(); // the same set again: the shown back stays, nothing else is read
+    EXPECT_EQ(held(), "--+-");
+
+    ASSERT_EQ(std::remove("pair.cards"), 0);
+    display.SelectBack(1);
+    EXPECT_EQ(display.GetCurrentBack(), 2u);
+    EXPECT_EQ(gOptions.cardback, 2);
+    EXPECT_EQ(held(), "--+-");
 }
 
 TEST_F(CardImageManager, BackgroundsSolidFadeTileAndStretch)

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QStyle>
 #include <QWidgetAction>
 
 #include "UiFixture.h"
@@ -216,6 +218,42 @@ TEST_F(ToolBarTest, AnItemGetsAnImageOnlyFromAFileThatHoldsOne)
     EXPECT_EQ(changes, 0) << "the picture shown";
     clToolBar::SetItemImage(item.get(), (folder / "redo.icns").c_str());
     EXPECT_EQ(changes, 1) << "another picture";
+}
+
+// A picture file larger than the bar's icons is held at their size (it is drawn no larger), and
+// the customize item's picture too; a smaller one as it is.
+TEST_F(ToolBarTest, AnItemHoldsItsPictureNoLargerThanTheBarDrawsIt)
+{
+    const QSize side =
+        QSize(1, 1) * qRound(QApplication::style()->pixelMetric(QStyle::PM_ToolBarIconSize) *
+                             qApp->devicePixelRatio());
+    ASSERT_GT(side.width(), 8);
+    testsupport::TempFolder folder;
+    QImage large(64, 64, QImage::Format_ARGB32);
+    large.fill(Qt::blue);
+    ASSERT_TRUE(large.save(QString::fromStdString(folder / "large.png"), "PNG"));
+    QImage small(8, 8, QImage::Format_ARGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(QString::fromStdString(folder / "small.png"), "PNG"));
+    std::unique_ptr<QAction> item(clToolBar::CreateItem("x.undo", "Undo:"));
+    const auto held = [&item] {
+        const QPixmap picture = item->icon().pixmap(QSize(256, 256));
+        return picture.size() * picture.devicePixelRatio();
+    };
+    clToolBar::SetItemImage(item.get(), (folder / "large.png").c_str());
+    EXPECT_EQ(held(), side);
+    EXPECT_EQ(item->icon().pixmap(side).toImage().pixelColor(side.width() / 2, side.height() / 2),
+              QColor(Qt::blue));
+    clToolBar::SetItemImage(item.get(), (folder / "small.png").c_str());
+    EXPECT_EQ(held(), QSize(8, 8));
+
+    GameBar bar("x.game", &window);
+    QAction* customize = bar.GetToolBar()->ItemForIdentifier(
+        QLatin1String(NSToolbarCustomizeToolbarItemIdentifier), true);
+    ASSERT_NE(customize, nullptr);
+    EXPECT_FALSE(customize->icon().isNull());
+    const QPixmap shown = customize->icon().pixmap(QSize(256, 256));
+    EXPECT_LE((shown.size() * shown.devicePixelRatio()).width(), side.width());
 }
 
 TEST_F(ToolBarTest, FindItemGivesTheFirstOfAnItemPlacedTwice)
