@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "catalogue/kovOptions.h"
 #include "library/clDataFile.h"
 #include "platform/Folders.h"
@@ -27,27 +29,37 @@
 
 namespace benchprobe {
 
-// A home of its own with a stored player (the game clock shown, no Help Center at start) and an
-// offscreen screen of 1920 x 1080 described in "screen.json", made once.
+// A new home with a stored player ("Bench", no Help Center at start) made the program's own:
+// HOME and the XDG folders point into it. `options` changes the player's options before they
+// are stored. Gives the folder.
+inline std::string MakeHome(const std::function<void()>& options)
+{
+    char pattern[] = "/tmp/larkspire-bench-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    setenv("HOME", folder.c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    // The preferences are found again from the environment just set.
+    platform::PreferenceStore::Application().Reload();
+    clDataFile::SetFolder("Larkspire");
+    kovRecordingNameDialog names;
+    names.name = "Bench";
+    kovOptions::SetNameDialog(&names);
+    gOptions.Load();
+    gOptions.help = false;
+    options();
+    gOptions.Save();
+    kovOptions::SetNameDialog(nullptr);
+    clDataFile::CreateFolder(nullptr);
+    return folder;
+}
+
+// The table benchmarks' home, made once: the game clock shown, and an offscreen screen of
+// 1920 x 1080 described in "screen.json".
 inline const std::string& BenchHome()
 {
     static const std::string home = [] {
-        char pattern[] = "/tmp/larkspire-bench-XXXXXX";
-        const std::string folder = mkdtemp(pattern);
-        setenv("HOME", folder.c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-        platform::PreferenceStore::Application().Reload();
-        clDataFile::SetFolder("Larkspire");
-        kovRecordingNameDialog names;
-        names.name = "Bench";
-        kovOptions::SetNameDialog(&names);
-        gOptions.Load();
-        gOptions.help = false;
-        gOptions.showtimer = true;
-        gOptions.Save();
-        kovOptions::SetNameDialog(nullptr);
-        clDataFile::CreateFolder(nullptr);
+        const std::string folder = MakeHome([] { gOptions.showtimer = true; });
         std::ofstream(folder + "/screen.json")
             << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
                R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
@@ -215,6 +227,42 @@ inline IdleFigures MeasureIdle(const Environment& environment, double settle, do
         return false;
     });
     return figures;
+}
+
+// The idle-table row: wake-ups a second and processor milliseconds per 30 seconds, the start
+// let settle for `settle` seconds, then measured for `seconds`.
+inline void IdleRow(benchmark::State& state, const Environment& environment, double settle,
+                    double seconds)
+{
+    IdleFigures figures;
+    for (auto _ : state) {
+        figures = MeasureIdle(environment, settle, seconds);
+        if (figures.wakeUpsPerSecond < 0) {
+            state.SkipWithError("the program did not show a table");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["wakeups_per_s"] = figures.wakeUpsPerSecond;
+    state.counters["cpu_ms_per_30s"] = figures.cpuMsPer30s;
+}
+
+// The new-deal row: the median and worst deal of all iterations; an iteration's time is its
+// median deal.
+inline void NewDealRow(benchmark::State& state, const Environment& environment)
+{
+    std::vector<double> all;
+    for (auto _ : state) {
+        const std::vector<double> times = DealTimes(environment);
+        if (times.empty()) {
+            state.SkipWithError("the program did not deal");
+            return;
+        }
+        state.SetIterationTime(Median(times) / 1000.0);
+        all.insert(all.end(), times.begin(), times.end());
+    }
+    state.counters["median_ms"] = Median(all);
+    state.counters["worst_ms"] = Worst(all);
 }
 
 } // namespace benchprobe

@@ -19,11 +19,10 @@
 #include <filesystem>
 #include <string>
 
-#include "catalogue/kovOptions.h"
+#include "ProgramProbe.h"
 #include "library/clDataFile.h"
 #include "library/clXMLDocument.h"
 #include "platform/Folders.h"
-#include "platform/PreferenceStore.h"
 
 namespace {
 
@@ -47,22 +46,7 @@ const char* const kGamesFile = R"(<QUORVEL version="1.1">
 const std::string& BenchHome()
 {
     static const std::string home = [] {
-        char pattern[] = "/tmp/larkspire-bench-XXXXXX";
-        const std::string folder = mkdtemp(pattern);
-        setenv("HOME", folder.c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-        // The preferences are found again from the environment just set.
-        platform::PreferenceStore::Application().Reload();
-        clDataFile::SetFolder("Larkspire");
-        kovRecordingNameDialog names;
-        names.name = "Bench";
-        kovOptions::SetNameDialog(&names);
-        gOptions.Load();
-        gOptions.help = false;
-        gOptions.Save();
-        kovOptions::SetNameDialog(nullptr);
-        clDataFile::CreateFolder(nullptr);
+        const std::string folder = benchprobe::MakeHome([] {});
         char data[1024];
         clDataFile::GetPath(data, sizeof data, nullptr);
         clXMLDocument document;

@@ -60,37 +60,12 @@ BENCHMARK(BM_DragFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_IdleWakeUps(benchmark::State& state)
 {
-    constexpr double kSeconds = 10.0;
-    IdleFigures figures;
-    for (auto _ : state) {
-        // Whatever the start left to finish first: a second.
-        figures = MeasureIdle(Offscreen(), 1.0, kSeconds);
-        if (figures.wakeUpsPerSecond < 0) {
-            state.SkipWithError("the program did not show a table");
-            return;
-        }
-        state.SetIterationTime(kSeconds);
-    }
-    state.counters["wakeups_per_s"] = figures.wakeUpsPerSecond;
-    state.counters["cpu_ms_per_30s"] = figures.cpuMsPer30s;
+    // Whatever the start left to finish first: a second.
+    IdleRow(state, Offscreen(), 1.0, 10.0);
 }
 BENCHMARK(BM_IdleWakeUps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_NewDeal(benchmark::State& state)
-{
-    std::vector<double> all;
-    for (auto _ : state) {
-        const std::vector<double> times = DealTimes(Offscreen());
-        if (times.empty()) {
-            state.SkipWithError("the program did not deal");
-            return;
-        }
-        state.SetIterationTime(Median(times) / 1000.0);
-        all.insert(all.end(), times.begin(), times.end());
-    }
-    state.counters["median_ms"] = Median(all);
-    state.counters["worst_ms"] = Worst(all);
-}
+void BM_NewDeal(benchmark::State& state) { NewDealRow(state, Offscreen()); }
 BENCHMARK(BM_NewDeal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GameStartAndMemory(benchmark::State& state)

@@ -223,40 +223,16 @@ bool Ready(benchmark::State& state, const VirtualDisplay& display)
 
 void BM_XIdle(benchmark::State& state)
 {
-    constexpr double kSeconds = 30.0;
-    IdleFigures figures;
-    if (!Ready(state, FullHd()))
-        return;
-    for (auto _ : state) {
-        // Whatever the start left to finish first: two seconds.
-        figures = MeasureIdle(FullHd().Env(), 2.0, kSeconds);
-        if (figures.wakeUpsPerSecond < 0) {
-            state.SkipWithError("the program did not show a table");
-            return;
-        }
-        state.SetIterationTime(kSeconds);
-    }
-    state.counters["wakeups_per_s"] = figures.wakeUpsPerSecond;
-    state.counters["cpu_ms_per_30s"] = figures.cpuMsPer30s;
+    // Whatever the start left to finish first: two seconds.
+    if (Ready(state, FullHd()))
+        IdleRow(state, FullHd().Env(), 2.0, 30.0);
 }
 BENCHMARK(BM_XIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_XNewDeal(benchmark::State& state)
 {
-    std::vector<double> all;
-    if (!Ready(state, FullHd()))
-        return;
-    for (auto _ : state) {
-        const std::vector<double> times = DealTimes(FullHd().Env());
-        if (times.empty()) {
-            state.SkipWithError("the program did not deal");
-            return;
-        }
-        state.SetIterationTime(Median(times) / 1000.0);
-        all.insert(all.end(), times.begin(), times.end());
-    }
-    state.counters["median_ms"] = Median(all);
-    state.counters["worst_ms"] = Worst(all);
+    if (Ready(state, FullHd()))
+        NewDealRow(state, FullHd().Env());
 }
 BENCHMARK(BM_XNewDeal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
