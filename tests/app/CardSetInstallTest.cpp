@@ -12,15 +12,14 @@
 #include "app/kovInterface.h"
 #include "catalogue/kovOptions.h"
 #include "library/clDataFile.h"
+#include "platform/Alert.h"
 #include "platform/Folders.h"
-#include "platform/ModalResponder.h"
 
 #include "support/AppFirstStart.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::ModalResponder;
 
 // The first bytes of the program's own card set, padded with zeros to the size given: its
 // headers read as a card set's, its pictures are gone.
@@ -34,17 +33,17 @@ void WritePaddedSet(const fs::path& path, std::uintmax_t kept, std::uintmax_t si
     fs::resize_file(path, size);
 }
 
-std::vector<std::string> Messages()
-{
-    std::vector<std::string> texts;
-    for (const platform::ModalRun& run : ModalResponder::Runs())
-        if (run.kind == platform::ModalKind::Message)
-            texts.push_back(run.text);
-    return texts;
-}
-
 class CardSetInstall : public testsupport::FirstStart {
 protected:
+    // The messages the player was shown since the last restart or clear.
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (const platform::Alert& alert : alerts.Alerts())
+            texts.push_back(alert.informative);
+        return texts;
+    }
+
     std::string DataFolder() const
     {
         char folder[1024];
@@ -56,9 +55,11 @@ protected:
     {
         delegate->Perform("Quit:", delegate->window);
         delegate.reset();
-        ModalResponder::ClearRuns();
+        alerts.Clear();
         ASSERT_TRUE(testsupport::LaunchProgram(delegate));
     }
+
+    platform::ScopedAlertSink alerts;
 };
 
 TEST_F(CardSetInstall, ASetThatDoesNotLoadWholeIsNeitherCopiedNorChosenNorMissedAtTheNextStart)
@@ -69,14 +70,17 @@ TEST_F(CardSetInstall, ASetThatDoesNotLoadWholeIsNeitherCopiedNorChosenNorMissed
         SCOPED_TRACE(kept);
         const fs::path padded = elsewhere / "Padded.cards";
         WritePaddedSet(padded, kept, std::uintmax_t(100) << 20);
-        ModalResponder::ClearRuns();
+        alerts.Clear();
         gInterface.OpenFile(padded.c_str());
         const std::vector<std::string> said = Messages();
         ASSERT_EQ(said.size(), 1u);
-        EXPECT_EQ(said[0].rfind("Unable to install the card set " + padded.string() + ". Its ", 0),
-                  0u)
+        // Why, in the player's words: what of the set is missing or does not load.
+        const std::string prefix = "Unable to install the card set " + padded.string() + ". ";
+        EXPECT_EQ(said[0].rfind(prefix, 0), 0u) << said[0];
+        const std::string reason = said[0].substr(std::min(prefix.size(), said[0].size()));
+        EXPECT_TRUE(reason == "It holds no symbols.\n" ||
+                    reason.find(" cannot be loaded.") != std::string::npos)
             << said[0];
-        EXPECT_NE(said[0].find("cannot be loaded."), std::string::npos) << said[0];
         EXPECT_FALSE(fs::exists(DataFolder() + "/Padded.cards"));
         EXPECT_EQ(std::string(gOptions.cardset), before);
     }
@@ -89,27 +93,29 @@ TEST_F(CardSetInstall, ASetThatDoesNotLoadWholeIsNeitherCopiedNorChosenNorMissed
 TEST_F(CardSetInstall, AChosenSetThatNoLongerLoadsIsReportedAtTheStartAndTheDefaultStandsIn)
 {
     ASSERT_NO_FATAL_FAILURE(Start("Dealer"));
-    const std::string before = gOptions.cardset;
-    // A set installed when it loaded, since damaged in the data folder: its headers still read.
+    const std::string symbolsBefore = gOptions.symbols;
+    // A set installed when it loaded, since spoiled in the data folder: its headers still read,
+    // its faces of one size still load, its symbols are gone.
     const fs::path installed = DataFolder() + "/Spoiled.cards";
     fs::copy_file(platform::ResourceFolder() + "/quorvel.cards", installed);
     gInterface.OpenFile(installed.c_str());
-    ASSERT_NE(std::string(gOptions.cardset).find("Spoiled.cards"), std::string::npos);
+    ASSERT_EQ(std::string(gOptions.symbols), installed.string());
     fs::remove(installed);
     WritePaddedSet(installed, std::uintmax_t(1) << 20, std::uintmax_t(100) << 20);
 
     ASSERT_NO_FATAL_FAILURE(Restart());
     const std::vector<std::string> said = Messages();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find("Spoiled.cards"), std::string::npos) << said[0];
-    EXPECT_NE(said[0].find("cannot be loaded"), std::string::npos) << said[0];
-    EXPECT_NE(said[0].find("The default card set"), std::string::npos) << said[0];
-    EXPECT_EQ(std::string(gOptions.cardset), before);
+    EXPECT_EQ(said[0], "The card set \"Quorvel Classic\" (file \"" + installed.string() +
+                           "\") cannot be loaded: it is missing or damaged. The default card set "
+                           "(\"quorvel.cards\") is used instead.");
+    EXPECT_EQ(std::string(gOptions.symbols), symbolsBefore);
+    EXPECT_EQ(std::string(gOptions.cardset), installed.string()) << "its faces still show";
 
-    // Once told, the default set is the chosen one: the start after says nothing.
+    // Once told, the default symbols are the chosen ones: the start after says nothing.
     ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(std::string(gOptions.cardset), before);
+    EXPECT_EQ(std::string(gOptions.symbols), symbolsBefore);
 }
 
 } // namespace

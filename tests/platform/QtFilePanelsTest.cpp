@@ -94,7 +94,7 @@ TEST_F(QtFilePanelsTest, TheFolderPanelOpensInItsFolderAndGivesTheChosenFolder)
                               auto* panel = static_cast<QFileDialog*>(object);
                               opened = panel->directory().absolutePath().toStdString();
                               panel->selectFile(saves + "/Larkspire Statistics");
-                              panel->accept();
+                              QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
                           }});
     std::string path;
     std::string folder = saves.toStdString();
