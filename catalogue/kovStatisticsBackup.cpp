@@ -325,15 +325,23 @@ bool RestoreFile(BackupFile& file, std::vector<std::string>& kept)
         file.failure = "it changed while the backup was restored";
         return false;
     }
+    // A player's file that is a link is replaced where it points (as every writer does): that
+    // file is the one kept.
+    std::string target = file.target;
+    char* real = realpath(file.target.c_str(), nullptr);
+    if (real != nullptr) {
+        target = real;
+        free(real);
+    }
     struct stat old {};
-    const bool exists = lstat(file.target.c_str(), &old) == 0;
-    if (exists && S_ISREG(old.st_mode) && SameContents(file.target, input, size)) {
+    const bool exists = lstat(target.c_str(), &old) == 0;
+    if (exists && S_ISREG(old.st_mode) && SameContents(target, input, size)) {
         close(input);
         return true;
     }
     std::string keptName;
     if (exists && S_ISREG(old.st_mode)) {
-        keptName = KeepReplaced(file.target);
+        keptName = KeepReplaced(target);
         if (keptName.empty()) {
             file.failure = std::string("the player's file it would replace could not be kept (") +
                            strerror(errno) + ")";
@@ -341,7 +349,7 @@ bool RestoreFile(BackupFile& file, std::vector<std::string>& kept)
             return false;
         }
     }
-    const bool copied = CopyOpened(input, size, file.target);
+    const bool copied = CopyOpened(input, size, target);
     const int error = errno;
     close(input);
     if (!copied) {

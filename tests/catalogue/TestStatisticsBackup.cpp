@@ -183,6 +183,18 @@ TEST_F(StatisticsBackupTest, RestoreBringsTheFilesBackAndKeepsThePlayersOwn)
         EXPECT_FALSE(ReadFile(Data("Ann", "klondike.log.replaced2")));
     }
     {
+        // A player's file that is a link: the file it points to is replaced, and kept.
+        const std::string elsewhere = temp / "elsewhere/klondike.log";
+        WriteFile(elsewhere, LogText({7, 8, 9}));
+        std::filesystem::remove(Data("Ann", "klondike.log"));
+        ASSERT_EQ(symlink(elsewhere.c_str(), Data("Ann", "klondike.log").c_str()), 0);
+        platform::ScopedAlertSink alerts;
+        kovStatistics::Restore(saved.c_str());
+        EXPECT_EQ(ReadFile(elsewhere), LogText({10, 20}));
+        EXPECT_EQ(ReadFile(elsewhere + ".replaced"), LogText({7, 8, 9}));
+        EXPECT_TRUE(std::filesystem::is_symlink(Data("Ann", "klondike.log")));
+    }
+    {
         // A file that cannot be replaced (a folder of its name) is reported with its reason.
         std::filesystem::remove(Data("Cid", "yukon.climb"));
         MakeFolders(Data("Cid", "yukon.climb"));
