@@ -6,11 +6,59 @@
 
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
+#include "engine/model/kovMoveList.h"
+#include "engine/model/kovSaveGame.h"
 #include "library/clError.h"
 #include "library/clString.h"
 #include "platform/FilePanels.h"
 
 namespace kovBackupCommands {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether the folder holds a folder of a stored player, under either form of its name: a backup.
+bool IsBackup(const fs::path& folder)
+{
+    std::error_code error;
+    for (const std::string& player : gOptions.PlayerNames(nullptr))
+        for (const std::string& form : kovOptions::FolderNames(player.c_str()))
+            if (fs::is_directory(folder / form, error))
+                return true;
+    return false;
+}
+
+// Whether the folder's name is a stored player's folder, under either form of the name.
+bool IsPlayerFolderName(const fs::path& folder)
+{
+    const std::string name = folder.filename().string();
+    for (const std::string& player : gOptions.PlayerNames(nullptr))
+        for (const std::string& form : kovOptions::FolderNames(player.c_str()))
+            if (form == name)
+                return true;
+    return false;
+}
+
+// A saved game or climb autosave of the backup, read by the saved games' own reader.
+std::string SavedGameFailure(const char* path)
+{
+    kovMoveList moves;
+    kovSaveGame record;
+    record.moves = &moves;
+    const bool read = kovSaveGame::Load(record, path);
+    record.moves = nullptr;
+    return read ? std::string() : std::string("it is not a saved game that can be read");
+}
+
+// Where the folder panel opens: beside the backup chosen last, made or restored.
+std::string& LastFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
 
 void Backup()
 {
@@ -21,46 +69,36 @@ void Backup()
     std::string path;
     if (!platform::RunSavePanel(panel, path) || path.empty())
         return;
-    // A panel that entered the folder of the suggested name, an earlier backup, answers with
-    // that name inside it: the backup is made again over that folder rather than one level
-    // deeper each time.
+    // A panel that entered an earlier backup of the suggested name answers with that name
+    // inside it: the backup is made again over that backup rather than one level deeper each
+    // time. A new folder named like an ordinary folder it is made in stays where it was named.
     std::error_code error;
-    const std::filesystem::path chosen(path);
-    if (!std::filesystem::exists(chosen, error) && !chosen.filename().empty() &&
-        chosen.parent_path().filename() == chosen.filename() &&
-        std::filesystem::is_directory(chosen.parent_path(), error))
+    const fs::path chosen(path);
+    if (!fs::exists(chosen, error) && !chosen.filename().empty() &&
+        chosen.parent_path().filename() == chosen.filename() && IsBackup(chosen.parent_path()))
         path = chosen.parent_path().string();
-    std::filesystem::create_directories(path, error);
-    if (!std::filesystem::is_directory(path, error)) {
+    fs::create_directories(path, error);
+    if (!fs::is_directory(path, error)) {
         char text[1200];
         clString::Format(text, sizeof text, "The folder %s could not be created.", path.c_str());
         ErrorMessage(text);
         return;
     }
+    LastFolder() = fs::path(path).parent_path().string();
     kovStatistics::Backup(path.c_str());
 }
 
 void Restore()
 {
-    // The open panel picks a file; the backup is the folder that holds the players' folders.
+    // The folder panel chooses the backup: the folder that holds the players' folders.
     std::string path;
-    if (!platform::RunOpenPanel(path) || path.empty())
+    if (!platform::RunFolderPanel(path, LastFolder()) || path.empty())
         return;
-    std::error_code error;
-    std::filesystem::path source(path);
-    if (!std::filesystem::is_directory(source, error)) {
+    fs::path source(path);
+    // A player's folder of the backup chosen: the backup is the folder above it.
+    if (!IsBackup(source) && IsPlayerFolderName(source) && IsBackup(source.parent_path()))
         source = source.parent_path();
-        // A file in a player's folder: its folder may be named in the escaped form ("50%25").
-        const std::string folder = source.filename().string();
-        bool playerFolder = false;
-        for (const std::string& player : gOptions.PlayerNames(nullptr)) {
-            for (const std::string& form : kovOptions::FolderNames(player.c_str()))
-                playerFolder = playerFolder || form == folder;
-        }
-        if (playerFolder)
-            source = source.parent_path();
-    }
-    kovStatistics::Restore(source.string().c_str());
+    kovStatistics::Restore(source.string().c_str(), &SavedGameFailure);
 }
 
 } // namespace kovBackupCommands

@@ -1,6 +1,6 @@
 // kovBackupCommands: the statistics backup commands. Backup: the save panel names a folder that
-// receives every player's files. Restore: a folder (or a file in it, or in one of its players'
-// folders) chosen with the open panel.
+// receives every player's files. Restore: the backup folder (or one of its players' folders)
+// chosen with the folder panel; every file of it is read before any player's file is replaced.
 #pragma once
 
 namespace kovBackupCommands {

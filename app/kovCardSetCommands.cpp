@@ -38,9 +38,15 @@ const char* BaseName(const char* path)
 namespace {
 
 // Every set of the file loaded as the display loads it, faces, backs and symbols, so that a
-// set is installed only when it shows; the reason when one does not load.
+// set is installed only when it shows; the reason when one does not load. The file becomes the
+// face and the symbol set: it must hold both (the first bytes of a set, padded, may hold one
+// set of faces and nothing more).
 bool LoadsWhole(const char* path, const kovCardSetInfo& info, std::string& reason)
 {
+    if (info.GetCardCount() == 0 || info.GetSymbolCount() == 0) {
+        reason = info.GetCardCount() == 0 ? "It holds no card faces." : "It holds no symbols.";
+        return false;
+    }
     const auto fails = [&](const char* what, uint32_t i, uint32_t count) {
         reason = std::string("Its ") + what + " (set " + std::to_string(i + 1) + " of " +
                  std::to_string(count) + ") cannot be loaded.";

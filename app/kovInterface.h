@@ -264,8 +264,8 @@ public:
 
     // --- the game list's host: the running game a chosen game becomes ---------------------------
     kovGame* MakeGame(kovGameInfo* record) override;
-    // Backup: the save panel names a folder that receives every player's files. Restore: a
-    // folder (or a file in it, or in one of its players' folders) chosen with the open panel.
+    // Backup: the save panel names a folder that receives every player's files. Restore: the
+    // backup folder chosen with the folder panel.
     void BackupStatistics() override;
     void RestoreStatistics() override;
 

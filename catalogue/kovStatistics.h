@@ -92,10 +92,17 @@ public:
     // it went. A player whose copy fails is reported with the file and the reason, and the
     // others are still copied. Nothing for a null destination.
     static void Backup(const char* destination);
-    // The same from the source folder back into the data folder, replacing the player's files
-    // of the same names, then UpdateAll. A source that holds no file of any player restores
-    // nothing and says so.
-    static void Restore(const char* source);
+    // Why a file cannot be read as its reader reads it ("" when it can): the saved games'
+    // reader lives above this layer, so the application gives it.
+    using FileCheck = std::string (*)(const char* path);
+    // The same from the source folder back into the data folder, then UpdateAll. Every file of
+    // the backup is first read as its reader reads it, within its size limit (the logs here,
+    // saved games with savedGameCheck when given); one that would not be read (damaged, over
+    // its limit, a pipe, a device, a folder) is not restored, and the player's file of its name
+    // stays. A player's file that a restored one replaces is kept under its name with
+    // ".replaced" added. The player is told what was restored and what was not, and why; a
+    // source that holds no file of any player restores nothing and says so.
+    static void Restore(const char* source, FileCheck savedGameCheck = nullptr);
     // Brings a player's files from the "Larkspire" folder of the user's documents into the
     // data folder, when the player has none there yet, then UpdateAll.
     static void Migrate(const char* playerName);

@@ -19,6 +19,14 @@ bool RunOpenPanel(std::string& path, FileTypes types)
     return GetFilePanels().RunOpenPanel(path, types);
 }
 
+bool RunFolderPanel(std::string& path, std::string& folder)
+{
+    if (!GetFilePanels().RunFolderPanel(path, folder))
+        return false;
+    folder = path;
+    return true;
+}
+
 bool RunSavePanel(SavePanel& panel, std::string& path)
 {
     if (!GetFilePanels().RunSavePanel(panel, path))
@@ -39,6 +47,14 @@ bool RecordingFilePanels::RunOpenPanel(std::string& path, FileTypes types)
 bool RecordingFilePanels::RunSavePanel(const SavePanel& panel, std::string& path)
 {
     return Answer(path, Run{true, panel, false});
+}
+
+bool RecordingFilePanels::RunFolderPanel(std::string& path, const std::string& folder)
+{
+    Run run;
+    run.folder = true;
+    run.panel.folder = folder;
+    return Answer(path, std::move(run));
 }
 
 bool RecordingFilePanels::Answer(std::string& path, Run run)

@@ -1,5 +1,5 @@
-// File panels: the platform's open panel (one existing file) and save panel, run modally and
-// answered with a path. The toolkit installs its panels; without them (tests, tools) every panel
+// File panels: the platform's open panel (one existing file), folder panel (one existing
+// folder) and save panel, run modally and answered with a path. The toolkit installs its panels; without them (tests, tools) every panel
 // is cancelled. Tests install the recording panels and answer the next panel with a path or a
 // cancel.
 #pragma once
@@ -35,6 +35,14 @@ public:
     virtual bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any) = 0;
     // Runs the save panel with its settings; false when cancelled.
     virtual bool RunSavePanel(const SavePanel& panel, std::string& path) = 0;
+    // Runs a panel for one existing folder, opening in folder ("" for where the panels open);
+    // false when cancelled. Panels without one cancel it.
+    virtual bool RunFolderPanel(std::string& path, const std::string& folder)
+    {
+        (void)path;
+        (void)folder;
+        return false;
+    }
 };
 
 // Cancels every panel.
@@ -42,6 +50,7 @@ class SilentFilePanels : public FilePanels {
 public:
     bool RunOpenPanel(std::string&, FileTypes = FileTypes::Any) override { return false; }
     bool RunSavePanel(const SavePanel&, std::string&) override { return false; }
+    bool RunFolderPanel(std::string&, const std::string&) override { return false; }
 };
 
 // Answers each panel with the next queued answer (a path, or a cancel) and records every run; a
@@ -50,13 +59,15 @@ class RecordingFilePanels : public FilePanels {
 public:
     struct Run {
         bool save = false;
-        SavePanel panel; // as the save panel was set up
+        SavePanel panel;     // as the save panel was set up
+        bool folder = false; // a folder panel, opening in panel.folder
         bool answered = false;
         FileTypes types = FileTypes::Any; // what an open panel offered
     };
 
     bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any) override;
     bool RunSavePanel(const SavePanel& panel, std::string& path) override;
+    bool RunFolderPanel(std::string& path, const std::string& folder) override;
 
     void PushPath(std::string path) { answers.emplace_back(std::move(path)); }
     void PushCancel() { answers.emplace_back(std::nullopt); }
@@ -75,6 +86,9 @@ FilePanels& GetFilePanels();
 
 // Runs an open panel through the installed panels.
 bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any);
+// Runs a folder panel through the installed panels; a chosen folder becomes the folder the panel
+// opens in next time.
+bool RunFolderPanel(std::string& path, std::string& folder);
 // Runs the save panel through the installed panels; a chosen path becomes the folder the panel
 // opens in next time.
 bool RunSavePanel(SavePanel& panel, std::string& path);

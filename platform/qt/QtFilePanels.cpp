@@ -40,6 +40,23 @@ bool QtFilePanels::RunOpenPanel(std::string& path, FileTypes types)
     return true;
 }
 
+bool QtFilePanels::RunFolderPanel(std::string& path, const std::string& folder)
+{
+    // A choose panel that takes a folder: choosing the folder answers it, never only enters it.
+    clFileChooseDialog dialog;
+    if (!dialog.Create())
+        return false;
+    QFileDialog* panel = dialog.GetPanel();
+    panel->setFileMode(QFileDialog::Directory);
+    panel->setOption(QFileDialog::ShowDirsOnly);
+    OpenIn(panel, !folder.empty() ? folder : startFolder ? startFolder() : std::string());
+    const QString chosen = dialog.DoModal();
+    if (chosen.isNull())
+        return false;
+    path = chosen.toStdString();
+    return true;
+}
+
 bool QtFilePanels::RunSavePanel(const SavePanel& panel, std::string& path)
 {
     if (saveDialog.GetPanel() == nullptr) {

@@ -1,6 +1,6 @@
 // The toolkit's file panels behind the platform's file-panel port, installed by the
-// application: the open panel is a choose dialog made for each run, and one save dialog serves
-// the whole run of the program. Each panel is a modal run: the game clock stands still while it
+// application: the open and folder panels are choose dialogs made for each run, and one save
+// dialog serves the whole run of the program. Each panel is a modal run: the game clock stands still while it
 // is up, and the test responder can answer it.
 #pragma once
 
@@ -24,6 +24,7 @@ public:
 
     bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any) override;
     bool RunSavePanel(const SavePanel& panel, std::string& path) override;
+    bool RunFolderPanel(std::string& path, const std::string& folder) override;
 
     // The save panel, once one has run (tests).
     QFileDialog* GetSaveDialog() const { return saveDialog.GetPanel(); }

@@ -2,20 +2,28 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
 #include <vector>
 
 #include "catalogue/kovBusyWindow.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
+#include "catalogue/kovResult.h"
 #include "catalogue/kovStatistics.h"
+#include "platform/FileRead.h"
 #include "library/clDataFile.h"
 #include "library/clPreferences.h"
 #include "platform/Alert.h"
 #include "support/DataFolderFixture.h"
+#include "support/ResultLogText.h"
 
 namespace {
 
@@ -54,6 +62,11 @@ std::optional<std::string> ReadFile(const std::string& path)
         text.append(buffer, n);
     fclose(f);
     return text;
+}
+
+std::string LogText(std::initializer_list<int32_t> scores, bool climb = false)
+{
+    return testsupport::ResultLogText(scores, climb);
 }
 
 // The texts of the recorded alerts: the informative text, which carries the message.
@@ -135,28 +148,51 @@ TEST_F(StatisticsBackupTest, AFailedCopyIsReportedOnceAndTheOtherPlayersAreStill
     EXPECT_EQ(ReadFile(backup + "/Cid/yukon.log"), "cid");
 }
 
-TEST_F(StatisticsBackupTest, RestoreBringsTheFilesBackOverThePlayersOwn)
+TEST_F(StatisticsBackupTest, RestoreBringsTheFilesBackAndKeepsThePlayersOwn)
 {
     const std::string saved = temp / "saved";
-    WriteFile(saved + "/Ann/klondike.log", "ann saved");
-    WriteFile(saved + "/Cid/yukon.climb", "cid saved");
+    WriteFile(saved + "/Ann/klondike.log", LogText({10, 20}));
+    WriteFile(saved + "/Cid/yukon.climb", LogText({5, 6, 7}, true));
     {
         platform::ScopedAlertSink alerts;
         kovStatistics::Restore(saved.c_str());
         EXPECT_EQ(Texts(alerts), std::vector<std::string>{kRestored});
-        EXPECT_EQ(ReadFile(Data("Ann", "klondike.log")), "ann saved");
-        EXPECT_EQ(ReadFile(Data("Cid", "yukon.climb")), "cid saved");
+        EXPECT_EQ(ReadFile(Data("Ann", "klondike.log")), LogText({10, 20}));
+        EXPECT_EQ(ReadFile(Data("Cid", "yukon.climb")), LogText({5, 6, 7}, true));
     }
     {
         // The players have played on since: the restore brings the saved files back over theirs,
-        // and leaves the files the backup does not hold.
-        WriteFile(Data("Ann", "klondike.log"), "ann now");
-        WriteFile(Data("Ann", "golf.log"), "ann golf");
+        // keeps the files it replaces, and leaves the files the backup does not hold.
+        WriteFile(Data("Ann", "klondike.log"), LogText({10, 20, 30}));
+        WriteFile(Data("Ann", "golf.log"), LogText({1}));
+        platform::ScopedAlertSink alerts;
+        kovStatistics::Restore(saved.c_str());
+        EXPECT_EQ(Texts(alerts), std::vector<std::string>{
+                                     std::string(kRestored) +
+                                     " The 1 file of the players that it replaced was kept under "
+                                     "the same name with \".replaced\" added."});
+        EXPECT_EQ(ReadFile(Data("Ann", "klondike.log")), LogText({10, 20}));
+        EXPECT_EQ(ReadFile(Data("Ann", "klondike.log.replaced")), LogText({10, 20, 30}));
+        EXPECT_EQ(ReadFile(Data("Ann", "golf.log")), LogText({1}));
+    }
+    {
+        // Once more: the files hold the backup's already, and nothing more is kept.
         platform::ScopedAlertSink alerts;
         kovStatistics::Restore(saved.c_str());
         EXPECT_EQ(Texts(alerts), std::vector<std::string>{kRestored});
-        EXPECT_EQ(ReadFile(Data("Ann", "klondike.log")), "ann saved");
-        EXPECT_EQ(ReadFile(Data("Ann", "golf.log")), "ann golf");
+        EXPECT_FALSE(ReadFile(Data("Ann", "klondike.log.replaced2")));
+    }
+    {
+        // A player's file that is a link: the file it points to is replaced, and kept.
+        const std::string elsewhere = temp / "elsewhere/klondike.log";
+        WriteFile(elsewhere, LogText({7, 8, 9}));
+        std::filesystem::remove(Data("Ann", "klondike.log"));
+        ASSERT_EQ(symlink(elsewhere.c_str(), Data("Ann", "klondike.log").c_str()), 0);
+        platform::ScopedAlertSink alerts;
+        kovStatistics::Restore(saved.c_str());
+        EXPECT_EQ(ReadFile(elsewhere), LogText({10, 20}));
+        EXPECT_EQ(ReadFile(elsewhere + ".replaced"), LogText({7, 8, 9}));
+        EXPECT_TRUE(std::filesystem::is_symlink(Data("Ann", "klondike.log")));
     }
     {
         // A file that cannot be replaced (a folder of its name) is reported with its reason.
@@ -167,7 +203,184 @@ TEST_F(StatisticsBackupTest, RestoreBringsTheFilesBackOverThePlayersOwn)
         ASSERT_EQ(alerts.Alerts().size(), 1u);
         const std::string& text = alerts.Alerts()[0].informative;
         EXPECT_EQ(text.rfind(kRestoreFailed, 0), 0u) << text;
-        EXPECT_NE(text.find("yukon.climb"), std::string::npos) << text;
+        EXPECT_NE(text.find("yukon.climb\" was not restored"), std::string::npos) << text;
+    }
+}
+
+// Sets the size limit of the files this process writes for its life (the signal of a write
+// past it ignored, so the write fails with EFBIG): a disk that is full part-way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        struct rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+
+private:
+    struct rlimit saved {};
+    void (*oldHandler)(int) = nullptr;
+};
+
+// Every file of a backup is read as its reader reads it before any file of the player's is
+// replaced: one that would not be read is not restored, the player's file of its name stays,
+// and the player is told which and why, never that all went well.
+TEST_F(StatisticsBackupTest, AFileOfTheBackupThatWouldNotBeReadReplacesNothing)
+{
+    const std::string good = LogText({40, 50});
+    const std::string mine = LogText({1, 2, 3});
+    struct Case {
+        const char* what;
+        const char* file;                             // of Ann's, in the backup
+        std::function<void(const std::string&)> make; // makes it there
+        const char* reason;                           // as the report gives it; null: restored
+    };
+    const Case cases[] = {
+        {"good", "klondike.log", [&](const std::string& p) { WriteFile(p, good); }, nullptr},
+        {"damaged log", "klondike.log",
+         [](const std::string& p) { WriteFile(p, "these are not results\n"); },
+         "it is damaged (it does not begin with \"#QUORVEL V1\")"},
+        {"empty log", "klondike.log", [](const std::string& p) { WriteFile(p, ""); },
+         "it is empty"},
+        {"damaged climb record", "klondike.climb",
+         [&](const std::string& p) {
+             WriteFile(p, LogText({1, 2}, true) + "junk\n");
+         },
+         "it is damaged (climb level 3 is missing or not valid)"},
+        {"link to /dev/zero", "klondike.log",
+         [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+         "it is not a regular file"},
+        {"sparse log over the limit", "klondike.log",
+         [](const std::string& p) {
+             WriteFile(p, std::string(kovResult::kLogHeader) + "\n");
+             ASSERT_EQ(truncate(p.c_str(), off_t(clFileLimit::kResultLog) + 1), 0);
+         },
+         "it is larger than 512 MiB"},
+        {"named pipe", "klondike.log",
+         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         "it is not a regular file"},
+        {"folder in place of a log", "klondike.log", [](const std::string& p) { MakeFolders(p); },
+         "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string saved = temp / "saved";
+        std::filesystem::remove_all(saved);
+        std::filesystem::remove_all(data + "/Ann");
+        WriteFile(Data("Ann", "klondike.log"), mine);
+        WriteFile(Data("Ann", "klondike.climb"), LogText({9}, true));
+        // Another file of the backup, good: restored whatever becomes of the first.
+        WriteFile(saved + "/Ann/golf.log", good);
+        const std::string file = saved + "/Ann/" + c.file;
+        c.make(file);
+
+        platform::ScopedAlertSink alerts;
+        kovStatistics::Restore(saved.c_str());
+
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        const std::string& text = alerts.Alerts()[0].informative;
+        EXPECT_EQ(ReadFile(Data("Ann", "golf.log")), good);
+        if (c.reason == nullptr) {
+            EXPECT_EQ(text.rfind(kRestored, 0), 0u) << text;
+            EXPECT_EQ(ReadFile(Data("Ann", c.file)), good);
+            EXPECT_EQ(ReadFile(Data("Ann", std::string(c.file) + ".replaced")), mine);
+            continue;
+        }
+        EXPECT_EQ(text.find("successfully"), std::string::npos) << text;
+        EXPECT_EQ(alerts.Alerts()[0].style, platform::AlertStyle::Critical);
+        EXPECT_NE(text.find("Only 1 file of the backup was restored."), std::string::npos) << text;
+        EXPECT_NE(text.find("\"" + file + "\" was not restored: " + c.reason + "."),
+                  std::string::npos)
+            << text;
+        // The player's own files are as they were, nothing set aside, nothing renamed.
+        EXPECT_EQ(ReadFile(Data("Ann", "klondike.log")), mine);
+        EXPECT_EQ(ReadFile(Data("Ann", "klondike.climb")), LogText({9}, true));
+        EXPECT_FALSE(ReadFile(Data("Ann", std::string(c.file) + ".replaced")));
+        EXPECT_FALSE(ReadFile(Data("Ann", std::string(c.file) + ".bad")));
+        // And the statistics read them as before, without a word.
+        alerts.Clear();
+        kovStatistics stats;
+        stats.Open("klondike", "Klondike", false);
+        EXPECT_EQ(stats.normal.played, 3u);
+        EXPECT_TRUE(alerts.Alerts().empty());
+    }
+}
+
+TEST_F(StatisticsBackupTest, SavedGamesAreReadByTheCheckGivenAndEveryRefusalIsNamed)
+{
+    const std::string saved = temp / "saved";
+    WriteFile(saved + "/Ann/golf.quorvel", "a good game");
+    WriteFile(saved + "/Ann/spider.quorvelc", "a broken game");
+    WriteFile(saved + "/Bob/golf.log", "no header");
+    WriteFile(Data("Ann", "spider.quorvelc"), "the player's climb");
+    platform::ScopedAlertSink alerts;
+    kovStatistics::Restore(saved.c_str(), [](const char* path) {
+        return std::string(path).find("spider") != std::string::npos ? std::string("it is broken")
+                                                                     : std::string();
+    });
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    const std::string& text = alerts.Alerts()[0].informative;
+    EXPECT_NE(text.find("\"" + saved + "/Ann/spider.quorvelc\" was not restored: it is broken."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\"" + saved + "/Bob/golf.log\" was not restored: it is damaged"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(ReadFile(Data("Ann", "golf.quorvel")), "a good game");
+    EXPECT_EQ(ReadFile(Data("Ann", "spider.quorvelc")), "the player's climb");
+    EXPECT_FALSE(ReadFile(Data("Bob", "golf.log")));
+
+    // Nothing of the backup readable: nothing restored, and said so.
+    alerts.Clear();
+    std::filesystem::remove(saved + "/Ann/golf.quorvel");
+    kovStatistics::Restore(saved.c_str(), [](const char*) { return std::string("it is broken"); });
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_EQ(alerts.Alerts()[0].informative.rfind("Nothing was restored.", 0), 0u);
+}
+
+TEST_F(StatisticsBackupTest, ADiskThatFillsUpFailsTheBackupAndTheRestoreAndLosesNothing)
+{
+    const std::string mine = LogText({1, 2, 3});
+    const std::string theirs = LogText({4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    WriteFile(Data("Ann", "klondike.log"), mine);
+    const std::string backup = temp / "backup";
+    MakeFolders(backup);
+    {
+        platform::ScopedAlertSink alerts;
+        {
+            FileSizeLimit limit(mine.size() / 2);
+            kovStatistics::Backup(backup.c_str());
+        }
+        ASSERT_FALSE(alerts.Alerts().empty());
+        for (const platform::Alert& alert : alerts.Alerts())
+            EXPECT_EQ(alert.informative.find("successfully"), std::string::npos);
+        EXPECT_EQ(alerts.Alerts()[0].informative.rfind(kBackupFailed, 0), 0u)
+            << alerts.Alerts()[0].informative;
+        EXPECT_NE(alerts.Alerts()[0].informative.find("File too large"), std::string::npos);
+        // No half file in the backup, which a restore would take for a whole one.
+        EXPECT_FALSE(ReadFile(backup + "/Ann/klondike.log"));
+    }
+    {
+        WriteFile(temp / "saved/Ann/klondike.log", theirs);
+        platform::ScopedAlertSink alerts;
+        {
+            FileSizeLimit limit(theirs.size() / 2);
+            kovStatistics::Restore((temp / "saved").c_str());
+        }
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        const std::string& text = alerts.Alerts()[0].informative;
+        EXPECT_EQ(text.rfind(kRestoreFailed, 0), 0u) << text;
+        EXPECT_NE(text.find("Nothing was restored."), std::string::npos) << text;
+        EXPECT_EQ(ReadFile(Data("Ann", "klondike.log")), mine);
+        EXPECT_FALSE(ReadFile(Data("Ann", "klondike.log.replaced")));
     }
 }
 
@@ -207,11 +420,11 @@ TEST_F(StatisticsBackupTest, EscapedFolderNamesAreBackedUpAndRestoredUnderEither
         std::filesystem::remove_all(data + "/50%25");
         if (c.inData != nullptr)
             MakeFolders(data + "/" + c.inData);
-        WriteFile(saved + "/" + c.inBackup + "/golf.log", "half");
+        WriteFile(saved + "/" + c.inBackup + "/golf.log", LogText({50}));
         platform::ScopedAlertSink alerts;
         kovStatistics::Restore(saved.c_str());
         EXPECT_EQ(Texts(alerts), std::vector<std::string>{kRestored});
-        EXPECT_EQ(ReadFile(Data(c.restored, "golf.log")), "half");
+        EXPECT_EQ(ReadFile(Data(c.restored, "golf.log")), LogText({50}));
     }
 }
 
@@ -245,6 +458,10 @@ TEST_F(StatisticsBackupTest, CopyFileIntoNeverOverwrites)
     EXPECT_EQ(ReadFile(temp / "b/x.log"), "one");
     EXPECT_FALSE(kovStatistics::CopyFileInto((temp / "a/none.log").c_str(), (temp / "b").c_str()));
     EXPECT_FALSE(ReadFile(temp / "b/none.log"));
+    // A named pipe is refused at once, never waited on.
+    ASSERT_EQ(mkfifo((temp / "a/pipe.log").c_str(), 0644), 0);
+    EXPECT_FALSE(kovStatistics::CopyFileInto((temp / "a/pipe.log").c_str(), (temp / "b").c_str()));
+    EXPECT_FALSE(ReadFile(temp / "b/pipe.log"));
 }
 
 // --- migration from the documents folder ------------------------------------------------------

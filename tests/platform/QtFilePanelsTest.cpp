@@ -84,4 +84,33 @@ TEST_F(QtFilePanelsTest, TheSavePanelOpensInItsFolderWithTheNameAndTypeAndKeepsT
     EXPECT_EQ(QDir(QString::fromStdString(path)).dirName(), "Klondike_3.quorvel");
 }
 
+// The folder panel answers the folder chosen in it: choosing a folder does not only enter it.
+TEST_F(QtFilePanelsTest, TheFolderPanelOpensInItsFolderAndGivesTheChosenFolder)
+{
+    const QString saves = QDir(QString::fromStdString(start / "saves")).absolutePath();
+    QDir().mkpath(saves + "/Larkspire Statistics/Ann");
+    std::string opened;
+    ModalResponder::Push({ModalKind::FilePanel, false, {}, [&](void* object) {
+                              auto* panel = static_cast<QFileDialog*>(object);
+                              opened = panel->directory().absolutePath().toStdString();
+                              panel->selectFile(saves + "/Larkspire Statistics");
+                              QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
+                          }});
+    std::string path;
+    std::string folder = saves.toStdString();
+    platform::FilePanels* previous = platform::SetFilePanels(&panels);
+    const bool chosen = platform::RunFolderPanel(path, folder);
+    platform::SetFilePanels(previous);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(opened, saves.toStdString());
+    EXPECT_EQ(path, (saves + "/Larkspire Statistics").toStdString());
+    EXPECT_EQ(folder, path) << "the next run opens where this one chose";
+
+    // Cancelled: false, the path untouched.
+    ModalResponder::Push({ModalKind::FilePanel, false, {}, {}});
+    path = "keep";
+    EXPECT_FALSE(panels.RunFolderPanel(path, {}));
+    EXPECT_EQ(path, "keep");
+}
+
 } // namespace
