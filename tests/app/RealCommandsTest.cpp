@@ -50,6 +50,7 @@
 #include "catalogue/kovStatistics.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "library/clDataFile.h"
+#include "library/clString.h"
 #include "library/clPreferences.h"
 #include "library/ui/clDialog.h"
 #include "library/ui/clMenu.h"
@@ -416,12 +417,13 @@ TEST_F(RealCommands, ScoreCommandsSayWhenNoScoreServerIsSet)
     } commands[] = {{"ViewScores:", nullptr}, {"HighScores:", "view"}};
     std::vector<std::string> opened;
     for (const bool serverSet : {false, true}) {
-        if (serverSet) {
-            clString::Copy(gOptions.listingPage, sizeof gOptions.listingPage,
-                           "https://scores.example.org/tpx/listing_kov.html");
-            clString::Copy(gOptions.scorePagesBase, sizeof gOptions.scorePagesBase,
-                           "https://scores.example.org/tpx");
-        }
+        // The program's own pages name no server; a test before may have set one.
+        const kovOptions defaults;
+        clString::Copy(gOptions.listingPage, sizeof gOptions.listingPage,
+                       serverSet ? "https://scores.example.org/tpx/listing_kov.html"
+                                 : defaults.listingPage);
+        clString::Copy(gOptions.scorePagesBase, sizeof gOptions.scorePagesBase,
+                       serverSet ? "https://scores.example.org/tpx" : defaults.scorePagesBase);
         for (const Command& c : commands) {
             SCOPED_TRACE(std::string(c.selector) + (c.button != nullptr ? c.button : "") +
                          (serverSet ? " with a server" : " without a server"));
