@@ -743,25 +743,45 @@ TEST_F(RealCommands, TheHelpWindowLeavesThePlayWindowsMenusAndStaysOnTheScreen)
     }
     platform::qt::HelpViewer::Shutdown();
 
-    // From the help centre at the screen's corner, the page opens within the screen.
-    bool opened = false;
-    ModalResponder::PushDialog(true, [&](void* object) {
-        QWidget* centre = static_cast<clDialog*>(object)->GetWindow();
-        centre->setWindowModality(Qt::ApplicationModal);
-        centre->show();
-        centre->setGeometry(area.right() - 320, area.bottom() - 220, 300, 200);
-        QApplication::processEvents();
-        centre->findChild<QAbstractButton*>("rules")->click();
-        QApplication::processEvents();
-        QTextBrowser* page = HelpWindow();
-        ASSERT_NE(page, nullptr);
-        opened = true;
-        EXPECT_TRUE(area.contains(page->frameGeometry()));
-        centre->hide();
-    });
-    ASSERT_TRUE(delegate->Perform("HelpCenter:", delegate->window));
-    EXPECT_TRUE(opened);
-    platform::qt::HelpViewer::Shutdown();
+    // From the help centre the page opens within the screen and, where the screen has room for
+    // a page of 400 pixels or more on one side, beside the centre (as wide as the room allows
+    // up to its own width), never over its buttons; with less room, over one side of it. The
+    // centre lies at the screen's right edge, at its left edge, and midway with 20 pixels more
+    // room on the right than on the left.
+    enum Place { Right, Left, Middle };
+    for (const Place where : {Right, Left, Middle}) {
+        SCOPED_TRACE(where);
+        bool opened = false;
+        ModalResponder::PushDialog(true, [&](void* object) {
+            QWidget* centre = static_cast<clDialog*>(object)->GetWindow();
+            centre->setWindowModality(Qt::ApplicationModal);
+            centre->show();
+            const int width = centre->frameGeometry().width();
+            const int left = where == Right  ? area.width() - width
+                             : where == Left ? 0
+                                             : (area.width() - width) / 2 - 10;
+            centre->move(area.left() + left, area.bottom() - 220);
+            QApplication::processEvents();
+            const int room = std::max(left, area.width() - left - width);
+            centre->findChild<QAbstractButton*>("rules")->click();
+            QApplication::processEvents();
+            QTextBrowser* page = HelpWindow();
+            ASSERT_NE(page, nullptr);
+            opened = true;
+            EXPECT_TRUE(area.contains(page->frameGeometry()));
+            const bool beside = room >= 400;
+            EXPECT_EQ(page->frameGeometry().intersects(centre->frameGeometry()), !beside)
+                << "room " << room << " on a screen " << area.width() << " wide";
+            if (beside) {
+                const int frame = page->frameGeometry().width() - page->width();
+                EXPECT_EQ(page->frameGeometry().width(), std::min(room, 720 + frame));
+            }
+            centre->hide();
+        });
+        ASSERT_TRUE(delegate->Perform("HelpCenter:", delegate->window));
+        EXPECT_TRUE(opened);
+        platform::qt::HelpViewer::Shutdown();
+    }
 }
 
 } // namespace
