@@ -326,6 +326,8 @@ void kovHighScoresDialog::SubmitHighScores()
     gOptions.SetName(nameText);
     gOptions.SetLocation(locationText);
     gOptions.SetEmail(emailText);
+    if (!gInterface.ScoresAvailable(gOptions.submitPage))
+        return;
     kovScoreList list;
     for (uint32_t i = 0; i < rowCount; ++i) {
         if (kovScore* entry = rows[i].FillScore())

@@ -126,8 +126,12 @@ public:
     static constexpr const char* kSiteAddress = platform::kWebSiteAddress;
     // "<site><name><suffix>.html?<query>"; nothing for a null name.
     void OpenWebPage(const char* name, const char* suffix = nullptr);
-    // "<address>?<query>"; nothing for a null address.
+    // "<address>?<query>"; nothing for a null address. Where no score server is set the player
+    // is told that online scores are not available instead.
     void OpenScorePage(const char* address);
+    // True when the address names a score server; otherwise tells the player, over the window
+    // in front, that online scores are not available here. Every score command asks this first.
+    bool ScoresAvailable(const char* address);
     // Opens the address in the user's browser; the result becomes the pending system error
     // code (0 when it opened). Nothing for null.
     void OpenURL(const char* text);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include <QWidget>
 
@@ -153,13 +154,18 @@ void kovInterface::CloseQuickLaunch()
 
 namespace {
 // Without a browser a web button would do nothing visible: the player is told, with the
-// address to open by hand.
+// address to open by hand. A mail address is written to from a mail program, not shown.
 void ReportNoBrowser(const std::string& address)
 {
-    const std::string text = "No web browser could be started to show the page\n" + address +
-                             "\n\nOpen this address in a web browser to see it.";
+    constexpr std::string_view kMail = "mailto:";
+    const bool mail = address.compare(0, kMail.size(), kMail) == 0;
+    const std::string text = mail ? "No mail program could be started to write to\n" +
+                                        address.substr(kMail.size()) +
+                                        "\n\nWrite to this address from your mail program."
+                                  : "No web browser could be started to show the page\n" + address +
+                                        "\n\nOpen this address in a web browser to see it.";
     SetSystemErrorCode(EIO);
-    SetSystemError(text.c_str(), "Web Page");
+    SetSystemError(text.c_str(), mail ? "E-mail" : "Web Page");
     SystemError();
 }
 } // namespace
@@ -175,9 +181,17 @@ void kovInterface::OpenWebPage(const char* name, const char* suffix)
         ReportNoBrowser(platform::WebPageAddress(name, suffix));
 }
 
+bool kovInterface::ScoresAvailable(const char* address)
+{
+    if (kovOptions::IsScoreServerSet(address))
+        return true;
+    MessageBox("Online scores are not available here.", FrontWindow());
+    return false;
+}
+
 void kovInterface::OpenScorePage(const char* address)
 {
-    if (address == nullptr)
+    if (address == nullptr || !ScoresAvailable(address))
         return;
     char text[512];
     clString::Format(text, sizeof text, "%s?%s", address, platform::kWebPageQuery);

@@ -69,6 +69,7 @@ void kovPreferencesDialog::Show(QWidget* parent)
     const char* items[] = {"general", "interface", "graphics", "background",
                            "audio",   "players",   "favorites"};
     static_assert(std::size(items) == kovPreferencesTab::Count);
+    static_assert(kovPreferencesTab::Count == kovOptions::kPreferencesPages);
     for (uint32_t i = 0; i < kovPreferencesTab::Count; ++i) {
         if (Page(i)->Initialize(Outlet(items[i])))
             AddPage(i, Page(i));
@@ -85,15 +86,11 @@ void kovPreferencesDialog::Show(clWindow& parent) { Show(parent.GetWindow()); }
 void kovPreferencesDialog::UpdateControls()
 {
     clPropertySheet::UpdateControls();
-    switch (GetTabs().GetSelected()) {
-        case kovPreferencesTab::General: general.EnableApply(general.IsModified()); break;
-        case kovPreferencesTab::Interface: interface.EnableApply(interface.IsModified()); break;
-        case kovPreferencesTab::Graphics: graphics.CheckModified(); break;
-        case kovPreferencesTab::Background: background.CheckModified(); break;
-        case kovPreferencesTab::Audio: audio.CheckModified(); break;
-        case kovPreferencesTab::Players: players.CheckModified(); break;
-        case kovPreferencesTab::Favorites: favorites.CheckModified(); break;
-        default: break;
+    // Apply stands for the change pending on any page, not only on the one shown: every page
+    // that was set up is compared with the stored settings again.
+    for (uint32_t i = 0; i < kovPreferencesTab::Count; ++i) {
+        if (IsPageInitialised(i))
+            Page(i)->CheckModified();
     }
 }
 

@@ -183,6 +183,8 @@ void kovReportDialog::SubmitHighScore()
     gOptions.SetName(nameText);
     gOptions.SetLocation(locationText);
     gOptions.SetEmail(emailText);
+    if (!gInterface.ScoresAvailable(gOptions.submitPage))
+        return;
     kovScore normal;
     kovScore climb;
     kovScoreList list;
@@ -202,7 +204,8 @@ void kovReportDialog::LaunchGameSite()
     clString::Format(page, sizeof page, gOptions.climbmode ? "%s_climb" : "%s_kov", stripped);
     char url[240];
     clString::Format(url, sizeof url, "%s/%s.html", gOptions.scorePagesBase, page);
-    platform::OpenURL(url);
+    if (gInterface.ScoresAvailable(url))
+        platform::OpenURL(url);
 }
 
 bool kovReportDialog::FillScore(const kovResultSet& set, kovScore& score, bool climb)

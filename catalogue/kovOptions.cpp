@@ -1,6 +1,7 @@
 #include "catalogue/kovOptions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <strings.h>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/kovGameGroupFile.h"
@@ -641,7 +643,14 @@ struct PlayerKey {
     void* field;
     size_t size;       // text fields
     const char* words; // the setting as the player knows it
+    // The values a number may take; one outside them starts again from its default.
+    int64_t low = INT64_MIN;
+    int64_t high = INT64_MAX;
 };
+
+constexpr int64_t kColourMax = 0xFFFFFF;
+// A table side is a 16-bit quantity on screen.
+constexpr int64_t kSideMax = 32767;
 
 std::vector<PlayerKey> PlayerKeys(kovOptions& o)
 {
@@ -659,32 +668,33 @@ std::vector<PlayerKey> PlayerKeys(kovOptions& o)
         {"prompt", KeyKind::Bool, &o.prompt, 0, "asking before resigning"},
         {"confirm", KeyKind::Bool, &o.confirm, 0, "asking before restarting"},
         {"shading", KeyKind::Bool, &o.shading, 0, "shading of cards"},
-        {"shadecolor", KeyKind::Int, &o.shadecolor, 0, "the shading colour"},
+        {"shadecolor", KeyKind::Int, &o.shadecolor, 0, "the shading colour", 0, kColourMax},
         {"animation", KeyKind::Bool, &o.animation, 0, "card animation"},
         {"dealanimation", KeyKind::Bool, &o.dealanimation, 0, "deal animation"},
         {"undoanimation", KeyKind::Bool, &o.undoanimation, 0, "undo animation"},
         {"climbmode", KeyKind::Bool, &o.climbmode, 0, "climb mode"},
         {"forcevirtual", KeyKind::Bool, &o.forcevirtual, 0, "the fixed table size"},
-        {"virtualwidth", KeyKind::Int, &o.virtualwidth, 0, "the table width"},
-        {"virtualheight", KeyKind::Int, &o.virtualheight, 0, "the table height"},
+        {"virtualwidth", KeyKind::Int, &o.virtualwidth, 0, "the table width", 0, kSideMax},
+        {"virtualheight", KeyKind::Int, &o.virtualheight, 0, "the table height", 0, kSideMax},
         {"background", KeyKind::Int, &o.defaultBackground, 0, "the background"},
-        {"color", KeyKind::Int, &o.defaultColor, 0, "the background colour"},
+        {"color", KeyKind::Int, &o.defaultColor, 0, "the background colour", 0, kColourMax},
         {"image", KeyKind::Text, o.defaultImage, sizeof o.defaultImage, "the background picture"},
         {"minsize", KeyKind::Int, &o.minsize, 0, "the card sizes"},
         {"maxsize", KeyKind::Int, &o.maxsize, 0, "the card sizes"},
-        {"view", KeyKind::Int, &o.view, 0, "the game list view"},
-        {"group", KeyKind::Int, &o.group, 0, "the game list group"},
+        {"view", KeyKind::Int, &o.view, 0, "the game list view", 0, 5},
+        {"group", KeyKind::Int, &o.group, 0, "the game list group", 0, INT32_MAX},
         {"sort", KeyKind::Text, o.sort, sizeof o.sort, "the sort column of the game list"},
         {"ascend", KeyKind::Bool, &o.ascend, 0, "the sort order of the game list"},
         {"large", KeyKind::Bool, &o.large, 0, "large game icons"},
-        {"played", KeyKind::Int, &o.played, 0, "the number of Most Played games"},
-        {"recent", KeyKind::Int, &o.recent, 0, "the number of Most Recent games"},
-        {"page", KeyKind::Int, &o.page, 0, "the preferences page shown last"},
+        {"played", KeyKind::Int, &o.played, 0, "the number of Most Played games", 0, INT32_MAX},
+        {"recent", KeyKind::Int, &o.recent, 0, "the number of Most Recent games", 0, INT32_MAX},
+        {"page", KeyKind::Int, &o.page, 0, "the preferences page shown last", 0,
+         kovOptions::kPreferencesPages - 1},
         {"online", KeyKind::Bool, &o.online, 0, "online scores"},
         {"name", KeyKind::Text, o.name, sizeof o.name, "the online name"},
         {"location", KeyKind::Text, o.location, sizeof o.location, "the online location"},
         {"email", KeyKind::Text, o.email, sizeof o.email, "the online e-mail address"},
-        {"timeout", KeyKind::Int, &o.timeout, 0, "the online time-out"},
+        {"timeout", KeyKind::Int, &o.timeout, 0, "the online time-out", 1, 3599},
         {"cardset", KeyKind::Text, o.cardset, sizeof o.cardset, "the card set"},
         {"backs", KeyKind::Text, o.backs, sizeof o.backs, "the set of card backs"},
         {"symbols", KeyKind::Text, o.symbols, sizeof o.symbols, "the set of card symbols"},
@@ -841,6 +851,20 @@ bool kovOptions::LoadPlayer()
                 reset.push_back(&entry);
         }
     }
+    // Every other number outside the values it may take starts again from its default.
+    std::unique_ptr<kovOptions> defaults;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const PlayerKey& entry = entries[i];
+        if (entry.kind != KeyKind::Int)
+            continue;
+        int64_t& value = *static_cast<int64_t*>(entry.field);
+        if (value >= entry.low && value <= entry.high)
+            continue;
+        if (defaults == nullptr)
+            defaults = std::make_unique<kovOptions>();
+        value = *static_cast<const int64_t*>(PlayerKeys(*defaults)[i].field);
+        reset.push_back(&entry);
+    }
     if (!reset.empty()) {
         std::vector<std::string> words;
         clPreferences repair;
@@ -854,8 +878,7 @@ bool kovOptions::LoadPlayer()
                                     "\" in the preferences could not be used and start again "
                                     "from their defaults: " +
                                     ListInWords(words) + ".";
-        platform::Log("%s", message.c_str());
-        platform::RunAlert(platform::AlertStyle::Warning, "The preferences were mended", message);
+        platform::PreferenceMendReport::Add(message);
         if (repairing)
             repair.Close();
     }
@@ -984,8 +1007,7 @@ void kovOptions::MendAppKeys()
     const std::string message = "Some settings in the preferences could not be used and start "
                                 "again from their defaults: " +
                                 ListInWords(words) + ".";
-    platform::Log("%s", message.c_str());
-    platform::RunAlert(platform::AlertStyle::Warning, "The preferences were mended", message);
+    platform::PreferenceMendReport::Add(message);
 }
 
 void kovOptions::SaveAppKeys()
@@ -1156,10 +1178,15 @@ bool kovOptions::Load()
 {
     clDataFile::SetFolder("Larkspire");
     clPreferences::SetPathWords(&SettingsInWords);
-    LoadAppKeys();
-    MendPlayerSettings(*this);
-    if (LoadPlayer() || LoadFirstPlayer())
-        return true;
+    {
+        // What the file, the application's keys and the player's settings needed mending is
+        // told in one message, before any question.
+        platform::PreferenceMendReport report;
+        LoadAppKeys();
+        MendPlayerSettings(*this);
+        if (LoadPlayer() || LoadFirstPlayer())
+            return true;
+    }
     // No player is stored yet: the application asks for the first one.
     char first[kNameSize] = {};
     if (!NameDialog().Get().AskPlayerName(first, sizeof first) || first[0] == 0)
@@ -1199,6 +1226,29 @@ void kovOptions::SaveBackground(clPreferences& key)
         key.SetInt("color", color);
     else if (kovBackground::IsImage(background))
         key.SetString("image", image);
+}
+
+bool kovOptions::IsScoreServerSet(const char* address)
+{
+    if (address == nullptr)
+        return false;
+    const std::string text(address);
+    const size_t scheme = text.find("://");
+    if (scheme == std::string::npos)
+        return false;
+    const size_t start = scheme + 3;
+    const size_t end = text.find_first_of(":/?#", start);
+    std::string host =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (!host.empty() && host.back() == '.')
+        host.pop_back();
+    for (char& c : host)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    constexpr std::string_view kNone = ".invalid";
+    const bool placeholder = host == kNone.substr(1) ||
+                             (host.size() > kNone.size() &&
+                              host.compare(host.size() - kNone.size(), kNone.size(), kNone) == 0);
+    return !host.empty() && !placeholder;
 }
 
 std::string kovOptions::GetGameScoresPage() const

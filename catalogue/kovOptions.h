@@ -65,6 +65,8 @@ public:
     static constexpr size_t kNameSize = 64;
     static constexpr size_t kPathSize = 1024;
     static constexpr size_t kPageSize = 240;
+    // The pages of the preferences dialog; "page" names one of them.
+    static constexpr int64_t kPreferencesPages = 7;
 
     // Deal numbers of every game run from 1 to 30.
     static constexpr int32_t kDealCount = 30;
@@ -280,6 +282,9 @@ public:
     // The score page of the last game played: "<base>/<game>_kov.html", or "_climb.html" in
     // climb mode, the game's name reduced to its letters and digits in lower case.
     std::string GetGameScoresPage() const;
+    // Whether the address names a score server this build can reach: a page under the
+    // placeholder host that stands in for a server we do not have is not one.
+    static bool IsScoreServerSet(const char* address);
 
     // The stored main and play window frames. Get gives false, leaving the output alone,
     // unless the frame has a size and meets at least one display (kovDisplayList.h).

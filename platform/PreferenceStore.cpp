@@ -364,8 +364,7 @@ void PreferenceStore::KeepOriginalAside(const std::string& mended)
         }
     }
     changed = true;
-    Log("%s", message.c_str());
-    RunAlert(AlertStyle::Warning, "The preferences were mended", message);
+    PreferenceMendReport::Add(message);
 }
 
 void PreferenceStore::ReplaceWrongValue(const std::string& what)
@@ -531,6 +530,38 @@ bool PreferenceStore::Synchronize()
     changed = false;
     failureReported = false;
     return true;
+}
+
+namespace {
+int gMendReportDepth = 0;
+std::vector<std::string> gMendNotes;
+} // namespace
+
+PreferenceMendReport::PreferenceMendReport() { ++gMendReportDepth; }
+
+PreferenceMendReport::~PreferenceMendReport()
+{
+    if (--gMendReportDepth > 0 || gMendNotes.empty())
+        return;
+    std::string text;
+    for (const std::string& note : gMendNotes)
+        text += (text.empty() ? "" : "\n\n") + note;
+    gMendNotes.clear();
+    Show(text);
+}
+
+void PreferenceMendReport::Add(const std::string& message)
+{
+    Log("%s", message.c_str());
+    if (gMendReportDepth > 0)
+        gMendNotes.push_back(message);
+    else
+        Show(message);
+}
+
+void PreferenceMendReport::Show(const std::string& message)
+{
+    RunAlert(AlertStyle::Warning, "The preferences were mended", message);
 }
 
 } // namespace platform

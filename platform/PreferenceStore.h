@@ -71,4 +71,21 @@ private:
     PreferenceValue values;
 };
 
+// The notes that preferences were mended, by the store itself or by the settings read from it,
+// gathered while a report is open and shown in one alert when the outermost report closes, so
+// that one damaged file is told of once. Outside a report each note is shown at once. Every
+// note is logged when it is made.
+class PreferenceMendReport {
+public:
+    PreferenceMendReport();
+    ~PreferenceMendReport();
+    PreferenceMendReport(const PreferenceMendReport&) = delete;
+    PreferenceMendReport& operator=(const PreferenceMendReport&) = delete;
+
+    static void Add(const std::string& message);
+
+private:
+    static void Show(const std::string& message);
+};
+
 } // namespace platform

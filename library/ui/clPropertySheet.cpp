@@ -24,11 +24,19 @@ bool clPropertyPage::Initialize(QWidget* newTabItem)
     return true;
 }
 
-void clPropertyPage::OnInitPage(clPropertySheet& sheet) { applyButton = sheet.GetApplyButton(); }
+void clPropertyPage::OnInitPage(clPropertySheet& owner)
+{
+    applyButton = owner.GetApplyButton();
+    sheet = &owner;
+    wantsApply = false;
+}
 
 void clPropertyPage::EnableApply(bool enable)
 {
-    if (applyButton != nullptr)
+    wantsApply = enable;
+    if (sheet != nullptr)
+        sheet->UpdateApplyButton();
+    else if (applyButton != nullptr)
         applyButton->setEnabled(enable);
 }
 
@@ -160,6 +168,16 @@ void clPropertySheet::Reset()
     std::fill(pageInitialised, pageInitialised + pageCount, 0);
     currentPage = kMaxPages;
     SelectionStep();
+}
+
+void clPropertySheet::UpdateApplyButton()
+{
+    if (applyButton == nullptr)
+        return;
+    bool wanted = false;
+    for (uint32_t i = 0; i < pageCount; ++i)
+        wanted = wanted || (pages[i] != nullptr && pageInitialised[i] && pages[i]->WantsApply());
+    applyButton->setEnabled(wanted);
 }
 
 void clPropertySheet::InitPage(uint32_t index)

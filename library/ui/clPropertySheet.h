@@ -37,13 +37,18 @@ public:
     // Stores the page's settings; false keeps the sheet open.
     virtual bool Apply() { return true; }
 
-    // Nothing before the page was first shown.
+    // Whether this page has a change to apply. The sheet's one Apply button stands for every
+    // page that was set up: it is enabled while any of them has one. Nothing before the page
+    // was first shown.
     void EnableApply(bool enable);
+    bool WantsApply() const { return wantsApply; }
 
 private:
     friend class clPropertySheet;
     QPointer<QWidget> tabItem;
     QPointer<QAbstractButton> applyButton;
+    clPropertySheet* sheet = nullptr; // the sheet that set the page up; not owned
+    bool wantsApply = false;
 };
 
 class clPropertySheet;
@@ -86,6 +91,9 @@ public:
     void SelectPage(const char* identifier);
     // Every page is set up again on its next showing; the shown page at once.
     void Reset();
+
+    // Enables Apply while any page that was set up has a change to apply.
+    void UpdateApplyButton();
 
     uint32_t GetPageCount() const { return pageCount; }
     uint32_t GetCurrentPage() const { return currentPage; }

@@ -105,8 +105,9 @@ int ContentTop(QWidget* owner)
 }
 
 // Puts a viewer that is not on the screen yet beside its owner where the screen has room for
-// it on one side, else over one side of the owner below its menu bar and toolbars (shorter
-// when the screen is short); its whole frame within the screen's available area. The viewer's
+// it on one side (narrower, down to a readable width, where the room is short), else over one
+// side of the owner below its menu bar and toolbars (shorter when the screen is short); its
+// whole frame within the screen's available area. The viewer's
 // own frame is not known before it is shown: the owner's stands for it.
 void Place(QWidget* viewer, QWidget* owner)
 {
@@ -122,12 +123,20 @@ void Place(QWidget* viewer, QWidget* owner)
         ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
         ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
     QSize size = viewer->size().grownBy(frame).boundedTo(area.size());
+    // Beside the owner, narrower when need be, as long as the page keeps a readable width: a
+    // small window such as the help centre stays whole in view, its buttons included.
+    constexpr int kLeastWidth = 400;
+    const int roomRight = area.right() - ownerFrame.right();
+    const int roomLeft = ownerFrame.left() - area.left();
+    const int leastWidth = std::min(size.width(), kLeastWidth + frame.left() + frame.right());
     int x = 0;
     int y = 0;
-    if (ownerFrame.right() + 1 + size.width() <= area.right() + 1) {
+    if (roomRight >= size.width() || (roomRight >= leastWidth && roomRight >= roomLeft)) {
+        size.setWidth(std::min(size.width(), roomRight));
         x = ownerFrame.right() + 1;
         y = ownerFrame.top();
-    } else if (ownerFrame.left() - size.width() >= area.left()) {
+    } else if (roomLeft >= leastWidth) {
+        size.setWidth(std::min(size.width(), roomLeft));
         x = ownerFrame.left() - size.width();
         y = ownerFrame.top();
     } else {

@@ -77,7 +77,10 @@ bool AskQuestion(const char* text, QWidget* parent)
     ModalRunScope scope;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Larkspire"), QString::fromUtf8(text),
                     QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    // Every question asked here gives up something of the player's on Yes: Return and Escape
+    // both keep it.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     FitMessageBox(box);
     if (ModalResponder::IsInstalled())
         return Respond(box, ModalKind::Question, text);

@@ -31,7 +31,8 @@ void RunModalSession(ModalKind kind, const char* text, void* object,
                      const std::function<void()>& run,
                      const std::function<void(bool accept)>& conclude);
 
-// A yes/no question over the window; true for Yes.
+// A yes/no question over the window; true for Yes. No is the default answer, so that Return
+// keeps what the question would give up.
 bool AskQuestion(const char* text, QWidget* parent);
 
 // A message with one button over the window; returns when the player has closed it.

@@ -234,6 +234,28 @@ TEST_F(HighScoresDialog, RowsPerGameAndModeSubmittedWithTheirRanksReadBack)
               std::vector<std::string>{"https://scores.example.org/kov/?from=larkspire"});
 }
 
+TEST_F(HighScoresDialog, WithoutAScoreServerSubmitSaysSo)
+{
+    clString::Copy(gOptions.submitPage, sizeof gOptions.submitPage,
+                   "http://scores.invalid/topscores/kov/submit.php");
+    kovHighScoresDialog dialog;
+    ModalResponder::PushDialog(true, [&](void* object) {
+        auto* d = static_cast<QDialog*>(object);
+        Type(d->findChild<QLineEdit*>("player"), "Ann");
+        Type(d->findChild<QLineEdit*>("location"), "Oslo");
+        Type(d->findChild<QLineEdit*>("address"), "ann@example.org");
+        ModalResponder::PushMessage();
+        d->findChild<QPushButton*>("submit")->click();
+        EXPECT_EQ(Column(d, 4), (std::vector<std::string>{"-", "-", "-"}));
+    });
+    ModalResponder::ClearRuns();
+    dialog.Show();
+    bool told = false;
+    for (const platform::ModalRun& run : ModalResponder::Runs())
+        told = told || run.text == "Online scores are not available here.";
+    EXPECT_TRUE(told);
+}
+
 TEST_F(HighScoresDialog, AnEmptyTableKeepsSubmitDisabled)
 {
     gGameInfoTable.resize(3);

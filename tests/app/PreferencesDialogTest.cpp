@@ -301,6 +301,39 @@ TEST_F(Preferences, ReopensOnThePageShownLastAndOnlyShownPagesApply)
     Run(false, [](kovPreferencesDialog& dialog) { EXPECT_EQ(dialog.GetCurrentPage(), 0u); });
 }
 
+// The one Apply button stands for a change pending on any page, whichever page is shown.
+TEST_F(Preferences, ApplyFollowsTheChangePendingOnAnyPage)
+{
+    gOptions.autosave = true;
+    gOptions.page = 0;
+    Run(false, [](kovPreferencesDialog& dialog) {
+        Click(dialog, "autosave");
+        for (int page = 1; page < int(kovPreferencesTab::Count); ++page) {
+            ShowTab(dialog, page);
+            EXPECT_TRUE(ApplyEnabled(dialog)) << "page " << page << " while General has a change";
+        }
+        ShowTab(dialog, 0);
+        Click(dialog, "autosave");
+        EXPECT_FALSE(ApplyEnabled(dialog)) << "back to the option's value";
+        for (int page = 1; page < int(kovPreferencesTab::Count); ++page) {
+            ShowTab(dialog, page);
+            EXPECT_FALSE(ApplyEnabled(dialog)) << "page " << page << " with nothing pending";
+        }
+        // A change made and taken back on another page leaves the first page's change standing.
+        ShowTab(dialog, 0);
+        Click(dialog, "autosave");
+        ShowTab(dialog, 1);
+        Click(dialog, "keyboard");
+        Click(dialog, "keyboard");
+        EXPECT_TRUE(ApplyEnabled(dialog));
+        Click(dialog, "apply");
+        EXPECT_FALSE(ApplyEnabled(dialog));
+        ShowTab(dialog, 0);
+        EXPECT_FALSE(ApplyEnabled(dialog)) << "applied";
+    });
+    EXPECT_FALSE(gOptions.autosave);
+}
+
 TEST_F(Preferences, EachBoxOfTheGeneralAndInterfacePagesAloneReachesItsOwnOption)
 {
     const struct {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -49,10 +50,12 @@
 #include "catalogue/kovStatistics.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "library/clDataFile.h"
+#include "library/clString.h"
 #include "library/clPreferences.h"
 #include "library/ui/clDialog.h"
 #include "library/ui/clMenu.h"
 #include "library/ui/clWindow.h"
+#include "platform/Alert.h"
 #include "platform/FilePanels.h"
 #include "platform/Folders.h"
 #include "platform/MainQueue.h"
@@ -397,17 +400,87 @@ TEST_F(RealCommands, ListDialogsAreModalForTheListAndHighScoresFollowItsView)
     EXPECT_EQ(parent, delegate->window.data());
 }
 
-TEST_F(RealCommands, OnlineScoresAndTheHighScoresViewButtonOpenOnePage)
+// Every score page asks first whether a score server is set: where none is, the player is told
+// so and no page opens; with one set, the pages open (the menu's and the high scores dialog's one
+// page alike).
+TEST_F(RealCommands, ScoreCommandsSayWhenNoScoreServerIsSet)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    platform::ScopedWebBrowser browser;
-    ASSERT_TRUE(delegate->Perform("ViewScores:", delegate->window));
-    ModalResponder::PushDialog(true, [](void* object) {
-        static_cast<QDialog*>(object)->findChild<QAbstractButton*>("view")->click();
-    });
-    ASSERT_TRUE(delegate->Perform("HighScores:", delegate->window));
-    ASSERT_EQ(browser.Addresses().size(), 2u);
-    EXPECT_EQ(browser.Addresses()[0], browser.Addresses()[1]);
+    struct Pages {
+        char listing[kovOptions::kPageSize], base[kovOptions::kPageSize];
+    } saved;
+    std::memcpy(saved.listing, gOptions.listingPage, sizeof saved.listing);
+    std::memcpy(saved.base, gOptions.scorePagesBase, sizeof saved.base);
+    struct Command {
+        const char* selector;
+        const char* button; // pressed in the dialog the command opens
+    } commands[] = {{"ViewScores:", nullptr}, {"HighScores:", "view"}};
+    std::vector<std::string> opened;
+    for (const bool serverSet : {false, true}) {
+        // The program's own pages name no server; a test before may have set one.
+        const kovOptions defaults;
+        clString::Copy(gOptions.listingPage, sizeof gOptions.listingPage,
+                       serverSet ? "https://scores.example.org/tpx/listing_kov.html"
+                                 : defaults.listingPage);
+        clString::Copy(gOptions.scorePagesBase, sizeof gOptions.scorePagesBase,
+                       serverSet ? "https://scores.example.org/tpx" : defaults.scorePagesBase);
+        for (const Command& c : commands) {
+            SCOPED_TRACE(std::string(c.selector) + (c.button != nullptr ? c.button : "") +
+                         (serverSet ? " with a server" : " without a server"));
+            platform::ScopedWebBrowser browser;
+            ModalResponder::ClearRuns();
+            if (c.button != nullptr) {
+                ModalResponder::PushDialog(true, [&c, serverSet](void* object) {
+                    auto* d = static_cast<QDialog*>(object);
+                    if (!serverSet)
+                        ModalResponder::PushMessage();
+                    d->findChild<QAbstractButton*>(c.button)->click();
+                });
+            } else if (!serverSet) {
+                ModalResponder::PushMessage();
+            }
+            ASSERT_TRUE(delegate->Perform(c.selector, delegate->window));
+            bool told = false;
+            for (const platform::ModalRun& run : ModalResponder::Runs())
+                told = told || (run.kind == platform::ModalKind::Message &&
+                                run.text == "Online scores are not available here.");
+            EXPECT_EQ(told, !serverSet);
+            EXPECT_EQ(browser.Addresses().size(), serverSet ? 1u : 0u);
+            if (serverSet && !browser.Addresses().empty())
+                opened.push_back(browser.Addresses()[0]);
+        }
+    }
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], opened[1]);
+    std::memcpy(gOptions.listingPage, saved.listing, sizeof saved.listing);
+    std::memcpy(gOptions.scorePagesBase, saved.base, sizeof saved.base);
+}
+
+// With nothing to open them, a web page and the support address each say what failed in their
+// own words: a mail address is not a page to show in a browser.
+TEST_F(RealCommands, WithoutAHandlerTheHelpCentreSaysWhatCouldNotBeOpened)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    platform::ScopedPort<platform::SilentWebBrowser, &platform::SetWebBrowser> nothing;
+    const struct {
+        const char* button;
+        const char* says;
+        const char* never;
+    } cases[] = {{"support", "No mail program could be started to write to\nsupport@", "browser"},
+                 {"website", "No web browser could be started to show the page\nhttp", "mail"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        platform::ScopedAlertSink alerts;
+        ModalResponder::PushDialog(true, [&](void* object) {
+            QWidget* centre = static_cast<clDialog*>(object)->GetWindow();
+            centre->findChild<QAbstractButton*>(c.button)->click();
+        });
+        ASSERT_TRUE(delegate->Perform("HelpCenter:", delegate->window));
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        const std::string text = alerts.Alerts()[0].message + "\n" + alerts.Alerts()[0].informative;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.never), std::string::npos) << text;
+    }
 }
 
 TEST_F(RealCommands, PreferencesAfterAPlayerSwitchWriteNothingOfTheOldPlayer)
@@ -670,25 +743,45 @@ TEST_F(RealCommands, TheHelpWindowLeavesThePlayWindowsMenusAndStaysOnTheScreen)
     }
     platform::qt::HelpViewer::Shutdown();
 
-    // From the help centre at the screen's corner, the page opens within the screen.
-    bool opened = false;
-    ModalResponder::PushDialog(true, [&](void* object) {
-        QWidget* centre = static_cast<clDialog*>(object)->GetWindow();
-        centre->setWindowModality(Qt::ApplicationModal);
-        centre->show();
-        centre->setGeometry(area.right() - 320, area.bottom() - 220, 300, 200);
-        QApplication::processEvents();
-        centre->findChild<QAbstractButton*>("rules")->click();
-        QApplication::processEvents();
-        QTextBrowser* page = HelpWindow();
-        ASSERT_NE(page, nullptr);
-        opened = true;
-        EXPECT_TRUE(area.contains(page->frameGeometry()));
-        centre->hide();
-    });
-    ASSERT_TRUE(delegate->Perform("HelpCenter:", delegate->window));
-    EXPECT_TRUE(opened);
-    platform::qt::HelpViewer::Shutdown();
+    // From the help centre the page opens within the screen and, where the screen has room for
+    // a page of 400 pixels or more on one side, beside the centre (as wide as the room allows
+    // up to its own width), never over its buttons; with less room, over one side of it. The
+    // centre lies at the screen's right edge, at its left edge, and midway with 20 pixels more
+    // room on the right than on the left.
+    enum Place { Right, Left, Middle };
+    for (const Place where : {Right, Left, Middle}) {
+        SCOPED_TRACE(where);
+        bool opened = false;
+        ModalResponder::PushDialog(true, [&](void* object) {
+            QWidget* centre = static_cast<clDialog*>(object)->GetWindow();
+            centre->setWindowModality(Qt::ApplicationModal);
+            centre->show();
+            const int width = centre->frameGeometry().width();
+            const int left = where == Right  ? area.width() - width
+                             : where == Left ? 0
+                                             : (area.width() - width) / 2 - 10;
+            centre->move(area.left() + left, area.bottom() - 220);
+            QApplication::processEvents();
+            const int room = std::max(left, area.width() - left - width);
+            centre->findChild<QAbstractButton*>("rules")->click();
+            QApplication::processEvents();
+            QTextBrowser* page = HelpWindow();
+            ASSERT_NE(page, nullptr);
+            opened = true;
+            EXPECT_TRUE(area.contains(page->frameGeometry()));
+            const bool beside = room >= 400;
+            EXPECT_EQ(page->frameGeometry().intersects(centre->frameGeometry()), !beside)
+                << "room " << room << " on a screen " << area.width() << " wide";
+            if (beside) {
+                const int frame = page->frameGeometry().width() - page->width();
+                EXPECT_EQ(page->frameGeometry().width(), std::min(room, 720 + frame));
+            }
+            centre->hide();
+        });
+        ASSERT_TRUE(delegate->Perform("HelpCenter:", delegate->window));
+        EXPECT_TRUE(opened);
+        platform::qt::HelpViewer::Shutdown();
+    }
 }
 
 } // namespace

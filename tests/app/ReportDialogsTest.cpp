@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -280,6 +281,27 @@ TEST_F(ReportDialogs, ClearingDeletesTheLogsOfTheViewOnceConfirmed)
     }
 }
 
+// Return on the question answers its default button: that must keep the statistics.
+TEST_F(ReportDialogs, TheClearQuestionKeepsTheStatisticsByDefault)
+{
+    Add(false, 4, 120, 900, true);
+    gOptions.climbmode = false;
+    store.Open("acesup", "Aces Up!", false);
+    kovStatisticsDialog dialog;
+    Prepare(dialog);
+    ModalResponder::PushDialog(true, [&](void* object) {
+        auto* d = static_cast<QDialog*>(object);
+        ModalResponder::Push({platform::ModalKind::Question, false, {}, [](void* question) {
+                                  auto* box = static_cast<QMessageBox*>(question);
+                                  EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+                                  EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
+                              }});
+        Outlet<QPushButton>(d, "clear")->click();
+    });
+    dialog.Show();
+    EXPECT_TRUE(LogExists("acesup.log"));
+}
+
 TEST_F(ReportDialogs, ClearingInClimbModeRestartsTheClimbWithoutAskingToResign)
 {
     gOptions.climbmode = true;
@@ -350,6 +372,36 @@ TEST_F(ReportDialogs, SubmitStoresTheIdentityAndSendsBothModes)
                              "acesup,0,2,1,100,800,6,200,700,7\r\n"
                              "acesup,1,2,0,82,1000,1,52,800,7\r\n";
     EXPECT_EQ(request.substr(request.find("\r\n\r\n") + 4), testsupport::Encoded(body));
+}
+
+// Without a score server nothing is sent and no page opens: the player is told that online
+// scores are not available here.
+TEST_F(ReportDialogs, WithoutAScoreServerSubmitAndTheScorePageSaySo)
+{
+    clString::Copy(gOptions.submitPage, sizeof gOptions.submitPage,
+                   "http://scores.invalid/topscores/kov/submit.php");
+    clString::Copy(gOptions.scorePagesBase, sizeof gOptions.scorePagesBase,
+                   "http://scores.invalid/topscores/scores/tpx");
+    for (const char* button : {"submit", "view"}) {
+        SCOPED_TRACE(button);
+        kovStatisticsDialog dialog;
+        Prepare(dialog);
+        ModalResponder::PushDialog(true, [button](void* object) {
+            auto* d = static_cast<QDialog*>(object);
+            Type(Outlet<QLineEdit>(d, "player"), "Ann");
+            Type(Outlet<QLineEdit>(d, "location"), "Oslo");
+            Type(Outlet<QLineEdit>(d, "address"), "ann@example.org");
+            ModalResponder::PushMessage();
+            Outlet<QPushButton>(d, button)->click();
+        });
+        ModalResponder::ClearRuns();
+        dialog.Show();
+        bool told = false;
+        for (const platform::ModalRun& run : ModalResponder::Runs())
+            told = told || run.text == "Online scores are not available here.";
+        EXPECT_TRUE(told);
+    }
+    EXPECT_TRUE(browser.Addresses().empty());
 }
 
 TEST_F(ReportDialogs, FieldTextIsCutOnlyBetweenCharacters)

@@ -71,6 +71,30 @@ TEST(OptionsDefaults, NewObjectHoldsTheDocumentedDefaults)
     EXPECT_FALSE(o.favorite);
 }
 
+TEST(OptionsScoreServer, OnlyAReachableHostIsAServer)
+{
+    const struct {
+        const char* address;
+        bool set;
+    } cases[] = {
+        {nullptr, false},
+        {"", false},
+        {"scores.example.org/listing.html", false},
+        {"http://scores.invalid/topscores/scores/tpx/listing_kov.html", false},
+        {"http://SCORES.INVALID./topscores", false},
+        {"http://invalid", false},
+        {"https://scores.example.org/kov/", true},
+        {"http://127.0.0.1:8080/submit.php", true},
+        {"http://invalid.example.org", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kovOptions::IsScoreServerSet(c.address), c.set)
+            << (c.address != nullptr ? c.address : "null");
+    kovOptions defaults;
+    EXPECT_FALSE(kovOptions::IsScoreServerSet(defaults.listingPage));
+    EXPECT_FALSE(kovOptions::IsScoreServerSet(defaults.submitPage));
+}
+
 TEST(OptionsNames, SettersCutWithoutSplittingACharacter)
 {
     kovOptions o;

@@ -134,6 +134,10 @@ TEST_F(OptionsKeysTest, DamagedValuesKeepUsableSettings)
         key.SetInt("background", int32_t{77});
         key.SetBinary("position", "abc", 3); // too short for a frame
         key.SetString("name", std::string(200, 'x').c_str());
+        key.SetInt("virtualwidth", int32_t{-5000}); // no table is that wide
+        key.SetInt("page", int32_t{77});            // there are seven pages
+        key.SetInt("timeout", int32_t{0});
+        key.SetInt("virtualheight", int32_t{600}); // in range: kept
         key.Close();
     }
     options->SetPlayerName("Cy");
@@ -145,14 +149,20 @@ TEST_F(OptionsKeysTest, DamagedValuesKeepUsableSettings)
     EXPECT_EQ(options->defaultBackground, 2);
     EXPECT_EQ(options->gameFrame, clRect());
     EXPECT_EQ(strlen(options->name), kovOptions::kNameSize - 1);
+    EXPECT_EQ(options->virtualwidth, 720);
+    EXPECT_EQ(options->page, 0);
+    EXPECT_EQ(options->timeout, 15);
+    EXPECT_EQ(options->virtualheight, 600);
     // The player hears once which settings were reset, in words, not keys; the long name was
     // only cut. The mended values are stored, so the next load is silent.
     ASSERT_EQ(alerts.Alerts().size(), 1u);
     EXPECT_EQ(alerts.Alerts()[0].informative,
               "Some settings of the player \"Cy\" in the preferences could not be used and start "
               "again from their defaults: the number of Most Played games, the game window "
-              "position, the card sizes and the background.");
+              "position, the card sizes, the background, the table width, the preferences page "
+              "shown last and the online time-out.");
     EXPECT_EQ(Stored("Players\\Cy", "played"), 5);
+    EXPECT_EQ(Stored("Players\\Cy", "virtualwidth"), 720);
     ASSERT_TRUE(options->LoadPlayer());
     EXPECT_EQ(alerts.Alerts().size(), 1u);
 }
@@ -242,6 +252,24 @@ TEST_F(OptionsKeysTest, APlayerWhoseNameWasDamagedInTheFileStaysTheCurrentPlayer
         EXPECT_EQ(Stored(("Players\\" + whole).c_str(), "played"), 9);
         EXPECT_EQ(loaded->PlayerNames(nullptr).size(), 2u);
     }
+}
+
+// One damaged file is told of in one message: the bytes the store mended (with the copy it
+// kept) and the player's settings that start again from their defaults.
+TEST_F(OptionsKeysTest, OneDamagedFileGivesOneMessage)
+{
+    WritePreferencesFile("{\"player\": \"Ann\", \"Players\": {\"B\xFFo\": {\"played\": 3}, "
+                         "\"Ann\": {\"minsize\": 9, \"played\": 4}}}");
+    platform::ScopedAlertSink alerts;
+    auto loaded = std::make_unique<kovOptions>();
+    ASSERT_TRUE(loaded->Load());
+    EXPECT_STREQ(loaded->player, "Ann");
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_EQ(alerts.Alerts()[0].message, "The preferences were mended");
+    const std::string& text = alerts.Alerts()[0].informative;
+    EXPECT_NE(text.find("byte(s) that are not UTF-8 text"), std::string::npos) << text;
+    EXPECT_NE(text.find(".bad"), std::string::npos) << text;
+    EXPECT_NE(text.find("Some settings of the player \"Ann\""), std::string::npos) << text;
 }
 
 TEST_F(OptionsKeysTest, ANamedPlayerWithoutSettingsIsReportedWithTheFolderOfTheRecords)
