@@ -252,6 +252,16 @@ TEST_F(RunningGameGate, FilesThatArriveTogetherOpenInTurnOrThePlayerIsToldWhichA
                                                  "Larkspire: FreeCell [Gate]"}));
     EXPECT_TRUE(ModalResponder::Runs().empty());
 
+    // Two launches asked for in one turn (each a game's Open of another game's file): both
+    // start, in turn.
+    started.clear();
+    gInterface.PostLaunchGame("Klondike", klondike.c_str());
+    gInterface.PostLaunchGame("Golf", golf.c_str());
+    ASSERT_TRUE(WaitFor([&started] { return started.size() >= 2; }));
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(started,
+              (std::vector<std::string>{"Larkspire: Klondike [Gate]", "Larkspire: Golf [Gate]"}));
+
     // Several later starts at once, each with a file: every file opens in turn, the last one
     // stays; a file that cannot be used is named with why, and the game on the table stays.
     ASSERT_NO_FATAL_FAILURE(ClaimProgram());
