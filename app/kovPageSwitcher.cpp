@@ -80,8 +80,13 @@ void kovPageSwitcher::PostLaunch(const char* name, const char* path)
 
 void kovPageSwitcher::PostLaunch()
 {
-    Queue({launchName, launchPath, false});
-    platform::MainQueue::Post([] { gInterface.LaunchGameProxy(); });
+    // The launch travels with the step: it joins the queue when the step runs, after those
+    // that came before it, and a step that never runs leaves nothing behind.
+    Request request{launchName, launchPath, false};
+    platform::MainQueue::Post([this, request] {
+        Queue(request);
+        Launch();
+    });
 }
 
 void kovPageSwitcher::PostLaunchName(const char* name)

@@ -43,9 +43,8 @@ public:
     // play window hidden; false, with no current page, when no list can be made or started.
     bool InitGameList();
 
-    // Copies the name (64) and path (1024) into the launch record, queues that launch after
-    // those waiting and asks, in a later turn of the main loop, to start them. Nothing when
-    // either is null.
+    // Copies the name (64) and path (1024) into the launch record and asks, in a later turn of
+    // the main loop, to start that launch after those waiting. Nothing when either is null.
     void PostLaunch(const char* name, const char* path);
     // The launch record as it stands, queued and posted.
     void PostLaunch();

@@ -197,6 +197,29 @@ TEST_F(RunningGameGate, EveryPathThatClosesOrReplacesTheGameAsksAndCancelKeepsIt
     EXPECT_STREQ(Game()->GetGameInfo()->name.GetString(), "Klondike");
 }
 
+// A file opened from outside leaves climb mode, but only once the climb has given way.
+TEST_F(RunningGameGate, AClimbKeptByCancelStaysInClimbMode)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Gate"));
+    const std::string klondike = SaveOf("Klondike", "klondike.quorvel");
+    ASSERT_TRUE(delegate->Perform("ClimbMode:", delegate->window));
+    ASSERT_TRUE(gOptions.climbmode);
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    ASSERT_NO_FATAL_FAILURE(Block());
+    const kovSolitaireGame* playing = Game();
+    ModalResponder::ClearRuns();
+    delegate->OpenFiles({klondike});
+    ASSERT_EQ(ModalResponder::Runs().size(), 1u);
+    EXPECT_EQ(ModalResponder::Runs()[0].kind, ModalKind::Question);
+    EXPECT_EQ(Game(), playing);
+    EXPECT_TRUE(gOptions.climbmode) << "the climb goes on";
+
+    ModalResponder::PushQuestion(true);
+    delegate->OpenFiles({klondike});
+    ASSERT_TRUE(WaitFor([this, playing] { return Game() != nullptr && Game() != playing; }));
+    EXPECT_FALSE(gOptions.climbmode);
+}
+
 TEST_F(RunningGameGate, ReturnAnswersCancel)
 {
     ASSERT_NO_FATAL_FAILURE(Start("Gate"));
