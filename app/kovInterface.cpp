@@ -153,20 +153,26 @@ bool kovInterface::Close(bool force)
     return true;
 }
 
-bool kovInterface::SaveGameBeforeClose()
+bool kovInterface::SaveGameBeforeClose(const char* replacing)
 {
     auto* game = dynamic_cast<kovSolitaireType*>(gCurrentGame);
     std::string reason;
     if (game == nullptr || game->WriteAutosaveBeforeClose(reason))
         return true;
     // Closed anyway the game would be lost without a word: the player decides.
+    const std::string close = replacing != nullptr && replacing[0] != '\0'
+                                  ? std::string("close it now to ") + replacing
+                                  : std::string("close it now");
     const std::string question = "The game in progress could not be saved to " + reason +
-                                 ". If you close it now, it is lost. Close it without saving, "
-                                 "or cancel and keep playing?";
+                                 ". If you " + close +
+                                 ", it is lost. Close it without saving, or cancel and keep "
+                                 "playing?";
     QWidget* parent = gScreenWindow.GetWindow();
     if (parent == nullptr)
         parent = gMainWindow.GetWindow();
-    if (!kovPromptDialog::Ask(question.c_str(), parent, "Close Without Saving", "Cancel")) {
+    // Cancel is the answer Return gives: the game is not lost by a key pressed in passing.
+    if (!kovPromptDialog::Ask(question.c_str(), parent, "Close Without Saving", "Cancel",
+                              kovPromptDialog::Default::No)) {
         gScreenWindow.Activate();
         return false;
     }
@@ -463,9 +469,7 @@ void kovInterface::OpenFile(const char* path)
         InstallCardSet(path);
         return;
     }
-    if (gOptions.climbmode)
-        ToggleClimbMode();
-    pages.SetLaunchFile(path);
+    pages.QueueFile(path);
     LaunchGameProxy();
 }
 

@@ -95,8 +95,8 @@ public:
     static constexpr const char* kCustomGames = "custom.kovgames";
 
     // --- files handed to the application -------------------------------------------------------
-    // A card set ("*.cards", any case) is installed; any other file is opened as a saved game
-    // (climb mode off first).
+    // A card set ("*.cards", any case) is installed; any other file is opened as a saved game,
+    // after those that came before it (climb mode off once the running game gave way).
     void OpenFile(const char* path);
     // Copies the card set into the data folder (replacing an older copy), rescans the card
     // sets and makes it the face and symbol set.
@@ -144,10 +144,13 @@ public:
     // False, with nothing closed, when the running game's autosave fails and the player keeps
     // the game open (SaveGameBeforeClose).
     bool Close(bool force);
-    // The running game's autosave written before the game closes. When it cannot be written
-    // the player is told why and chooses: close without saving (true) or keep the game open
-    // (false). True when no game runs or nothing needs saving.
-    bool SaveGameBeforeClose();
+    // The gate every close or replacement of the running game goes through (the close box,
+    // Close, Quit, a game launched from a file or by name, a change of player): the game's
+    // autosave is written before the game closes. When it cannot be written the player is told
+    // why and chooses: close without saving (true) or keep the game open (false, the default
+    // answer). True when no game runs or nothing needs saving. What replaces the game, when
+    // something does ("open \"a.quorvel\""), is named in the question.
+    bool SaveGameBeforeClose(const char* replacing = nullptr);
     // Asks the application, in a later turn of the main loop, to close the running game and go
     // back to the game list.
     void CloseGame() override;

@@ -44,8 +44,13 @@ void kovApplicationPreferencesHost::RefreshPage()
 
 void kovApplicationPreferencesHost::ChangePlayer(const char* name)
 {
-    if (gCurrentGame != nullptr)
-        gCurrentGame->ChangePlayer(name);
+    if (gCurrentGame == nullptr)
+        return;
+    // The outgoing player's game gives way to the incoming player's through the gate every
+    // close goes through: a player who keeps it keeps the player too.
+    if (!gInterface.SaveGameBeforeClose("change the player"))
+        return;
+    gCurrentGame->ChangePlayer(name);
 }
 
 void kovApplicationPreferencesHost::HandleGameFilter()

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 
 #include "app/kovMessageBox.h"
@@ -62,6 +63,16 @@ void kovPromptDialog::OnInitDialog()
     };
     retitle(yes, yesTitle, no);
     retitle(no, noTitle, nullptr);
+    if (byDefault == Default::No) {
+        auto* first = qobject_cast<QPushButton*>(yes);
+        auto* second = qobject_cast<QPushButton*>(no);
+        if (first != nullptr && second != nullptr) {
+            first->setDefault(false);
+            first->setAutoDefault(false);
+            second->setDefault(true);
+            second->setFocus();
+        }
+    }
 }
 
 void kovPromptDialog::Fit() { FitSheetToText(*this, GetTextLabel()); }
@@ -92,7 +103,7 @@ bool kovPromptDialog::Ask(const char* text, QWidget* parent)
 }
 
 bool kovPromptDialog::Ask(const char* text, QWidget* parent, const char* yesTitle,
-                          const char* noTitle)
+                          const char* noTitle, Default byDefault)
 {
     if (text == nullptr || parent == nullptr)
         return false;
@@ -101,6 +112,7 @@ bool kovPromptDialog::Ask(const char* text, QWidget* parent, const char* yesTitl
         return false;
     sheet.yesTitle = yesTitle;
     sheet.noTitle = noTitle;
+    sheet.byDefault = byDefault;
     return sheet.Run(parent);
 }
 

@@ -32,9 +32,13 @@ public:
     static bool Ask(const QString& text, clWindow* parent);
     static bool Ask(const char* text, KOVDialog* parent);
     static bool Ask(const QString& text, KOVDialog* parent);
+    // Which button Return presses.
+    enum class Default { Yes, No };
     // The same with the two buttons titled for what they do ("Close Without Saving",
-    // "Cancel"): true for the first.
-    static bool Ask(const char* text, QWidget* parent, const char* yesTitle, const char* noTitle);
+    // "Cancel"): true for the first. A question whose first answer loses something makes the
+    // second the default.
+    static bool Ask(const char* text, QWidget* parent, const char* yesTitle, const char* noTitle,
+                    Default byDefault = Default::Yes);
 
     bool SetQuestion(const char* text);
     const char* GetQuestion() const { return question; }
@@ -50,4 +54,5 @@ private:
     char* question = nullptr;
     const char* yesTitle = nullptr; // null: the window's own
     const char* noTitle = nullptr;
+    Default byDefault = Default::Yes;
 };

@@ -35,6 +35,7 @@
 #include "app/kovNameDialog.h"
 #include "app/kovPlayField.h"
 #include "app/kovPreferencesHost.h"
+#include "app/kovSingleInstance.h"
 #include "app/kovSplashScreen.h"
 #include "catalogue/kovBusyWindow.h"
 #include "catalogue/kovDisplayList.h"
@@ -640,8 +641,11 @@ int RunApplication(int argc, char** argv)
         // Taken against the working folder the program was started in, before the start moves
         // it to the resource folder.
         std::vector<std::string> files = CommandLineFiles(argc, argv);
-        if (!InitApplication(argv[0]))
+        if (!InitApplication(argv[0])) {
+            // Files a later start handed over while the name dialog was up go unopened.
+            kovSingleInstance::TellUnopened();
             return 1;
+        }
         if (drivesCommands)
             StartupProbe::AnswerNoMore();
         CheckDataFolder();
@@ -662,6 +666,7 @@ int RunApplication(int argc, char** argv)
         });
         const int result = QGuiApplication::exec();
         delegate.ApplicationWillTerminate();
+        kovSingleInstance::TellUnopened();
         gOptions.Save();
         return result;
     } catch (const kovException& exception) {

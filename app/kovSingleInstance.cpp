@@ -146,6 +146,29 @@ void Ready()
     OpenWaiting();
 }
 
+size_t TellUnopened()
+{
+    Claimed& state = State();
+    std::string names;
+    size_t count = 0;
+    for (const std::vector<std::string>& files : state.waiting) {
+        for (const std::string& file : files) {
+            names += "\n" + file;
+            ++count;
+        }
+    }
+    state.waiting.clear();
+    if (count == 0)
+        return 0;
+    platform::RunAlert(platform::AlertStyle::Warning,
+                       count == 1 ? "A saved game was not opened" : "Saved games were not opened",
+                       std::string("Larkspire ended before it could open ") +
+                           (count == 1 ? "this file, which a later start handed over:"
+                                       : "these files, which later starts handed over:") +
+                           names + "\n\nOpen them again once Larkspire runs.");
+    return count;
+}
+
 void Release()
 {
     Claimed& state = State();

@@ -2,6 +2,8 @@
 // copy that runs and ends; the copy that runs opens them and comes to the front.
 #pragma once
 
+#include <cstddef>
+
 namespace kovSingleInstance {
 
 enum class Outcome { Run, HandedOver, Refused };
@@ -17,6 +19,11 @@ Outcome Claim(int argc, char** argv);
 // under its start-up help centre, would drop them); they open now, in the order they came, and
 // later ones as they come.
 void Ready();
+
+// The program ends: files handed over that it never opened (the player quit at the first-start
+// name dialog, or while they waited for a dialog) are named to the player, with why. Returns how
+// many there were.
+size_t TellUnopened();
 
 // Gives the claim up (tests): the next Claim starts afresh, not ready.
 void Release();

@@ -103,13 +103,32 @@ SingleInstance::Role SingleInstance::Claim(const std::vector<std::string>& files
     if (lockDescriptor < 0)
         return Role::First;
 
-    std::string message;
+    // The names go in hand-overs of at most kMaxMessage bytes each, whole names only, in their
+    // order: a long list of files is taken in several, none refused for its length.
+    std::vector<std::string> messages(1);
     for (const std::string& file : files) {
         if (file.empty() || file.find('\0') != std::string::npos)
             continue;
-        message += CommandLinePath(file);
-        message.push_back('\0');
+        const std::string name = CommandLinePath(file);
+        if (name.size() + 1 > kMaxMessage)
+            continue; // longer than any path the system opens
+        if (messages.back().size() + name.size() + 1 > kMaxMessage)
+            messages.emplace_back();
+        messages.back() += name;
+        messages.back().push_back('\0');
     }
+    for (const std::string& message : messages) {
+        const Role role = HandOver(message, waitMilliseconds);
+        if (role != Role::HandedOver)
+            return role;
+    }
+    close(lockDescriptor);
+    lockDescriptor = -1;
+    return Role::HandedOver;
+}
+
+SingleInstance::Role SingleInstance::HandOver(const std::string& message, int waitMilliseconds)
+{
     // The copy that holds the lock may be starting (it listens only once it holds the lock)
     // or ending (it takes nothing more, and lets the lock go when it is gone): the files count
     // as handed over only once it says it took them; until then this copy tries again for the
@@ -148,11 +167,8 @@ SingleInstance::Role SingleInstance::Claim(const std::vector<std::string>& files
             }
         }
         close(descriptor);
-        if (taken) {
-            close(lockDescriptor);
-            lockDescriptor = -1;
+        if (taken)
             return Role::HandedOver;
-        }
         if (Milliseconds() >= deadline)
             break;
         Pause(100);

@@ -28,7 +28,7 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // Takes the lock, or hands the files (made absolute against the working folder) to the
-    // copy that holds it. They count as handed over only once that copy says it took them; a
+    // copy that holds it, in hand-overs of at most kMaxMessage bytes each. They count as handed over only once that copy says it took them; a
     // copy that is starting (not listening yet) or ending (taking nothing more) is waited for,
     // trying the lock again, for at most the wait.
     Role Claim(const std::vector<std::string>& files, int waitMilliseconds = 5000);
@@ -41,10 +41,14 @@ public:
     // kMaxMessage, is dropped unanswered. The number of hand-overs taken.
     size_t Receive(const std::function<bool(std::vector<std::string>& files)>& take);
 
-    // At most this many bytes of file names are taken from one hand-over.
+    // At most this many bytes of file names are taken from one hand-over; a sender with more
+    // sends several.
     static constexpr size_t kMaxMessage = 64 * 1024;
 
 private:
+    // Hands one message of names over; First when the lock came free meanwhile.
+    Role HandOver(const std::string& message, int waitMilliseconds);
+
     std::string lockPath;
     std::string socketName; // abstract socket name, without its leading NUL
     int lockDescriptor = -1;

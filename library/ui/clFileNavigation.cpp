@@ -1,6 +1,7 @@
 #include "library/ui/clFileNavigation.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QObject>
@@ -10,6 +11,9 @@
 #include "library/ui/clWindow.h"
 #include "platform/ModalDepth.h"
 #include "platform/ModalResponder.h"
+#include "platform/qt/ModalService.h"
+
+#include <unistd.h>
 
 namespace {
 constexpr const char* kImageTypes[] = {"png", "jpg", "jpeg", "bmp"};
@@ -49,6 +53,36 @@ QString NameFilter(const QStringList& extensions)
     return QStringLiteral("%1 files (%2)")
         .arg(extensions.join(QStringLiteral(", ")), patterns.join(u' '));
 }
+// The toolkit's save panel stays open, without a word, on a name longer than the folder takes;
+// this one says why, and the player shortens the name in the panel.
+class SavePanel : public QFileDialog {
+public:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == QFileDialog::AcceptSave && !files.isEmpty()) {
+            const QFileInfo info(files.front());
+            const QByteArray name = QFile::encodeName(info.fileName());
+            long longest =
+                pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+            if (longest <= 0)
+                longest = 255;
+            if (!info.exists() && name.size() > longest) {
+                const QByteArray text =
+                    QStringLiteral("The name \"%1\" is too long: a file name in this folder can "
+                                   "have at most %2 bytes, and this one has %3. Choose a shorter "
+                                   "name.")
+                        .arg(info.fileName())
+                        .arg(longest)
+                        .arg(name.size())
+                        .toUtf8();
+                platform::qt::ShowMessage(text.constData(), this);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 } // namespace
 
 // --- clFileNavigation --------------------------------------------------------------------------
@@ -65,7 +99,7 @@ bool clFileNavigation::Create() { return MakePanel(Kind::Save); }
 bool clFileNavigation::MakePanel(Kind newKind)
 {
     delete panel.data();
-    panel = new QFileDialog;
+    panel = new SavePanel;
     kind = newKind;
     fileTypes.clear();
     chosen.clear();

@@ -22,6 +22,8 @@
 
 #include "app/QuorvelSolitaireEngine.h"
 #include "app/kovInterface.h"
+#include "engine/model/kovMoveList.h"
+#include "engine/model/kovSaveGame.h"
 #include "app/kovPlayField.h"
 #include "app/kovRunApplication.h"
 #include "catalogue/kovOptions.h"
@@ -70,6 +72,12 @@ public:
     void SelectView(int32_t mode) override { Count(("SelectView" + std::to_string(mode)).c_str()); }
     void OnKeyDown(int32_t key) override { Count(("Key" + std::to_string(key)).c_str()); }
     bool StoreSelection() override { return list; }
+    std::vector<std::string> played;
+    bool PlayGame(const char* name) override
+    {
+        played.emplace_back(name != nullptr ? name : "");
+        return false;
+    }
     void OpenFile(const char* path) override
     {
         Count("OpenFile");
@@ -279,12 +287,25 @@ TEST_F(Delegate, FilesHandedToTheProgramOpen)
     gOptions.climbmode = true;
     gInterface.PostLaunchGameName("Klondike");
     RunPosted();
+    EXPECT_EQ(page->played, (std::vector<std::string>{"Klondike"}));
     page->calls.clear();
-    engine->OpenFiles({"/tmp/one.quorvel", "/tmp/two.quorvel"});
+    page->played.clear();
+    // Each file starts the game it names, in the order they came.
+    const auto saved = [this](const char* file, const char* game) {
+        kovMoveList moves;
+        kovSaveGame record;
+        record.SetName(game);
+        record.deal = 3;
+        record.moves = &moves;
+        const std::string path = temp.Path() + "/" + file;
+        EXPECT_TRUE(kovSaveGame::Save(record, path.c_str()));
+        record.moves = nullptr;
+        return path;
+    };
+    engine->OpenFiles({saved("one.quorvel", "Golf"), saved("two.quorvel", "Spider")});
     EXPECT_FALSE(gOptions.climbmode);
-    EXPECT_EQ(page->calls["OpenFile"], 2);
-    EXPECT_EQ(page->openedPath, "/tmp/two.quorvel");
-    EXPECT_STREQ(gInterface.GetLaunchName(), "");
+    EXPECT_EQ(page->played, (std::vector<std::string>{"Golf", "Spider"}));
+    EXPECT_STREQ(gInterface.GetLaunchName(), "Spider");
 
     // A card set, whatever the case of its extension, is copied into the data folder and
     // chosen; a damaged one is refused with a message and changes nothing.

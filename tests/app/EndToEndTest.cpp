@@ -429,12 +429,16 @@ TEST_F(EndToEnd, FirstStartWinCloseAndResume)
     EXPECT_FALSE(List()->GetSelection()->favorite) << "the favourite choice is kept";
     EXPECT_EQ(List()->GetSelection()->gamesWon, 1u);
     {
-        // A damaged file handed to the program: a message, and the program goes on.
+        // A damaged file handed to the program: a message naming it, and the program goes on.
         const std::string damaged = PlayerFile("damaged.quorvel");
         std::ofstream(damaged) << "not a saved game";
-        platform::ScopedAlertSink alertsSeen;
+        ModalResponder::ClearRuns();
+        ModalResponder::PushMessage();
         delegate->OpenFiles({damaged});
-        EXPECT_EQ(alertsSeen.Alerts().size(), 1u);
+        ASSERT_EQ(ModalResponder::Runs().size(), 1u);
+        EXPECT_EQ(ModalResponder::Runs()[0].kind, platform::ModalKind::Message);
+        EXPECT_NE(ModalResponder::Runs()[0].text.find(damaged + "\" is damaged"), std::string::npos)
+            << ModalResponder::Runs()[0].text;
         EXPECT_NE(List(), nullptr);
     }
     ASSERT_TRUE(delegate->Perform("Play:", delegate->window));

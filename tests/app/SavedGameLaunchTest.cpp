@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMouseEvent>
 
 #include "app/QuorvelSolitaireEngine.h"
@@ -197,6 +198,52 @@ TEST_F(SavedGameLaunch, AnAutosaveThatFailsAtCloseLetsThePlayerKeepTheGame)
     ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
     EXPECT_EQ(ModalResponder::Runs().size(), 1u);
     EXPECT_FALSE(delegate->screen->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Save As with a name longer than a file name may be: the panel says why and stays open for a
+// shorter name; nothing is written and the game goes on.
+TEST_F(SavedGameLaunch, SaveAsWithANameTooLongSaysSoAndKeepsThePanelOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Launcher"));
+    ASSERT_TRUE(List()->PlayGame("FreeCell"));
+    ASSERT_NE(Game(), nullptr);
+    Drag(Game()->PileAt(kovLocation::kStore, 0), Game()->PileAt(kovLocation::kReserve, 0));
+    const uint32_t played = Game()->GetMoves()->GetCount();
+    const std::string name(300, 'n');
+    bool stayedOpen = false;
+    ModalResponder::ClearRuns();
+    ModalResponder::Push({platform::ModalKind::FilePanel, false, {}, [&](void* object) {
+                              auto* panel = static_cast<QFileDialog*>(object);
+                              panel->setDirectory(QString::fromStdString(elsewhere.Path()));
+                              panel->selectFile(QString::fromStdString(name + ".quorvel"));
+                              bool finished = false;
+                              QObject::connect(panel, &QDialog::finished, panel,
+                                               [&finished] { finished = true; });
+                              QMetaObject::invokeMethod(panel, "accept");
+                              stayedOpen = !finished;
+                          }});
+    delegate->Perform("Save:", delegate->screen);
+    EXPECT_TRUE(stayedOpen);
+    std::vector<std::string> messages;
+    for (const platform::ModalRun& run : ModalResponder::Runs()) {
+        if (run.kind == platform::ModalKind::Message)
+            messages.push_back(run.text);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("is too long: a file name in this folder can have at most 255 "
+                               "bytes, and this one has 308"),
+              std::string::npos)
+        << messages[0];
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere.Path()))
+        EXPECT_NE(entry.path().extension(), ".quorvel") << "nothing is written";
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->GetMoves()->GetCount(), played);
+    // The panel goes before the application object, as the run function lets it go.
+    gInterface.ReleaseFilePanels();
 }
 
 } // namespace

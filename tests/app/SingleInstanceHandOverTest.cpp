@@ -21,23 +21,41 @@
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/game/kovGame.h"
 #include "engine/model/kovMoveList.h"
+#include "engine/model/kovSaveGame.h"
 #include "library/ui/clActionTarget.h"
+#include "platform/Alert.h"
 #include "platform/Folders.h"
 #include "platform/ModalDepth.h"
+#include "platform/ModalResponder.h"
 #include "platform/SingleInstance.h"
 #include "support/AppFirstStart.h"
 #include "support/AppHarness.h"
 #include "support/QtApplication.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-// A list page that keeps the files it is handed.
+// A list page that stays current as the game it starts, and keeps the files it is handed.
 class ListPage : public kovGame {
 public:
     std::vector<std::string> opened;
     bool StoreSelection() override { return true; }
+    bool PlayGame(const char*) override { return true; }
     void OpenFile(const char* path) override { opened.emplace_back(path != nullptr ? path : ""); }
 };
+
+// A saved game of FreeCell with no move, at the path.
+std::string SavedGame(const std::string& path)
+{
+    kovMoveList moves;
+    kovSaveGame record;
+    record.SetName("FreeCell");
+    record.deal = 1;
+    record.moves = &moves;
+    EXPECT_TRUE(kovSaveGame::Save(record, path.c_str()));
+    record.moves = nullptr;
+    return path;
+}
 
 class SingleInstanceHandOver : public testsupport::AppHarness {
 protected:
@@ -84,6 +102,7 @@ protected:
     std::unique_ptr<QuorvelSolitaireEngine> engine;
     clActionTarget* previousDelegate = nullptr;
     ListPage* page = nullptr;
+    testsupport::TempFolder games;
 };
 
 TEST_F(SingleInstanceHandOver, ALaterStartsFilesOpenInTheRunningCopy)
@@ -91,29 +110,32 @@ TEST_F(SingleInstanceHandOver, ALaterStartsFilesOpenInTheRunningCopy)
     char program[] = "larkspire";
     char* argv[] = {program, nullptr};
     ASSERT_EQ(kovSingleInstance::Claim(1, argv), kovSingleInstance::Outcome::Run);
+    const std::string early = SavedGame(games / "early.quorvel");
+    const std::string kept = SavedGame(games / "kept.quorvel");
+    const std::string later = SavedGame(games / "later.quorvel");
 
     // Until the program is up the files are kept, not opened; then they open in their order.
-    EXPECT_EQ(StartLater({"/games/early.quorvel"}), platform::SingleInstance::Role::HandedOver);
+    EXPECT_EQ(StartLater({early}), platform::SingleInstance::Role::HandedOver);
     Spin(300);
     EXPECT_TRUE(page->opened.empty());
     kovSingleInstance::Ready();
-    EXPECT_EQ(page->opened, (std::vector<std::string>{"/games/early.quorvel"}));
+    EXPECT_EQ(page->opened, (std::vector<std::string>{early}));
 
     page->opened.clear();
-    EXPECT_EQ(StartLater({"/games/kept.quorvel"}), platform::SingleInstance::Role::HandedOver);
+    EXPECT_EQ(StartLater({kept, early}), platform::SingleInstance::Role::HandedOver);
     Spin(50);
-    EXPECT_EQ(page->opened, (std::vector<std::string>{"/games/kept.quorvel"}));
+    EXPECT_EQ(page->opened, (std::vector<std::string>{kept, early}));
 
     // While the player answers a dialog the files wait; they open once it is closed.
     page->opened.clear();
     {
         platform::ModalRunScope dialog;
-        EXPECT_EQ(StartLater({"/games/later.quorvel"}), platform::SingleInstance::Role::HandedOver);
+        EXPECT_EQ(StartLater({later}), platform::SingleInstance::Role::HandedOver);
         Spin(400);
         EXPECT_TRUE(page->opened.empty());
     }
     Spin(400);
-    EXPECT_EQ(page->opened, (std::vector<std::string>{"/games/later.quorvel"}));
+    EXPECT_EQ(page->opened, (std::vector<std::string>{later}));
 }
 
 TEST_F(SingleInstanceHandOver, ALaterStartBringsAMinimisedWindowBackUp)
@@ -202,6 +224,29 @@ TEST_F(HandOverAtStart, AGameHandedOverUnderTheStartUpHelpCentreOpensOnceItIsClo
     EXPECT_TRUE(listUnderHelpCentre);
     EXPECT_TRUE(testsupport::WaitFor([this] { return HandedGameOpened(); }))
         << "the game handed over under the help centre opens once it is closed";
+}
+
+} // namespace
+
+namespace {
+
+// A file handed over while the first start's name dialog is up, then Quit in that dialog: the
+// program ends without opening the file and names it to the player.
+TEST_F(HandOverAtStart, AGameHandedOverUnderTheNameDialogIsNamedWhenThePlayerQuits)
+{
+    using platform::ModalResponder;
+    platform::SingleInstance::Role role = platform::SingleInstance::Role::First;
+    ModalResponder::PushDialog(false, [this, &role](void*) { role = HandOver(); });
+    EXPECT_FALSE(testsupport::LaunchProgram(delegate)) << "Quit in the name dialog";
+    EXPECT_EQ(role, platform::SingleInstance::Role::HandedOver);
+    platform::ScopedAlertSink alerts;
+    // As the run function does when the options were not loaded.
+    EXPECT_EQ(kovSingleInstance::TellUnopened(), 1u);
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_NE(alerts.Alerts()[0].informative.find(saved), std::string::npos)
+        << alerts.Alerts()[0].informative;
+    EXPECT_NE(alerts.Alerts()[0].informative.find("ended before it could open"), std::string::npos);
+    EXPECT_EQ(kovSingleInstance::TellUnopened(), 0u) << "told once";
 }
 
 } // namespace

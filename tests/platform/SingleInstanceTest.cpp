@@ -112,17 +112,27 @@ TEST(SingleInstance, ACopyThatHoldsTheLockButDoesNotListenIsUnreachable)
     close(held);
 }
 
-TEST(SingleInstance, AHandOverThatIsTooLargeOrNotKeptIsNotAnsweredAsTaken)
+TEST(SingleInstance, ManyFilesGoInSeveralHandOversAndOnesNotKeptAreNotAnsweredAsTaken)
 {
     testsupport::TempFolder folder;
     SingleInstance first(folder / "config");
     ASSERT_EQ(first.Claim({}), SingleInstance::Role::First);
     std::vector<Files> received;
+    // More names than one hand-over holds go in several, every name whole, in their order.
+    Files many;
+    size_t bytes = 0;
+    for (int i = 0; bytes <= 2 * SingleInstance::kMaxMessage; ++i) {
+        many.push_back("/games/" + std::string(200, 'a' + i % 26) + std::to_string(i) + ".quorvel");
+        bytes += many.back().size() + 1;
+    }
     SingleInstance large(folder / "config");
-    EXPECT_EQ(ClaimWhileServed(first, large, {"/" + std::string(SingleInstance::kMaxMessage, 'x')},
-                               received, true, 500),
-              SingleInstance::Role::Unreachable);
-    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(ClaimWhileServed(first, large, many, received), SingleInstance::Role::HandedOver);
+    ASSERT_GE(received.size(), 3u);
+    Files arrived;
+    for (const Files& part : received)
+        arrived.insert(arrived.end(), part.begin(), part.end());
+    EXPECT_EQ(arrived, many);
+    received.clear();
     // A copy that cannot keep the files (it is ending) leaves the sender waiting, not ended.
     SingleInstance refused(folder / "config");
     EXPECT_EQ(ClaimWhileServed(first, refused, {"/kept.quorvel"}, received, false, 300),

@@ -272,8 +272,11 @@ void kovSolitaireType::ChangePlayer(const char* name)
 {
     if (name == nullptr)
         return;
-    if (gOptions.autosave || gOptions.climbmode)
+    // Written already when the application asked first (or the player chose to go on without
+    // it); the incoming player's game is saved at its own close.
+    if (!autosaveDoneForClose && (gOptions.autosave || gOptions.climbmode))
         WriteGameFile(GetAutosaveName().c_str());
+    autosaveDoneForClose = false;
     SaveGameSettings();
     gOptions.SavePlayer();
     gOptions.SetPlayerName(name);

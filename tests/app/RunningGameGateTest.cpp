@@ -1,0 +1,336 @@
+// Every way the running game is closed or replaced goes through one gate: the game's autosave is
+// written first, and when it cannot be written the player is asked whether to close the game
+// without it; Cancel, also the answer Return gives, keeps the game as it was. Files that arrive
+// together open one after the other, or the player is told which did not and why.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <future>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "app/QuorvelSolitaireEngine.h"
+#include "app/kovInterface.h"
+#include "app/kovPreferencesHost.h"
+#include "app/kovRunApplication.h"
+#include "app/kovSingleInstance.h"
+#include "catalogue/kovGameInfo.h"
+#include "catalogue/kovOptions.h"
+#include "catalogue/view/kovGameList.h"
+#include "engine/behaviours/kovSolitaireGame.h"
+#include "engine/model/kovLocation.h"
+#include "engine/model/kovMoveList.h"
+#include "engine/model/kovPile.h"
+#include "library/clDataFile.h"
+#include "library/ui/clDialog.h"
+#include "library/ui/clWindow.h"
+#include "platform/Folders.h"
+#include "platform/ModalResponder.h"
+#include "platform/SingleInstance.h"
+
+#include "support/AppFirstStart.h"
+#include "support/QtApplication.h"
+
+namespace {
+
+using platform::ModalKind;
+using platform::ModalResponder;
+using testsupport::WaitFor;
+
+class RunningGameGate : public testsupport::FirstStart {
+protected:
+    void TearDown() override
+    {
+        Unblock();
+        kovSingleInstance::Release();
+        FirstStart::TearDown();
+    }
+
+    kovGameList* List() const { return dynamic_cast<kovGameList*>(gCurrentGame); }
+    kovSolitaireGame* Game() const { return dynamic_cast<kovSolitaireGame*>(gCurrentGame); }
+
+    // A saved game of the game named, with no move, outside the player's folder.
+    std::string SaveOf(const char* game, const char* file)
+    {
+        EXPECT_TRUE(List() != nullptr && List()->PlayGame(game));
+        const std::string path = elsewhere / file;
+        EXPECT_TRUE(Game() != nullptr && Game()->WriteGameFile(path.c_str()));
+        EXPECT_TRUE(delegate->Perform("Close:", delegate->screen));
+        EXPECT_TRUE(WaitFor([this] { return List() != nullptr; }));
+        return path;
+    }
+
+    // FreeCell with a card moved into a free cell.
+    void PlayFreeCell()
+    {
+        ASSERT_TRUE(List() != nullptr && List()->PlayGame("FreeCell"));
+        ASSERT_NE(Game(), nullptr);
+        testsupport::DragTopCard(*delegate, Game()->PileAt(kovLocation::kStore, 0),
+                                 Game()->PileAt(kovLocation::kReserve, 0));
+        ASSERT_GE(Game()->GetMoves()->GetCount(), 1u);
+    }
+
+    // The player's folder cannot be made, for any user: a file stands in its place, and no
+    // autosave can be written.
+    void Block()
+    {
+        char folder[1024];
+        ASSERT_TRUE(clDataFile::GetPath(folder, sizeof folder, gOptions.PlayerFolder().c_str()));
+        blocked = folder;
+        std::filesystem::remove_all(blocked);
+        std::FILE* blocker = std::fopen(blocked.c_str(), "w");
+        ASSERT_NE(blocker, nullptr);
+        std::fclose(blocker);
+    }
+    void Unblock()
+    {
+        if (!blocked.empty())
+            std::filesystem::remove(blocked);
+        blocked.clear();
+    }
+
+    // A later start that hands the files over, as another process does, while this one turns
+    // its event loop.
+    platform::SingleInstance::Role HandOver(const std::vector<std::string>& files)
+    {
+        platform::SingleInstance later(platform::ConfigFolder() + "/Larkspire");
+        std::future<platform::SingleInstance::Role> role =
+            std::async(std::launch::async, [&] { return later.Claim(files, 5000); });
+        while (role.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return role.get();
+    }
+
+    void ClaimProgram()
+    {
+        char program[] = "larkspire";
+        char* argv[] = {program, nullptr};
+        ASSERT_EQ(kovSingleInstance::Claim(1, argv), kovSingleInstance::Outcome::Run);
+        kovSingleInstance::Ready();
+    }
+
+    std::string blocked;
+};
+
+TEST_F(RunningGameGate, EveryPathThatClosesOrReplacesTheGameAsksAndCancelKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Gate"));
+    const std::string klondike = SaveOf("Klondike", "klondike.quorvel");
+    gOptions.autosave = true;
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    ASSERT_NO_FATAL_FAILURE(Block());
+    ASSERT_NO_FATAL_FAILURE(ClaimProgram());
+    const kovSolitaireGame* playing = Game();
+    const uint32_t played = Game()->GetMoves()->GetCount();
+
+    const struct {
+        const char* path;
+        std::function<void()> close;
+    } rows[] = {
+        {"the play window's close box", [this] { delegate->screen->close(); }},
+        {"Close", [this] { delegate->Perform("Close:", delegate->screen); }},
+        {"Quit", [this] { delegate->Perform("Quit:", delegate->screen); }},
+        {"the main window's close box", [this] { delegate->window->close(); }},
+        {"the game closing itself (a won climb)", [] { gInterface.CloseGame(); }},
+        {"Game > Open of another game's saved game",
+         [this, klondike] {
+             ModalResponder::Push({ModalKind::FilePanel, true, klondike, {}});
+             delegate->Perform("Open:", delegate->screen);
+         }},
+        {"a file handed to the program", [this, klondike] { delegate->OpenFiles({klondike}); }},
+        {"a file a later start hands over",
+         [this, klondike] {
+             EXPECT_EQ(HandOver({klondike}), platform::SingleInstance::Role::HandedOver);
+         }},
+        {"a file named on a later start's command line",
+         [this, klondike] {
+             const std::filesystem::path started = std::filesystem::current_path();
+             std::filesystem::current_path(elsewhere.Path());
+             std::array<char*, 3> argv{const_cast<char*>("larkspire"),
+                                       const_cast<char*>("klondike.quorvel"), nullptr};
+             const std::vector<std::string> files = CommandLineFiles(2, argv.data());
+             std::filesystem::current_path(started);
+             EXPECT_EQ(HandOver(files), platform::SingleInstance::Role::HandedOver);
+         }},
+        {"a game launched by name", [] { gInterface.PostLaunchGameName("Klondike"); }},
+        {"a change of player", [] { GetPreferencesHost().ChangePlayer("Someone Else"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        ModalResponder::ClearRuns();
+        row.close();
+        // Work the path posted runs; the question, when it comes, is answered Cancel.
+        WaitFor([] { return false; }, 300);
+        std::vector<platform::ModalRun> questions;
+        for (const platform::ModalRun& run : ModalResponder::Runs()) {
+            if (run.kind == ModalKind::Question)
+                questions.push_back(run);
+        }
+        ASSERT_EQ(questions.size(), 1u) << "the player is asked once";
+        EXPECT_NE(questions[0].text.find("could not be saved to"), std::string::npos)
+            << questions[0].text;
+        EXPECT_EQ(Game(), playing) << "Cancel keeps the game";
+        EXPECT_EQ(Game()->GetMoves()->GetCount(), played);
+        EXPECT_TRUE(delegate->screen->isVisible());
+        EXPECT_FALSE(delegate->IsQuitting());
+        EXPECT_STREQ(gOptions.player, "Gate");
+    }
+
+    // Close Without Saving lets the other game's file open in its place.
+    ModalResponder::ClearRuns();
+    ModalResponder::PushQuestion(true);
+    delegate->OpenFiles({klondike});
+    ASSERT_TRUE(WaitFor([this, playing] { return Game() != nullptr && Game() != playing; }));
+    EXPECT_STREQ(Game()->GetGameInfo()->name.GetString(), "Klondike");
+}
+
+// A file opened from outside leaves climb mode, but only once the climb has given way.
+TEST_F(RunningGameGate, AClimbKeptByCancelStaysInClimbMode)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Gate"));
+    const std::string klondike = SaveOf("Klondike", "klondike.quorvel");
+    ASSERT_TRUE(delegate->Perform("ClimbMode:", delegate->window));
+    ASSERT_TRUE(gOptions.climbmode);
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    ASSERT_NO_FATAL_FAILURE(Block());
+    const kovSolitaireGame* playing = Game();
+    ModalResponder::ClearRuns();
+    delegate->OpenFiles({klondike});
+    ASSERT_EQ(ModalResponder::Runs().size(), 1u);
+    EXPECT_EQ(ModalResponder::Runs()[0].kind, ModalKind::Question);
+    EXPECT_EQ(Game(), playing);
+    EXPECT_TRUE(gOptions.climbmode) << "the climb goes on";
+
+    ModalResponder::PushQuestion(true);
+    delegate->OpenFiles({klondike});
+    ASSERT_TRUE(WaitFor([this, playing] { return Game() != nullptr && Game() != playing; }));
+    EXPECT_FALSE(gOptions.climbmode);
+}
+
+TEST_F(RunningGameGate, ReturnAnswersCancel)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Gate"));
+    gOptions.autosave = true;
+    ASSERT_NO_FATAL_FAILURE(PlayFreeCell());
+    ASSERT_NO_FATAL_FAILURE(Block());
+    const kovSolitaireGame* playing = Game();
+    ModalResponder::ClearRuns();
+    // The player presses Return in the question.
+    ModalResponder::Push({ModalKind::Question, true, {}, [](void* dialog) {
+                              QWidget* window = static_cast<clDialog*>(dialog)->GetWindow();
+                              window->show();
+                              QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                              QApplication::sendEvent(window, &press);
+                          }});
+    delegate->screen->close();
+    ASSERT_EQ(ModalResponder::Runs().size(), 1u);
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(Game(), playing) << "Return keeps the game";
+    EXPECT_TRUE(delegate->screen->isVisible());
+}
+
+TEST_F(RunningGameGate, FilesThatArriveTogetherOpenInTurnOrThePlayerIsToldWhichAndWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Gate"));
+    const std::string klondike = SaveOf("Klondike", "klondike.quorvel");
+    const std::string freecell = SaveOf("FreeCell", "freecell.quorvel");
+    const std::string golf = SaveOf("Golf", "golf.quorvel");
+    const std::string missing = elsewhere / "missing.quorvel";
+    const std::string damaged = elsewhere / "damaged.quorvel";
+    {
+        // A saved game of another game whose moves were cut off.
+        std::filesystem::copy_file(
+            LARKSPIRE_TESTS_DIR "/fuzz/corpus/autosave/freecell-three-moves.quorvel", damaged);
+        std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) - 3);
+    }
+    // Every game that starts is noted as its window title shows it.
+    std::vector<std::string> started;
+    QObject::connect(delegate->screen, &QWidget::windowTitleChanged, delegate->screen,
+                     [&started](const QString& title) {
+                         if (started.empty() || started.back() != title.toStdString())
+                             started.push_back(title.toStdString());
+                     });
+
+    // Two files on one command line, as the launch opens them.
+    ModalResponder::ClearRuns();
+    delegate->OpenFiles({klondike, freecell});
+    ASSERT_TRUE(WaitFor([this] {
+        return Game() != nullptr &&
+               std::string(Game()->GetGameInfo()->name.GetString()) == "FreeCell";
+    }));
+    EXPECT_EQ(started, (std::vector<std::string>{"Larkspire: Klondike [Gate]",
+                                                 "Larkspire: FreeCell [Gate]"}));
+    EXPECT_TRUE(ModalResponder::Runs().empty());
+
+    // Two launches asked for in one turn (each a game's Open of another game's file): both
+    // start, in turn.
+    started.clear();
+    gInterface.PostLaunchGame("Klondike", klondike.c_str());
+    gInterface.PostLaunchGame("Golf", golf.c_str());
+    ASSERT_TRUE(WaitFor([&started] { return started.size() >= 2; }));
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(started,
+              (std::vector<std::string>{"Larkspire: Klondike [Gate]", "Larkspire: Golf [Gate]"}));
+
+    // Several later starts at once, each with a file: every file opens in turn, the last one
+    // stays; a file that cannot be used is named with why, and the game on the table stays.
+    ASSERT_NO_FATAL_FAILURE(ClaimProgram());
+    ASSERT_TRUE(delegate->Perform("Close:", delegate->screen));
+    ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
+    delegate->screen->setWindowTitle(QStringLiteral("none"));
+    started.clear();
+    ModalResponder::ClearRuns();
+    std::vector<std::future<platform::SingleInstance::Role>> senders;
+    std::vector<std::unique_ptr<platform::SingleInstance>> copies;
+    const std::vector<std::string> files = {klondike, missing, damaged, freecell, golf};
+    for (const std::string& file : files) {
+        copies.push_back(
+            std::make_unique<platform::SingleInstance>(platform::ConfigFolder() + "/Larkspire"));
+        platform::SingleInstance* copy = copies.back().get();
+        senders.push_back(
+            std::async(std::launch::async, [copy, file] { return copy->Claim({file}, 8000); }));
+    }
+    for (auto& sender : senders) {
+        while (sender.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(sender.get(), platform::SingleInstance::Role::HandedOver);
+    }
+    ASSERT_TRUE(WaitFor([&started] { return started.size() >= 3; }));
+    WaitFor([] { return false; }, 200);
+    // The senders' order among themselves is the system's: each good game opened once.
+    std::sort(started.begin(), started.end());
+    EXPECT_EQ(started,
+              (std::vector<std::string>{"Larkspire: FreeCell [Gate]", "Larkspire: Golf [Gate]",
+                                        "Larkspire: Klondike [Gate]"}));
+    size_t told = 0;
+    for (const platform::ModalRun& run : ModalResponder::Runs()) {
+        EXPECT_EQ(run.kind, ModalKind::Message) << run.text;
+        if (run.text.find(missing) != std::string::npos) {
+            EXPECT_NE(run.text.find("cannot be read"), std::string::npos) << run.text;
+            ++told;
+        }
+        if (run.text.find(damaged) != std::string::npos) {
+            EXPECT_NE(run.text.find("is damaged. It was not opened"), std::string::npos)
+                << run.text;
+            EXPECT_EQ(run.text.find("game in progress is kept"), std::string::npos) << run.text;
+            ++told;
+        }
+    }
+    EXPECT_EQ(told, 2u);
+    EXPECT_NE(Game(), nullptr);
+}
+
+} // namespace
