@@ -304,7 +304,7 @@ void kovGameGroupFile::LoadGroups()
     struct stat info {};
     const int readError = gGroupsReadError;
     if (DataFilePath(kFileName, &path) && stat(path.c_str(), &info) == 0 && readError != 0 &&
-        readError != ENOENT) {
+        readError != ENOENT && readError != ENOTDIR) {
         // The system would not give the file (a folder, no regular file, over the limit, a
         // failed read): nothing of it was read, so nothing says it is damaged. It is left as it
         // is, and nothing is written over it.

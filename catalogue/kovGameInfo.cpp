@@ -113,7 +113,7 @@ clXMLDocument* LoadDocument(const char* path, int* error)
     if (doc == nullptr)
         return nullptr;
     // A file over the limit is refused before a byte of it is read.
-    if (!doc->Decrypt(path, clFileLimit::kGamesFile)) {
+    if (!doc->DecryptFile(path, clFileLimit::kGamesFile)) {
         *error = doc->GetReadError();
         delete doc;
         return nullptr;

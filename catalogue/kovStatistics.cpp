@@ -248,8 +248,9 @@ kovStatistics::LogState kovStatistics::ReadLog(const char* fileName, bool climbL
     const int descriptor = platform::OpenFileForReading(path.c_str(), logLimit);
     if (descriptor < 0) {
         readError = errno;
-        if (readError == ENOENT)
-            return LogState::Missing;
+        if (readError == ENOENT || readError == ENOTDIR)
+            return LogState::Missing; // no log, nor a folder for one
+
         return readError == EFBIG ? LogState::Oversized : LogState::Refused;
     }
     FILE* file = fdopen(descriptor, "r");

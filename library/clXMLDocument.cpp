@@ -368,7 +368,9 @@ bool clXMLDocument::Decrypt(const void* bytes, uint32_t length)
     }
 }
 
-bool clXMLDocument::Decrypt(const char* path, std::uint64_t limit)
+bool clXMLDocument::Decrypt(const char* path) { return DecryptFile(path, clFileLimit::kWholeFile); }
+
+bool clXMLDocument::DecryptFile(const char* path, std::uint64_t limit)
 {
     readError = 0;
     if (!path)

@@ -79,7 +79,9 @@ public:
     bool WriteText(std::string& text) const;
 
     // --- compressed form (one zlib stream of the text and a terminating zero byte) ---
-    bool Decrypt(const char* path, std::uint64_t limit = clFileLimit::kWholeFile);
+    bool Decrypt(const char* path);
+    // The same for a file of at most limit bytes.
+    bool DecryptFile(const char* path, std::uint64_t limit);
     // Why the last Load or Decrypt of a path got no bytes to parse: an errno value that
     // platform::FileReadFailure puts in words (a folder, no regular file, over the limit, a
     // failed read, ENOENT for a missing file). 0 when the file was read: a failure was then

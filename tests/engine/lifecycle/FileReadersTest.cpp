@@ -38,6 +38,7 @@
 #include "platform/PreferenceStore.h"
 #include "support/FileFaults.h"
 #include "support/GameHarness.h"
+#include "support/TempFolder.h"
 #include "support/TestGame.h"
 #include "table/CardSetFixtures.h"
 #include "table/kovCardSet.h"
@@ -68,6 +69,7 @@ protected:
         // The card sets are looked for in the working folder.
         cards = temp / "cards";
         std::filesystem::create_directories(cards);
+        workingFolder.emplace();
         ASSERT_EQ(chdir(cards.c_str()), 0);
         ASSERT_TRUE(
             cardfixtures::Package({{30, 40}}, {{30, 40}}, {{30, 40}}).Save("quorvel.cards"));
@@ -90,7 +92,7 @@ protected:
         gOptions.SetCardSymbolsName(saved[2].c_str());
         gOptions.minsize = minsize;
         gOptions.maxsize = maxsize;
-        ASSERT_EQ(chdir(temp.Path().c_str()), 0);
+        workingFolder.reset();
         GameHarness::TearDown();
     }
 
@@ -149,6 +151,7 @@ protected:
     }
 
     std::string cards;
+    std::optional<testsupport::WorkingDirectoryGuard> workingFolder;
     std::vector<std::string> saved;
     int64_t minsize = 0, maxsize = 0;
 };
