@@ -15,6 +15,7 @@
 #include "catalogue/kovOptions.h"
 #include "library/clError.h"
 #include "library/clImage.h"
+#include "platform/FileRead.h"
 #include "library/clPreferences.h"
 #include "platform/FilePanels.h"
 
@@ -215,11 +216,14 @@ void kovBackgroundPage::BrowseImage()
     struct stat info {};
     if (stat(path.c_str(), &info) == 0) {
         clImage picture;
-        const char* reason = info.st_size == 0 ? "it is empty"
-                             : !picture.LoadFile(path.c_str())
-                                 ? "it is not a picture this program can read"
-                                 : nullptr;
-        if (reason != nullptr) {
+        std::string reason;
+        if (S_ISREG(info.st_mode) && info.st_size == 0)
+            reason = "it is empty";
+        else if (!picture.LoadFile(path.c_str()))
+            reason = picture.GetLoadError() != 0
+                         ? platform::FileReadFailure(picture.GetLoadError(), clImage::fileLimit)
+                         : "it is not a picture this program can read";
+        if (!reason.empty()) {
             ErrorMessage(("The picture \"" + path + "\" cannot be the background: " + reason +
                           ". The background stays as it was.")
                              .c_str());

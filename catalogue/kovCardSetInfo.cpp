@@ -7,6 +7,7 @@
 #include "library/clImage.h"
 #include "library/clMemory.h"
 #include "library/clPackage.h"
+#include "platform/FileRead.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ bool kovCardSetInfo::Read(const char* file)
         return false;
     clChunk package;
     if (!package.Open(file)) {
-        error = "it is not a card-set package";
+        error = package.GetError() != 0
+                    ? platform::FileReadFailure(package.GetError(), clFileLimit::kCardSet)
+                    : "it is not a card-set package";
         return false;
     }
     error.clear();
@@ -86,7 +89,10 @@ bool kovCardSetInfo::Read(const char* file)
         ReadBacks(package);
         ReadSymbols(package);
     } catch (const char* failure) {
-        if (error.empty())
+        // A read the system refused is told as such, not as damage.
+        if (package.GetError() != 0)
+            error = platform::FileReadFailure(package.GetError(), clFileLimit::kCardSet);
+        else if (error.empty())
             error = std::string("it cannot be read (") + failure + ")";
         Clear();
         package.Close();

@@ -13,6 +13,7 @@
 #include "library/clString.h"
 #include "library/clXMLDocument.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 
 std::vector<kovGroupInfo> gGroupTable;
 uint32_t gGroupCount = 0;
@@ -40,6 +41,8 @@ constexpr const char* kTypeKeywords[] = {"dynamic", "favorite", "automatic", "fi
 
 int32_t gWindowWidth = 0;
 int32_t gWindowHeight = 0;
+// Why the last LoadGroupList found no bytes to read (0: it read them, or had no path).
+int gGroupsReadError = 0;
 
 bool ContainsIgnoringCase(const char* text, const char* part)
 {
@@ -270,11 +273,15 @@ kovGroupInfo* kovGameGroupFile::LoadGroupList(const char* fileName)
         return nullptr;
     FreeGroups();
     std::string path;
-    if (!DataFilePath(fileName, &path) ||
-        !clFile::FitsLimit(path.c_str(), clFileLimit::kGroupsFile))
+    gGroupsReadError = 0;
+    if (!DataFilePath(fileName, &path))
         return nullptr;
     clXMLDocument doc;
-    if (!doc.Load(path.c_str()) || !EnterRoot(&doc))
+    if (!doc.Load(path.c_str(), clFileLimit::kGroupsFile)) {
+        gGroupsReadError = doc.GetReadError();
+        return nullptr;
+    }
+    if (!EnterRoot(&doc))
         return nullptr;
     const uint32_t count = doc.CountElements("GROUP");
     if (count == 0)
@@ -295,14 +302,18 @@ void kovGameGroupFile::LoadGroups()
         return;
     std::string path;
     struct stat info {};
-    if (DataFilePath(kFileName, &path) && stat(path.c_str(), &info) == 0 &&
-        !clFile::FitsLimit(path.c_str(), clFileLimit::kGroupsFile)) {
-        // Nothing of it was read: it is left as it is, and nothing is written over it.
+    const int readError = gGroupsReadError;
+    if (DataFilePath(kFileName, &path) && stat(path.c_str(), &info) == 0 && readError != 0 &&
+        readError != ENOENT && readError != ENOTDIR) {
+        // The system would not give the file (a folder, no regular file, over the limit, a
+        // failed read): nothing of it was read, so nothing says it is damaged. It is left as it
+        // is, and nothing is written over it.
         char message[2048];
         clString::Format(message, sizeof message,
-                         "The game groups file \"%s\" is %s. The file is left as it is, and the "
-                         "default groups are used.",
-                         path.c_str(), kNotSensibleSize);
+                         "The game groups file \"%s\" cannot be used: %s. The file is left as it "
+                         "is, and the default groups are used.",
+                         path.c_str(),
+                         platform::FileReadFailure(readError, clFileLimit::kGroupsFile).c_str());
         ErrorMessage(message);
         clXMLDocument doc;
         BuildDefaultDocument(&doc);
@@ -628,11 +639,11 @@ bool kovGameGroupFile::Open()
 {
     Close();
     std::string path;
-    if (!DataFilePath(kFileName, &path) ||
-        !clFile::FitsLimit(path.c_str(), clFileLimit::kGroupsFile))
+    if (!DataFilePath(kFileName, &path))
         return false;
     document = new clXMLDocument();
-    if (!document->Load(path.c_str()) || !EnterRoot(document) || !document->FindElement("GROUP")) {
+    if (!document->Load(path.c_str(), clFileLimit::kGroupsFile) || !EnterRoot(document) ||
+        !document->FindElement("GROUP")) {
         Close();
         return false;
     }

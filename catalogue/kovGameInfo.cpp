@@ -14,6 +14,7 @@
 #include "library/clFile.h"
 #include "library/clError.h"
 #include "library/clXMLDocument.h"
+#include "platform/FileRead.h"
 
 clXMLDocument* gGamesDocument = nullptr;
 clXMLDocument* gCustomGamesDocument = nullptr;
@@ -103,16 +104,17 @@ bool EnterFirstGame(clXMLDocument* doc)
     return doc->FindElement("GAME");
 }
 
-// Loads one games file; null when it cannot be read.
-clXMLDocument* LoadDocument(const char* path)
+// Loads one games file; null when it cannot be read, with *error saying why no bytes came
+// (0 when they came but were no games file).
+clXMLDocument* LoadDocument(const char* path, int* error)
 {
-    // A file over the limit is refused before a byte of it is read.
-    if (!clFile::FitsLimit(path, clFileLimit::kGamesFile))
-        return nullptr;
+    *error = 0;
     clXMLDocument* doc = new (std::nothrow) clXMLDocument();
     if (doc == nullptr)
         return nullptr;
-    if (!doc->Decrypt(path)) {
+    // A file over the limit is refused before a byte of it is read.
+    if (!doc->DecryptFile(path, clFileLimit::kGamesFile)) {
+        *error = doc->GetReadError();
         delete doc;
         return nullptr;
     }
@@ -162,7 +164,9 @@ std::string CustomGamesPath(const char* customName)
     char folder[1024];
     if (clDataFile::GetPath(folder, sizeof folder, nullptr)) {
         std::string path = std::string(folder) + "/" + customName;
-        if (access(path.c_str(), R_OK) == 0)
+        // A file of the user's that cannot be read is still theirs: it is tried, and the player
+        // told why it fails, never quietly passed over for the installed copy.
+        if (access(path.c_str(), F_OK) == 0)
             return path;
     }
     return customName;
@@ -172,12 +176,13 @@ std::string CustomGamesPath(const char* customName)
 // a packed games file begins with its compressed stream.
 bool IsPlainXML(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    const int file = platform::OpenFileForReading(path.c_str(), clFileLimit::kGamesFile);
+    if (file < 0)
         return false;
     unsigned char head[64] = {};
-    const size_t count = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+    const ssize_t got = read(file, head, sizeof head);
+    close(file);
+    const size_t count = got > 0 ? static_cast<size_t>(got) : 0;
     size_t at = count >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF ? 3 : 0;
     while (at < count &&
            (head[at] == ' ' || head[at] == '\t' || head[at] == '\r' || head[at] == '\n'))
@@ -188,17 +193,20 @@ bool IsPlainXML(const std::string& path)
 // A user's games file that exists but cannot be read is left untouched; the player is told
 // once, not every time the game list is rebuilt (again when the file has become another fault).
 // A hand-written XML file gets the way to make it readable.
-void ReportUnreadableCustomFile(const std::string& path)
+void ReportUnreadableCustomFile(const std::string& path, int error)
 {
     static std::string reported;
     if (access(path.c_str(), F_OK) != 0)
         return;
     const std::string quoted = "\"" + path + "\"";
-    const bool oversized =
-        !clFile::FitsLimit(path.c_str(), clFileLimit::kGamesFile) && errno == EFBIG;
+    // What the system would not give (a folder, no regular file, over the limit, a failed
+    // read) is told as that; only a file that was read can be damaged.
+    const bool refused = error != 0;
     const std::string message =
-        oversized ? "The games file " + quoted + " is " + kNotSensibleSize +
-                        ", so its games are not listed. The file has not been changed."
+        refused
+            ? "The games file " + quoted +
+                  " cannot be used: " + platform::FileReadFailure(error, clFileLimit::kGamesFile) +
+                  ", so its games are not listed. The file has not been changed."
         : IsPlainXML(path)
             ? "The games file " + quoted +
                   " is plain XML, so its games are not listed: a games file must be packed "
@@ -206,8 +214,7 @@ void ReportUnreadableCustomFile(const std::string& path)
                   "file:\n\nlarkpack pack mygames.xml " +
                   quoted + "\n\nThe file has not been changed."
             : "The games file " + quoted +
-                  " cannot be read, so its games are not listed. The file has not been "
-                  "changed.";
+                  " is damaged, so its games are not listed. The file has not been changed.";
     if (reported == message)
         return;
     reported = message;
@@ -381,7 +388,8 @@ kovGameInfo* kovGameInfo::LoadGames(const char* builtInName, const char* customN
     gBuiltInGameCount = 0;
     gGameInfoCount = 0;
     try {
-        gGamesDocument = LoadDocument(builtInName);
+        int error = 0;
+        gGamesDocument = LoadDocument(builtInName, &error);
         if (gGamesDocument == nullptr)
             throw "clXMLDocument::Decrypt";
         bool hasRoot = false;
@@ -393,9 +401,9 @@ kovGameInfo* kovGameInfo::LoadGames(const char* builtInName, const char* customN
         uint32_t customCount = 0;
         if (customName != nullptr) {
             const std::string customPath = CustomGamesPath(customName);
-            gCustomGamesDocument = LoadDocument(customPath.c_str());
+            gCustomGamesDocument = LoadDocument(customPath.c_str(), &error);
             if (gCustomGamesDocument == nullptr)
-                ReportUnreadableCustomFile(customPath);
+                ReportUnreadableCustomFile(customPath, error);
             if (gCustomGamesDocument != nullptr) {
                 customCount = CountGames(gCustomGamesDocument, &hasRoot);
                 total += customCount;

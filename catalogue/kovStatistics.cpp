@@ -17,6 +17,7 @@
 #include "library/clPreferences.h"
 #include "library/clString.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 
 namespace {
 
@@ -27,15 +28,25 @@ void Ignore(int) {}
 // not run into it. The line is on the disk when this returns true. On failure (errno set)
 // the log is cut back to what it held, so that a part of the line never reaches it: in a climb
 // log one bad line would make the whole record unreadable.
-bool AppendLine(const std::string& path, const char* line)
+//
+// Only a regular file is added to (a named pipe or a device opens without blocking and is
+// refused: EISDIR, ENODEV as platform::OpenFileForReading gives them), and only while the log
+// stays within limit (EFBIG): a log the reader refuses would take results that never count.
+bool AppendLine(const std::string& path, const char* line, std::uint64_t limit)
 {
     struct stat before {};
     const bool existed = stat(path.c_str(), &before) == 0;
-    const int descriptor = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int descriptor =
+        open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (descriptor < 0)
         return false;
     struct stat info {};
     bool done = fstat(descriptor, &info) == 0;
+    if (done && !S_ISREG(info.st_mode)) {
+        close(descriptor);
+        errno = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
+        return false;
+    }
     const off_t size = done ? info.st_size : 0;
     // Built by appending only: GCC 12 warns falsely on assigning a literal to the string here.
     std::string text;
@@ -50,6 +61,11 @@ bool AppendLine(const std::string& path, const char* line)
     }
     text.append(line);
     text.push_back('\n');
+    if (done && static_cast<std::uint64_t>(size) + text.size() > limit) {
+        close(descriptor);
+        errno = EFBIG;
+        return false;
+    }
     done =
         done && platform::WriteAll(descriptor, text.data(), text.size()) && fsync(descriptor) == 0;
     int saved = errno;
@@ -155,6 +171,8 @@ bool kovResultSet::Add(const kovResult& result, bool climbAveraging)
 
 // --- kovStatistics ---------------------------------------------------------------------------
 
+std::uint64_t kovStatistics::logLimit = clFileLimit::kResultLog;
+
 kovStatistics::kovStatistics()
 {
     name[0] = 0;
@@ -201,15 +219,15 @@ void kovStatistics::Open(const char* base, const char* gameName, bool markPlayed
     const LogState log = ReadLog(logPath, false);
     if (log == LogState::Damaged)
         SetAside(logPath, "result log");
-    if (log == LogState::Oversized)
-        ReportOversized(logPath, "result log");
-    if (log == LogState::Damaged || log == LogState::Oversized) {
+    if (log == LogState::Oversized || log == LogState::Refused)
+        ReportRefused(logPath, "result log", readError);
+    if (log != LogState::Read && log != LogState::Missing) {
         normal.Reset();
         all = climb;
     }
     const LogState climbLog = ReadLog(climbPath, true);
-    if (climbLog == LogState::Oversized) {
-        ReportOversized(climbPath, "climb record");
+    if (climbLog == LogState::Oversized || climbLog == LogState::Refused) {
+        ReportRefused(climbPath, "climb record", readError);
         climb.Reset();
         all = normal;
     }
@@ -223,20 +241,37 @@ void kovStatistics::Open(const char* base, const char* gameName, bool markPlayed
 kovStatistics::LogState kovStatistics::ReadLog(const char* fileName, bool climbLog)
 {
     std::string path;
+    readError = 0;
     if (!FilePath(fileName, &path))
         return LogState::Missing;
-    FILE* file = fopen(path.c_str(), "r");
-    if (file == nullptr)
-        return LogState::Missing;
     // A log over the limit is refused before a line of it is read.
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<uint64_t>(info.st_size) > clFileLimit::kResultLog) {
-        fclose(file);
-        return LogState::Oversized;
+    const int descriptor = platform::OpenFileForReading(path.c_str(), logLimit);
+    if (descriptor < 0) {
+        readError = errno;
+        if (readError == ENOENT || readError == ENOTDIR)
+            return LogState::Missing; // no log, nor a folder for one
+
+        return readError == EFBIG ? LogState::Oversized : LogState::Refused;
     }
+    FILE* file = fdopen(descriptor, "r");
+    if (file == nullptr) {
+        readError = errno;
+        close(descriptor);
+        return LogState::Refused;
+    }
+    // A read the system fails is no damage of the log: nothing of it counts, and it stays.
+    const auto failedRead = [&] {
+        if (!ferror(file))
+            return false;
+        readError = errno != 0 ? errno : EIO;
+        fclose(file);
+        return true;
+    };
     char line[kovResult::kLineSize];
+    errno = 0;
     if (fgets(line, sizeof line, file) == nullptr) {
+        if (failedRead())
+            return LogState::Refused;
         fclose(file);
         return LogState::Missing;
     }
@@ -267,6 +302,8 @@ kovStatistics::LogState kovStatistics::ReadLog(const char* fileName, bool climbL
         climb.Add(result, true);
         ++level;
     }
+    if (failedRead())
+        return LogState::Refused;
     fclose(file);
     return LogState::Read;
 }
@@ -294,7 +331,7 @@ void kovStatistics::SetAside(const char* fileName, const char* what)
     ErrorMessage(message);
 }
 
-void kovStatistics::ReportOversized(const char* fileName, const char* what)
+void kovStatistics::ReportRefused(const char* fileName, const char* what, int error)
 {
     // Nothing of it was read, and it is not the program's to move: it stays where it is.
     std::string path;
@@ -302,9 +339,10 @@ void kovStatistics::ReportOversized(const char* fileName, const char* what)
         return;
     char message[2048];
     clString::Format(message, sizeof message,
-                     "The %s of %s for player %s (\"%s\") is %s. Its results are not counted, "
-                     "and the file is left as it is.",
-                     what, name, BoundPlayer(), path.c_str(), kNotSensibleSize);
+                     "The %s of %s for player %s (\"%s\") cannot be used: %s. Its results are "
+                     "not counted, and the file is left as it is.",
+                     what, name, BoundPlayer(), path.c_str(),
+                     platform::FileReadFailure(error, logLimit).c_str());
     ErrorMessage(message);
 }
 
@@ -366,16 +404,21 @@ bool kovStatistics::AppendResult(const char* base, kovResult result)
         clDataFile::CreateFolder(kovOptions::FolderName(BoundPlayer()).c_str());
         char line[kovResult::kLineSize];
         result.Format(line, sizeof line);
-        written = AppendLine(path, line);
+        written = AppendLine(path, line, logLimit);
         error = errno;
     }
     if (!written) {
+        // The log is kept as it is; the reason says what keeps the result out of it.
+        const std::string reason =
+            error == EFBIG ? "it would be larger than " + platform::FileSizeText(logLimit)
+            : error == EISDIR || error == ENODEV ? platform::FileReadFailure(error, logLimit)
+                                                 : std::string(strerror(error));
         char message[2048];
         clString::Format(message, sizeof message,
                          "The result of this game of %s could not be added to the %s of player "
                          "%s (\"%s\": %s). It is not counted in the statistics.",
                          name, climbMode ? "climb record" : "result log", BoundPlayer(),
-                         path.empty() ? fileName : path.c_str(), strerror(error));
+                         path.empty() ? fileName : path.c_str(), reason.c_str());
         ErrorMessage(message);
         return false;
     }

@@ -113,6 +113,11 @@ public:
     // Copies one file into a folder under its own name; false when it exists there already.
     static bool CopyFileInto(const char* file, const char* folder);
 
+    // The largest result log or climb record that is read or added to: clFileLimit::kResultLog
+    // (a test may lower it). A log of exactly this size is read; a result that would take a
+    // log beyond it is refused, so that no result goes into a log that will not be read.
+    static std::uint64_t logLimit;
+
     // The player the store is bound to.
     const char* GetPlayer() const { return player; }
 
@@ -124,15 +129,19 @@ public:
     kovResultSet climb;
 
 private:
-    enum class LogState { Missing, Read, Damaged, Oversized };
+    // Refused: the system would not give the file (a folder, no regular file, a failed read);
+    // Oversized: it is over logLimit. Neither was read, so neither is called damaged.
+    enum class LogState { Missing, Read, Damaged, Oversized, Refused };
 
     const char* BoundPlayer() const;
     bool FilePath(const char* fileName, std::string* path) const;
+    // Reads a log into the result sets; readError says why, when it is Oversized or Refused.
     LogState ReadLog(const char* fileName, bool climbLog);
     void SetAside(const char* fileName, const char* what);
-    // Tells the player that a log over its size limit was not read (and is left as it is).
-    void ReportOversized(const char* fileName, const char* what);
+    // Tells the player that a log was not read, and why (it is left as it is).
+    void ReportRefused(const char* fileName, const char* what, int error);
     void ClearClimb(bool removeFile);
 
     char player[kNameSize]; // the player the store was opened for
+    int readError = 0;      // why the last ReadLog read nothing (an errno value)
 };

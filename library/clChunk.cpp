@@ -16,10 +16,13 @@ bool clChunk::Open(const char* path)
     if (path == nullptr)
         return false;
     Close();
+    openError = 0;
     try {
         package = new clPackage;
-        if (!package->Open(path))
+        if (!package->Open(path)) {
+            openError = package->GetError();
             throw "clPackage::Open";
+        }
         return true;
     } catch (...) {
         Close();
@@ -37,6 +40,8 @@ bool clChunk::Open(const clCoreString& path)
     path.GetString(buffer, sizeof buffer);
     return buffer[0] != 0 && Open(buffer);
 }
+
+int clChunk::GetError() const { return package != nullptr ? package->GetError() : openError; }
 
 void clChunk::Close()
 {

@@ -20,6 +20,11 @@ public:
     // The same for a platform string; false for a path too long for a 1024-byte path buffer.
     bool Open(const clCoreString& path);
     void Close();
+    // Why the last Open found no file to read, or a read of the open package met an error of
+    // the system: an errno value that platform::FileReadFailure puts in words (a folder, no
+    // regular file, over the card-set limit, unreadable). 0 when the file opened and was read,
+    // also when what it opened is no package.
+    int GetError() const;
 
     // Moves to the body of the index-th (from 0) chunk of the tag in file order. False for
     // tag 0, a negative index, no package or no such chunk. LocateChunk is the same operation,
@@ -49,4 +54,5 @@ private:
     clPackage* package = nullptr;
     std::uint32_t currentTag = 0;
     std::uint32_t remaining = 0;
+    int openError = 0;
 };

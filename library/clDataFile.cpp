@@ -85,12 +85,14 @@ bool clDataFile::MakePath(char* buffer, std::uint64_t size, const char* name, co
     return CopyWhole(buffer, size, std::string(folder) + "/" + name);
 }
 
-bool clDataFile::Open(const char* name, const char* subfolder)
+bool clDataFile::Open(const char* name, const char* subfolder, std::uint64_t limit)
 {
     char path[1024];
-    if (!MakePath(path, sizeof path, name, subfolder))
+    if (!MakePath(path, sizeof path, name, subfolder)) {
+        error = ENOENT;
         return false;
-    return Open(path);
+    }
+    return Open(path, limit);
 }
 
 bool clDataFile::Create(const char* name, const char* subfolder)

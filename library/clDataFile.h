@@ -20,7 +20,9 @@ public:
 
     using clFile::Create;
     using clFile::Open;
-    bool Open(const char* name, const char* subfolder);
+    // Opens for reading as clFile::Open does, within limit.
+    bool Open(const char* name, const char* subfolder,
+              std::uint64_t limit = clFileLimit::kWholeFile);
     // Creates the data folder and the subfolder when missing, then the file.
     bool Create(const char* name, const char* subfolder);
     bool Open(const clCoreString& name, const clCoreString& subfolder);

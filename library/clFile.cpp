@@ -22,15 +22,18 @@ void clFile::Reset()
     writeFailed = false;
 }
 
-bool clFile::Open(const char* path)
+bool clFile::Open(const char* path, std::uint64_t limit)
 {
     if (!path)
         return false;
     Close();
-    descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    descriptor = platform::OpenFileForReading(path, limit);
+    error = descriptor >= 0 ? 0 : errno;
     writable = false;
     return descriptor >= 0;
 }
+
+bool clFile::Open(const char* path) { return Open(path, clFileLimit::kWholeFile); }
 
 bool clFile::Create(const char* path)
 {
@@ -38,6 +41,7 @@ bool clFile::Create(const char* path)
         return false;
     Close();
     descriptor = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    error = descriptor >= 0 ? 0 : errno;
     writable = descriptor >= 0;
     return descriptor >= 0;
 }
@@ -139,6 +143,8 @@ bool clFile::Read(void* destination, std::size_t length)
         ssize_t got = ::read(descriptor, into, direct ? left : kBufferSize);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0)
+            error = errno;
         if (got <= 0)
             return false;
         offset += static_cast<std::uint64_t>(got);
@@ -212,8 +218,10 @@ clMemory* clFile::Read(std::uint64_t limit)
         return nullptr;
     // A folder opens like a file, but its "size" is nothing to read; a file over the limit is
     // refused before a byte is read or a block allocated. The block's size is 32 bits.
-    if (!FitsLimit(std::min<std::uint64_t>(limit, UINT32_MAX - 1)))
+    if (!FitsLimit(std::min<std::uint64_t>(limit, UINT32_MAX - 1))) {
+        error = errno;
         return nullptr;
+    }
     clMemory* block = nullptr;
     try {
         std::uint64_t size = GetSize();

@@ -18,7 +18,11 @@ public:
     clFile& operator=(const clFile&) = delete;
     virtual ~clFile();
 
-    // Opens the path for reading; any open descriptor is closed first. False for null.
+    // Opens the path for reading as platform::OpenFileForReading does (never blocking, a
+    // regular file of at most limit bytes); any open descriptor is closed first. False for
+    // null, and with the reason in GetError() (and errno) when the file is refused.
+    bool Open(const char* path, std::uint64_t limit);
+    // The same within clFileLimit::kWholeFile.
     virtual bool Open(const char* path);
     // Opens the path for reading and writing, created with permissions 0600 and truncated.
     virtual bool Create(const char* path);
@@ -30,6 +34,10 @@ public:
     // written (the file is closed all the same).
     bool Close();
     bool IsOpen() const { return descriptor >= 0; }
+    // Why the last Open failed or the last read met an error of the system (an errno value
+    // that platform::FileReadFailure puts in words); 0 when the file opened and every read
+    // either succeeded or only met the end of the file.
+    int GetError() const { return error; }
     // Writes what is still buffered and hands back read-ahead, so that the descriptor stands
     // at the file's position with every written byte in the file; -1 when buffered bytes could
     // not be written. The caller must not move the descriptor's position itself.
@@ -82,6 +90,7 @@ public:
 
 protected:
     int descriptor = -1;
+    int error = 0;
 
 private:
     enum class Mode : std::uint8_t { kIdle, kReading, kWriting };

@@ -3,13 +3,16 @@
 #include "library/clError.h"
 #include "library/clFile.h"
 #include "library/clString.h"
+#include "platform/FileRead.h"
 #include "platform/PlatformImage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -114,22 +117,15 @@ bool DecodeJpeg(const unsigned char* data, unsigned long size, clImage* image)
     return true;
 }
 
-bool ReadWholeFile(const char* path, std::vector<unsigned char>& data)
+// The whole picture file, within clImage::fileLimit; false with *error saying why.
+bool ReadPictureFile(const char* path, std::string& data, int* error)
 {
-    // A file over the limit is refused before a byte of it is read.
-    if (!clFile::FitsLimit(path, clFileLimit::kWholeFile))
-        return false;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return false;
-    unsigned char buffer[65536];
-    size_t n;
-    constexpr size_t kLimit = clFileLimit::kWholeFile;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && data.size() <= kLimit)
-        data.insert(data.end(), buffer, buffer + n);
-    const bool ok = !std::ferror(file) && data.size() <= kLimit;
-    std::fclose(file);
-    return ok;
+    if (platform::ReadWholeFile(path, clImage::fileLimit, &data)) {
+        *error = 0;
+        return true;
+    }
+    *error = errno;
+    return false;
 }
 
 void ReportFileProblem(const char* format, const char* path)
@@ -191,8 +187,11 @@ bool clImage::CreateImage(int w, int h)
 
 // --- loading ---------------------------------------------------------------------------------
 
+std::uint64_t clImage::fileLimit = clFileLimit::kWholeFile;
+
 bool clImage::LoadFile(const char* path)
 {
+    loadError = 0;
     if (path == nullptr)
         return false;
     const char* dot = std::strrchr(path, '.');
@@ -209,10 +208,15 @@ bool clImage::LoadPNG(const char* path)
 {
     if (path == nullptr)
         return false;
+    // Read here, not by the decoder's own open: the file is held to the limit, and a named
+    // pipe in its place cannot block.
+    std::string data;
+    if (!ReadPictureFile(path, data, &loadError) || data.empty())
+        return false;
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path))
+    if (!png_image_begin_read_from_memory(&png, data.data(), data.size()))
         return false;
     // The simplified reader gives 8-bit sRGB with straight alpha in our byte order.
     png.format = PNG_FORMAT_ARGB;
@@ -233,10 +237,11 @@ bool clImage::LoadJPEG(const char* path)
 {
     if (path == nullptr)
         return false;
-    std::vector<unsigned char> data;
-    if (!ReadWholeFile(path, data) || data.empty())
+    std::string data;
+    if (!ReadPictureFile(path, data, &loadError) || data.empty())
         return false;
-    if (!DecodeJpeg(data.data(), static_cast<unsigned long>(data.size()), this)) {
+    if (!DecodeJpeg(reinterpret_cast<const unsigned char*>(data.data()),
+                    static_cast<unsigned long>(data.size()), this)) {
         Clear();
         return false;
     }
@@ -249,11 +254,19 @@ bool clImage::LoadBitmapFile(const char* path)
         return false;
     FreeMemory();
     clFile file;
-    if (!file.Open(path)) {
-        ReportFileProblem("Cannot find '%s' file.", path);
+    if (!file.Open(path, fileLimit)) {
+        loadError = file.GetError();
+        if (loadError == ENOENT)
+            ReportFileProblem("Cannot find '%s' file.", path);
+        else
+            ReportFileProblem(("Unable to load '%s' file: " +
+                               platform::FileReadFailure(loadError, fileLimit) + ".")
+                                  .c_str(),
+                              path);
         return false;
     }
-    clMemory* block = file.Read();
+    clMemory* block = file.Read(fileLimit);
+    loadError = block == nullptr ? file.GetError() : 0;
     if (block == nullptr) {
         ReportFileProblem("Unable to load '%s' file.", path);
         return false;

@@ -41,8 +41,15 @@ public:
     // --- creation and loading (true on success) ---
     bool CreateImage(int width, int height);
     // ".png" and ".jpg"/".jpeg" (any letter case) are decoded as such; anything else is read
-    // as a bitmap file.
+    // as a bitmap file. The file is opened as platform::OpenFileForReading does, within
+    // fileLimit; GetLoadError says why no bytes came.
     bool LoadFile(const char* path);
+    // The largest picture file that is read: clFileLimit::kWholeFile (a test may lower it).
+    static std::uint64_t fileLimit;
+    // Why the last load from a file got no bytes to decode: an errno value that
+    // platform::FileReadFailure puts in words (missing, a folder, no regular file, over the
+    // limit, a failed read); 0 when the bytes were read, so a failure was in their contents.
+    int GetLoadError() const { return loadError; }
     bool LoadPNG(const char* path);
     bool LoadJPEG(const char* path);
     bool LoadBitmapFile(const char* path);
@@ -133,6 +140,7 @@ public:
     clFrame bounds;
 
 private:
+    int loadError = 0;
     struct BlitArea;
     template <typename Op>
     void BlitPixels(const clImage* source, int x, int y, const clRect* sourceRect, clRect* clip,

@@ -9,7 +9,9 @@ bool clPackage::Open(const char* path)
     if (path == nullptr)
         return false;
     currentTag = currentLength = dataStart = dataEnd = 0;
-    if (!clFile::Open(path))
+    // The package is read by its chunks, never whole: the card-set limit is the one a package
+    // is held to.
+    if (!clFile::Open(path, clFileLimit::kCardSet))
         return false;
     std::uint32_t magic = 0, size = 0;
     if (!ReadInt(&magic) || !ReadInt(&size) || magic != kMagic) {

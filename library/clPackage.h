@@ -25,7 +25,8 @@ public:
     ~clPackage() override;
 
     using clFile::Open;
-    // Opens the package and checks its header; false (and closed) when it is not a package.
+    // Opens the package (within clFileLimit::kCardSet) and checks its header; false (and
+    // closed) when it is not a package (GetError() 0) or cannot be opened (GetError() why).
     bool Open(const char* path) override;
 
     // Reads a tag and a length at the present position into the current fields.

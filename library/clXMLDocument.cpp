@@ -16,13 +16,18 @@
 
 namespace {
 
-// The whole file as a terminated block, or null (an empty file cannot be read).
-clMemory* ReadWholeFile(const char* path)
+// The whole file as a terminated block, or null (an empty file cannot be read); *error says
+// why no bytes came, 0 when the file was read or empty.
+clMemory* ReadWholeFile(const char* path, std::uint64_t limit, int* error)
 {
     clFile file;
-    if (!file.Open(path))
+    if (!file.Open(path, limit)) {
+        *error = file.GetError();
         return nullptr;
-    return file.Read();
+    }
+    clMemory* block = file.Read(limit);
+    *error = block != nullptr ? 0 : file.GetError();
+    return block;
 }
 
 } // namespace
@@ -271,12 +276,13 @@ bool clXMLDocument::Parse(const char* text, uint32_t length)
     return TakeSource(block);
 }
 
-bool clXMLDocument::Load(const char* path)
+bool clXMLDocument::Load(const char* path, std::uint64_t limit)
 {
+    readError = 0;
     if (!path)
         return false;
     Clear();
-    clMemory* block = ReadWholeFile(path);
+    clMemory* block = ReadWholeFile(path, limit, &readError);
     if (!block)
         return false;
     return TakeSource(block);
@@ -362,12 +368,15 @@ bool clXMLDocument::Decrypt(const void* bytes, uint32_t length)
     }
 }
 
-bool clXMLDocument::Decrypt(const char* path)
+bool clXMLDocument::Decrypt(const char* path) { return DecryptFile(path, clFileLimit::kWholeFile); }
+
+bool clXMLDocument::DecryptFile(const char* path, std::uint64_t limit)
 {
+    readError = 0;
     if (!path)
         return false;
     Clear();
-    std::unique_ptr<clMemory> file(ReadWholeFile(path));
+    std::unique_ptr<clMemory> file(ReadWholeFile(path, limit, &readError));
     if (!file)
         return false;
     // The length includes the terminating byte of the whole-file read; zlib ignores bytes

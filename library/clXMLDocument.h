@@ -3,6 +3,7 @@
 #pragma once
 
 #include "library/clXMLNode.h"
+#include "platform/FileRead.h"
 
 #include <cstdint>
 #include <string>
@@ -61,8 +62,10 @@ public:
     void GetAttribute(const char* name, double* value) const;
 
     // --- text form ---
-    // Reads and parses a file; false when it cannot be opened or read (an empty file too).
-    bool Load(const char* path);
+    // Reads and parses a file of at most limit bytes (opened as clFile::Open does); false when
+    // it cannot be opened or read (an empty file too). GetReadError then tells a file the
+    // system would not give from one whose contents are wrong.
+    bool Load(const char* path, std::uint64_t limit = clFileLimit::kWholeFile);
     // Parses the held source text; false only when none is held.
     bool Parse();
     // Takes a copy of text as the source text and parses it (the text need not be terminated).
@@ -77,6 +80,13 @@ public:
 
     // --- compressed form (one zlib stream of the text and a terminating zero byte) ---
     bool Decrypt(const char* path);
+    // The same for a file of at most limit bytes.
+    bool DecryptFile(const char* path, std::uint64_t limit);
+    // Why the last Load or Decrypt of a path got no bytes to parse: an errno value that
+    // platform::FileReadFailure puts in words (a folder, no regular file, over the limit, a
+    // failed read, ENOENT for a missing file). 0 when the file was read: a failure was then
+    // in its contents (or it was empty).
+    int GetReadError() const { return readError; }
     // Decompresses a block already in memory; as Decrypt after the file read.
     bool Decrypt(const void* bytes, uint32_t length);
     bool SaveCompressed(const char* path);
@@ -87,4 +97,5 @@ private:
     clXMLNode root;
     clXMLNode* cursor;
     clMemory* source;
+    int readError = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileRead.h"
+
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -292,13 +294,13 @@ bool ReplaceFile(const char* path, const void* data, size_t size)
     return replacement.Commit();
 }
 
-bool ReplaceFileWithCopy(const char* path, const char* source)
+bool ReplaceFileWithCopy(const char* path, const char* source, std::uint64_t limit)
 {
     if (!path || !*path || !source || !*source) {
         errno = EINVAL;
         return false;
     }
-    const int input = open(source, O_RDONLY | O_CLOEXEC);
+    const int input = OpenFileForReading(source, limit);
     if (input < 0)
         return false;
     FileReplacement replacement;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -49,10 +50,12 @@ bool ReplaceFile(const char* path, const void* data, size_t size);
 // write that makes no progress), when a write fails.
 bool WriteAll(int descriptor, const char* data, size_t size);
 
-// Makes path a copy of the file at source, read in pieces of bounded size. False, with errno
-// set, when anything fails (source missing or unreadable included); the old file at path is
-// then untouched and no temporary file stays behind.
-bool ReplaceFileWithCopy(const char* path, const char* source);
+// Makes path a copy of the file at source, read in pieces of bounded size. The source is opened
+// as OpenFileForReading does: never blocking, a regular file of at most limit bytes (else
+// EISDIR, ENODEV or EFBIG). False, with errno set, when anything fails (source missing or
+// unreadable included); the old file at path is then untouched and no temporary file stays
+// behind.
+bool ReplaceFileWithCopy(const char* path, const char* source, std::uint64_t limit = UINT64_MAX);
 
 // Moves a damaged file out of the way, never over an earlier one: to the first free name of
 // "<path>.bad", "<path>.bad2", "<path>.bad3", ... The name it now has, or "" (errno set) when

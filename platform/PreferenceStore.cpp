@@ -2,6 +2,7 @@
 
 #include "platform/Alert.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 // Data values are kept in the file as {"$data": "<base64>"}.
 constexpr const char* kDataKey = "$data";
-constexpr std::uintmax_t kMaxFileSize = 64u << 20;
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -162,34 +162,6 @@ PreferenceValue ToFile(const PreferenceValue& value)
     for (const auto& entry : value.items())
         object[entry.key()] = ToFile(entry.value());
     return object;
-}
-
-// The whole file, at most kMaxFileSize bytes; false with errno set.
-bool ReadWhole(const std::string& path, std::string* text)
-{
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    text->clear();
-    char buffer[65536];
-    for (;;) {
-        ssize_t count = read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0 || text->size() + static_cast<size_t>(count) > kMaxFileSize) {
-            if (count >= 0)
-                errno = EFBIG;
-            const int saved = errno;
-            close(descriptor);
-            errno = saved;
-            return false;
-        }
-        if (count == 0)
-            break;
-        text->append(buffer, static_cast<size_t>(count));
-    }
-    close(descriptor);
-    return true;
 }
 
 // The length of the well-formed UTF-8 character at text[i] (as JSON accepts it: no overlong
@@ -373,6 +345,8 @@ void PreferenceStore::ReplaceWrongValue(const std::string& what)
     KeepOriginalAside(what);
 }
 
+std::uint64_t PreferenceStore::fileLimit = clFileLimit::kPreferences;
+
 void PreferenceStore::EnsureLoaded()
 {
     if (loaded)
@@ -390,36 +364,29 @@ void PreferenceStore::EnsureLoaded()
     if (path.empty())
         return;
 
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            unread = true;
-            Log("The preferences file %s cannot be reached (%s); the preferences start from "
-                "their defaults and are not saved.",
-                path.c_str(), std::strerror(errno));
-        }
-        return; // no file yet
-    }
-    if (!S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize) {
-        SetAside("not a file of a sensible size");
-        return;
-    }
     std::string text;
-    if (!ReadWhole(path, &text)) {
-        if (errno == ENOENT)
-            return; // gone since
-        // A passing shortage is no reason to give up the file: it is read again next time,
-        // and nothing is saved over it until then.
-        if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == EAGAIN) {
-            unread = true;
+    if (!ReadWholeFile(path.c_str(), fileLimit, &text)) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return; // no file yet
+        // Nothing of it was read: it is left where and as it is, and nothing is saved over it
+        // in this run. A passing shortage is read again next time.
+        unread = true;
+        failureReported = true; // told here that nothing is saved
+        if (error == EMFILE || error == ENFILE || error == ENOMEM || error == EAGAIN) {
             // Only logged: with no descriptor or memory to spare an alert could not be shown.
-            failureReported = true;
             Log("The preferences file %s cannot be read now (%s); the preferences start from "
                 "their defaults and are not saved.",
-                path.c_str(), std::strerror(errno));
+                path.c_str(), std::strerror(error));
             return;
         }
-        SetAside((std::string("unreadable: ") + std::strerror(errno)).c_str());
+        const std::string message =
+            "The preferences file \"" + path +
+            "\" cannot be used: " + FileReadFailure(error, fileLimit) +
+            ". The options start from their defaults and are not saved, so that the file stays "
+            "as it is.";
+        Log("%s", message.c_str());
+        RunAlert(AlertStyle::Warning, "The preferences could not be read", message);
         return;
     }
     if (NestingDepth(text) > kMaxDepth) {

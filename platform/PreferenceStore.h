@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
 
     // A store over one file (an empty path keeps it in memory only).
     explicit PreferenceStore(std::string path);
+
+    // The largest preferences file that is read: clFileLimit::kPreferences (a test may lower
+    // it). A larger one, or anything but a regular file, is left as it is and not saved over.
+    static std::uint64_t fileLimit;
 
     // A copy of the top-level value of that name.
     std::optional<PreferenceValue> CopyValue(const std::string& name);

@@ -1,10 +1,12 @@
 #include "table/kovDisplay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -14,6 +16,7 @@
 #include "library/clError.h"
 #include "library/clImage.h"
 #include "library/clString.h"
+#include "platform/FileRead.h"
 #include "platform/Layer.h"
 #include "platform/TimerService.h"
 #include "table/kovAnimation.h"
@@ -276,7 +279,15 @@ void kovDisplay::NoteUnloadedSet(const char* file, const kovCardSetInfo* info)
         info != nullptr && info->GetPath() != nullptr && name == info->GetPath()
             ? info->GetDescription()
             : nullptr;
-    unloadedSets.push_back({name, description != nullptr ? description : ""});
+    // The file is looked at once more to say why: what the system refused (a folder, no
+    // regular file, over the limit, unreadable) or, when it opens, that its contents are wrong.
+    std::string reason = "it is damaged";
+    const int probe = platform::OpenFileForReading(name.c_str(), clFileLimit::kCardSet);
+    if (probe < 0)
+        reason = platform::FileReadFailure(errno, clFileLimit::kCardSet);
+    else
+        close(probe);
+    unloadedSets.push_back({name, description != nullptr ? description : "", reason});
 }
 
 // One message for everything one load could not use: the files by name (with the set's own
@@ -295,7 +306,7 @@ void kovDisplay::ReportUnloadedSets()
             text += "The card set \"" + set.description + "\" (file \"" + set.file + "\")";
         else
             text += "The card set file \"" + set.file + "\"";
-        text += " cannot be loaded: it is missing or damaged.";
+        text += " cannot be loaded: " + set.reason + ".";
     }
     if (replacedByDefault)
         text += std::string(" The default card set (\"") + kDefaultCardSet + "\") is used instead.";

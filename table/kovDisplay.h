@@ -191,6 +191,7 @@ private:
     struct UnloadedSet {
         std::string file;
         std::string description;
+        std::string reason; // "it is a folder", "it is damaged", ...
     };
     std::vector<UnloadedSet> unloadedSets;
     // Set when the default set took the place of one that could not be loaded.

@@ -34,7 +34,7 @@ bool kovSaveGame::ReadGameName(const char* path, char* name, uint32_t length)
     unsigned char header[kHeaderSize];
     {
         clDataFile file;
-        if (!file.Open(path, gOptions.PlayerFolder().c_str()))
+        if (!file.Open(path, gOptions.PlayerFolder().c_str(), clFileLimit::kSavedGame))
             return false;
         bool complete = file.Read(header, sizeof(header));
         file.Close();
@@ -244,13 +244,9 @@ bool kovSaveGame::Load(kovSaveGame& record, const char* path)
     if (path == nullptr || record.moves == nullptr)
         return false;
     clDataFile file;
-    if (!file.Open(path, gOptions.PlayerFolder().c_str()))
+    // Never blocking, a regular file within the limit: refused before a byte is read.
+    if (!file.Open(path, gOptions.PlayerFolder().c_str(), clFileLimit::kSavedGame))
         return false;
-    if (!file.FitsLimit(clFileLimit::kSavedGame)) {
-        file.Close();
-        errno = EFBIG;
-        return false;
-    }
     unsigned char header[kHeaderSize];
     if (!file.Read(header, sizeof(header)) || WordAt(header, 0) != kMagic ||
         WordAt(header, 4) != kVersion) {

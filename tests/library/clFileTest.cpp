@@ -1,3 +1,5 @@
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,7 +29,10 @@ TEST(clFile, WholeFileReadAddsATerminator)
 
     ASSERT_TRUE(file.Open((folder / "empty").c_str()));
     EXPECT_EQ(file.Read(), nullptr);
-    ASSERT_TRUE(file.Open(folder.Path().c_str())); // a folder opens, but is nothing to read
+    // A folder is refused at the open, with the reason.
+    EXPECT_FALSE(file.Open(folder.Path().c_str()));
+    EXPECT_EQ(file.GetError(), EISDIR);
+    EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.Read(), nullptr);
     file.Close();
     EXPECT_EQ(file.Read(), nullptr);

@@ -335,12 +335,15 @@ TEST_F(clPreferencesTest, APreferencesFileThatCannotBeWrittenIsReportedOnce)
     struct Case {
         const char* what;
         void (*prepare)(const testsupport::TempFolder& home);
+        const char* title; // of the one alert
     };
     const Case cases[] = {
         // The file cannot be created where it belongs.
         {"the preferences folder is a plain file",
-         [](const testsupport::TempFolder& home) { home.Write("config", "not a folder"); }},
-        // The file cannot be reached at all, so it is neither read nor written over.
+         [](const testsupport::TempFolder& home) { home.Write("config", "not a folder"); },
+         "The options could not be saved"},
+        // The file cannot be reached at all, so it is neither read nor written over: the player
+        // is told so when it is read, and that nothing is saved.
         {"the preferences file is a link to itself",
          [](const testsupport::TempFolder& home) {
              ASSERT_EQ(mkdir((home / "config").c_str(), 0700), 0);
@@ -348,7 +351,8 @@ TEST_F(clPreferencesTest, APreferencesFileThatCannotBeWrittenIsReportedOnce)
              ASSERT_EQ(
                  symlink("preferences.json", (home / "config/Larkspire/preferences.json").c_str()),
                  0);
-         }},
+         },
+         "The preferences could not be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,7 +372,7 @@ TEST_F(clPreferencesTest, APreferencesFileThatCannotBeWrittenIsReportedOnce)
             EXPECT_EQ(read, value);
         }
         ASSERT_EQ(alerts.Alerts().size(), 1u);
-        EXPECT_EQ(alerts.Alerts()[0].message, "The options could not be saved");
+        EXPECT_EQ(alerts.Alerts()[0].message, c.title);
         EXPECT_NE(alerts.Alerts()[0].informative.find(home / "config/Larkspire/preferences.json"),
                   std::string::npos);
     }

@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include "library/clFileFind.h"
+#include "platform/Alert.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "support/FileFaults.h"
 #include "support/TempFolder.h"
 
 using nlohmann::json;
@@ -28,29 +30,7 @@ protected:
     std::string path = folder / "Larkspire/preferences.json";
 };
 
-// Makes the process subject to file permissions even when it runs as root (as the tests do in
-// CI), by dropping the capabilities that bypass them; an ordinary user has none to drop.
-class WithoutFilePermissionOverride {
-public:
-    WithoutFilePermissionOverride()
-    {
-        if (syscall(SYS_capget, &header, saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        dropped = syscall(SYS_capset, &header, reduced) == 0;
-    }
-    ~WithoutFilePermissionOverride()
-    {
-        if (dropped)
-            syscall(SYS_capset, &header, saved);
-    }
-
-private:
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved[2] = {};
-    bool dropped = false;
-};
+using testsupport::WithoutFilePermissionOverride;
 
 } // namespace
 
@@ -121,21 +101,31 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty)
     }
 }
 
-TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsSetAsideNotWrittenOver)
+// A file that cannot be read is not damaged: it is neither set aside nor written over, and the
+// player is told why the options start from their defaults.
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsLeftAsItIsAndNotWrittenOver)
 {
     const std::string kept = "{\"Players\": {\"Ann\": {\"x\": 1}}}";
     folder.Write("Larkspire/preferences.json", kept);
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    platform::ScopedAlertSink alerts;
     {
         WithoutFilePermissionOverride asUser;
         PreferenceStore store(path);
         EXPECT_EQ(store.CopyValue("Players"), std::nullopt);
         json value = 2;
         store.SetValue("Players", &value);
-        EXPECT_TRUE(store.Synchronize());
+        EXPECT_FALSE(store.Synchronize());
     }
-    EXPECT_EQ(folder.Read("Larkspire/preferences.json.bad"), kept);
-    EXPECT_EQ(*PreferenceStore(path).CopyValue("Players"), 2);
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_NE(alerts.Alerts()[0].informative.find("\"" + path +
+                                                  "\" cannot be used: it cannot be read: "
+                                                  "Permission denied"),
+              std::string::npos)
+        << alerts.Alerts()[0].informative;
+    EXPECT_FALSE(testsupport::PathExists(path + ".bad"));
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(folder.Read("Larkspire/preferences.json"), kept);
 }
 
 TEST_F(PreferenceStoreTest, AFileThatCannotBeReadForNowIsNeverWrittenOver)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
@@ -21,6 +22,7 @@
 #include "library/clString.h"
 #include "platform/AtomicFile.h"
 #include "platform/FilePanels.h"
+#include "platform/FileRead.h"
 #include "table/kovGraphics.h"
 #include "table/kovTimer.h"
 
@@ -162,8 +164,9 @@ std::string kovSolitaireType::DescribeFailure(LoadFailure failure, int error)
 {
     switch (failure) {
         case LoadFailure::Unreadable:
-            return std::string("cannot be read (") + std::strerror(error != 0 ? error : EIO) + ")";
-        case LoadFailure::Oversized: return std::string("is ") + kNotSensibleSize;
+        case LoadFailure::Oversized:
+            return "cannot be used: " +
+                   platform::FileReadFailure(error != 0 ? error : EIO, clFileLimit::kSavedGame);
         case LoadFailure::NoReplay: return "holds moves that do not replay";
         case LoadFailure::OtherGame: return "is a game of another kind";
         default: return "is damaged";
@@ -204,11 +207,11 @@ bool kovSolitaireType::LoadAutosave()
     const std::string path = ShownPath(name.c_str());
     const std::string what = DescribeFailure(failure, error);
     char message[2048];
-    if (failure == LoadFailure::Oversized) {
-        // Nothing of it was read, and nothing that size is kept aside in the player's folder.
+    if (failure == LoadFailure::Oversized || failure == LoadFailure::Unreadable) {
+        // Nothing of it was read, so nothing says it is damaged: it is not set aside.
         clString::Format(message, sizeof(message),
-                         "The saved game in progress \"%s\" %s and cannot be resumed. A new game "
-                         "is dealt; the file is replaced when this game is saved.",
+                         "The saved game in progress \"%s\" %s, so it cannot be resumed. A new "
+                         "game is dealt; the file is replaced when this game is saved.",
                          path.c_str(), what.c_str());
         GetApplicationPort().ShowMessage(message);
         return false;
@@ -248,16 +251,20 @@ bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int&
     if (!kovSaveGame::Load(record, path)) {
         record.moves = nullptr;
         // A file that does not open is told apart from one whose contents are wrong.
+        // What the system would not give (a folder, no regular file, over the limit, a read
+        // that fails) is no damage: only a file read to its end can be damaged.
         clDataFile probe;
-        errno = 0;
-        if (probe.Open(path, gOptions.PlayerFolder().c_str())) {
-            failure = probe.FitsLimit(clFileLimit::kSavedGame) ? LoadFailure::Damaged
-                                                               : LoadFailure::Oversized;
+        if (probe.Open(path, gOptions.PlayerFolder().c_str(), clFileLimit::kSavedGame)) {
+            std::vector<char> through(64 * 1024);
+            while (probe.Read(through.data(), through.size())) {}
+            error = probe.GetError();
             probe.Close();
         } else {
-            error = errno != 0 ? errno : ENOENT;
-            failure = LoadFailure::Unreadable;
+            error = probe.GetError() != 0 ? probe.GetError() : ENOENT;
         }
+        failure = error == 0       ? LoadFailure::Damaged
+                  : error == EFBIG ? LoadFailure::Oversized
+                                   : LoadFailure::Unreadable;
         return false;
     }
     record.moves = nullptr;

@@ -131,7 +131,7 @@ TEST_F(OversizedFiles, EachReaderRefusesAFileOverItsLimitNamingItAndLeavesItAsIt
             row.nothingTaken();
             const std::string shown = Shown();
             EXPECT_NE(shown.find("\"" + row.path + "\""), std::string::npos) << shown;
-            EXPECT_NE(shown.find("is not a file of a sensible size"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("it is larger than "), std::string::npos) << shown;
             struct stat info {};
             ASSERT_EQ(stat(row.path.c_str(), &info), 0) << "the file stays where it is";
             EXPECT_EQ(static_cast<std::uint64_t>(info.st_size), size) << "and as it is";

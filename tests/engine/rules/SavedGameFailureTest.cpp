@@ -179,7 +179,7 @@ TEST_F(SavedGameFailure, ASavedGameThatCannotBeUsedIsReportedAndLeftAsItIs)
         const char* told;
     } cases[] = {
         {"damaged", damaged, "is damaged"},
-        {"missing", PlayerFile("missing.quorvel"), "cannot be read"},
+        {"missing", PlayerFile("missing.quorvel"), "cannot be used: it does not exist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
