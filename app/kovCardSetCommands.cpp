@@ -98,7 +98,8 @@ bool Install(const char* path)
         return false;
     char target[1024];
     clString::Format(target, sizeof target, "%s/%s", folder, BaseName(path));
-    if (std::strcmp(path, target) != 0 && !platform::ReplaceFileWithCopy(target, path)) {
+    if (std::strcmp(path, target) != 0 &&
+        !platform::ReplaceFileWithCopy(target, path, clFileLimit::kCardSet)) {
         // A set installed before stays as it was; the player is told.
         char text[2200];
         clString::Format(text, sizeof text,
