@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __GLIBC__
@@ -154,6 +155,24 @@ bool kovDisplay::LoadPicture(const char* file)
     return true;
 }
 
+void kovDisplay::ReportUnshownPicture(const char* file, int error, const char* instead)
+{
+    if (file == nullptr || file[0] == 0 ||
+        std::find(reportedPictures.begin(), reportedPictures.end(), file) != reportedPictures.end())
+        return;
+    reportedPictures.emplace_back(file);
+    // What the system refused (missing, a folder, no regular file, over the limit, unreadable),
+    // else what the bytes were.
+    struct stat info {};
+    const std::string reason = error != 0 ? platform::FileReadFailure(error, clImage::fileLimit)
+                               : stat(file, &info) == 0 && info.st_size == 0
+                                   ? "it is empty"
+                                   : "it is not a picture this program can read";
+    ErrorMessage(("The background picture \"" + std::string(file) +
+                  "\" cannot be shown: " + reason + ". " + instead)
+                     .c_str());
+}
+
 // The background covers the whole field, so that a scrolled table shows no seam.
 void kovDisplay::DrawPicture(int64_t kind)
 {
@@ -224,6 +243,8 @@ void kovDisplay::DrawBackground()
         colour = static_cast<uint32_t>(gOptions.defaultColor);
         if (!kovBackground::IsColour(kind)) {
             if (!LoadPicture(gOptions.defaultImage)) {
+                ReportUnshownPicture(gOptions.defaultImage, picture->GetLoadError(),
+                                     "The table has a plain background instead.");
                 gOptions.SetDefaultSolidBackground(kSolidFallback);
                 fieldImage->Fill(kSolidFallback);
                 return;
@@ -241,7 +262,18 @@ void kovDisplay::DrawBackground()
         fieldImage->FillGradient(colour, fieldImage->height);
         return;
     }
-    if (!LoadPicture(gOptions.image) && !LoadPicture(gOptions.defaultImage)) {
+    if (!LoadPicture(gOptions.image)) {
+        const std::string chosen = gOptions.image;
+        const int error = picture->GetLoadError();
+        if (LoadPicture(gOptions.defaultImage)) {
+            ReportUnshownPicture(chosen.c_str(), error,
+                                 "The player's background picture is shown instead.");
+            DrawPicture(kind);
+            return;
+        }
+        ReportUnshownPicture(chosen.c_str(), error, "The table has a plain background instead.");
+        ReportUnshownPicture(gOptions.defaultImage, picture->GetLoadError(),
+                             "The table has a plain background instead.");
         gOptions.SetSolidBackground(kSolidFallback);
         fieldImage->Fill(kSolidFallback);
         return;

@@ -143,6 +143,9 @@ private:
     bool LoadSet(Set& set, std::string& heldKey, const char* file, uint32_t index, uint32_t width,
                  uint32_t height, bool scale, bool* fresh = nullptr);
     bool LoadPicture(const char* file);
+    // Names, once a run, a background picture that could not be shown and why (error: the
+    // picture's load error); then says what the table shows instead.
+    void ReportUnshownPicture(const char* file, int error, const char* instead);
     void DrawPicture(int64_t kind);
     void MeasureField();
     bool LoadCards();
@@ -194,6 +197,7 @@ private:
         std::string reason; // "it is a folder", "it is damaged", ...
     };
     std::vector<UnloadedSet> unloadedSets;
+    std::vector<std::string> reportedPictures;
     // Set when the default set took the place of one that could not be loaded.
     bool replacedByDefault = false;
 };

@@ -463,6 +463,52 @@ TEST_F(CardImageManager, BackgroundsSolidFadeTileAndStretch)
     EXPECT_EQ(Rgb(ShownBackground(display), 2, 1), 0x00FF00u);
 }
 
+// A chosen background picture that cannot be shown is named once a run with why, and the table
+// says what it shows instead; it is never passed over without a word.
+TEST_F(CardImageManager, ABackgroundPictureThatCannotBeShownIsNamedWithWhy)
+{
+    cardset::Pixels tile(2, 1);
+    tile.At(0, 0) = 0xFFFF0000u;
+    tile.At(1, 0) = 0xFF0000FFu;
+    ASSERT_TRUE(cardset::PackageWriter::SaveBytes("tile.bmp", cardset::Bitmap32(tile)));
+    ASSERT_TRUE(cardset::PackageWriter::SaveBytes("junk.png", std::string(64, '\x07')));
+    ASSERT_TRUE(cardset::PackageWriter::SaveBytes("empty.png", std::string()));
+    std::filesystem::create_directories("folder.png");
+    kovDisplay display;
+    display.Initialize();
+    ASSERT_TRUE(display.SetWindowSize(5, 3));
+    const struct {
+        const char* chosen;
+        const char* fallback;
+        const char* says;
+    } cases[] = {
+        {"junk.png", "tile.bmp",
+         "The background picture \"junk.png\" cannot be shown: it is not a picture this program "
+         "can read. The player's background picture is shown instead."},
+        {"empty.png", "tile.bmp",
+         "The background picture \"empty.png\" cannot be shown: it is empty. The player's "
+         "background picture is shown instead."},
+        {"folder.png", "missing.png",
+         "The background picture \"folder.png\" cannot be shown: it is a folder. The table has a "
+         "plain background instead."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        platform::ScopedAlertSink alerts;
+        gOptions.SetDefaultBackgroundImage(c.fallback);
+        gOptions.SetBackgroundImage(c.chosen);
+        gOptions.background = 4;
+        display.DrawBackground();
+        ASSERT_FALSE(alerts.Alerts().empty());
+        EXPECT_EQ(alerts.Alerts()[0].informative, c.says);
+        const size_t told = alerts.Alerts().size();
+        gOptions.SetBackgroundImage(c.chosen);
+        gOptions.background = 4;
+        display.DrawBackground();
+        EXPECT_EQ(alerts.Alerts().size(), told) << "once a run";
+    }
+}
+
 // A games file may ask for any layout: the field, and the background picture drawn at its size,
 // stay within a fixed limit.
 TEST_F(CardImageManager, AFieldIsNeverLargerThanItsLimit)
