@@ -123,6 +123,7 @@ void kovOptions::ResetPlayerFields()
     clString::Copy(symbols, sizeof symbols, kDefaultCardSet);
     cardback = 0;
     gameFrame = clRect{};
+    gameZoomed = false;
 }
 
 // --- deal numbers ---------------------------------------------------------------------------
@@ -690,6 +691,7 @@ std::vector<PlayerKey> PlayerKeys(kovOptions& o)
         {"symbols", KeyKind::Text, o.symbols, sizeof o.symbols, "the set of card symbols"},
         {"cardback", KeyKind::Int, &o.cardback, 0, "the card back"},
         {"position", KeyKind::Frame, &o.gameFrame, 0, "the game window position"},
+        {"zoomed", KeyKind::Bool, &o.gameZoomed, 0, "the game window filling the screen"},
     };
 }
 
@@ -890,6 +892,7 @@ void kovOptions::WritePlayerDefaults(const char* playerName)
         return;
     auto defaults = std::make_unique<kovOptions>();
     defaults->gameFrame = gameFrame;
+    defaults->gameZoomed = gameZoomed;
     for (const PlayerKey& entry : PlayerKeys(*defaults)) {
         if (strcmp(entry.key, "game") == 0)
             continue;
