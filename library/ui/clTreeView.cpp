@@ -495,6 +495,8 @@ void KOVTreeView::SetContent(clTreeItems content)
         return;
     }
     treeModel->Reset(std::move(content));
+    // Other rows show from their top, not scrolled as far as the rows before them were.
+    scrollToTop();
 }
 
 const clTreeItems& KOVTreeView::Content() const { return treeModel->content; }
