@@ -489,6 +489,24 @@ TEST_F(GameListTest, TheIconColumnIsAsWideAsTheIconsNeed)
     ASSERT_EQ(Tree()->RowHeight(), 33);
     EXPECT_GT(view.GetColumnWidth("Icon"), 60);
     expectWholeIcons();
+    // The selected row is highlighted as high as it is in every column, its name cell too.
+    view.SelectNode({TopRow("All Games"), 0});
+    kovGameListPanel* panel = kovGameListPanel::Panel();
+    panel->resize(900, 400);
+    panel->show();
+    QApplication::processEvents();
+    const QModelIndex selected = Tree()->currentIndex();
+    const QImage shown = Tree()->viewport()->grab().toImage();
+    const QRect row = Tree()->visualRect(selected);
+    const QRgb highlight = shown.pixel(row.left() + 2, row.center().y());
+    for (const char* column : {"Name", "Games", "Wins"}) {
+        const int x = Tree()->header()->sectionViewportPosition(
+                          Tree()->ColumnOf(QString::fromLatin1(column))) +
+                      2;
+        for (const int y : {row.top() + 1, row.bottom() - 1})
+            EXPECT_EQ(shown.pixel(x, y), highlight) << column << " at " << y - row.top();
+    }
+    panel->hide();
     list->Reset();
     EXPECT_EQ(view.GetColumnWidth("Icon"), view.IconColumnWidth());
     expectWholeIcons();
