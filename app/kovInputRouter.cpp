@@ -1,20 +1,22 @@
 #include "app/kovInputRouter.h"
 
-#include <QTimer>
-
 #include "app/kovPlayField.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/game/kovGame.h"
+#include "platform/TimerService.h"
 
 namespace {
 bool PageTakesInput() { return gCurrentGame != nullptr && !gCurrentGame->IsPaused(); }
 } // namespace
 
+kovInputRouter::kovInputRouter() = default;
+kovInputRouter::~kovInputRouter() = default;
+
 void kovInputRouter::Bind(kovPlayField* field)
 {
     playField = field;
     // A timer armed for the widget that goes dies with it.
-    scrollTimerRunning = false;
+    scrollTimer.reset();
     drag = {};
 }
 
@@ -95,22 +97,27 @@ void kovInputRouter::ArmAtEdges(double x, double y, int clientWidth, int clientH
 
 void kovInputRouter::StartScrollTimer(int dx, int dy)
 {
-    if (scrollTimerRunning || !gOptions.fieldScroll || !gOptions.autoscroll || playField == nullptr)
+    if (scrollTimer != nullptr || !gOptions.fieldScroll || !gOptions.autoscroll ||
+        playField == nullptr)
         return;
-    scrollTimerRunning = true;
-    QTimer::singleShot(kEdgeScrollMilliseconds, playField, [this, dx, dy] {
-        scrollTimerRunning = false;
-        if (playField == nullptr)
-            return;
-        const int beforeX = playField->ScrollX();
-        const int beforeY = playField->ScrollY();
-        playField->ScrollBy(dx, dy);
-        const bool scrolled = playField->ScrollX() != beforeX || playField->ScrollY() != beforeY;
-        // The dragged cards stay under the pointer, which now points at another part of the
-        // table; at the field's end the scroll stops.
-        if (drag.active && scrolled)
-            MouseDragged(drag.x, drag.y, drag.width, drag.height);
-    });
+    scrollTimer = platform::TimerService::Current().StartRepeating(
+        kEdgeScrollMilliseconds / 1000.0, [this, dx, dy] { ScrollStep(dx, dy); });
+}
+
+void kovInputRouter::ScrollStep(int dx, int dy)
+{
+    // The timer fires once: the next step is armed anew while the pointer stays at the edge.
+    scrollTimer.reset();
+    if (playField == nullptr)
+        return;
+    const int beforeX = playField->ScrollX();
+    const int beforeY = playField->ScrollY();
+    playField->ScrollBy(dx, dy);
+    const bool scrolled = playField->ScrollX() != beforeX || playField->ScrollY() != beforeY;
+    // The dragged cards stay under the pointer, which now points at another part of the
+    // table; at the field's end the scroll stops.
+    if (drag.active && scrolled)
+        MouseDragged(drag.x, drag.y, drag.width, drag.height);
 }
 
 void kovInputRouter::KeyDown(signed char c)

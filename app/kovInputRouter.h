@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "library/clPoint.h"
 
 class kovPlayField;
+namespace platform {
+class RepeatingTimer;
+}
 
 class kovInputRouter {
 public:
@@ -20,7 +24,8 @@ public:
     static constexpr int kEdgeScrollStep = 16;
     static constexpr int kEdgeScrollMilliseconds = 20;
 
-    kovInputRouter() = default;
+    kovInputRouter();
+    ~kovInputRouter();
     kovInputRouter(const kovInputRouter&) = delete;
     kovInputRouter& operator=(const kovInputRouter&) = delete;
 
@@ -49,19 +54,21 @@ public:
     // The play-field point of a widget point: the scroll position added, each part 16 bits.
     clPoint ToFieldPoint(double x, double y) const;
 
-    // Arms the edge timer to scroll by (dx, dy) when no timer runs, the field is larger than
-    // the widget and the player wants it (option "autoscroll").
+    // Arms the edge timer (platform::TimerService) to scroll by (dx, dy) when no timer runs,
+    // the field is larger than the widget and the player wants it (option "autoscroll").
     void StartScrollTimer(int dx, int dy);
-    bool IsScrollTimerRunning() const { return scrollTimerRunning; }
+    bool IsScrollTimerRunning() const { return scrollTimer != nullptr; }
 
 private:
     // Arms the edge timer for the first edge of the widget the pointer is near.
     void ArmAtEdges(double x, double y, int clientWidth, int clientHeight);
+    // The firing of the edge timer: one step of the scroll.
+    void ScrollStep(int dx, int dy);
 
     kovPlayField* playField = nullptr;
     uint32_t eventModifiers = 0;
     bool rightButton = false;
-    bool scrollTimerRunning = false;
+    std::unique_ptr<platform::RepeatingTimer> scrollTimer; // armed: one step pending
     // The drag in progress: its last widget point and widget size.
     struct Drag {
         bool active = false;

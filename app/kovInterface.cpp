@@ -426,9 +426,10 @@ void kovInterface::RestoreWindowFrames()
                 gScreenWindow.SetFrame(area.x() + area.width() / 10, area.y() + area.height() / 10,
                                        area.width() * 4 / 5, area.height() * 4 / 5);
             }
-            window->setWindowState(window->windowState() | Qt::WindowMaximized);
         }
     }
+    // A play window left zoomed comes back zoomed, over the frame it had before.
+    gScreenWindow.SetZoomed(!playFrame || gOptions.gameZoomed);
 }
 
 void kovInterface::LayOutPlayWindow()
@@ -454,8 +455,9 @@ void kovInterface::SaveWindowFrames()
     // A play window that no game has shown keeps the frame it was given (none at the first
     // start, so that the first game opens zoomed).
     if (gScreenWindow.WasShown()) {
-        gScreenWindow.GetFrame(frame);
+        gScreenWindow.GetNormalFrame(frame);
         gOptions.SetGameWindowFrame(frame);
+        gOptions.gameZoomed = gScreenWindow.IsZoomed();
     }
 }
 

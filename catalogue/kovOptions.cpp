@@ -125,6 +125,7 @@ void kovOptions::ResetPlayerFields()
     clString::Copy(symbols, sizeof symbols, kDefaultCardSet);
     cardback = 0;
     gameFrame = clRect{};
+    gameZoomed = false;
 }
 
 // --- deal numbers ---------------------------------------------------------------------------
@@ -700,6 +701,7 @@ std::vector<PlayerKey> PlayerKeys(kovOptions& o)
         {"symbols", KeyKind::Text, o.symbols, sizeof o.symbols, "the set of card symbols"},
         {"cardback", KeyKind::Int, &o.cardback, 0, "the card back"},
         {"position", KeyKind::Frame, &o.gameFrame, 0, "the game window position"},
+        {"zoomed", KeyKind::Bool, &o.gameZoomed, 0, "the game window filling the screen"},
     };
 }
 
@@ -913,6 +915,7 @@ void kovOptions::WritePlayerDefaults(const char* playerName)
         return;
     auto defaults = std::make_unique<kovOptions>();
     defaults->gameFrame = gameFrame;
+    defaults->gameZoomed = gameZoomed;
     for (const PlayerKey& entry : PlayerKeys(*defaults)) {
         if (strcmp(entry.key, "game") == 0)
             continue;

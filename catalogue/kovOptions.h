@@ -156,7 +156,8 @@ public:
 
     // --- windows and colours ---------------------------------------------------------------
     clRect mainFrame; // stored as 8 bytes: top, left, bottom, right
-    clRect gameFrame;
+    clRect gameFrame; // the play window's frame when it is not zoomed
+    bool gameZoomed;  // the play window fills the screen (maximised)
     uint32_t colors[16];
 
     // --- loading and saving ------------------------------------------------------------------

@@ -10,13 +10,20 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/game/kovGame.h"
 #include "platform/Folders.h"
+
+namespace {
+constexpr int kMinimumPreviewWidth = 120;
+} // namespace
 
 kovGameListPanel* kovGameListPanel::Panel()
 {
@@ -37,8 +44,12 @@ kovGameListPanel::kovGameListPanel(QWidget* parent)
     filter->setMaxLength(63);
     players->setObjectName("players");
     preview->setObjectName("launch");
-    preview->setMinimumSize(200, 150);
+    // The picture is scaled to the space the preview has, never the other way round.
+    preview->setMinimumHeight(kMinimumPreviewWidth * 3 / 4);
+    preview->setFixedWidth(kMinimumPreviewWidth);
+    preview->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     preview->setAlignment(Qt::AlignCenter);
+    preview->installEventFilter(this);
     auto* top = new QHBoxLayout;
     top->addWidget(filter, 1);
     top->addWidget(players);
@@ -63,6 +74,8 @@ kovGameListPanel::kovGameListPanel(QWidget* parent)
 
 bool kovGameListPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == preview && event->type() == QEvent::Resize)
+        FitPreview();
     if (watched != filter || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -85,7 +98,6 @@ void kovGameListPanel::ShowPreview(const QString& file)
     const QString root = QString::fromStdString(platform::ResourceFolder());
     // Read as an image rather than with QPixmap::load, which would keep every preview the
     // player has looked at in the process-wide pixmap cache.
-    QImage picture;
     QString shown = file;
     if (!picture.load(root + "/" + file) && !picture.load(file)) {
         shown = file == "Preview.png" ? file : QStringLiteral("games/_nopreview.png");
@@ -93,19 +105,54 @@ void kovGameListPanel::ShowPreview(const QString& file)
             picture = QImage();
     }
     previewFile = shown;
-    preview->setPixmap(QPixmap::fromImage(std::move(picture)));
+    // A new width fits the picture again when the layout gives it to the preview.
+    SizePreview();
+    FitPreview();
+}
+
+void kovGameListPanel::FitPreview()
+{
+    const QSize space = preview->contentsRect().size();
+    if (picture.isNull() || space.isEmpty()) {
+        preview->clear();
+        return;
+    }
+    if (picture.size() == space) {
+        preview->setPixmap(QPixmap::fromImage(picture));
+        return;
+    }
+    preview->setPixmap(
+        QPixmap::fromImage(picture.scaled(space, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void kovGameListPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    SizePreview();
+}
+
+void kovGameListPanel::SizePreview()
+{
+    // The preview's height is the list's, which the layout has set when the panel's resize
+    // arrives; the width does not change it.
+    const QSize own = picture.isNull() ? QSize(4, 3) : picture.size();
+    const int fitting = preview->height() * own.width() / std::max(1, own.height());
+    const int width = std::max(kMinimumPreviewWidth, std::min(fitting, this->width() * 2 / 5));
+    if (preview->minimumWidth() != width || preview->maximumWidth() != width)
+        preview->setFixedWidth(width);
 }
 
 void kovGameListPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     preview->clear();
+    picture = QImage();
 }
 
 void kovGameListPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!previewFile.isEmpty() && preview->pixmap().isNull())
+    if (!previewFile.isEmpty() && picture.isNull())
         ShowPreview(previewFile);
 }
 

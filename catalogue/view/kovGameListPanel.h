@@ -3,6 +3,7 @@
 // the lists, which come and go with the games.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -39,12 +40,19 @@ protected:
     // and it is read again when the list shows.
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The preview takes a width that fits the picture to the list's height, up to two fifths
+    // of the panel, and shows the picture scaled to that space.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     explicit kovGameListPanel(QWidget* parent = nullptr);
+    // Gives the preview the width of the rule above.
+    void SizePreview();
+    void FitPreview();
     KOVTreeView* games;
     QLineEdit* filter;
     QComboBox* players;
     QLabel* preview;
     QString previewFile;
+    QImage picture; // the preview's picture at its own size
 };

@@ -191,6 +191,8 @@ void kovGameListView::SetViewMode(uint32_t mode)
         Rearrange();
         return;
     }
+    // The game selected in the view left stays selected in the new one when it lists it.
+    const kovGameEntry* kept = selection;
     if (mode == 0) {
         if (!groupsReady)
             return;
@@ -212,6 +214,9 @@ void kovGameListView::SetViewMode(uint32_t mode)
     shownMode = static_cast<int32_t>(mode);
     for (int32_t i = 0; i < 6; i++)
         clMenu::SetItemChecked(clMenu::FindMainMenuItem(kViewSelectors[i]), shownMode == i);
+    if (kept != nullptr && kept->game != nullptr && GetTreeView() != nullptr &&
+        !SelectGameIn({}, Text(kept->game->name)))
+        selection = nullptr;
 }
 
 void kovGameListView::CheckViewItems(clMenu& menu, int32_t mode)
@@ -275,7 +280,7 @@ int kovGameListView::FindGroupRow(uint32_t groupIndex) const
     return 0;
 }
 
-bool kovGameListView::SelectGameIn(const clIndexPath& parent)
+bool kovGameListView::SelectGameIn(const clIndexPath& parent, const char* name)
 {
     KOVTreeView* tree = GetTreeView();
     const QModelIndex parentIndex = parent.empty() ? QModelIndex() : tree->IndexOfPath(parent);
@@ -287,11 +292,11 @@ bool kovGameListView::SelectGameIn(const clIndexPath& parent)
         clIndexPath path = parent;
         path.push_back(r);
         if (item->IsLeaf()) {
-            if (SameName(item->GetText("name"), gOptions.game)) {
+            if (SameName(item->GetText("name"), name)) {
                 SelectNode(path);
                 return true;
             }
-        } else if (parent.empty() && IsExpanded(path) && SelectGameIn(path)) {
+        } else if (parent.empty() && IsExpanded(path) && SelectGameIn(path, name)) {
             return true;
         }
     }
@@ -303,7 +308,7 @@ void kovGameListView::SelectLastGame()
     KOVTreeView* tree = GetTreeView();
     if (visibleGroups.empty() || tree == nullptr || tree->Content().empty())
         return;
-    SelectGameIn({});
+    SelectGameIn({}, gOptions.game);
 }
 
 void kovGameListView::ShowMatches(bool searching)
@@ -367,14 +372,22 @@ void kovGameListView::ToggleLargeIcons()
     large = !large;
     gOptions.large = large;
     SetRowHeight(large ? kLargeRowHeight : kRowHeight);
+    SetColumnWidth("Icon", IconColumnWidth());
     clMenu::SetItemChecked(clMenu::FindMainMenuItem("LargeIcons:"), large);
+}
+
+int32_t kovGameListView::IconColumnWidth() const
+{
+    // The icons are as much taller as the rows are; the column keeps the room it had beside
+    // them (a game's indent below its group and the margins) for the wider ones.
+    return ColumnTable()[0].width + (large ? int32_t(kLargeRowHeight - kRowHeight) : 0);
 }
 
 void kovGameListView::ResetColumns()
 {
     for (const ColumnInfo& c : ColumnTable()) {
         MoveColumn(c.identifier, c.position);
-        SetColumnWidth(c.identifier, c.width);
+        SetColumnWidth(c.identifier, c.position == 0 ? IconColumnWidth() : c.width);
     }
 }
 

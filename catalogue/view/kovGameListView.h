@@ -59,6 +59,8 @@ public:
     void ExpandCurrentGroup();
     void ToggleLargeIcons();
     bool IsLarge() const { return large; }
+    // The Icon column's width: its default, grown by as much as the icons grow in large rows.
+    int32_t IconColumnWidth() const;
 
     void ResetColumns();
     void LoadColumns();
@@ -88,7 +90,9 @@ public:
 
 private:
     void UpdatePageInfo();
-    bool SelectGameIn(const clIndexPath& parent);
+    // Selects the first row of the game named, below the parent and in the open groups when
+    // the parent is the top; false when none shows it.
+    bool SelectGameIn(const clIndexPath& parent, const char* name);
 
     kovGameList* owner; // not owned
     int32_t shownMode = -1;

@@ -257,12 +257,9 @@ void KOVToolBar::Rebuild()
         // An item that opened a dialog never saw the pointer leave it: once the dialog has
         // closed, its button is drawn up again rather than kept pressed.
         connect(made, &QAction::triggered, this, [this, made] {
-            if (auto* button = qobject_cast<QToolButton*>(widgetForAction(made))) {
+            if (auto* button = qobject_cast<QToolButton*>(widgetForAction(made)))
                 button->setDown(false);
-                button->setAttribute(Qt::WA_UnderMouse, button->rect().contains(
-                                                            button->mapFromGlobal(QCursor::pos())));
-                button->update();
-            }
+            FollowPointer();
         });
     }
 }
@@ -351,6 +348,27 @@ void KOVToolBar::showEvent(QShowEvent* event)
 {
     Load();
     QToolBar::showEvent(event);
+}
+
+bool KOVToolBar::event(QEvent* event)
+{
+    const bool handled = QToolBar::event(event);
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        FollowPointer();
+    return handled;
+}
+
+void KOVToolBar::FollowPointer()
+{
+    const bool active = isActiveWindow();
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        const bool under = active && button->isVisible() &&
+                           button->rect().contains(button->mapFromGlobal(QCursor::pos()));
+        if (button->testAttribute(Qt::WA_UnderMouse) == under)
+            continue;
+        button->setAttribute(Qt::WA_UnderMouse, under);
+        button->update();
+    }
 }
 
 // --- clToolBar ---------------------------------------------------------------------------------

@@ -69,9 +69,16 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The window going inactive or active again (a menu, a dialog over it) re-judges which
+    // button the pointer is over.
+    bool event(QEvent* event) override;
 
 private:
     void Rebuild();
+    // Each button is drawn as under the pointer only when the pointer is over it and its
+    // window is the active one: a button the pointer left while a menu or a dialog held it
+    // never saw the pointer go.
+    void FollowPointer();
     void Save() const;
     QStringList Allowed(const QStringList& identifiers) const;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QMenu>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimeZone>
 
@@ -391,6 +393,15 @@ public:
             cell.rect =
                 clTreeCellFrame(QRectF(option.rect), columns[size_t(index.column())].identifier)
                     .toRect();
+        // The row's background (the selection's above all) fills the whole row in every
+        // column; only the contents keep to the cell's frame.
+        if (cell.rect != option.rect) {
+            QStyleOptionViewItem row(option);
+            initStyleOption(&row, index);
+            const QWidget* widget = row.widget;
+            QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+            style->drawPrimitive(QStyle::PE_PanelItemViewItem, &row, painter, widget);
+        }
         QStyledItemDelegate::paint(painter, cell, index);
     }
 
@@ -495,6 +506,8 @@ void KOVTreeView::SetContent(clTreeItems content)
         return;
     }
     treeModel->Reset(std::move(content));
+    // Other rows show from their top, not scrolled as far as the rows before them were.
+    scrollToTop();
 }
 
 const clTreeItems& KOVTreeView::Content() const { return treeModel->content; }

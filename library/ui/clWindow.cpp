@@ -70,6 +70,15 @@ void clWindow::Zoom()
         window->showMaximized();
 }
 
+bool clWindow::IsZoomed() const { return window != nullptr && window->isMaximized(); }
+
+void clWindow::SetZoomed(bool zoomed)
+{
+    if (window != nullptr)
+        window->setWindowState(zoomed ? window->windowState() | Qt::WindowMaximized
+                                      : window->windowState() & ~Qt::WindowMaximized);
+}
+
 void clWindow::Center()
 {
     if (window == nullptr || window->screen() == nullptr)
@@ -182,6 +191,22 @@ void clWindow::GetFrame(clRect& rect) const
     clFrame frame;
     GetFrame(frame);
     rect = frame.rect;
+}
+
+void clWindow::GetNormalFrame(clRect& rect) const
+{
+    if (window == nullptr)
+        return;
+    const QRect normal = window->normalGeometry();
+    if (!window->isMaximized() || !normal.isValid()) {
+        GetFrame(rect);
+        return;
+    }
+    // The normal geometry is the client area's: its origin moves out by the decorations, as
+    // the window manager draws them now.
+    const QPoint extra = window->geometry().topLeft() - window->frameGeometry().topLeft();
+    rect = clFrame(normal.x() - extra.x(), normal.y() - extra.y(), normal.width(), normal.height())
+               .rect;
 }
 
 void clWindow::SetFrame(int x, int y, int width, int height)

@@ -40,6 +40,9 @@ public:
     void Hide();
     void Close(); // hides the window; it is neither closed nor destroyed
     void Zoom();  // maximises the window, or gives it back its normal size
+    bool IsZoomed() const;
+    // Maximises the window or gives it back its normal size; a hidden window shows so.
+    void SetZoomed(bool zoomed);
     void Center();
     void InvalidateAll();
     void Invalidate(int left, int top, int width, int height);
@@ -64,6 +67,9 @@ public:
     void GetSize(int& width, int& height) const;
     void GetFrame(clFrame& frame) const;
     void GetFrame(clRect& rect) const;
+    // The frame the window has when it is not zoomed: its frame, or for a zoomed window the
+    // one it goes back to.
+    void GetNormalFrame(clRect& rect) const;
     void SetFrame(int x, int y, int width, int height);
     void SetFrame(const clFrame& frame);
     void SetFrame(const clRect& rect);

@@ -162,6 +162,51 @@ TEST_F(Desktop, AFirstGameOpensZoomedAndAnUnshownPlayWindowKeepsNoFrame)
     EXPECT_GE(frame.left, Area().left());
 }
 
+// A play window left maximised comes back maximised at the next start, over the frame it had
+// before (which un-maximising gives back); one left normal comes back normal.
+TEST_F(Desktop, APlayWindowLeftZoomedComesBackZoomedOverItsNormalFrame)
+{
+    kovScopedDisplayList displays;
+    ListScreens(displays);
+    gOptions.SetPlayerName("Ann");
+    const QRect area = Area();
+    const QRect normal(area.x() + 70, area.y() + 50, 600, 420);
+    for (const bool zoomed : {true, false}) {
+        SCOPED_TRACE(zoomed ? "zoomed" : "normal");
+        mainWindow->show();
+        gScreenWindow.SetZoomed(false);
+        gScreenWindow.SetFrame(normal.x(), normal.y(), normal.width(), normal.height());
+        gScreenWindow.Show();
+        QApplication::processEvents();
+        gScreenWindow.SetZoomed(zoomed);
+        QApplication::processEvents();
+        ASSERT_EQ(playWindowWidget->isMaximized(), zoomed);
+        gInterface.SaveWindowFrames();
+        gOptions.SavePlayer();
+
+        // The next start: the play window hidden and plain again, the player's options read
+        // again.
+        playWindowWidget->hide();
+        playWindowWidget->setWindowState(Qt::WindowNoState);
+        playWindowWidget->setGeometry(0, 0, 300, 200);
+        QApplication::processEvents();
+        gOptions.gameZoomed = !zoomed;
+        gOptions.SetGameWindowFrame(clRect());
+        ASSERT_TRUE(gOptions.LoadPlayer());
+        gInterface.RestoreWindowFrames();
+        EXPECT_EQ(bool(playWindowWidget->windowState() & Qt::WindowMaximized), zoomed);
+        gScreenWindow.Show();
+        QApplication::processEvents();
+        EXPECT_EQ(playWindowWidget->isMaximized(), zoomed);
+        // Un-maximised, it takes the frame it had before.
+        gScreenWindow.SetZoomed(false);
+        QApplication::processEvents();
+        EXPECT_EQ(playWindowWidget->frameGeometry().topLeft(), normal.topLeft());
+        EXPECT_EQ(playWindowWidget->size(), normal.size());
+        gScreenWindow.Hide();
+    }
+}
+
 TEST_F(Desktop, AMessageShownDuringStartUpIsNotHiddenByTheSplash)
 {
     kovSplashScreen::GetTiming().minimum = 0.0;

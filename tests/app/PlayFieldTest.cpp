@@ -26,6 +26,7 @@
 #include "engine/model/kovPile.h"
 #include "library/clImage.h"
 #include "platform/Folders.h"
+#include "platform/TimerService.h"
 #include "platform/qt/QtPlatformImage.h"
 #include "support/AppHarness.h"
 #include "support/QtApplication.h"
@@ -42,6 +43,13 @@ namespace {
 
 constexpr uint32_t kTableau = RulesGame::kTableau;
 constexpr uint32_t kFoundation = RulesGame::kFoundation;
+
+// The edge timer's time, moved on by hand.
+struct ManualTimers {
+    ManualTimers() { platform::TimerService::Install(&service); }
+    ~ManualTimers() { platform::TimerService::Install(nullptr); }
+    platform::ManualTimerService service;
+};
 
 // The program's own card set at the 71 x 96 size, a field widget in the play window, and the
 // rules test game dealt on it without animation.
@@ -387,6 +395,7 @@ TEST_F(PlayField, KeysPlayThePileShortcutsAndEscapePauses)
 
 TEST_F(PlayField, PointerNearTheEdgeOfALargerFieldScrollsIt)
 {
+    ManualTimers timers;
     gOptions.autoscroll = true;
     // The layout at this card size (710 x 576) no longer fits.
     playWindowWidget->resize(520, 420);
@@ -401,15 +410,18 @@ TEST_F(PlayField, PointerNearTheEdgeOfALargerFieldScrollsIt)
     Move(clPoint(w - 15, h / 2), Qt::NoButton);
     EXPECT_TRUE(gInterface.IsScrollTimerRunning());
     Move(clPoint(w - 14, h / 2), Qt::NoButton);
-    EXPECT_TRUE(WaitFor([this] { return field->ScrollX() == kovInterface::kEdgeScrollStep; }))
-        << field->ScrollX();
+    timers.service.Advance(0.02);
+    EXPECT_EQ(field->ScrollX(), kovInterface::kEdgeScrollStep);
     EXPECT_FALSE(gInterface.IsScrollTimerRunning());
     EXPECT_EQ(field->ScrollY(), 0) << "one timer at a time, one step per arming";
+    // Without a drag, a pointer resting at the edge scrolls no further.
+    timers.service.Advance(1.0);
+    EXPECT_EQ(field->ScrollX(), kovInterface::kEdgeScrollStep);
     // The bottom edge scrolls down the same way.
     ASSERT_GT(field->MaxScrollY(), kovInterface::kEdgeScrollStep);
     Move(clPoint(field->ScrollX() + w / 2, h - 14), Qt::NoButton);
-    EXPECT_TRUE(WaitFor([this] { return field->ScrollY() == kovInterface::kEdgeScrollStep; }))
-        << field->ScrollY();
+    timers.service.Advance(0.02);
+    EXPECT_EQ(field->ScrollY(), kovInterface::kEdgeScrollStep);
     EXPECT_EQ(field->ScrollX(), kovInterface::kEdgeScrollStep);
     // Scrolled as far down as the field goes: its bottom row of pixels is the window's last.
     field->ScrollTo(field->ScrollX(), field->MaxScrollY());
@@ -442,6 +454,7 @@ TEST_F(PlayField, PointerNearTheEdgeOfALargerFieldScrollsIt)
 
 TEST_F(PlayField, ANewDealStartsAtTheTopLeftAndACardDraggedToTheEdgeScrollsTheTable)
 {
+    ManualTimers timers;
     gOptions.autoscroll = true;
     playWindowWidget->resize(520, 420);
     QApplication::processEvents();
@@ -462,8 +475,9 @@ TEST_F(PlayField, ANewDealStartsAtTheTopLeftAndACardDraggedToTheEdgeScrollsTheTa
     Press(game->PointOfCard(kTableau, 0, 3));
     Move(clPoint(w / 2, h / 2), Qt::LeftButton);
     Move(clPoint(w / 2, h - 6), Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([this] { return field->ScrollY() == field->MaxScrollY(); }))
-        << field->ScrollY() << " of " << field->MaxScrollY();
+    timers.service.Advance(2.5);
+    ASSERT_EQ(field->ScrollY(), field->MaxScrollY());
+    EXPECT_FALSE(gInterface.IsScrollTimerRunning()) << "at the field's end the scroll stops";
     EXPECT_EQ(field->ScrollX(), 0);
     ASSERT_TRUE(kovGraphics::IsDragImageShown());
     const kovGraphics* view = game->GetGraphics();
@@ -477,6 +491,49 @@ TEST_F(PlayField, ANewDealStartsAtTheTopLeftAndACardDraggedToTheEdgeScrollsTheTa
     Frame();
     EXPECT_EQ(field->ScrollY(), scrolled);
     EXPECT_FALSE(kovGraphics::IsDragImageShown());
+}
+
+// A card held still at an edge scrolls the table on, step by step with the time it rests
+// there, until the field's end; released, the scroll stops.
+TEST_F(PlayField, ACardHeldStillAtAnEdgeScrollsTheTableOnWithTheTime)
+{
+    ManualTimers timers;
+    gOptions.autoscroll = true;
+    playWindowWidget->resize(520, 420);
+    QApplication::processEvents();
+    ASSERT_TRUE(gOptions.fieldScroll);
+    const int w = field->width();
+    const int h = field->height();
+    struct Case {
+        const char* edge;
+        QPoint rest; // widget point
+        int dx, dy;
+    };
+    const Case cases[] = {
+        {"right", QPoint(w - 3, h / 2), 1, 0},
+        {"bottom", QPoint(w / 2, h - 3), 0, 1},
+    };
+    constexpr int kStep = kovInterface::kEdgeScrollStep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        game->NextGame(); // a new deal, from the top left
+        const int range = c.dx != 0 ? field->MaxScrollX() : field->MaxScrollY();
+        ASSERT_GT(range, 2 * kStep);
+        auto scrolled = [&] { return c.dx != 0 ? field->ScrollX() : field->ScrollY(); };
+        Press(game->PointOfCard(kTableau, 0, 3));
+        Move(clPoint(w / 2, h / 2), Qt::LeftButton);
+        Move(clPoint(c.rest.x(), c.rest.y()), Qt::LeftButton);
+        // No further motion: two intervals give two steps.
+        timers.service.Advance(0.04);
+        EXPECT_EQ(scrolled(), 2 * kStep);
+        timers.service.Advance(2.5);
+        EXPECT_EQ(scrolled(), range);
+        EXPECT_EQ(c.dx != 0 ? field->ScrollY() : field->ScrollX(), 0);
+        EXPECT_TRUE(kovGraphics::IsDragImageShown());
+        const clPoint end(scrolled() * c.dx + c.rest.x(), scrolled() * c.dy + c.rest.y());
+        Release(end);
+        EXPECT_FALSE(gInterface.IsScrollTimerRunning());
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -463,6 +465,123 @@ TEST_F(GameListTest, ColumnsKeepTheirPlacesAndWidthsPerPlayer)
     list->LargeIcons();
     EXPECT_TRUE(gOptions.large);
     EXPECT_EQ(Tree()->RowHeight(), 33);
+}
+
+// Large icons: the Icon column grows with the icons, so that a game's icon, indented below its
+// group, is whole in it; small icons give it back its width. Reset keeps the width the icons
+// need.
+TEST_F(GameListTest, TheIconColumnIsAsWideAsTheIconsNeed)
+{
+    kovGameList* list = Start();
+    kovGameListView& view = list->GetView();
+    view.ExpandGroup(TopRow("All Games"), true);
+    auto expectWholeIcons = [&] {
+        const QModelIndex all = Tree()->model()->index(TopRow("All Games"), 0);
+        const QModelIndex game = Tree()->model()->index(0, 0, all);
+        ASSERT_TRUE(game.isValid());
+        // The cell right of the indent holds the icon and a margin each side.
+        EXPECT_GE(Tree()->visualRect(game).width(), Tree()->iconSize().width() + 4);
+        EXPECT_EQ(Tree()->visualRect(game).height(), Tree()->RowHeight());
+    };
+    EXPECT_EQ(view.GetColumnWidth("Icon"), 60);
+    expectWholeIcons();
+    list->LargeIcons();
+    ASSERT_EQ(Tree()->RowHeight(), 33);
+    EXPECT_GT(view.GetColumnWidth("Icon"), 60);
+    expectWholeIcons();
+    // The selected row is highlighted as high as it is in every column, its name cell too.
+    view.SelectNode({TopRow("All Games"), 0});
+    kovGameListPanel* panel = kovGameListPanel::Panel();
+    panel->resize(900, 400);
+    panel->show();
+    QApplication::processEvents();
+    const QModelIndex selected = Tree()->currentIndex();
+    const QImage shown = Tree()->viewport()->grab().toImage();
+    const QRect row = Tree()->visualRect(selected);
+    const QRgb highlight = shown.pixel(row.left() + 2, row.center().y());
+    for (const char* column : {"Name", "Games", "Wins"}) {
+        const int x = Tree()->header()->sectionViewportPosition(
+                          Tree()->ColumnOf(QString::fromLatin1(column))) +
+                      2;
+        for (const int y : {row.top() + 1, row.bottom() - 1})
+            EXPECT_EQ(shown.pixel(x, y), highlight) << column << " at " << y - row.top();
+    }
+    panel->hide();
+    list->Reset();
+    EXPECT_EQ(view.GetColumnWidth("Icon"), view.IconColumnWidth());
+    expectWholeIcons();
+    list->LargeIcons();
+    EXPECT_EQ(view.GetColumnWidth("Icon"), 60);
+    expectWholeIcons();
+}
+
+// A fixed group chosen in the View menu shows its games from the first, whatever the rows
+// shown before were scrolled to, with the selected game highlighted when it lists it.
+TEST_F(GameListTest, AViewChosenShowsItsFirstRowAndTheSelectedGame)
+{
+    for (const char* game : {"Klondike", "Forty Thieves", "Spider", "Golf"}) {
+        clPreferences key;
+        ASSERT_TRUE(gOptions.CreateGameKey(key, game));
+        key.SetBool("Favorite", true);
+        key.Close();
+    }
+    kovGameListPanel* panel = kovGameListPanel::Panel();
+    panel->resize(420, 120);
+    panel->show();
+    kovGameList* list = Start();
+    QApplication::processEvents();
+    const int all = TopRow("All Games");
+    list->GetView().ExpandGroup(all, true);
+    list->GetView().SelectNode({all, 0}); // Klondike
+    ASSERT_EQ(application.infoText, " Klondike [Klondike Type]");
+    // The player scrolls the groups down.
+    Tree()->verticalScrollBar()->setValue(Tree()->verticalScrollBar()->maximum());
+    list->SelectView(2);
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"Klondike", "Forty Thieves", "Spider", "Golf"}));
+    ASSERT_GT(Tree()->verticalScrollBar()->maximum(), 0) << "the rows need a scroll";
+    EXPECT_EQ(Tree()->indexAt(QPoint(4, 4)).row(), 0) << "the first favourite is the top row";
+    EXPECT_TRUE(Tree()->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_EQ(application.infoText, " Klondike [Klondike Type]");
+    // A game the group does not list is no longer selected.
+    list->GetView().SelectNode({3}); // Golf
+    ASSERT_NE(list->GetSelection(), nullptr);
+    list->SelectView(3); // Most Popular: Klondike alone
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Klondike"}));
+    EXPECT_EQ(list->GetSelection(), nullptr);
+    EXPECT_FALSE(Tree()->selectionModel()->hasSelection());
+    panel->hide();
+}
+
+// The preview shows the whole picture, scaled to the space beside the list with its shape
+// kept: smaller in a small window, larger in a large one.
+TEST_F(GameListTest, ThePreviewScalesToItsSpace)
+{
+    kovGameListPanel* panel = kovGameListPanel::Panel();
+    kovGameList* list = Start();
+    list->SelectView(1);
+    list->GetView().SelectNode({3}); // Golf
+    ASSERT_EQ(panel->PreviewFile(), "games/golf.png");
+    struct Case {
+        QSize panel;
+        bool smaller; // than the picture's own 320 x 240
+    };
+    for (const Case& c : {Case{QSize(640, 330), true}, Case{QSize(1900, 980), false}}) {
+        SCOPED_TRACE(c.panel.width());
+        panel->resize(c.panel);
+        panel->show();
+        QApplication::processEvents();
+        const QLabel* preview = panel->Preview();
+        const QSize shown = preview->pixmap().size();
+        const QSize space = preview->contentsRect().size();
+        EXPECT_TRUE(shown.width() <= space.width() && shown.height() <= space.height())
+            << shown.width() << "x" << shown.height() << " in " << space.width() << "x"
+            << space.height();
+        EXPECT_TRUE(shown.width() == space.width() || shown.height() == space.height());
+        EXPECT_NEAR(shown.width() * 3.0 / 4.0, shown.height(), 1.0);
+        EXPECT_EQ(shown.width() < 320, c.smaller) << shown.width();
+        EXPECT_GT(Tree()->width(), preview->width()) << "the list keeps the most room";
+    }
+    panel->hide();
 }
 
 TEST_F(GameListTest, TheMenusFollowTheSelectionTheViewAndTheIcons)

@@ -10,11 +10,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include "UiFixture.h"
@@ -357,6 +360,42 @@ TEST_F(ToolBarTest, ThePaletteAddsAndRemovesItemsAndGivesBackTheDefaultSet)
     EXPECT_EQ(Shown(bar), (QStringList{"x.undo", kSpace, "x.redo", kFlexible, kCustomize}));
     EXPECT_EQ(platform::ModalResponder::Unanswered(), 0u);
     platform::ModalResponder::Uninstall();
+}
+
+// The pointer that came onto a button as a menu closed over it, then went on to a dialog, left
+// the button while its window was not the active one: once the dialog goes, the button is not
+// drawn as under the pointer any more. Over the button, it is again.
+TEST_F(ToolBarTest, AButtonIsDrawnUnderThePointerOnlyWhileItIs)
+{
+    GameBar bar("x.game", &window);
+    bar.Show();
+    window.resize(400, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isActiveWindow());
+    auto* button =
+        qobject_cast<QToolButton*>(bar.GetToolBar()->widgetForAction(bar.FindItem("x.redo")));
+    ASSERT_NE(button, nullptr);
+    const QPoint over = button->mapToGlobal(button->rect().center());
+    const QPoint away = window.mapToGlobal(QPoint(window.width() - 5, window.height() - 5));
+    button->setAttribute(Qt::WA_UnderMouse, true); // entered as the menu closed
+    QCursor::setPos(away);
+    QDialog dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    EXPECT_FALSE(button->underMouse()) << "the pointer is on the dialog";
+    dialog.hide();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    EXPECT_FALSE(button->underMouse()) << "the pointer is elsewhere";
+    // Back over the button when the window comes back: it is drawn under the pointer.
+    QApplication::setActiveWindow(&dialog);
+    QCursor::setPos(over);
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    EXPECT_TRUE(button->underMouse());
 }
 
 TEST_F(ToolBarTest, AnUnboundToolbarAnswersWithNothing)
