@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,9 +51,12 @@
 #include "library/clString.h"
 #include "library/kovException.h"
 #include "library/ui/clMenu.h"
+#include "library/ui/clStatusBar.h"
+#include "library/ui/clTickerView.h"
 #include "platform/Layer.h"
 #include "table/kovDisplay.h"
 #include "table/kovGraphics.h"
+#include "table/kovTimer.h"
 #include "engine/model/game/kovApplicationPort.h"
 #include "table/kovPlayWindowPort.h"
 #include "platform/FilePanels.h"
@@ -74,8 +78,9 @@ const void* gStarted = nullptr;
 // first drawn ("table start ms <ms> <processor ms>"), and once the cards are on it:
 // - "table" reports the resident memory ("table rss <KiB>") and quits;
 // - "idle" says "table idle" and waits, with nothing to do, for the benchmark to end it;
-// - "deal" deals the game anew several times, each until its table has settled, and reports
-//   the times ("deal ms <ms> ...");
+// - "deal" deals the game anew several times, each until its table has settled (the last
+//   paint of the deal, once no paint has come for a while), and reports the paints of the field
+//   each deal brought and the times ("deal paints <count> ..." and "deal ms <ms> ...");
 // - "drag" drags the top card of the last pile 30 steps across the table and reports, for each
 //   step, the time from the motion until its frame was painted and the pixels painted
 //   ("drag ms ..." and "drag px ...");
@@ -86,7 +91,15 @@ const void* gStarted = nullptr;
 //   processor time until the won game's dialog has come and gone ("win ms <ms> <processor
 //   ms>"); the game should be one that this wins;
 // - "shots" deals deal 7 again and writes what the window shows of the table into the folder
-//   LARKSPIRE_SHOTS: the dealt table, a card dragged ten steps, and the table after the drop.
+//   LARKSPIRE_SHOTS: the dealt table, a card dragged ten steps, and the table after the drop;
+// - "clock" writes fifty tenths one after the other into the game clock's field, then compares
+//   what the window shows of the field with its text drawn whole ("clock <text> differs <pixels>
+//   of <pixels>", or "clock none" without a field of its own window), and writes both pictures
+//   into LARKSPIRE_SHOTS ("clock-shown.png", "clock-whole.png").
+// With LARKSPIRE_PROBE_PATH=player the game is reached as a player reaches it: the Help Center
+// the start shows is closed with Return after a second, the game's row is double-clicked in the
+// game list, and once its table is shown the stock is clicked and a card dragged, before the
+// mode does its work.
 // Two more modes drive the program's commands, each in a run of its own, so that a command
 // that leaves something behind shows when the program quits after it:
 // - "commands" prints every command the player can reach, one line each: the window ("list"
@@ -124,10 +137,16 @@ protected:
             else if (list)
                 QTimer::singleShot(0, &engine, [this] { engine.Quit(); });
             else
-                QTimer::singleShot(0, &engine, [this] { StartGame(); });
+                QTimer::singleShot(0, &engine, [this] {
+                    if (PlayerPath())
+                        StartFromList();
+                    else
+                        StartGame();
+                });
         } else if (!list && listDrawn && engine.screen != nullptr &&
                    watched == engine.screen->GetField()) {
             ++fieldPaints;
+            lastPaintMs = clock.nsecsElapsed() / 1e6;
             for (const QRect& area : static_cast<QPaintEvent*>(event)->region())
                 paintedPixels += std::int64_t(area.width()) * area.height();
             if (!tableDrawn) {
@@ -167,6 +186,122 @@ private:
             gCurrentGame->PlayGame(name);
         else
             engine.Perform("Random:", nullptr);
+    }
+
+    static bool PlayerPath()
+    {
+        const char* path = std::getenv("LARKSPIRE_PROBE_PATH");
+        return path != nullptr && std::strcmp(path, "player") == 0;
+    }
+
+    static void SendKey(QWidget* to, int key)
+    {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier);
+            QApplication::sendEvent(to, &event);
+        }
+    }
+
+    // The row of the game the probe names, found in the game list as shown (a group row's
+    // games included).
+    QModelIndex GameRow() const
+    {
+        const char* name = std::getenv("LARKSPIRE_PROBE_GAME");
+        const QAbstractItemModel* model = engine.games != nullptr ? engine.games->model() : nullptr;
+        if (model == nullptr || name == nullptr)
+            return {};
+        // The name is in a column after the icon's.
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndexList found =
+                model->match(model->index(0, column), Qt::DisplayRole, QString::fromUtf8(name), 1,
+                             Qt::MatchFixedString | Qt::MatchRecursive);
+            if (!found.isEmpty())
+                return found.first();
+        }
+        return {};
+    }
+
+    // The player's way into the game: the Help Center the start shows is read for a second and
+    // closed with Return; then the game's row is double-clicked in the list.
+    void StartFromList()
+    {
+        auto* poll = new QTimer(&engine);
+        auto* shown = new QElapsedTimer();
+        poll->start(100);
+        QObject::connect(poll, &QTimer::timeout, &engine, [this, poll, shown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (!shown->isValid())
+                    shown->start();
+                else if (shown->elapsed() >= 1000) {
+                    SendKey(modal->focusWidget() != nullptr ? modal->focusWidget() : modal,
+                            Qt::Key_Return);
+                    shown->start();
+                }
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            delete shown;
+            const QModelIndex row = GameRow();
+            if (!row.isValid()) {
+                std::printf("list no game\n");
+                std::fflush(stdout);
+                engine.Quit();
+                return;
+            }
+            engine.games->scrollTo(row);
+            QWidget* viewport = engine.games->viewport();
+            const QPoint at = engine.games->visualRect(row).center();
+            startCpu = ProcessSeconds();
+            clock.start();
+            const auto mouse = [viewport, at](QEvent::Type type, Qt::MouseButtons held) {
+                QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                                  Qt::LeftButton, held, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &event);
+            };
+            mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+            mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+        });
+    }
+
+    // A player's first moves: a click on the stock, then a card dragged a little way and let go.
+    void PlayerMoves()
+    {
+        auto* game = dynamic_cast<kovSolitaireRules*>(gCurrentGame);
+        kovPlayField* field = engine.screen != nullptr ? engine.screen->GetField() : nullptr;
+        if (game == nullptr || field == nullptr || game->GetGraphics() == nullptr)
+            return;
+        const auto point = [&](const kovCard* card) {
+            int32_t x = 0, y = 0;
+            game->GetGraphics()->GetCardPosition(card, x, y);
+            return QPoint(x + int(gDisplay.GetCardWidth() / 2) - field->ScrollX(),
+                          y + int(gDisplay.GetCardHeight() / 4) - field->ScrollY());
+        };
+        if (game->stockCount > 0 && game->stocks[0]->TopCard() != nullptr) {
+            const QPoint at = point(game->stocks[0]->TopCard());
+            Send(field, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            Send(field, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+            Wait(500);
+        }
+        const kovCard* card = nullptr;
+        for (int32_t i = game->pileCount - 1; i >= 0 && card == nullptr; --i) {
+            const kovCard* top = game->piles[i]->TopCard();
+            if (top != nullptr && top->faceDown == 0)
+                card = top;
+        }
+        if (card != nullptr) {
+            QPoint at = point(card);
+            Send(field, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            for (int i = 0; i < 10; ++i) {
+                at += QPoint(7, 11);
+                Send(field, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+                Wait(20);
+            }
+            Send(field, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        }
+        Wait(1000);
     }
 
     static bool OnPlayWindow()
@@ -336,6 +471,8 @@ private:
             }
             return;
         }
+        if (PlayerPath())
+            PlayerMoves();
         if (mode == "idle") {
             std::printf("table idle\n");
             std::fflush(stdout);
@@ -351,6 +488,8 @@ private:
             Drag();
         else if (mode == "shots")
             Shots();
+        else if (mode == "clock")
+            Clock();
         else
             std::printf("table rss %ld\n", ResidentKiB());
         std::fflush(stdout);
@@ -373,18 +512,38 @@ private:
         }
     }
 
+    // Runs the event loop until the deal has settled: a paint of the field came after the call,
+    // nothing moves, and no paint has come for a while. Gives the time of the last paint.
+    double SettleLast(int paintsBefore)
+    {
+        constexpr double kQuietMs = 150;
+        QElapsedTimer limit;
+        limit.start();
+        while (limit.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            20);
+            const platform::Layer* root = gDisplay.GetRootLayer();
+            if (fieldPaints > paintsBefore && (root == nullptr || !root->HasAnimationsInTree()) &&
+                clock.nsecsElapsed() / 1e6 - lastPaintMs >= kQuietMs)
+                break;
+        }
+        return lastPaintMs;
+    }
+
     void Deal()
     {
         std::string line = "deal ms";
+        std::string paints = "deal paints";
         for (int i = 0; i < 12; ++i) {
             const int before = fieldPaints;
             clock.start();
             engine.Perform("New:", nullptr);
-            Settle(before);
             line += ' ';
-            line += std::to_string(clock.nsecsElapsed() / 1e6);
+            line += std::to_string(SettleLast(before));
+            paints += ' ';
+            paints += std::to_string(fieldPaints - before);
         }
-        std::printf("%s\n", line.c_str());
+        std::printf("%s\n%s\n", paints.c_str(), line.c_str());
     }
 
     void Growth()
@@ -509,6 +668,45 @@ private:
         Shoot("after-drop");
     }
 
+    void Clock()
+    {
+        clStatusBar* bar = gInterface.GetPlayStatusBar();
+        clTickerView* ticker = bar != nullptr ? bar->GetTrailingField() : nullptr;
+        if (ticker == nullptr || !ticker->HasOwnWindow()) {
+            std::printf("clock none\n");
+            return;
+        }
+        // Written one after the other with no event in between: the game's own clock does not
+        // tick into them, and each frame of the field's window is drawn over several times.
+        char text[32];
+        for (int32_t tenths = 1201; tenths <= 1250; ++tenths) {
+            FormatTime(tenths, text, sizeof text);
+            gInterface.SetTimeText(text);
+        }
+        QWidget* window = ticker->window();
+        const QPoint at = ticker->mapTo(window, QPoint());
+        const QImage shown =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(window->winId(), at.x(), at.y(), ticker->width(), ticker->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage whole = ticker->DrawnWhole().convertToFormat(QImage::Format_RGB32);
+        long differing = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                if (y >= shown.height() || x >= shown.width() ||
+                    shown.pixel(x, y) != whole.pixel(x, y))
+                    ++differing;
+            }
+        }
+        const char* folder = std::getenv("LARKSPIRE_SHOTS");
+        const QString into = QString::fromUtf8(folder != nullptr ? folder : ".") + "/";
+        shown.save(into + "clock-shown.png");
+        whole.save(into + "clock-whole.png");
+        std::printf("clock %s differs %ld of %lld\n", text, differing,
+                    static_cast<long long>(whole.width()) * whole.height());
+    }
+
     static long ResidentKiB()
     {
         std::ifstream status("/proc/self/status");
@@ -525,6 +723,7 @@ private:
     bool listDrawn = false;
     bool tableDrawn = false;
     int fieldPaints = 0;
+    double lastPaintMs = 0; // of the clock, at the field's last paint
     std::int64_t paintedPixels = 0;
     QElapsedTimer clock;
     double startCpu = 0;

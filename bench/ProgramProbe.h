@@ -29,19 +29,24 @@
 
 namespace benchprobe {
 
-// A new home with a stored player ("Bench", no Help Center at start) made the program's own:
-// HOME and the XDG folders point into it. `options` changes the player's options before they
-// are stored. Gives the folder.
+// Makes the home folder the program's own: HOME and the XDG folders point into it, and the
+// preferences are found again from there.
+inline void UseHome(const std::string& folder)
+{
+    setenv("HOME", folder.c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    platform::PreferenceStore::Application().Reload();
+    clDataFile::SetFolder("Larkspire");
+}
+
+// A new home with a stored player ("Bench", no Help Center at start) made the program's own.
+// `options` changes the player's options before they are stored. Gives the folder.
 inline std::string MakeHome(const std::function<void()>& options)
 {
     char pattern[] = "/tmp/larkspire-bench-XXXXXX";
     const std::string folder = mkdtemp(pattern);
-    setenv("HOME", folder.c_str(), 1);
-    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-    // The preferences are found again from the environment just set.
-    platform::PreferenceStore::Application().Reload();
-    clDataFile::SetFolder("Larkspire");
+    UseHome(folder);
     kovRecordingNameDialog names;
     names.name = "Bench";
     kovOptions::SetNameDialog(&names);
@@ -70,6 +75,28 @@ inline const std::string& BenchHome()
 
 // The environment of one run besides the probe's own: name and value.
 using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// The way to the game a player takes, on the environment given: a home of its own, made once,
+// whose player sees the Help Center at start (and the game clock), closes it, double-clicks the
+// game in the list, and clicks the stock and drags a card before the probe measures. The bench
+// home stays the program's own.
+inline Environment PlayerPath(Environment environment)
+{
+    static const std::string home = [] {
+        const std::string bench = BenchHome();
+        const std::string folder = MakeHome([] {
+            gOptions.showtimer = true;
+            gOptions.help = true;
+        });
+        UseHome(bench);
+        return folder;
+    }();
+    environment.emplace_back("HOME", home);
+    environment.emplace_back("XDG_DATA_HOME", home + "/data");
+    environment.emplace_back("XDG_CONFIG_HOME", home + "/config");
+    environment.emplace_back("LARKSPIRE_PROBE_PATH", "player");
+    return environment;
+}
 
 // The offscreen platform on the 1920 x 1080 screen of BenchHome.
 inline Environment Offscreen()
@@ -126,16 +153,25 @@ inline bool Numbers(const std::string& line, const char* prefix, std::vector<dou
     return true;
 }
 
-// Runs the probe's "deal" mode and gives the times of its deals after the first, which fills
-// caches the later ones find; fewer than one when the program did not deal.
-inline std::vector<double> DealTimes(const Environment& environment)
+// The deals of the probe's "deal" mode after the first, which fills caches the later ones find:
+// each one's time until its last paint, and its paints of the field.
+struct Deals {
+    std::vector<double> times; // empty when the program did not deal
+    std::vector<double> paints;
+};
+
+inline Deals DealTimes(const Environment& environment)
 {
-    std::vector<double> times;
-    RunProgram("deal", environment,
-               [&](pid_t, const std::string& line) { return !Numbers(line, "deal ms", times); });
-    if (!times.empty())
-        times.erase(times.begin());
-    return times;
+    Deals deals;
+    RunProgram("deal", environment, [&](pid_t, const std::string& line) {
+        Numbers(line, "deal paints", deals.paints);
+        return !Numbers(line, "deal ms", deals.times);
+    });
+    if (!deals.times.empty())
+        deals.times.erase(deals.times.begin());
+    if (!deals.paints.empty())
+        deals.paints.erase(deals.paints.begin());
+    return deals;
 }
 
 inline double Median(std::vector<double> values)
@@ -247,22 +283,26 @@ inline void IdleRow(benchmark::State& state, const Environment& environment, dou
     state.counters["cpu_ms_per_30s"] = figures.cpuMsPer30s;
 }
 
-// The new-deal row: the median and worst deal of all iterations; an iteration's time is its
+// The new-deal row: the median and worst deal of all iterations, each until its table settled
+// (its last paint), and the most paints of the field a deal brought; an iteration's time is its
 // median deal.
 inline void NewDealRow(benchmark::State& state, const Environment& environment)
 {
     std::vector<double> all;
+    std::vector<double> paints;
     for (auto _ : state) {
-        const std::vector<double> times = DealTimes(environment);
-        if (times.empty()) {
+        const Deals deals = DealTimes(environment);
+        if (deals.times.empty()) {
             state.SkipWithError("the program did not deal");
             return;
         }
-        state.SetIterationTime(Median(times) / 1000.0);
-        all.insert(all.end(), times.begin(), times.end());
+        state.SetIterationTime(Median(deals.times) / 1000.0);
+        all.insert(all.end(), deals.times.begin(), deals.times.end());
+        paints.insert(paints.end(), deals.paints.begin(), deals.paints.end());
     }
     state.counters["median_ms"] = Median(all);
     state.counters["worst_ms"] = Worst(all);
+    state.counters["paints_per_deal"] = Worst(paints);
 }
 
 } // namespace benchprobe

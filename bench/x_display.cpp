@@ -1,13 +1,18 @@
 // The table as a player's X display sees it: the real program (bin/larkspire beside this
 // benchmark) on a virtual X server (Xvfb, with the openbox window manager where installed),
 // and a sound server with a null sink (PulseAudio, where installed) that its sounds play through,
-// with a Klondike game dealt by a stored player whose game clock is shown:
+// with a Klondike game dealt by a stored player whose game clock is shown. The rows with
+// player:0 reach the game through the probe (no Help Center, the game started directly, no card
+// moved); with player:1 as a player does: the Help Center shown at start and closed, Klondike
+// double-clicked in the game list, a click on the stock and a card dragged.
 // - BM_XIdle: the wake-ups a second of all the program's threads and its processor time per
 //   30 seconds with the game on screen and nothing but the clock happening (targets: at most
 //   20 a second and 100 ms);
-// - BM_XNewDeal: a new deal until its table has settled (target under 20 ms);
+// - BM_XNewDeal: a new deal until its table has settled, that is its last paint (target under
+//   20 ms), and the paints of the field a deal brings (one);
 // - BM_XMemory/<width>/<height>: the resident memory at the dealt table on a screen of that
-//   size (target under 53 MiB at 1920 x 1080);
+//   size (target under 53 MiB at 1920 x 1080), and the time from starting the game until its
+//   table was first drawn;
 // - BM_XDealGrowth: the resident memory after 50 deals less the one after the fifth (target:
 //   none);
 // - BM_XWin: every card of a game laid out face up played to the foundations at once, until
@@ -221,20 +226,39 @@ bool Ready(benchmark::State& state, const VirtualDisplay& display)
     return false;
 }
 
+// The environment of a row on the display: through the probe, or on the player's path when the
+// row's argument at `index` is 1.
+Environment PathEnv(const benchmark::State& state, const VirtualDisplay& display, int index)
+{
+    return state.range(index) != 0 ? PlayerPath(display.Env()) : display.Env();
+}
+
 void BM_XIdle(benchmark::State& state)
 {
     // Whatever the start left to finish first: two seconds.
     if (Ready(state, FullHd()))
-        IdleRow(state, FullHd().Env(), 2.0, 30.0);
+        IdleRow(state, PathEnv(state, FullHd(), 0), 2.0, 30.0);
 }
-BENCHMARK(BM_XIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_XIdle)
+    ->ArgName("player")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_XNewDeal(benchmark::State& state)
 {
     if (Ready(state, FullHd()))
-        NewDealRow(state, FullHd().Env());
+        NewDealRow(state, PathEnv(state, FullHd(), 0));
 }
-BENCHMARK(BM_XNewDeal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XNewDeal)
+    ->ArgName("player")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_XMemory(benchmark::State& state)
 {
@@ -247,11 +271,14 @@ void BM_XMemory(benchmark::State& state)
     if (!Ready(state, display))
         return;
     std::vector<double> sizes;
+    std::vector<double> starts;
     for (auto _ : state) {
         double rss = -1;
         const auto start = std::chrono::steady_clock::now();
-        RunProgram("table", display.Env(), [&](pid_t, const std::string& line) {
+        RunProgram("table", PathEnv(state, display, 2), [&](pid_t, const std::string& line) {
             std::vector<double> values;
+            if (Numbers(line, "table start ms", values) && !values.empty())
+                starts.push_back(values[0]);
             if (Numbers(line, "table rss", values) && !values.empty()) {
                 rss = values[0] / 1024.0;
                 return false;
@@ -267,10 +294,14 @@ void BM_XMemory(benchmark::State& state)
         sizes.push_back(rss);
     }
     state.counters["rss_MiB"] = Median(sizes);
+    state.counters["start_ms"] = Median(starts);
 }
 BENCHMARK(BM_XMemory)
-    ->Args({1920, 1080})
-    ->Args({1280, 800})
+    ->ArgNames({"width", "height", "player"})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({1280, 800, 0})
+    ->Args({1280, 800, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -15,7 +15,7 @@ run_packages=(
 # The desktop test adds an X server, a window manager, a sound server and the tools that
 # drive and look at them; ccache keeps the compiler's work from one test build to the next.
 test_packages=(libgtest-dev clang libclang-rt-dev clang-format ccache
-  xvfb openbox pulseaudio xdotool x11-utils imagemagick)
+  xvfb openbox pulseaudio pulseaudio-utils xdotool x11-utils imagemagick)
 bench_packages=(libbenchmark-dev xvfb openbox pulseaudio)
 
 [ $# -eq 0 ] && set -- run

@@ -139,6 +139,18 @@ void clTickerView::Draw(QPainter& painter, const QRect& area, const QString& und
     }
 }
 
+QImage clTickerView::DrawnWhole()
+{
+    QImage image(size(), QImage::Format_RGB32);
+    const int counted = draws;
+    {
+        QPainter painter(&image);
+        Draw(painter, rect(), QString());
+    }
+    draws = counted;
+    return image;
+}
+
 void clTickerView::paintEvent(QPaintEvent*)
 {
     if (own != nullptr)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
@@ -36,6 +37,9 @@ public:
     bool HasOwnWindow() const { return own != nullptr; }
     // How many times the text was drawn, in its window or as a widget.
     int DrawCount() const { return draws; }
+    // The text shown drawn whole on an area of the view's size (not counted as a drawing), for
+    // tests that compare it with what the text's window shows.
+    QImage DrawnWhole();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

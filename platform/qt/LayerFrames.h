@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QTimer>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -21,8 +22,11 @@ class LayerDamage {
 public:
     // Records the tree as presented at the media time, its root's top left at `offset` in the
     // view, and gives the view area whose pixels may differ from the last record: the old and
-    // the new area of every layer that moved, changed size, picture, opacity or painting order,
-    // came or went. Without an earlier record every shown layer's area is damaged.
+    // the new area of every layer that moved, changed size, picture or opacity, came or went, or
+    // now lies over a sibling that overlaps it and was painted above it before. Without an
+    // earlier record every shown layer's area is damaged. A depth or arrival that changes while
+    // every two layers that overlap keep their order (a table laid again card by card) changes
+    // no pixel and damages nothing.
     QRegion Record(const Layer* root, double mediaTime, QPoint offset);
     // The next record starts afresh.
     void Forget() { looks.clear(); }
@@ -35,13 +39,16 @@ private:
         LayerContents contents;
         LayerContents contentsNext;
         double contentsMix = 0.0;
-        double zPosition = 0.0;
-        std::uint64_t arrival = 0;
+        // Where it is painted: under which layer, and its place among its siblings in the order
+        // the renderer paints them.
+        const Layer* parent = nullptr;
+        std::size_t rank = 0;
         Layer::Gravity gravity = Layer::Gravity::Resize;
         bool SamePicture(const Look& other) const;
     };
-    void Walk(const Layer& layer, const LayerState& state, QPointF origin, double opacity,
-              bool reordered, double mediaTime, QRegion& damage);
+    void Walk(const Layer& layer, const LayerState& state, const Layer* parent, std::size_t rank,
+              bool flipped, QPointF origin, double opacity, bool reordered, double mediaTime,
+              QRegion& damage);
 
     std::unordered_map<const Layer*, Look> looks;
     std::unordered_map<const Layer*, Look> seen;

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTextBrowser>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,21 @@ void ListScreens(kovScopedDisplayList& displays)
         displays.list.push_back(
             {double(g.x()), double(g.y()), double(g.width()), double(g.height())});
     }
+}
+
+// The placement cases run again on a landscape and on a portrait screen (LARKSPIRE_TEST_SCREEN
+// names the one the offscreen platform's configuration describes): a configuration the platform
+// ignored would leave them on its square default, where a width taken for a height goes unseen.
+TEST_F(Desktop, TheScreenHasTheShapeTheRunAskedFor)
+{
+    const char* shape = std::getenv("LARKSPIRE_TEST_SCREEN");
+    if (shape == nullptr)
+        GTEST_SKIP() << "the run asked for no screen of its own";
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (std::string(shape) == "landscape")
+        EXPECT_GT(screen.width(), screen.height());
+    else
+        EXPECT_LT(screen.width(), screen.height());
 }
 
 TEST_F(Desktop, WindowFramesStayWhereThePlayerLeftThemAcrossStarts)

@@ -7,12 +7,19 @@
 #      and once the Help Center is closed the game is on the play window;
 #   3. about a minute of play with sounds on (new deal, undo, redo, hints); then, after a pause,
 #      every sound of single moves reaches the sound backend: the voices came free (the
-#      LARKSPIRE_SOUND_LOG lines);
+#      LARKSPIRE_SOUND_LOG lines), and what the sound server played of them was heard (its null
+#      sink's monitor, recorded meanwhile, is not silent); Hint on a new deal plays a move (the
+#      table shows something else); the idle table's wake-ups after the moves go into the log
+#      (a figure to read, not a check);
 #   4. Save As writes the file; with the window minimised, a start without files brings it
 #      back up; Quit ends the program with status 0;
 #   5. a start during which a second start hands that file over while the first is still
 #      launching (splash, before the list is up): the game opens once the Help Center is
-#      closed; Quit ends with status 0.
+#      closed; Gaps and Montana, each started from the game list (search, Down, Return), play a
+#      move at Hint; Quit ends with status 0;
+#   6. the game clock's own window: tenths drawn over a text already shown (each frame of the
+#      window taken several times over) leave the same pixels on the X server as the text drawn
+#      whole (the program's "clock" probe compares them and writes both pictures).
 # Screenshots of the key steps go to the output folder. Every process started here is ended on
 # the way out, whatever happens. Ends with 77 (skipped) only when a tool it needs is missing.
 # Usage: desktop-test.sh <larkspire program> [output folder]
@@ -25,7 +32,7 @@ saved_fixture="$here/../fuzz/corpus/autosave/freecell-three-moves.quorvel"
 player="Desk Tester"
 play_seconds=${LARKSPIRE_DESKTOP_PLAY_SECONDS:-60}
 
-for tool in Xvfb openbox pulseaudio xdotool xprop flock; do
+for tool in Xvfb openbox pulseaudio parec pactl xdotool xprop flock import compare; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed (scripts/install-deps.sh test installs it)"
         exit 77
@@ -146,6 +153,48 @@ keys() {
     xdotool key --clearmodifiers "$@"
 }
 running() { kill -0 "$1" 2>/dev/null; }
+# What a window shows of its table: its pixels without the menus and tool bar above and the
+# status line below (where the clock changes), into the file.
+table_picture() {
+    local id=$1 file=$2
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    import -window "$id" -crop "${WIDTH}x$((HEIGHT * 7 / 10))+0+$((HEIGHT * 15 / 100))" +repage \
+        "$file" 2>/dev/null
+}
+# The pixels that differ between two pictures of one size (a large count may come written
+# with an exponent).
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print int($1) }'; }
+# Hint in the game of the window with the title (a name for the pictures) plays a move: the
+# table shows something else after it. The picture after the Hint is kept.
+hint_plays() {
+    local title=$1 name=$2 id changed=0 deadline
+    id=$(window "$title")
+    if [ -z "$id" ]; then
+        fail "no window \"$title\" to press Hint in"
+        return 1
+    fi
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1
+    sleep 1
+    table_picture "$id" "$tmp/$name-before.png"
+    xdotool key --clearmodifiers ctrl+h
+    deadline=$((SECONDS + 15))
+    while [ $SECONDS -lt $deadline ]; do
+        sleep 0.5
+        table_picture "$id" "$tmp/$name-after.png"
+        changed=$(differing "$tmp/$name-before.png" "$tmp/$name-after.png")
+        [ "${changed:-0}" -gt 0 ] && break
+    done
+    sleep 1
+    shot "$name"
+    echo "Hint in $name: ${changed:-0} pixels of the table changed"
+    [ "${changed:-0}" -gt 0 ] || fail "Hint in $name played no move: the table is unchanged"
+}
+# The context switches of all the process's threads so far (its wake-ups).
+switches() {
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^(non)?voluntary_ctxt_switches:/ { total += $2 } END { print total + 0 }'
+}
+
 not_running() { ! running "$1"; }
 # Waits for the program to end; its status in ended_status.
 ended_status=
@@ -271,6 +320,19 @@ shot 3-game-played
 step "the sound log"
 sleep 2
 heard_before=$(wc -l <"$LARKSPIRE_SOUND_LOG" 2>/dev/null || echo 0)
+# What the null sink plays is recorded from its monitor meanwhile: a sound the log says was
+# played must be heard there (a mixer that hands the server silence passes the log alone).
+monitor=$(pactl list short sources 2>/dev/null | awk '$2 ~ /\.monitor$/ { print $2; exit }')
+recording=
+if [ -n "$monitor" ]; then
+    parec --device="$monitor" --raw --format=s16le --rate=22050 --channels=1 \
+        >"$tmp/heard.raw" 2>"$out/parec.log" &
+    recording=$!
+    pids+=("$recording")
+    sleep 1
+else
+    fail "the sound server has no monitor of its null sink to listen to"
+fi
 id=$(window "$game_title")
 if [ -n "$id" ]; then
     xdotool windowactivate --sync "$id" >/dev/null 2>&1
@@ -302,7 +364,38 @@ else
     echo "sounds after the pause: $after_plays played, $after_drops dropped"
     [ "$after_plays" -ge 4 ] || fail "after the pause, $after_plays of eight moves reached the sound backend"
     [ "$after_drops" -eq 0 ] || fail "after the pause, $after_drops sounds found no free voice: the voices did not come free ($(grep '^drop ' <<<"$after" | sort | uniq -c | tr -s ' ' | tr '\n' ';'))"
+    if [ -n "$recording" ]; then
+        kill "$recording" 2>/dev/null
+        wait "$recording" 2>/dev/null
+        # Silence is all zero bytes.
+        recorded=$(wc -c <"$tmp/heard.raw")
+        heard=$(tr -d '\000' <"$tmp/heard.raw" | wc -c)
+        echo "the null sink's monitor: $heard of $recorded bytes not silent"
+        [ "$recorded" -gt 0 ] || fail "nothing was recorded from the null sink's monitor"
+        [ "$after_plays" -eq 0 ] || [ "$heard" -gt 0 ] ||
+            fail "the log says $after_plays sounds were played, but the sound server played silence"
+    fi
 fi
+
+# The table left alone after moves with sounds: how often the program wakes (the sound output's
+# close after its silence included). A figure for the log: a busy machine must not fail it.
+step "the idle table after moves"
+if running $first; then
+    sleep 3
+    woke=$(switches $first)
+    sleep 10
+    woke=$(($(switches $first) - woke))
+    echo "idle table after moves: $((woke / 10)) wake-ups a second (over 10 seconds)" |
+        tee "$out/idle-after-moves.log"
+fi
+
+# Hint on a new deal, where FreeCell always has a move to suggest, plays it.
+step "Hint plays a move"
+keys "$game_title" ctrl+n
+sleep 1
+answer_questions
+sleep 1
+hint_plays "$game_title" 3-freecell-hint
 
 # --- 4. Save As and Quit -----------------------------------------------------------------------
 step "Save As"
@@ -362,7 +455,38 @@ if [ -s "$saved" ]; then
         fail "the Help Center did not open on the second day"
     fi
     shot 5-handed-while-launching
-    keys "$game_title" ctrl+q || keys "$main_title" ctrl+q
+    # Gaps and Montana, each started from the game list as a player starts a game there: the
+    # search field takes its name, Down steps into the list onto the first row, Return starts
+    # it. Hint plays a move in each, as it does in every game.
+    for name in Gaps Montana; do
+        step "$name from the game list, and Hint"
+        title="Larkspire: $name \\[$player\\]"
+        for open in $(xdotool search --onlyvisible --name '^Larkspire: ' 2>/dev/null); do
+            xdotool windowactivate --sync "$open" >/dev/null 2>&1 && xdotool key --clearmodifiers ctrl+w
+            sleep 1
+            answer_questions
+        done
+        if ! wait_until 30 has_window "$main_title"; then
+            fail "the game list did not come back after the game was closed"
+            continue
+        fi
+        keys "$main_title" ctrl+f
+        xdotool key --clearmodifiers ctrl+a
+        xdotool type --delay 40 "$name"
+        sleep 0.5
+        xdotool key --clearmodifiers Down Return
+        if wait_until 60 has_window "$title"; then
+            sleep 2
+            hint_plays "$title" "5-$(tr 'A-Z' 'a-z' <<<"$name")-hint"
+        else
+            fail "$name did not start from the game list"
+            shot "5-$name-missing"
+        fi
+    done
+    for open in $(xdotool search --onlyvisible --name '^Larkspire' 2>/dev/null); do
+        xdotool windowactivate --sync "$open" >/dev/null 2>&1 && xdotool key --clearmodifiers ctrl+q
+        break
+    done
     if ! ended $third 60; then
         fail "the program did not end after Quit"
     elif [ "$ended_status" -ne 0 ]; then
@@ -370,6 +494,21 @@ if [ -s "$saved" ]; then
     fi
     check_log "$out/third.log"
 fi
+
+# --- 6. the game clock's own window --------------------------------------------------------------
+# The program's clock probe writes fifty tenths into the clock's field, one after the other, and
+# compares what the X server shows of its window with the text drawn whole.
+step "the game clock's own window"
+LARKSPIRE_PROBE=clock LARKSPIRE_PROBE_PATH=player LARKSPIRE_PROBE_GAME=Klondike \
+    LARKSPIRE_SHOTS="$out" timeout 120 "$program" >"$out/clock.log" 2>&1
+clock=$(grep '^clock ' "$out/clock.log")
+echo "${clock:-the clock probe gave no answer}"
+case "$clock" in
+    "clock none") fail "the game clock has no window of its own on X" ;;
+    *" differs 0 of "*) ;;
+    *) fail "the game clock's window does not show its text (${clock:-no answer}; clock-shown.png, clock-whole.png)" ;;
+esac
+check_log "$out/clock.log"
 
 if [ $failures -ne 0 ]; then
     echo "desktop test: $failures failed (screenshots and logs in $out)"

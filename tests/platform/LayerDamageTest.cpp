@@ -72,13 +72,23 @@ TEST(LayerDamageTest, ADamagedAreaHoldsEveryChangedPixelAndLittleElse)
         {"a card faded", [](Scene& s) { s.low.SetOpacity(0.5); }, QRegion(low)},
         {"a card shows another picture", [](Scene& s) { s.low.SetContents(s.other); },
          QRegion(low)},
+        // Of two cards that overlap and change places, the one now above is painted again.
         {"a card lifted above the other", [](Scene& s) { s.low.SetZPosition(0.3); }, QRegion(low)},
         {"a card taken again by its table lies above its equals",
          [](Scene& s) {
              s.low.SetZPosition(0.2);
-             s.table.AddSublayer(&s.high);
+             s.table.AddSublayer(&s.low);
          },
-         QRegion(low) + high},
+         QRegion(low)},
+        // New depths and arrivals in the order the cards had: no pixel changes.
+        {"the cards laid again in their order",
+         [](Scene& s) {
+             for (Layer* card : {&s.marker, &s.low, &s.high}) {
+                 card->SetZPosition(card->ZPosition() + 0.5);
+                 s.table.AddSublayer(card);
+             }
+         },
+         QRegion()},
         {"a card taken off", [](Scene& s) { s.high.RemoveFromSuperlayer(); }, QRegion(high)},
         {"a card turned edge-on",
          [](Scene& s) {

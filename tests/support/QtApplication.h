@@ -14,7 +14,10 @@ inline QApplication* EnsureApplication()
     static int argc = 1;
     static char name[] = "larkspire-test";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // An offscreen platform the run asked for keeps its options (a configuration file with the
+    // screens to run on).
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QApplication(argc, argv);
 }
 
