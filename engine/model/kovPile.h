@@ -51,6 +51,11 @@ public:
     void DealFrom(kovGroup* source);
     void GiveCards(kovGroup* destination, uint32_t from);
     void UpdateBlockedFlags();
+    // The face code sets the faces of the cards the pile already holds when cards arrive; and
+    // the card on top is faced otherwise than the cards below it, so that an arrival turns the
+    // previous top.
+    bool FacesHeldCards() const;
+    bool FaceFollowsTop() const;
     kovCard* PickCard(kovDeck* deck, int32_t serial, bool faceUp, bool unblocked);
 
     // Hit tests (play-field point; the view decides whether a card covers it) ----------------
