@@ -102,6 +102,37 @@ TEST_F(PileRoom, TheRowRedealsGiveEveryCardToAPileWithRoom)
     }
 }
 
+TEST_F(PileRoom, TheRedealsThatDealThePilesInTurnSkipThePilesWithoutRoom)
+{
+    // A pile of room six and two of room two, full: dealt in turn, or up to their START counts,
+    // the small piles are full long before the cards run out.
+    const struct {
+        const char* redeal;
+        uint32_t code;
+    } redeals[] = {{"redealtableau", kovActionRedealTableau},
+                   {"redealfans", kovActionRedealFans},
+                   {"redealsevenbyseven", kovActionRedealSevenBySeven},
+                   {"redealsthelena", kovActionRedealStHelena},
+                   {"redealripple", kovActionRedealRipple},
+                   {"redealseniorwrangler", kovActionRedealSeniorWrangler}};
+    for (const auto& [redeal, code] : redeals) {
+        SCOPED_TRACE(redeal);
+        LaidGame* game =
+            Start(std::string("<LAYOUT><STOCK/><TABLEAU><PILE size='6'/><START count='6'/>"
+                              "</TABLEAU><TABLEAU count='2'><PILE size='2'/><START count='1'/>"
+                              "</TABLEAU><SYMBOL/></LAYOUT><RULES><ACTION><SYMBOL action='") +
+                  redeal + "' limit='2'/></ACTION></RULES>");
+        ASSERT_NE(game, nullptr);
+        game->Lay("T0=2C 3C 4C 5C 6C 7C; T1=8C 9C; T2=TC JC");
+        game->DoStockAction(code);
+        EXPECT_EQ(CardsOnTable(*game), 10u) << game->Text();
+        EXPECT_EQ(Overfull(*game), "");
+        EXPECT_TRUE(game->GetScratchPile()->IsEmpty());
+        EXPECT_TRUE(game->VerifyMoves());
+        CloseCurrent();
+    }
+}
+
 TEST_F(PileRoom, AWasteTakesNoCardPastItsCapacity)
 {
     // Two wastes, of room two and five: three passes of a three-card deal give the first two
