@@ -104,8 +104,8 @@ TEST_F(PileRoom, TheRowRedealsGiveEveryCardToAPileWithRoom)
 
 TEST_F(PileRoom, TheRedealsThatDealThePilesInTurnSkipThePilesWithoutRoom)
 {
-    // A pile of room six and two of room two, full: dealt in turn, or up to their START counts,
-    // the small piles are full long before the cards run out.
+    // A pile of six cards and two of one card with room for two: dealt in turn, or up to their
+    // START counts, the small piles are full before the cards run out.
     const struct {
         const char* redeal;
         uint32_t code;
@@ -123,11 +123,17 @@ TEST_F(PileRoom, TheRedealsThatDealThePilesInTurnSkipThePilesWithoutRoom)
                               "</TABLEAU><SYMBOL/></LAYOUT><RULES><ACTION><SYMBOL action='") +
                   redeal + "' limit='2'/></ACTION></RULES>");
         ASSERT_NE(game, nullptr);
+        ASSERT_EQ(CardsOnTable(*game), 52u);
+        game->DoStockAction(code);
+        EXPECT_EQ(CardsOnTable(*game), 52u) << game->Text();
+        EXPECT_EQ(Overfull(*game), "");
+        EXPECT_TRUE(game->GetScratchPile()->IsEmpty());
+        ExpectReplays(*game);
+        // Piles that hold more than their START counts, filled to their room.
         game->Lay("T0=2C 3C 4C 5C 6C 7C; T1=8C 9C; T2=TC JC");
         game->DoStockAction(code);
         EXPECT_EQ(CardsOnTable(*game), 10u) << game->Text();
         EXPECT_EQ(Overfull(*game), "");
-        EXPECT_TRUE(game->GetScratchPile()->IsEmpty());
         EXPECT_TRUE(game->VerifyMoves());
         CloseCurrent();
     }
