@@ -133,15 +133,16 @@ struct PileRules {
     }
 };
 
-PileRules Describe(kovPile* pile)
+// The game's other piles decide whether any of them gives the pile a card or takes one from it.
+PileRules Describe(kovPile* pile, const kovSolitaireTemplate& game)
 {
     PileRules rules;
-    rules.empty = Trim(pile->DescribeBuild());
+    rules.empty = Trim(pile->DescribeBuild(game.piles, game.pileCount));
     // The rules of a pile that holds cards: a card lent for the question, taken back at once.
     kovCard card;
     if (pile->AddCard(&card)) {
-        rules.filled = Trim(pile->DescribeBuild());
-        rules.moving = Trim(pile->DescribeMove());
+        rules.filled = Trim(pile->DescribeBuild(game.piles, game.pileCount));
+        rules.moving = Trim(pile->DescribeMove(game.piles, game.pileCount));
         pile->RemoveTop();
     }
     if (rules.moving.rfind("- ", 0) == 0)
@@ -200,7 +201,7 @@ std::string PileSection(kovSolitaireTemplate& game)
             kovPile* pile = game.PileAt(kind.kind, i);
             if (pile == nullptr)
                 continue;
-            const PileRules rules = Describe(pile);
+            const PileRules rules = Describe(pile, game);
             auto found = std::find_if(groups.begin(), groups.end(),
                                       [&](const auto& group) { return group.first == rules; });
             if (found == groups.end())

@@ -71,7 +71,7 @@ public:
     int32_t dealYear = 0;
     int64_t dealYearNumber = 0;
     void ResetDeal();
-    // A rule of a pile that play rewrites (its base, build sequence, source filter or marker)
+    // A rule of a pile that play rewrites (its base, build rule, terminus, source filter or marker)
     // is kept as the deal left it before the first rewrite; the next deal, a restart and every
     // replay put it back, so that each starts from the rules a fresh deal has.
     void KeepDealtRules(kovPile* pile);
@@ -493,6 +493,11 @@ public:
     // A card that gave the stock its redeals back is undone by replaying, so that the redeals
     // it gave come back off too.
     void UndoMove(kovMove& move) override;
+    // A cards move whose arrival turned cards the target held to the target's face code, where
+    // those cards had faces of their own (turned by a card operation in force, or the previous
+    // top of a pile that shows its top alone): taken back in place they would keep the pile's
+    // faces, so the move is taken back by replaying.
+    bool TurnedHeldCards(const kovMove& move);
     // Turns an action code into a move and records it; false only when a card operation or a
     // pair found nothing to do, so that the press goes on to the pick-up.
     bool DoStockAction(uint32_t code, bool rightButton = false);
@@ -605,6 +610,7 @@ private:
         uint32_t baseRank;
         uint32_t marker;
         kovPileRule build;
+        uint32_t terminus;
         kovPileFilter giveFilter;
     };
     std::vector<DealtRules> dealtRules;

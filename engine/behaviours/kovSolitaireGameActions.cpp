@@ -21,6 +21,7 @@
 #include "table/kovGraphics.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -607,13 +608,59 @@ void kovSolitaireGame::UndoMove(kovMove& move)
     // replay of the history has them.
     const bool basesFollowPlay =
         update == kovUpdateDutchess || update == kovUpdateDoubleFives || update == kovUpdateTerrace;
-    if (!ResetsStockRedeals(move) && !acesLeavePlay && !basesFollowPlay) {
+    if (!ResetsStockRedeals(move) && !acesLeavePlay && !basesFollowPlay && !TurnedHeldCards(move)) {
         kovSolitaireTemplate::UndoMove(move);
         return;
     }
     Replay();
     DoUpdate();
     ShowScore();
+}
+
+bool kovSolitaireGame::TurnedHeldCards(const kovMove& move)
+{
+    const auto ontoHeldCards = [this](const kovMove& part) {
+        const kovPile* target =
+            part.kind == kovMove::kCardsMove ? PileAtLocation(part.to) : nullptr;
+        return target != nullptr && target->FacesHeldCards() && part.to.index > 0;
+    };
+    if (moves == nullptr || !AnyPartOf(move, ontoHeldCards))
+        return false;
+    // The cards the moves in force turned up or down by a card operation.
+    std::vector<uint32_t> turned;
+    const std::function<void(const kovMove&)> collect = [&](const kovMove& part) {
+        if (part.kind == kovMove::kCompound && part.subMoves != nullptr &&
+            part.count <= kovMove::kMaxCompound)
+            for (uint32_t i = 0; i < part.count; ++i)
+                collect(part.subMoves[i]);
+        else if (part.kind == kovMove::kCardOperation &&
+                 (part.value2 == kovMove::kTurnUp || part.value2 == kovMove::kTurnDown))
+            turned.push_back(part.value1);
+    };
+    const uint32_t cursor = moves->GetCursor();
+    moves->SetCursor(0);
+    while (moves->GetCursor() < cursor) {
+        const kovMove* done = moves->Redo();
+        if (done == nullptr)
+            break;
+        collect(*done);
+    }
+    moves->SetCursor(cursor);
+    return AnyPartOf(move, [&](const kovMove& part) {
+        if (!ontoHeldCards(part))
+            return false;
+        const kovPile* target = PileAtLocation(part.to);
+        if (target->FaceFollowsTop())
+            return true;
+        const uint32_t held = std::min(part.to.index, target->GetCount());
+        for (uint32_t i = 0; i < held; ++i) {
+            const kovCard* card = target->CardAt(i);
+            if (card != nullptr && std::find(turned.begin(), turned.end(),
+                                             static_cast<uint32_t>(card->serial)) != turned.end())
+                return true;
+        }
+        return false;
+    });
 }
 
 // --- the click side ---------------------------------------------------------------------------

@@ -313,7 +313,8 @@ void kovSolitaireGame::KeepDealtRules(kovPile* pile)
     for (const DealtRules& kept : dealtRules)
         if (kept.pile == pile)
             return;
-    dealtRules.push_back({pile, pile->baseRank, pile->marker, pile->build, pile->giveFilter});
+    dealtRules.push_back(
+        {pile, pile->baseRank, pile->marker, pile->build, pile->terminus, pile->giveFilter});
 }
 
 void kovSolitaireGame::RestoreDealtRules()
@@ -322,6 +323,7 @@ void kovSolitaireGame::RestoreDealtRules()
         kept.pile->baseRank = kept.baseRank;
         kept.pile->marker = kept.marker;
         kept.pile->build = kept.build;
+        kept.pile->terminus = kept.terminus;
         kept.pile->giveFilter = kept.giveFilter;
     }
     dealtRules.clear();

@@ -43,6 +43,20 @@ void SetFace(kovCard* card, bool faceUp)
     card->blocked = faceUp ? 0 : 1;
 }
 
+// The pile a redeal that deals the piles in turn gives its next card: the one at the turn, or
+// the next after it with room. Piles differ in room, and the cards they gave back fit only in
+// the room they had. Null when none has room.
+template <class Pile>
+Pile* WithRoomFrom(Pile* const* piles, int32_t count, int32_t turn)
+{
+    for (int32_t k = 0; k < count; ++k) {
+        Pile* pile = piles[(turn + k) % count];
+        if (!pile->IsFull())
+            return pile;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 kovPile* kovSolitaireGame::RedealPile() { return symbolCount > 0 ? symbols[0] : nullptr; }
@@ -92,7 +106,9 @@ void kovSolitaireGame::RedealTableauOn(kovPile* redealPile, bool animate)
     const uint32_t n = gathered.GetCount();
     for (uint32_t i = 0; i < n; ++i) {
         kovCard* card = gathered.CardAt(i);
-        kovPile* pile = stores[i % static_cast<uint32_t>(storeCount)];
+        kovPile* pile = WithRoomFrom(stores, storeCount, static_cast<int32_t>(i % storeCount));
+        if (pile == nullptr)
+            break;
         SetFace(card, RedealtFaceUp(pile->startFace, pile->GetCount(), n));
         kovGroup one(card);
         pile->DealFrom(&one);
@@ -174,6 +190,13 @@ void kovSolitaireGame::RedealFans(bool animate)
         pile->DealFrom(&part);
         pile->Draw(graphics);
     }
+    // What the last pile has no room for goes to the piles that have.
+    for (kovPile* pile = nullptr;
+         next < n && (pile = WithRoomFrom(stores, storeCount, 0)) != nullptr;) {
+        kovGroup one(gathered.CardAt(next++));
+        pile->DealFrom(&one);
+        pile->Draw(graphics);
+    }
     gathered.Clear();
     FinishRedeal(animate);
 }
@@ -199,9 +222,15 @@ void kovSolitaireGame::RedealSevenBySeven(bool animate)
         kovGroup one(gathered.CardAt(i));
         kovPile* pile = nullptr;
         if (i < toTableau)
-            pile = stores[i % static_cast<uint32_t>(storeCount)];
+            pile = WithRoomFrom(stores, storeCount, static_cast<int32_t>(i % storeCount));
         else
             pile = reserves[i - toTableau];
+        if (pile == nullptr || pile->IsFull())
+            pile = WithRoomFrom(stores, storeCount, 0);
+        if (pile == nullptr)
+            pile = WithRoomFrom(reserves, reserveCount, 0);
+        if (pile == nullptr)
+            break;
         pile->DealFrom(&one);
         if (graphics != nullptr)
             graphics->DrawCard(gathered.CardAt(i));
@@ -271,6 +300,9 @@ void kovSolitaireGame::RedealStHelena(bool animate)
     CountRedealOn(redealPile);
     const bool animated = animate && gOptions.animation;
     for (int32_t k = 0; !scratchPile.IsEmpty() && storeCount > 0; k = (k + 1) % storeCount) {
+        kovPile* pile = WithRoomFrom(stores, storeCount, k);
+        if (pile == nullptr)
+            break;
         kovGroup one(scratchPile.TopCard());
         if (graphics != nullptr) {
             graphics->HidePile(&one);
@@ -278,7 +310,7 @@ void kovSolitaireGame::RedealStHelena(bool animate)
                 graphics->BeginDrag(&one);
         }
         scratchPile.GiveCards(&transferGroup, scratchPile.TopIndex());
-        stores[k]->DealFrom(&transferGroup);
+        pile->DealFrom(&transferGroup);
         ShowTransfer(&one, animated, Slide::Normal);
     }
     if (animate)
@@ -308,9 +340,13 @@ void kovSolitaireGame::RedealRipple(bool animate)
             k = (k + 1) % storeCount;
             continue;
         }
+        // Past its START count the last pile takes the rest, and past its room the next pile
+        // with room.
         if (overflow)
             pile = stores[storeCount - 1];
         if (pile->IsFull())
+            pile = WithRoomFrom(stores, storeCount, 0);
+        if (pile == nullptr)
             break;
         passedFull = 0;
         kovGroup one(scratchPile.TopCard());
@@ -341,9 +377,11 @@ void kovSolitaireGame::RedealSeniorWrangler(bool animate)
     {
         kovDealAnimationAs dealing(animate);
         while (DealCard(stores[k], &scratchPile, true)) {}
-        for (int32_t j = k; !scratchPile.IsEmpty(); j = (j + 1) % storeCount)
-            if (!DealCard(&scratchPile, stores[j], true))
+        for (int32_t j = k; !scratchPile.IsEmpty(); j = (j + 1) % storeCount) {
+            kovPile* pile = WithRoomFrom(stores, storeCount, j);
+            if (pile == nullptr || !DealCard(&scratchPile, pile, true))
                 break;
+        }
     }
     CountRedealOn(redealPile);
     if (animate)

@@ -53,6 +53,25 @@ bool SetBase(kovPile* pile, uint32_t base, uint32_t marker)
     return changed;
 }
 
+// A build rule the cards set in play is the table's, not the definition's: its first change keeps
+// the rule the deal left, and the next deal starts from that again, so that what a deal derives
+// from the rule (the end of a dealt foundation's sequence) does not follow the play before it.
+void SetBuild(Game& g, kovPile* pile, uint32_t sequence, uint32_t pattern, uint32_t terminus)
+{
+    if (pile->build.sequence == sequence && pile->build.pattern == pattern &&
+        pile->terminus == terminus)
+        return;
+    g.KeepDealtRules(pile);
+    pile->build.sequence = sequence;
+    pile->build.pattern = pattern;
+    pile->terminus = terminus;
+}
+
+void SetSequence(Game& g, kovPile* pile, uint32_t sequence)
+{
+    SetBuild(g, pile, sequence, pile->build.pattern, pile->terminus);
+}
+
 // An empty place that takes only a king, or any card.
 bool SetKingsOnly(kovPile* pile) { return SetBase(pile, kovRankKing, kovMarkerKing); }
 bool SetAnyCard(kovPile* pile) { return SetBase(pile, kovRankAny, kovMarkerBlank); }
@@ -143,9 +162,9 @@ void FoundationDirections(const Table& t)
 {
     for (int32_t f = 0; f < t.g.foundationCount; ++f) {
         const uint32_t n = t.g.foundations[f]->GetCount();
-        t.g.foundations[f]->build.sequence =
-            n == kCardsPerSuit ? kovSequenceSame
-                               : (n < kCardsPerSuit ? kovSequenceUp : kovSequenceDown);
+        SetSequence(t.g, t.g.foundations[f],
+                    n == kCardsPerSuit ? kovSequenceSame
+                                       : (n < kCardsPerSuit ? kovSequenceUp : kovSequenceDown));
     }
 }
 
@@ -249,9 +268,10 @@ void BritishSquare(const Table& t)
         kovPile* pile = t.g.stores[i];
         if (pile->IsEmpty())
             continue;
-        pile->build.sequence = pile->GetCount() < 2  ? kovSequenceUpOrDown
-                               : AscendsInSuit(pile) ? kovSequenceUp
-                                                     : kovSequenceDown;
+        SetSequence(t.g, pile,
+                    pile->GetCount() < 2  ? kovSequenceUpOrDown
+                    : AscendsInSuit(pile) ? kovSequenceUp
+                                          : kovSequenceDown);
     }
 }
 
@@ -260,9 +280,10 @@ void CrazyQuilt(const Table& t)
     BlockGrid(t, 8, 8);
     if (t.waste != nullptr) {
         const kovCard* top = t.waste->TopCard();
-        t.waste->build.sequence = top != nullptr && top->IsAce()    ? kovSequenceUp
-                                  : top != nullptr && top->IsKing() ? kovSequenceDown
-                                                                    : kovSequenceUpOrDown;
+        SetSequence(t.g, t.waste,
+                    top != nullptr && top->IsAce()    ? kovSequenceUp
+                    : top != nullptr && top->IsKing() ? kovSequenceDown
+                                                      : kovSequenceUpOrDown);
     }
 }
 
@@ -358,10 +379,16 @@ void Golf(const Table& t)
 {
     if (t.waste == nullptr)
         return;
-    const kovCard* top = t.waste->TopCard();
-    t.waste->build.sequence = top != nullptr && top->IsKing()  ? kovSequenceNone
-                              : top != nullptr && top->IsAce() ? kovSequenceUp
-                                                               : kovSequenceUpOrDown;
+    kovPile* waste = t.waste;
+    const kovCard* top = waste->TopCard();
+    // Nothing goes on a King and only a Two on an Ace: the sequence ends at both and never
+    // wraps. The terminus says so too, so that the waste is described as it is played.
+    if (top != nullptr && top->IsKing())
+        SetSequence(t.g, waste, kovSequenceNone);
+    else if (top != nullptr && top->IsAce())
+        SetBuild(t.g, waste, kovSequenceUp, waste->build.pattern, kovRankKing);
+    else
+        SetBuild(t.g, waste, kovSequenceUpOrDown, waste->build.pattern, kovRankAceKing);
 }
 
 void GrandDuchess(const Table& t)
@@ -389,12 +416,10 @@ void GreatWheel(const Table& t)
         return;
     for (int32_t i = 0; i < t.g.storeCount; ++i) {
         kovPile* pile = t.g.stores[i];
-        if (!t.stock->IsEmpty()) {
-            pile->build.sequence = kovSequenceNone;
-        } else {
-            pile->build.sequence = kovSequenceDown;
-            pile->build.pattern = kovPatternInSuit;
-        }
+        if (!t.stock->IsEmpty())
+            SetSequence(t.g, pile, kovSequenceNone);
+        else
+            SetBuild(t.g, pile, kovSequenceDown, kovPatternInSuit, pile->terminus);
     }
 }
 
@@ -424,10 +449,10 @@ void IndianPatience(const Table& t)
     for (int32_t i = 0; i < t.g.storeCount; ++i) {
         kovPile* pile = t.g.stores[i];
         if (t.stock != nullptr && !t.stock->IsEmpty() && pile->GetCount() == 1) {
-            pile->build.sequence = kovSequenceNone;
+            SetSequence(t.g, pile, kovSequenceNone);
             pile->SetGiveFilter(OnlyFoundations());
         } else {
-            pile->build.sequence = kovSequenceDown;
+            SetSequence(t.g, pile, kovSequenceDown);
             pile->SetGiveFilter(AllowAll());
         }
     }
@@ -442,7 +467,7 @@ void KleineNapoleon(const Table& t)
             break;
         }
     for (int32_t f = 0; f < t.g.foundationCount; ++f)
-        t.g.foundations[f]->build.sequence = direction;
+        SetSequence(t.g, t.g.foundations[f], direction);
 }
 
 void KnittingPairs(const Table& t) { BlockGrid(t, 6, 6); }

@@ -313,6 +313,21 @@ void kovPile::ApplyFaceCode()
     }
 }
 
+bool kovPile::FacesHeldCards() const
+{
+    switch (face) {
+        case kovFaceUp:
+        case kovFaceDown:
+        case kovFaceTop:
+        case kovFaceEven:
+        case kovFaceOdd:
+        case kovFaceTopDown: return true;
+        default: return face >= kovFaceOneDown && face <= kovFaceTwelveDown;
+    }
+}
+
+bool kovPile::FaceFollowsTop() const { return face == kovFaceTop || face == kovFaceTopDown; }
+
 void kovPile::DealFrom(kovGroup* source)
 {
     if (source == nullptr)

@@ -51,6 +51,11 @@ public:
     void DealFrom(kovGroup* source);
     void GiveCards(kovGroup* destination, uint32_t from);
     void UpdateBlockedFlags();
+    // The face code sets the faces of the cards the pile already holds when cards arrive; and
+    // the card on top is faced otherwise than the cards below it, so that an arrival turns the
+    // previous top.
+    bool FacesHeldCards() const;
+    bool FaceFollowsTop() const;
     kovCard* PickCard(kovDeck* deck, int32_t serial, bool faceUp, bool unblocked);
 
     // Hit tests (play-field point; the view decides whether a card covers it) ----------------
@@ -99,9 +104,17 @@ public:
                                uint32_t& colour);
 
     // Rule description texts -----------------------------------------------------------------
-    const char* Describe();
-    const char* DescribeBuild() const;
-    const char* DescribeMove() const;
+    // The game's piles, when given (this pile may be among them), tell whether any of them can
+    // give this pile a card or take one from it; without them the pile's own flags and filters
+    // decide. A pile that takes no card says so, and one whose cards go nowhere describes its
+    // pairing rule, or nothing, instead of a move rule it never uses.
+    const char* Describe(const kovPile* const* piles = nullptr, int32_t pileCount = 0);
+    const char* DescribeBuild(const kovPile* const* piles = nullptr, int32_t pileCount = 0) const;
+    const char* DescribeMove(const kovPile* const* piles = nullptr, int32_t pileCount = 0) const;
+    // As the pile stands (holding cards or empty): no pile can give it a card.
+    bool TakesNoCard(const kovPile* const* piles, int32_t pileCount) const;
+    // No pile can take a card from it.
+    bool GivesNoCard(const kovPile* const* piles, int32_t pileCount) const;
     static const char* DescribeSequence(const kovPileRule& rule, bool buildRule);
     static const char* DescribePattern(const kovPileRule& rule);
     const char* DescribeWrap(const kovPileRule& rule) const;

@@ -3,6 +3,7 @@
 #include "engine/model/kovPile.h"
 
 #include "engine/model/kovBehaviourCodes.h"
+#include "engine/model/kovLocation.h"
 
 #include "library/clString.h"
 
@@ -51,7 +52,80 @@ const PairingLine kPairingLines[] = {
     {kovPairMatchConsecutive, "- pair consecutive ranks"},
 };
 const char* const kElevensSingles = "- pair ranks that add to 11, move single cards only";
+
+// No kind has more piles than a game has in all.
+constexpr uint32_t kMostPilesOfAKind = 128;
+
+// A filter that no pile of any kind matches: the pile takes nothing from, or gives nothing to,
+// anyone.
+bool MatchesNoPile(const kovPileFilter& filter)
+{
+    for (uint32_t kind = kovLocation::kStock; kind <= kovLocation::kWaste; ++kind)
+        for (uint32_t index = 0; index < kMostPilesOfAKind; ++index)
+            if (filter.Match(kovLocation(kind, index, 0)))
+                return false;
+    return true;
+}
+
+// Whether the pile lets cards be picked up from it to be moved.
+bool GivesByMoving(const kovPile& pile)
+{
+    return !pile.locked && pile.canGive != 0 && pile.move.sequence != kovSequenceNone;
+}
+
+// Whether the pile takes some card from the location, holding cards or empty.
+bool TakesFrom(const kovPile& pile, const kovLocation& from)
+{
+    if (pile.locked || pile.canReceive == 0)
+        return false;
+    const bool builds = pile.GetCapacity() > 1 && pile.build.sequence != kovSequenceNone;
+    const bool fills = pile.baseRank != kovRankNone && pile.emptySuit != kovSuitNothing;
+    return (builds && pile.targetFilter.Match(from)) || (fills && pile.fillFilter.Match(from));
+}
 } // namespace
+
+bool kovPile::TakesNoCard(const kovPile* const* piles, int32_t pileCount) const
+{
+    if (locked || canReceive == 0)
+        return true;
+    const kovPileFilter& from = count != 0 ? targetFilter : fillFilter;
+    if (MatchesNoPile(from))
+        return true;
+    if (piles == nullptr)
+        return false;
+    kovLocation here;
+    GetLocation(here);
+    for (int32_t p = 0; p < pileCount; ++p) {
+        const kovPile* other = piles[p];
+        if (other == nullptr || other == this || other->GetKind() == 0 || !GivesByMoving(*other))
+            continue;
+        kovLocation there;
+        other->GetLocation(there);
+        if (from.Match(there) && other->giveFilter.Match(here))
+            return false;
+    }
+    return true;
+}
+
+bool kovPile::GivesNoCard(const kovPile* const* piles, int32_t pileCount) const
+{
+    if (!GivesByMoving(*this) || MatchesNoPile(giveFilter))
+        return true;
+    if (piles == nullptr)
+        return false;
+    kovLocation here;
+    GetLocation(here);
+    for (int32_t p = 0; p < pileCount; ++p) {
+        const kovPile* other = piles[p];
+        if (other == nullptr || other == this || other->GetKind() == 0)
+            continue;
+        kovLocation there;
+        other->GetLocation(there);
+        if (giveFilter.Match(there) && TakesFrom(*other, here))
+            return false;
+    }
+    return true;
+}
 
 const char* kovPile::KindName(uint32_t kind)
 {
@@ -115,7 +189,7 @@ const char* kovPile::DescribeWrap(const kovPileRule& rule) const
     }
 }
 
-const char* kovPile::DescribeBuild() const
+const char* kovPile::DescribeBuild(const kovPile* const* piles, int32_t pileCount) const
 {
     if (locked) {
         clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "Locked");
@@ -129,7 +203,7 @@ const char* kovPile::DescribeBuild() const
         clString::Copy(sequence, sizeof(sequence), DescribeSequence(build, true));
         const char* pattern = DescribePattern(build);
         const char* wrap = DescribeWrap(build);
-        if (capacity == 1)
+        if (capacity == 1 || TakesNoCard(piles, pileCount))
             clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building");
         else if (build.sequence == kovSequenceNone)
             clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), sequence);
@@ -147,6 +221,10 @@ const char* kovPile::DescribeBuild() const
     }
     if (spaceText != nullptr)
         return spaceText;
+    if (TakesNoCard(piles, pileCount)) {
+        clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building in empty pile");
+        return gBuildPhrase;
+    }
     switch (baseRank) {
         case kovRankNone:
             clString::Copy(gBuildPhrase, sizeof(gBuildPhrase), "No building in empty pile");
@@ -179,12 +257,13 @@ const char* kovPile::DescribeBuild() const
     return gBuildPhrase;
 }
 
-const char* kovPile::DescribeMove() const
+const char* kovPile::DescribeMove(const kovPile* const* piles, int32_t pileCount) const
 {
     gMovePhrase[0] = 0;
     if (locked || count == 0 || cardText != nullptr)
         return gMovePhrase;
-    if (move.sequence == kovSequenceNone) {
+    // Cards that no pile takes are not moved: the pile's pairing rule, if any, is what it does.
+    if (move.sequence == kovSequenceNone || GivesNoCard(piles, pileCount)) {
         for (const PairingLine& line : kPairingLines)
             if (line.action == action)
                 clString::Copy(gMovePhrase, sizeof(gMovePhrase), line.text);
@@ -216,7 +295,7 @@ const char* kovPile::DescribeMove() const
     return gMovePhrase;
 }
 
-const char* kovPile::Describe()
+const char* kovPile::Describe(const kovPile* const* piles, int32_t pileCount)
 {
     if (count != 0 && cardText != nullptr)
         return cardText;
@@ -224,8 +303,8 @@ const char* kovPile::Describe()
         return spaceText;
     const uint32_t kind = GetKind();
     char buildPhrase[256];
-    clString::Copy(buildPhrase, sizeof(buildPhrase), DescribeBuild());
-    const char* movePhrase = DescribeMove();
+    clString::Copy(buildPhrase, sizeof(buildPhrase), DescribeBuild(piles, pileCount));
+    const char* movePhrase = DescribeMove(piles, pileCount);
     if (kind >= 1 && kind <= 5)
         clString::Format(description, sizeof(description), " %s: %s %s", KindName(kind),
                          buildPhrase, movePhrase);

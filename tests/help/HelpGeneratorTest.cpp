@@ -156,6 +156,53 @@ TEST_F(HelpGeneratorTest, AGameWhosePageNameIsTakenStopsTheTool)
     EXPECT_TRUE(Has("twice"));
 }
 
+TEST_F(HelpGeneratorTest, PilesThatTakeOrMoveNoCardSaySoAndPairingPilesTellTheirPairing)
+{
+    // The pyramid's places take no card, and no pile takes theirs: they only pair, as the waste
+    // does. The column's cards go to the waste, which builds up or down with both ends closed.
+    testsupport::TempFolder input;
+    input.Write("list.html.in", "<html><body><!-- GAMES --></body></html>");
+    input.Write(
+        "games.xml",
+        "<QUORVEL>"
+        "<GAME name=\"Little Pyramid\"><CARDS decks=\"1\"/><LAYOUT width=\"8\" height=\"6\">"
+        "<TABLEAU count=\"3\"><START count=\"1\"/><TARGET default=\"false\"/>"
+        "<FILL default=\"false\"/><POSITION type=\"across\" x=\"0\" y=\"0\"/></TABLEAU>"
+        "<STOCK><PILE face=\"down\"/><POSITION x=\"0\" y=\"2\"/></STOCK>"
+        "<WASTE><PILE face=\"up\"/><POSITION x=\"1.2\" y=\"2\"/></WASTE></LAYOUT>"
+        "<RULES><ACTION><STOCK quick=\"dealstocktowaste\"/><TABLEAU quick=\"match13\"/>"
+        "<WASTE quick=\"match13\"/></ACTION></RULES></GAME>"
+        "<GAME name=\"Little Golf\"><CARDS decks=\"1\"/><LAYOUT width=\"8\" height=\"6\">"
+        "<TABLEAU count=\"2\"><START count=\"5\"/><MOVE type=\"any\" max=\"1\"/>"
+        "<SOURCE default=\"false\" waste=\"true\"/><TARGET default=\"false\"/>"
+        "<FILL default=\"false\"/><POSITION type=\"across\" x=\"0\" y=\"0\"/></TABLEAU>"
+        "<STOCK><PILE face=\"down\"/><POSITION x=\"0\" y=\"3\"/></STOCK>"
+        "<WASTE><PILE face=\"up\" terminus=\"aceking\"/><START count=\"1\"/>"
+        "<BUILD type=\"any\" sequence=\"upordown\"/><SOURCE default=\"false\"/>"
+        "<POSITION x=\"1.2\" y=\"3\"/></WASTE></LAYOUT>"
+        "<RULES><ACTION><STOCK quick=\"dealstocktowaste\"/></ACTION><UPDATE type=\"golf\"/>"
+        "</RULES></GAME>"
+        "</QUORVEL>");
+    const Result result =
+        Generate(input / "games.xml", input.Path(), input / "list.html.in", output.Path());
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string pyramid = Page("littlepyramid");
+    ExpectInOrder(pyramid,
+                  {"<h3>Stock</h3>", "<h3>Waste</h3>", "With cards: No building.",
+                   "Moving: Pair ranks that add to 13, Kings singly.",
+                   "When empty: No building in empty pile.", "<h3>Tableau</h3>",
+                   "With cards: No building.", "Moving: Pair ranks that add to 13, Kings singly.",
+                   "When empty: No building in empty pile."});
+    EXPECT_EQ(pyramid.find("down in suit"), std::string::npos) << pyramid;
+    EXPECT_EQ(pyramid.find("Any card"), std::string::npos) << pyramid;
+    const std::string golf = Page("littlegolf");
+    ExpectInOrder(golf,
+                  {"<h3>Waste</h3>", "With cards: Build up or down regardless of suit.",
+                   "<h3>Tableau</h3>", "With cards: No building.",
+                   "Moving: Move single cards only.", "When empty: No building in empty pile."});
+    EXPECT_EQ(golf.find("wrapping"), std::string::npos) << golf;
+}
+
 TEST_F(HelpGeneratorTest, InputItCannotReadIsRefused)
 {
     testsupport::TempFolder input;

@@ -249,6 +249,43 @@ TEST_F(TableView, MarkersShownBeforeTheTableIsDrawnAgainLeaveIt)
     EXPECT_EQ(area(), dealt);
 }
 
+// A drawing that marks fewer places than the one before leaves no marker of the earlier drawing
+// at the places it no longer marks, whichever sprites the new markers take.
+TEST_F(TableView, APlaceNoLongerMarkedShowsNoMarkerAfterTheTableIsDrawnAgain)
+{
+    kovGroup first, second;
+    ASSERT_TRUE(first.Initialize(4));
+    ASSERT_TRUE(second.Initialize(4));
+    first.SetPosition(0, 0, 3.0, 1.0);
+    second.SetPosition(0, 0, 5.0, 1.0);
+    const auto area = [&](const kovGroup& place) {
+        int32_t x = 0, y = 0;
+        view->GetCardPosition(&place.base, x, y);
+        return Painted().copy(x, y, 71, 96);
+    };
+    view->ShowBackground();
+    const QImage bareFirst = area(first), bareSecond = area(second);
+
+    for (kovGroup* place : {&first, &second}) {
+        view->ShowSymbol(kovMarkerOfRank(3), &place->base, false);
+        place->marker = kovMarkerOfRank(3);
+    }
+    ASSERT_NE(area(first), bareFirst) << "the first mark is not shown";
+    ASSERT_NE(area(second), bareSecond) << "the second mark is not shown";
+
+    // Drawn again, with only the first place marked (with another symbol); then the same with
+    // the second place alone.
+    view->ShowBackground();
+    view->ShowSymbol(kovMarkerBlank, &first.base, false);
+    EXPECT_NE(area(first), bareFirst);
+    EXPECT_EQ(area(second), bareSecond) << "the second place keeps the earlier drawing's mark";
+
+    view->ShowBackground();
+    view->ShowSymbol(kovMarkerOfRank(5), &second.base, false);
+    EXPECT_EQ(area(first), bareFirst) << "the first place keeps the earlier drawing's mark";
+    EXPECT_NE(area(second), bareSecond);
+}
+
 TEST_F(TableView, PileRectOfAnEmptyPileLeftOfTheFieldStartsAtItsEdge)
 {
     kovGroup empty;

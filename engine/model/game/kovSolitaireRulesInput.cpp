@@ -168,7 +168,7 @@ void kovSolitaireRules::ShowPileRules(const clPoint* point)
     describedPile = pile;
     describedPileEmpty = empty;
     if (pile != nullptr)
-        GetApplicationPort().SetInfoText(pile->Describe());
+        GetApplicationPort().SetInfoText(pile->Describe(piles, pileCount));
 }
 
 void kovSolitaireRules::OnMouseMoved(const clPoint& point) { ShowPileRules(&point); }
