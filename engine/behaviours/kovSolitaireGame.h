@@ -11,6 +11,7 @@
 #include "engine/model/game/kovSolitaireTemplate.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -458,8 +459,9 @@ protected:
     struct HintCandidate;
     struct HintTry;
     bool HintPairFor(const kovCard* card, kovMove& move);
-    // Every cards move the table allows, each with how much it gets the game on.
-    void CollectHintMoves(std::vector<HintCandidate>& found);
+    // Every cards move the table allows, each with how much it gets the game on, handed to
+    // take in the order of the search until take says to stop.
+    void CollectHintMoves(const std::function<bool(HintCandidate&)>& take);
     uint32_t HintClassOf(const kovMove& move);
     // The key of the table the Hint command would leave after the move: the move, the FORCE
     // rule and automatic play, tried on the table and taken back where they could change it.

@@ -5,6 +5,7 @@
 #include "engine/behaviours/kovSolitaireGame.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <unordered_set>
 #include <vector>
@@ -371,7 +372,7 @@ struct kovSolitaireGame::HintCandidate {
     int32_t pile;
 };
 
-void kovSolitaireGame::CollectHintMoves(std::vector<HintCandidate>& found)
+void kovSolitaireGame::CollectHintMoves(const std::function<bool(HintCandidate&)>& take)
 {
     for (uint32_t k = 0; k < 5; ++k) {
         const uint32_t kind = kMoveSourceKinds[k];
@@ -403,9 +404,12 @@ void kovSolitaireGame::CollectHintMoves(std::vector<HintCandidate>& found)
                             targetKind == kovLocation::kFoundation &&
                             !IsFoundationSwap(candidate.from, candidate.to))
                             continue;
-                        if (IsMoveLegal(candidate))
-                            found.push_back(
-                                {candidate, HintClassOf(candidate), kHintMoves + k, index});
+                        if (!IsMoveLegal(candidate))
+                            continue;
+                        HintCandidate legal{candidate, HintClassOf(candidate), kHintMoves + k,
+                                            index};
+                        if (take(legal))
+                            return;
                     }
                 }
             }
@@ -569,12 +573,30 @@ bool kovSolitaireGame::FindSuggestedMove(kovMove& move)
         if (found)
             return true;
     }
+    size_t tries = 0;
+    auto accept = [&](const HintCandidate& candidate) {
+        if (++tries > kMaxTries || IsShown(KeyAfterHint(candidate.move)))
+            return false;
+        hintStart[candidate.loop] = static_cast<uint32_t>(candidate.pile);
+        move = candidate.move;
+        return true;
+    };
+    // The best moves are tried as they are found; the others wait for the whole table.
+    bool chosen = false;
     std::vector<HintCandidate> found;
-    CollectHintMoves(found);
+    CollectHintMoves([&](HintCandidate& candidate) {
+        if (candidate.hintClass != kGetsOn) {
+            found.push_back(std::move(candidate));
+            return false;
+        }
+        chosen = accept(candidate);
+        return chosen;
+    });
+    if (chosen)
+        return true;
     std::stable_sort(
         found.begin(), found.end(),
         [](const HintCandidate& a, const HintCandidate& b) { return a.hintClass < b.hintClass; });
-    size_t tries = 0;
     bool stockAsked = false;
     for (const HintCandidate& candidate : found) {
         // Carrying cards about waits until the stock has given what it can.
@@ -583,13 +605,8 @@ bool kovSolitaireGame::FindSuggestedMove(kovMove& move)
             if (StockLeftToPlay() != nullptr)
                 return false;
         }
-        if (++tries > kMaxTries)
-            break;
-        if (IsShown(KeyAfterHint(candidate.move)))
-            continue;
-        hintStart[candidate.loop] = static_cast<uint32_t>(candidate.pile);
-        move = candidate.move;
-        return true;
+        if (accept(candidate))
+            return true;
     }
     return false;
 }

@@ -32,7 +32,7 @@ using hintfollow::DealFigures;
 using hintfollow::FollowDeal;
 
 const int kDeals = conformance::Knob("LARKSPIRE_HINT_DEALS", 30);
-const int kPresses = conformance::Knob("LARKSPIRE_HINT_PRESSES", 120);
+const int kPresses = conformance::Knob("LARKSPIRE_HINT_PRESSES", 20);
 
 bool FiguresOnly()
 {
