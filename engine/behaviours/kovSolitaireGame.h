@@ -11,6 +11,7 @@
 #include "engine/model/game/kovSolitaireTemplate.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -409,15 +410,16 @@ public:
     bool AutoPlay(bool all) override;
     bool SupportsAutoPlay() override;
     bool CanAutoMove() override;
-    // The move the Hint command plays: a pair of the game's pairing actions, else a cards move
-    // of some pile's movable group to the first pile that takes it.
+    // The move the Hint command plays: a pair of the game's pairing actions, else the cards
+    // move that gets the game on most (see kovSolitaireGameAutoPlay.cpp), never one whose table
+    // (after the FORCE rule and automatic play) the moves in force have shown already.
     bool FindSuggestedMove(kovMove& move) override;
     // Tints the stock's top card (the empty stock's marker when it is to be turned over) and
     // names the click in the info text; the tint goes at the next update of the table.
     bool PointAtStock() override;
-    // The stock that Hint points at once no move is left: one whose click can still deal cards
-    // or turn the waste over; null when none can.
-    kovPile* StockLeftToPlay() const;
+    // The stock that Hint points at once no move is left: one whose click changes the table
+    // into one the moves in force have not shown; null when none does.
+    kovPile* StockLeftToPlay();
     // The stock Hint has tinted, until the next update of the table; null when none.
     const kovPile* PointedStock() const { return pointedStock; }
     bool IsFoundationSwap(const kovLocation& source, const kovLocation& target) override;
@@ -454,17 +456,39 @@ public:
 protected:
     // Hint search pieces; each pile loop starts where its last run stopped (one start per loop).
     enum { kHintPairFirst = 0, kHintPairSecond = 5, kHintMoves = 10, kHintLoops = 15 };
+    struct HintCandidate;
+    struct HintTry;
     bool HintPairFor(const kovCard* card, kovMove& move);
-    bool HintTargetsFor(uint32_t serial, const kovLocation& source, kovMove& move);
-    // A cards move that gets the player nowhere: a card from one foundation to another, a
-    // whole pile onto an empty pile of its kind, the card of the last move sent back to the
-    // kind of pile it came from, or any move back to a table the deal has shown already.
-    bool MakesNoProgress(const kovMove& candidate);
+    // Every cards move the table allows, each with how much it gets the game on, handed to
+    // take in the order of the search until take says to stop.
+    void CollectHintMoves(const std::function<bool(HintCandidate&)>& take);
+    uint32_t HintClassOf(const kovMove& move);
+    // The key of the table the Hint command would leave after the move: the move, the FORCE
+    // rule and automatic play, tried on the table and taken back where they could change it.
+    uint64_t KeyAfterHint(const kovMove& move);
+    // The stock's click tried and taken back: false when it leaves the table as it is, else
+    // true with the key of the table it leaves.
+    bool KeyAfterStockClick(kovPile* stock, uint64_t& key);
     // Takes Hint's tint off the stock it pointed at.
     void ClearPointedStock();
     // A key of the table's cards (which pile, in which order, which face), as the cards move
-    // would leave them when one is given.
+    // would leave them when one is given. Piles that play exactly alike (free cells, columns
+    // of a game without rules of place) count as one set, so that a table whose only change
+    // is which of them holds a pile keeps its key.
     uint64_t PositionKey(const kovMove* move) const;
+    // For every pile of the all-piles list, the first pile it plays exactly alike with.
+    void FindTwinPiles();
+    // The index (all-piles list) of the first pile the pile plays exactly alike with.
+    int32_t TwinOf(const kovPile* pile) const;
+    // --- the tables shown ---
+    // A key per count of moves in force: the deal, then each move in force mixed in. A table
+    // shown is kept under the key of the moves that led to it, so that undo, a restart, a
+    // snapshot or a loaded game leaves out the tables of moves no longer in force.
+    std::vector<uint64_t> LineKeys();
+    // Records the table as shown by the moves in force (nothing while Hint tries a move).
+    void NoteShownTable();
+    // Whether the moves in force have shown the table (as of the last NoteShownTable).
+    bool IsShown(uint64_t table) const;
     bool IsHintPairing(uint32_t action) const;
     // How many piles a location kind (1 stock .. 5 waste) has.
     int32_t CountOfKind(uint32_t kind) const;
@@ -475,8 +499,17 @@ protected:
 
     uint32_t hintStart[kHintLoops] = {};
     kovPile* pointedStock = nullptr;
-    // The tables the deal has shown so far (their keys): Hint leads back to none of them.
+    // Every table shown since the deal or the last replay (keys), as each update records it.
     std::unordered_set<uint64_t> seenPositions;
+    // The tables the moves in force have shown: the key of those moves, the table's key.
+    struct ShownTable {
+        uint64_t line;
+        uint64_t table;
+    };
+    std::vector<ShownTable> shownTables;
+    std::vector<int32_t> twinPiles;
+    // Set while Hint tries a move or a stock click on the table.
+    bool hintTrying = false;
     // Cards tried against a drop rule without leaving their pile.
     kovGroup trialGroup{kovGroup::kDefaultCapacity};
 

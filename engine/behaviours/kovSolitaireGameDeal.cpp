@@ -12,6 +12,7 @@
 #include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
+#include "engine/model/kovMoveList.h"
 #include "engine/model/kovRuleCodes.h"
 #include "library/clError.h"
 #include "table/kovAudio.h"
@@ -340,6 +341,9 @@ void kovSolitaireGame::ResetDeal()
     // that a restarted deal is hinted as it was when it was fresh.
     std::fill(std::begin(hintStart), std::end(hintStart), 0u);
     seenPositions.clear();
+    // A new deal has shown no table yet; a replay keeps those of the moves still in force.
+    if (moves == nullptr || moves->GetCount() == 0)
+        shownTables.clear();
     // The scratch pile only holds cards in the middle of an action; whatever an interrupted
     // one left there must not come back as a second copy in the next deal.
     scratchPile.Clear();

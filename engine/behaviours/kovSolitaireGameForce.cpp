@@ -794,4 +794,6 @@ void kovSolitaireGame::DoForce()
     // Codes without a row do nothing.
     if (force < std::size(kForceRules))
         kForceRules[force].run(*this);
+    // Every step recorded ends here: the table it leaves is one the moves in force have shown.
+    NoteShownTable();
 }

@@ -352,6 +352,9 @@ static_assert(kovRowsIndexedByCode(kWinTests, &WinTest::goal, kovGoalLast));
 
 bool kovSolitaireGame::IsGameWon()
 {
+    // A table Hint only tries is taken back: it wins nothing.
+    if (hintTrying)
+        return false;
     return kWinTests[goal <= kovGoalLast ? goal : kovGoalDefault].won(*this);
 }
 

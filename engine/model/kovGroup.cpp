@@ -65,7 +65,9 @@ void kovGroup::Clear()
 {
     if (!cards)
         return;
-    for (uint32_t i = 0; i < capacity; ++i)
+    // Entries above the top are null already: a scratch group cleared for every legality test
+    // costs its cards, not its capacity.
+    for (uint32_t i = 0; i < count; ++i)
         cards[i] = nullptr;
     count = 0;
 }

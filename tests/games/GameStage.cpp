@@ -29,6 +29,15 @@ std::vector<std::string> BuiltInGameNames()
     return names;
 }
 
+std::string GameTestName(const std::string& name)
+{
+    std::string id;
+    for (char c : name)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            id += c;
+    return id.empty() ? "Game" : id;
+}
+
 namespace {
 uint32_t Removed(const kovMove& move)
 {

@@ -22,6 +22,9 @@ std::string BuiltInGamesPath();
 // the file holds none (or cannot be read).
 std::vector<std::string> BuiltInGameNames();
 
+// A test name for a game: the letters and digits of its name ("Baker's Game": "BakersGame").
+std::string GameTestName(const std::string& name);
+
 // Cards out of play by the moves in force: the cards removed by pairs and sets, nested
 // compound moves included.
 uint32_t CardsRemovedByMoves(kovSolitaireGame& game);

@@ -1,6 +1,6 @@
 // Hint plays a move that gets the game on: never a card from one foundation to another, never
-// the move that takes back the last one; when only the stock is left it points at the stock
-// instead of saying that nothing can be done. Each row is a position reached by a deal and some
+// one that brings back a table already shown; when only the stock is left it points at the
+// stock instead of saying that nothing can be done. Each row is a position reached by a deal and some
 // play, and the hints asked there one after the other, as the player reads them.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 #include "support/CardNames.h"
+#include "support/WinSearch.h"
 
 namespace {
 
@@ -89,27 +90,29 @@ TEST_F(HintProgress, HintsOfPositions)
 {
     const Position positions[] = {
         // Once the two aces are up and four moves made, only the stock is left: no ace goes
-        // from one foundation to another.
+        // from one foundation to another. The King waits for the empty column until the five
+        // that gets the game on as well has gone, since it spends the column.
         {"Klondike",
          30,
          1,
-         {"6S tableau 0 to tableau 6", "KC tableau 4 to tableau 0", "5D tableau 5 to tableau 6",
+         {"6S tableau 0 to tableau 6", "5D tableau 5 to tableau 6", "KC tableau 4 to tableau 0",
           "7H tableau 6 to tableau 4", kDeal, kDeal}},
         // The stock dealt out: it is to be turned over.
         {"Klondike",
          30,
          24,
-         {"6S tableau 0 to tableau 6", "KC tableau 4 to tableau 0", "5D tableau 5 to tableau 6",
-          "7H tableau 6 to tableau 4", "2C tableau 1 to foundation 0", kTurn, kTurn}},
-        // No card goes back and forth between the cells and the tableau to the end, and then
-        // there is nothing left (no stock).
+         {"6S tableau 0 to tableau 6", "5D tableau 5 to tableau 6", "KC tableau 4 to tableau 0",
+          "7H tableau 6 to tableau 4", kTurn, kTurn}},
+        // Cards go into the cells only where that frees a card for a foundation or the tableau,
+        // and never from one cell to another.
         {"Penguin",
          1,
          0,
-         {"7S tableau 3 to foundation 0", "5C tableau 0 to reserve 1", "JS tableau 0 to reserve 2",
-          "4C tableau 0 to reserve 3", "KC tableau 0 to reserve 4", "JS reserve 2 to tableau 0",
-          "2S tableau 1 to reserve 2", "2C tableau 1 to reserve 5", "TD tableau 1 to reserve 6",
-          "TS tableau 2 to tableau 0", "3H tableau 4 to tableau 1", kNone, kNone}},
+         {"7S tableau 3 to foundation 0", "AH tableau 3 to reserve 0",
+          "7H tableau 3 to foundation 1", "AD tableau 3 to reserve 2", "7C reserve 1 to tableau 3",
+          "8C tableau 3 to tableau 6", "8D tableau 3 to reserve 1", "3H tableau 4 to reserve 3",
+          "QC tableau 4 to reserve 4", "9S tableau 4 to tableau 2", "4D tableau 4 to reserve 5",
+          "JC tableau 4 to reserve 6", "2S tableau 1 to tableau 4"}},
         // The pairing games: pairs while there are any, then the stock.
         {"Pyramid", 1, 0, {"TH 3D", kDeal, kDeal}},
         {"Monte Carlo", 1, 0, {"5C 5D", "JD JH", "8D 8C", kDeal}},
@@ -166,6 +169,122 @@ TEST_F(HintProgress, NoMoveLeftIsForgottenByTheNextDeal)
         ASSERT_EQ(InfoText(), " no suggested moves available");
         (game->*command)();
         EXPECT_NE(InfoText(), " no suggested moves available");
+    }
+}
+
+// The named tables of players who followed Hint, each with what Hint must say there.
+TEST_F(HintProgress, AfterAnUndoTheMoveTakenBackIsHintedAgain)
+{
+    // Baker's Game deal 2: the 29th move of a winning line sends 5H home; taken back, 5H is
+    // still the move to make.
+    ASSERT_NE(Start("Baker's Game"), nullptr);
+    winsearch::DealForLine(*game, 2);
+    std::vector<winsearch::Action> line;
+    std::string wrong;
+    ASSERT_TRUE(winsearch::ParseLine(
+        "dT0.6>F0 dT2.6>T3 dT7.5>T5 dT7.4>T0 dT1.6>R0 dT2.5>T7 dT0.6>R1 dT0.5>R2 dR2.0>F2 "
+        "dT0.3>R1 dT1.4>R2 dT5.5>T1 dR2.0>T5 dT1.3>T0 dT0.5>R2 dT3.7>R3 dR2.0>T0 dT5.5>R2 "
+        "dR3.0>T3 dT0.5>R3 dR2.0>T5 dT3.7>R2 dR3.0>T0 dT5.5>R3 dR2.0>T3 dT2.4>T1 dT5.4>R2 "
+        "dT5.3>F2 dT4.5>F2",
+        line, wrong))
+        << wrong;
+    for (const winsearch::Action& action : line)
+        ASSERT_TRUE(winsearch::Play(*game, action)) << winsearch::ActionText(action);
+    game->Undo();
+    EXPECT_EQ(AskHint(), "5H tableau 4 to foundation 2");
+}
+
+TEST_F(HintProgress, NeverPointsAtAStockWhoseClickChangesNothing)
+{
+    // Followed to the end, deal 1 of each: Monte Carlo's stock once no pair and no gap is left,
+    // Cruel's redeal once it would lay the same columns again, change nothing: Hint says that
+    // no move is left instead of pointing at them.
+    for (const char* name : {"Monte Carlo", "Cruel"}) {
+        SCOPED_TRACE(name);
+        if (game != nullptr)
+            CloseCurrent();
+        ASSERT_NE(Start(name), nullptr);
+        winsearch::DealForLine(*game, 1);
+        std::string hint;
+        int pointers = 0;
+        for (int press = 0; press < 300 && !gOptions.gameOver; ++press) {
+            hint = AskHint();
+            if (hint == kNone)
+                break;
+            if (hint != kTurn && hint != kDeal)
+                continue;
+            ++pointers;
+            const std::string table = testsupport::TableText(*game);
+            ClickStock();
+            ASSERT_NE(testsupport::TableText(*game), table) << "press " << press;
+        }
+        EXPECT_GT(pointers, 0);
+        EXPECT_TRUE(gOptions.gameOver || hint == kNone) << hint;
+    }
+}
+
+TEST_F(HintProgress, AHintThatAutomaticPlayUndoesIsNoHint)
+{
+    // Klondike deal 2: 2S off its foundation would go straight back by automatic play.
+    ASSERT_NE(Start("Klondike"), nullptr);
+    winsearch::DealForLine(*game, 2);
+    for (int i = 0; i < 2; ++i) {
+        const std::string table = testsupport::TableText(*game);
+        const std::string hint = AskHint();
+        EXPECT_EQ(hint.find("foundation 0 to"), std::string::npos) << hint;
+        if (hint.front() != '"') {
+            EXPECT_NE(testsupport::TableText(*game), table) << hint;
+        }
+    }
+}
+
+TEST_F(HintProgress, CarryingRunsAboutWaitsForTheStock)
+{
+    // Rank and File deal 1: two runs went round three columns with the stock full; followed,
+    // Hint deals the stock out.
+    ASSERT_NE(Start("Rank and File"), nullptr);
+    winsearch::DealForLine(*game, 1);
+    for (int press = 0; press < 300 && !gOptions.gameOver; ++press) {
+        const std::string hint = AskHint();
+        if (hint == kNone)
+            break;
+        if (hint == kDeal || hint == kTurn)
+            ClickStock();
+    }
+    EXPECT_TRUE(gOptions.gameOver || game->stocks[0]->IsEmpty())
+        << game->stocks[0]->GetCount() << " cards left in the stock";
+}
+
+TEST_F(HintProgress, GapsAndMontanaAreHinted)
+{
+    for (const char* name : {"Gaps", "Montana"}) {
+        if (game != nullptr)
+            CloseCurrent();
+        ASSERT_NE(Start(name), nullptr);
+        Deal(1);
+        const std::string hint = AskHint();
+        EXPECT_NE(hint.find("tableau"), std::string::npos) << name << ": " << hint;
+    }
+}
+
+// A restarted deal is hinted as the fresh deal was: the tables of the play before the restart
+// are forgotten, the first hint's and every later one's.
+TEST_F(HintProgress, RestartForgetsTheTablesShown)
+{
+    for (const char* name : {"Klondike", "FreeCell", "Gaps"}) {
+        SCOPED_TRACE(name);
+        if (game != nullptr)
+            CloseCurrent();
+        ASSERT_NE(Start(name), nullptr);
+        winsearch::DealForLine(*game, 3);
+        std::vector<std::string> fresh;
+        for (int i = 0; i < 8; ++i)
+            fresh.push_back(AskHint());
+        game->RestartGame();
+        std::vector<std::string> again;
+        for (int i = 0; i < 8; ++i)
+            again.push_back(AskHint());
+        EXPECT_EQ(again, fresh);
     }
 }
 

@@ -91,6 +91,10 @@ public:
     void OnKeyDown(int32_t key) override;
     void Refresh() override;
     bool AutoPlay(bool all) override;
+    // The pile at which automatic play looks first, shared by every game: a caller that plays
+    // moves only to try them and takes them back keeps it as it was.
+    static int32_t GetAutoPlayStart();
+    static void SetAutoPlayStart(int32_t pile);
     void ShowCards() override;
     void HideCards() override;
     // Tested and silent (replay, verification, the player's drop); false changes nothing.

@@ -255,6 +255,10 @@ bool kovSolitaireRules::TryMoveToFoundation(uint32_t serial, const kovLocation& 
     return false;
 }
 
+int32_t kovSolitaireRules::GetAutoPlayStart() { return gAutoPlayPile; }
+
+void kovSolitaireRules::SetAutoPlayStart(int32_t pile) { gAutoPlayPile = pile; }
+
 bool kovSolitaireRules::AutoPlay(bool)
 {
     if (pileCount <= 0)

@@ -1,0 +1,297 @@
+#include "HintFollowPlayer.h"
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ConformancePlayer.h"
+#include "GameStage.h"
+#include "catalogue/kovOptions.h"
+#include "engine/behaviours/kovSolitaireGame.h"
+#include "engine/model/game/kovApplicationPort.h"
+#include "engine/model/kovBehaviourCodes.h"
+#include "engine/model/kovLocation.h"
+#include "engine/model/kovMove.h"
+#include "engine/model/kovMoveList.h"
+#include "engine/model/kovPile.h"
+#include "support/CardNames.h"
+#include "support/WinSearch.h"
+
+namespace hintfollow {
+
+void DealFigures::Add(const DealFigures& other)
+{
+    deals += other.deals;
+    won += other.won;
+    noMove += other.noMove;
+    stillOn += other.stillOn;
+    otherEnd += other.otherEnd;
+    presses += other.presses;
+    played += other.played;
+    pointed += other.pointed;
+    undos += other.undos;
+    repeats += other.repeats;
+    idleStock += other.idleStock;
+    silentAfter += other.silentAfter;
+    neverPlayed += other.neverPlayed;
+}
+
+std::string DealFigures::Text() const
+{
+    char perDeal[32];
+    std::snprintf(perDeal, sizeof perDeal, "%.1f", deals > 0 ? double(presses) / deals : 0.0);
+    return std::to_string(deals) + " deals: " + std::to_string(won) + " won, " +
+           std::to_string(noMove) + " no move, " + std::to_string(stillOn) + " still on, " +
+           std::to_string(otherEnd) + " lost; " + std::to_string(presses) + " presses (" + perDeal +
+           " a deal): " + std::to_string(played) + " played, " + std::to_string(pointed) +
+           " pointed at the stock; " + std::to_string(undos) +
+           " undos; faults: " + std::to_string(repeats) + " tables again, " +
+           std::to_string(idleStock) + " idle stock, " + std::to_string(silentAfter) +
+           " silent after undo, " + std::to_string(neverPlayed) + " deals without a hint";
+}
+
+namespace {
+
+const char kNoMove[] = " no suggested moves available";
+
+// One in this many presses is preceded by an undo.
+constexpr uint32_t kUndoEvery = 10;
+
+std::string InfoText()
+{
+    auto* recording = dynamic_cast<kovRecordingApplication*>(&GetApplicationPort());
+    return recording != nullptr ? recording->infoText : std::string();
+}
+
+// The player's move of a history entry: a compound's first part.
+kovMove PlayersMove(const kovMove& entry)
+{
+    if (entry.kind == kovMove::kCompound && entry.subMoves && entry.count > 0)
+        return entry.subMoves[0];
+    return entry;
+}
+
+class Follower {
+public:
+    Follower(kovSolitaireGame& game, std::string gameName, int64_t deal, uint64_t seed,
+             bool countOnly)
+        : game(game), gameName(std::move(gameName)), deal(deal), random(seed), countOnly(countOnly)
+    {}
+
+    DealFigures Play(int presses)
+    {
+        figures.deals = 1;
+        winsearch::DealForLine(game, deal);
+        line.clear();
+        shown.clear();
+        Note(0, TableKey());
+        for (press = 1; press <= presses; ++press) {
+            if (Ended())
+                return Finish();
+            if (game.GetMoves()->GetCursor() > 0 && random() % kUndoEvery == 0)
+                UndoOne();
+            if (!Press())
+                return Finish();
+        }
+        if (!Ended())
+            ++figures.stillOn;
+        return Finish();
+    }
+
+private:
+    using Key = size_t;
+
+    std::string Table() const { return testsupport::TableText(game, false); }
+    Key TableKey() const { return std::hash<std::string>()(Table()) | 1; }
+
+    bool Ended()
+    {
+        if (!gOptions.gameOver && !game.IsGameWon())
+            return false;
+        if (game.IsGameWon())
+            ++figures.won;
+        else
+            ++figures.otherEnd;
+        gOptions.gameOver = true;
+        return true;
+    }
+
+    DealFigures Finish()
+    {
+        // Rows of places (each place taking the card after its left neighbour) always offer a
+        // move into a gap: Hint must find one.
+        if (game.update == kovUpdateGaps && figures.played == 0 &&
+            !Promise(false, "Hint played no move in the whole deal"))
+            figures.neverPlayed = 1;
+        return figures;
+    }
+
+    // False, after a failure that names where (unless only counted), when the promise broke.
+    bool Promise(bool kept, const std::string& what)
+    {
+        if (!kept && !countOnly)
+            ADD_FAILURE() << what << "\ngame \"" << gameName << "\", deal " << deal << ", press "
+                          << press << " (seed " << conformance::SuiteSeed()
+                          << ", LARKSPIRE_GAMES_SEED)\nlast actions:" << Trail() << "\ntable now:\n"
+                          << Table();
+        return kept;
+    }
+
+    std::string Trail() const
+    {
+        std::string text;
+        for (const std::string& action : trail)
+            text += "\n  " + action;
+        return text;
+    }
+
+    void Say(std::string action)
+    {
+        trail.push_back(std::move(action));
+        if (trail.size() > 10)
+            trail.pop_front();
+    }
+
+    // The table shown with that many moves in force; what the line held beyond is forgotten.
+    void Note(uint32_t cursor, Key key)
+    {
+        while (line.size() > cursor + 1) {
+            Forget(line.back());
+            line.pop_back();
+        }
+        line.resize(cursor + 1, 0);
+        Forget(line[cursor]);
+        line[cursor] = key;
+        ++shown[key];
+    }
+
+    void Forget(Key key)
+    {
+        if (key == 0)
+            return;
+        auto at = shown.find(key);
+        if (at != shown.end() && --at->second == 0)
+            shown.erase(at);
+    }
+
+    bool ShownBefore(Key key) const { return shown.count(key) != 0; }
+
+    void UndoOne()
+    {
+        kovMoveList* moves = game.GetMoves();
+        const kovMove* entry = moves->Undo();
+        if (entry == nullptr)
+            return;
+        undone = PlayersMove(*entry);
+        moves->Redo();
+        game.Undo();
+        ++figures.undos;
+        afterUndo = true;
+        Say("undo to move " + std::to_string(moves->GetCursor()));
+        Note(moves->GetCursor(), TableKey());
+    }
+
+    // Whether the move taken back can be made again: then Hint has something to say.
+    bool UndoneCanBeMade()
+    {
+        switch (undone.kind) {
+            case kovMove::kCardsMove:
+            case kovMove::kCardPair: return game.IsMoveLegal(undone);
+            case kovMove::kAction: return true;
+            default: return false;
+        }
+    }
+
+    // One press of Hint and what the player does about it; false when the deal ends.
+    bool Press()
+    {
+        ++figures.presses;
+        kovMoveList* moves = game.GetMoves();
+        const uint32_t cursor = moves->GetCursor();
+        const bool askedAfterUndo = afterUndo;
+        afterUndo = false;
+        const bool couldPlay = askedAfterUndo && UndoneCanBeMade();
+        const bool cardHome = couldPlay && undone.kind == kovMove::kCardsMove &&
+                              undone.to.kind == kovLocation::kFoundation;
+        game.Hint();
+        if (gOptions.gameOver || moves->GetCursor() > cursor) {
+            ++figures.played;
+            Say("hint played move " + std::to_string(cursor + 1));
+            if (gOptions.gameOver)
+                return true;
+            const Key key = TableKey();
+            if (!Promise(!ShownBefore(key), "Hint brought back a table already shown"))
+                ++figures.repeats;
+            Note(moves->GetCursor(), key);
+            return figures.repeats == 0 || countOnly;
+        }
+        if (const kovPile* stock = game.PointedStock()) {
+            ++figures.pointed;
+            Say("hint pointed at the stock (" + InfoText() + ")");
+            if (cardHome &&
+                !Promise(false, "after an undo Hint pointed at the stock while the card taken "
+                                "back from a foundation can go home again"))
+                ++figures.silentAfter;
+            const Key before = TableKey();
+            const clPoint at = gamestests::PointOfTop(game, stock);
+            game.OnMouseDown(at);
+            game.OnMouseUp(at);
+            Say("click the stock");
+            if (gOptions.gameOver)
+                return true;
+            const Key key = TableKey();
+            if (!Promise(key != before || moves->GetCursor() > cursor,
+                         "Hint pointed at a stock whose click changes nothing")) {
+                ++figures.idleStock;
+                return false;
+            }
+            if (!Promise(!ShownBefore(key), "the stock Hint pointed at brought back a table "
+                                            "already shown"))
+                ++figures.repeats;
+            Note(moves->GetCursor(), key);
+            return figures.Faults() == 0 || countOnly;
+        }
+        const std::string said = InfoText();
+        Say("hint: \"" + said + "\"");
+        if (couldPlay && !Promise(false, "after an undo Hint said \"" + said +
+                                             "\" while the move taken back can be made again"))
+            ++figures.silentAfter;
+        if (said == kNoMove)
+            ++figures.noMove;
+        else
+            Promise(false, "Hint neither played, pointed nor said that no move is left");
+        return false;
+    }
+
+    kovSolitaireGame& game;
+    std::string gameName;
+    int64_t deal;
+    std::mt19937_64 random;
+    bool countOnly;
+    int press = 0;
+    DealFigures figures;
+    // The tables shown with each count of moves in force (0: not seen), and how often each
+    // table stands in that line.
+    std::vector<Key> line;
+    std::unordered_map<Key, int> shown;
+    bool afterUndo = false;
+    kovMove undone;
+    std::deque<std::string> trail;
+};
+
+} // namespace
+
+DealFigures FollowDeal(kovSolitaireGame& game, const std::string& gameName, int64_t deal,
+                       uint64_t seed, int presses, bool countOnly)
+{
+    Follower follower(game, gameName, deal, seed, countOnly);
+    return follower.Play(presses);
+}
+
+} // namespace hintfollow

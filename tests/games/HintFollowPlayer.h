@@ -1,0 +1,40 @@
+// The player who follows Hint: it presses Hint, lets it play, clicks the stock when Hint points
+// at it, and takes a move back now and then (at random, from a seed) to ask again. It checks
+// what following Hint promises and counts what it achieved.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class kovSolitaireGame;
+
+namespace hintfollow {
+
+struct DealFigures {
+    int deals = 0;
+    int won = 0;
+    int noMove = 0;   // ended by " no suggested moves available"
+    int stillOn = 0;  // still going at the last press allowed
+    int otherEnd = 0; // lost by the game's own rule
+    int presses = 0;  // Hint presses
+    int played = 0;   // of them, moves played
+    int pointed = 0;  // of them, pointers at the stock
+    int undos = 0;
+    // What broke the promises (each reported as a failure unless only counted).
+    int repeats = 0;     // a table the moves in force had shown before
+    int idleStock = 0;   // a pointer at a stock whose click changed nothing
+    int silentAfter = 0; // nothing said after an undo, or a card home left for the stock
+    int neverPlayed = 0; // a deal of a game of rows of places without a single hinted move
+
+    void Add(const DealFigures& other);
+    int Faults() const { return repeats + idleStock + silentAfter + neverPlayed; }
+    std::string Text() const;
+};
+
+// Deals the number and follows Hint for up to that many presses. With countOnly the broken
+// promises are counted and play goes on; otherwise each is a test failure (naming the game, the
+// deal, the press and the seed) and the deal ends there.
+DealFigures FollowDeal(kovSolitaireGame& game, const std::string& gameName, int64_t deal,
+                       uint64_t seed, int presses, bool countOnly);
+
+} // namespace hintfollow
