@@ -499,8 +499,6 @@ protected:
 
     uint32_t hintStart[kHintLoops] = {};
     kovPile* pointedStock = nullptr;
-    // Every table shown since the deal or the last replay (keys), as each update records it.
-    std::unordered_set<uint64_t> seenPositions;
     // The tables the moves in force have shown: the key of those moves, the table's key.
     struct ShownTable {
         uint64_t line;

@@ -340,7 +340,6 @@ void kovSolitaireGame::ResetDeal()
     // The hint search starts from the first piles again and knows only this deal's tables, so
     // that a restarted deal is hinted as it was when it was fresh.
     std::fill(std::begin(hintStart), std::end(hintStart), 0u);
-    seenPositions.clear();
     // A new deal has shown no table yet; a replay keeps those of the moves still in force.
     if (moves == nullptr || moves->GetCount() == 0)
         shownTables.clear();

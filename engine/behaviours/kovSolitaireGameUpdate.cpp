@@ -715,7 +715,6 @@ void kovSolitaireGame::DoUpdate()
         for (int32_t p = 0; p < pileCount; ++p)
             piles[p]->DrawHighlight(graphics);
     ShowPileRules(nullptr);
-    seenPositions.insert(PositionKey(nullptr));
 }
 
 void kovSolitaireGame::ApplyUpdateRule()
