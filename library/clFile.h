@@ -5,31 +5,11 @@
 #include <cstdint>
 #include <memory>
 
+// The limit table (clFileLimit) and kNotSensibleSize.
+#include "platform/FileRead.h"
+
 class clCoreString;
 class clMemory;
-
-// The largest file of each kind that its reader takes from a player's folders, checked before a
-// byte of it is read. Each lies far above any file the program writes or a player gathers by
-// playing, so only a damaged or padded file meets one; it is refused with kNotSensibleSize
-// instead of being read for minutes into memory.
-namespace clFileLimit {
-// A saved game or autosave: the most moves there may be (65536 in the history and as many in
-// the snapshot) of ordinary play take under 15 MiB.
-constexpr std::uint64_t kSavedGame = std::uint64_t(64) << 20;
-// A games file: the built-in one is about 10 KiB, compressed.
-constexpr std::uint64_t kGamesFile = std::uint64_t(64) << 20;
-// The groups file: a few KiB; a thousand groups of every game stay under 16 MiB.
-constexpr std::uint64_t kGroupsFile = std::uint64_t(64) << 20;
-// A result log or climb record: about 50 bytes a game, so a million games take 50 MiB.
-constexpr std::uint64_t kResultLog = std::uint64_t(512) << 20;
-// A card set: the default one, five sizes of faces with their backs, is about 27 MiB.
-constexpr std::uint64_t kCardSet = std::uint64_t(512) << 20;
-// Any other file read whole into memory (pictures, documents).
-constexpr std::uint64_t kWholeFile = std::uint64_t(256) << 20;
-} // namespace clFileLimit
-
-// Why a file over its limit (or no regular file) is refused, in the messages that name it.
-constexpr const char* kNotSensibleSize = "not a file of a sensible size";
 
 class clFile {
 public:
