@@ -2,6 +2,7 @@
 // sounds) are mixed into one shared audio output (platform/SoundMixer.h); QMediaPlayer with an
 // audio output of its own plays other formats.
 #include "platform/FileRead.h"
+#include "platform/FreeMemory.h"
 #include "platform/SoundBackend.h"
 #include "platform/SoundMixer.h"
 #include "platform/qt/SoundOutput.h"
@@ -127,6 +128,9 @@ void SoundOutput::Check()
     mCheck.stop();
     mOpen = false;
     mStream->Stop();
+    // The sound server's stream kept a buffer of several MiB that its close has freed, after
+    // the table returned what its own start freed: it goes back too.
+    ReturnFreeMemorySoon();
 }
 
 } // namespace qt

@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/FreeMemory.h"
 #include "platform/SoundMixer.h"
+#include "platform/TimerService.h"
 #include "platform/qt/SoundOutput.h"
 #include "support/QtApplication.h"
 
@@ -60,6 +62,17 @@ private:
     QTimer mTimer;
 };
 
+// Counts the returns of freed memory the output asks for, each carried out on the manual timer
+// service's next firing.
+struct ReturnCount {
+    int before = platform::FreeMemoryReturns();
+    int Count() const
+    {
+        platform::ManualTimerService::Default().FireAll();
+        return platform::FreeMemoryReturns() - before;
+    }
+};
+
 std::shared_ptr<const platform::SoundClip> Clip(double seconds)
 {
     auto clip = std::make_shared<platform::SoundClip>();
@@ -72,6 +85,7 @@ std::shared_ptr<const platform::SoundClip> Clip(double seconds)
 TEST(SoundOutput, TheStreamClosesAfterSilenceAndOpensForTheNextSound)
 {
     testsupport::EnsureApplication();
+    ReturnCount returns;
     StreamLog log;
     int made = 0;
     SoundOutput output([&] {
@@ -94,6 +108,7 @@ TEST(SoundOutput, TheStreamClosesAfterSilenceAndOpensForTheNextSound)
         EXPECT_FALSE(output.IsOpen());
         EXPECT_FALSE(output.Mixer().AnyPlaying()) << "the sound played to its end";
         EXPECT_EQ(log.stops, sound);
+        EXPECT_EQ(returns.Count(), sound) << "each close gives the stream's freed buffer back";
     }
     EXPECT_EQ(made, 1) << "one stream, reopened";
     EXPECT_GE(log.framesPulled, int64_t(4 * 0.1 * platform::kMixRate));
