@@ -50,7 +50,7 @@ protected:
         mFrames.resize(frames * kMixChannels);
         mOutput.mMixer.Mix(mFrames.data(), frames);
         std::memcpy(data, mFrames.data(), frames * kMixChannels * sizeof(int16_t));
-        mOutput.Pulled(mOutput.mMixer.AnyPlaying());
+        mOutput.Pulled(frames, mOutput.mMixer.AnyPlaying());
         return qint64(frames * kMixChannels * sizeof(int16_t));
     }
     qint64 writeData(const char*, qint64) override { return -1; }
@@ -91,7 +91,7 @@ void SoundOutput::Wake()
             application, [this] { Wake(); }, Qt::QueuedConnection);
         return;
     }
-    mLastSound.start();
+    mQuietFrames = 0;
     if (mOpen)
         return;
     if (mStream == nullptr) {
@@ -101,16 +101,16 @@ void SoundOutput::Wake()
     if (mStream == nullptr)
         return;
     mOpen = true;
-    mLastPull.start();
+    mChecksWithoutPull = 0;
+    mPulled = false;
     mStream->Start(mDevice.get());
     mCheck.start();
 }
 
-void SoundOutput::Pulled(bool sounding)
+void SoundOutput::Pulled(size_t frames, bool sounding)
 {
-    mLastPull.start();
-    if (sounding)
-        mLastSound.start();
+    mPulled = true;
+    mQuietFrames = sounding ? 0 : mQuietFrames + frames;
 }
 
 void SoundOutput::Check()
@@ -119,11 +119,14 @@ void SoundOutput::Check()
         mCheck.stop();
         return;
     }
-    // A stream that no longer pulls holds its sounds back for good: it is closed too, and the
-    // next sound opens it anew.
-    const bool quiet = !mMixer.AnyPlaying() && mLastSound.elapsed() >= kLingerMs;
-    const bool stalled = mLastPull.elapsed() >= kLingerMs;
-    if (!quiet && !stalled)
+    // Quiet: the stream has taken kLingerMs of silence since the last sound, so the sound server
+    // has played that sound out of the output's buffer. Stalled: the stream has taken nothing
+    // for kStallChecks checks of a running event loop; it would hold its sounds back for good,
+    // so it is closed too and the next sound opens it anew.
+    const bool quiet = mQuietFrames >= size_t(kLingerMs) * kMixRate / 1000;
+    mChecksWithoutPull = mPulled ? 0 : mChecksWithoutPull + 1;
+    mPulled = false;
+    if (!quiet && mChecksWithoutPull < kStallChecks)
         return;
     mCheck.stop();
     mOpen = false;

@@ -5,9 +5,9 @@
 
 #include "platform/SoundMixer.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -26,9 +26,11 @@ public:
 
 class SoundOutput {
 public:
-    // How long the output stays open after its last sound, and how often that is looked at.
+    // How long the output stays open after its last sound, how often that is looked at, and
+    // after how many looks without a pull its stream counts as stalled.
     static constexpr int kLingerMs = 500;
     static constexpr int kCheckMs = 250;
+    static constexpr int kStallChecks = 8;
 
     using MakeStream = std::function<std::unique_ptr<SoundStream>()>;
     // The stream is made on the first sound and kept for the reopenings.
@@ -46,18 +48,19 @@ public:
 
 private:
     class Device;
-    // Closes the output once it has been quiet for kLingerMs: no track plays, or the stream has
-    // stopped pulling (a sound server may stop asking while a stream stays open).
+    // Closes the output once its stream has taken kLingerMs of silence, or has stopped pulling
+    // (a sound server may stop asking while a stream stays open).
     void Check();
-    void Pulled(bool sounding);
+    void Pulled(size_t frames, bool sounding);
 
     SoundMixer mMixer;
     MakeStream mMakeStream;
     std::unique_ptr<Device> mDevice; // outlives the stream that pulls it
     std::unique_ptr<SoundStream> mStream;
     QTimer mCheck;
-    QElapsedTimer mLastSound; // since a sound started or was last mixed
-    QElapsedTimer mLastPull;  // since the stream last pulled (or was started)
+    size_t mQuietFrames = 0;    // silent frames pulled since the last sound
+    int mChecksWithoutPull = 0; // checks in a row with no pull between them
+    bool mPulled = false;       // since the last check
     bool mOpen = false;
 };
 
