@@ -1,7 +1,5 @@
 #include "app/kovPreferencesPageAudio.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -125,15 +123,8 @@ void kovAudioPage::Browse()
         return;
     // A file that cannot sound would only be silent, at every start: it is refused here, once,
     // with the reason, and the event keeps its sound.
-    struct stat info {};
     std::string reason;
-    if (stat(path.c_str(), &info) == 0) {
-        if (info.st_size == 0)
-            reason = "the file is empty";
-        else
-            kovAudio::CheckSoundFile(path.c_str(), reason);
-    }
-    if (!reason.empty()) {
+    if (!kovAudio::CheckSoundFile(path.c_str(), reason)) {
         ErrorMessage(("The sound file \"" + path + "\" cannot be the sound for \"" +
                       kEventNames[selected] + "\": " + reason + ". That sound stays as it was.")
                          .c_str());

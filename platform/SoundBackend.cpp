@@ -1,6 +1,7 @@
 #include "platform/SoundBackend.h"
 
 #include "platform/Log.h"
+#include "platform/SoundMixer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,67 +28,6 @@ SoundBackend& DefaultBackend()
     return *backend;
 }
 
-uint32_t LE32(const unsigned char* b)
-{
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-// Walks the chunks after the RIFF header (a bounded number of them) until the format and the
-// data are seen.
-WaveInfo ReadChunks(std::FILE* file)
-{
-    WaveInfo info;
-    unsigned char header[12];
-    if (std::fread(header, 1, 12, file) != 12 || std::memcmp(header, "RIFF", 4) != 0 ||
-        std::memcmp(header + 8, "WAVE", 4) != 0) {
-        info.kind = WaveInfo::Kind::NotWave;
-        return info;
-    }
-    info.kind = WaveInfo::Kind::BadFormat;
-    double bytesPerSecond = 0;
-    for (int chunk = 0; chunk < 64; chunk++) {
-        unsigned char head[8];
-        if (std::fread(head, 1, 8, file) != 8)
-            break;
-        const uint32_t length = LE32(head + 4);
-        if (std::memcmp(head, "fmt ", 4) == 0) {
-            unsigned char body[16];
-            if (length < 16 || std::fread(body, 1, 16, file) != 16)
-                break;
-            const unsigned kind = body[0] | body[1] << 8;
-            const unsigned channels = body[2] | body[3] << 8;
-            const uint32_t rate = LE32(body + 4);
-            const unsigned bits = body[14] | body[15] << 8;
-            if (!((kind == 1 || kind == 3 || kind == 0xFFFE) && channels >= 1 && channels <= 8 &&
-                  rate >= 1000 && rate <= 384000 &&
-                  (bits == 8 || bits == 16 || bits == 24 || bits == 32)))
-                break;
-            info.kind = WaveInfo::Kind::NoData;
-            bytesPerSecond = double(rate) * channels * (bits / 8);
-            if (std::fseek(file, long(length - 16 + (length & 1)), SEEK_CUR) != 0)
-                break;
-        } else if (std::memcmp(head, "data", 4) == 0) {
-            if (info.kind != WaveInfo::Kind::NoData || length == 0)
-                break;
-            // A header may claim more data than the file holds (a recording cut short, or a
-            // stream's "unknown" length): what is there is what plays.
-            const long start = std::ftell(file);
-            if (start < 0 || std::fseek(file, 0, SEEK_END) != 0)
-                break;
-            const long end = std::ftell(file);
-            if (end <= start)
-                break;
-            const double bytes = std::min(double(length), double(end - start));
-            info.kind = WaveInfo::Kind::Playable;
-            info.seconds = bytes / bytesPerSecond;
-            break;
-        } else if (std::fseek(file, long(length) + (length & 1), SEEK_CUR) != 0) {
-            break;
-        }
-    }
-    return info;
-}
-
 struct SoundLog {
     std::mutex lock;
     bool opened = false;
@@ -104,11 +44,10 @@ SoundLog& TheSoundLog()
 
 WaveInfo ReadWaveInfo(const char* path)
 {
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr)
-        return WaveInfo{};
-    const WaveInfo info = ReadChunks(file);
-    std::fclose(file);
+    WaveInfo info;
+    const WaveLayout layout = ReadWaveFile(path, &info.error);
+    info.kind = layout.kind;
+    info.seconds = layout.Seconds();
     return info;
 }
 

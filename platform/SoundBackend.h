@@ -33,11 +33,12 @@ SoundBackend& GetSoundBackend();
 // Installs a backend that the caller keeps alive; null returns to the default one.
 void SetSoundBackend(SoundBackend* backend);
 
-// What a sound file's header says. A wave file ("RIFF" ... "WAVE") must have a PCM or float
-// format chunk and a data chunk; its length in seconds comes from the data's size.
+// What a sound file's header says, as the mixer that plays it reads it (platform/SoundMixer.h):
+// a wave file ("RIFF" ... "WAVE") must have a format chunk the mixer plays and a data chunk of at
+// least one frame; its length in seconds comes from the data the file holds.
 struct WaveInfo {
     enum class Kind {
-        Unreadable, // the file cannot be opened
+        Unreadable, // the file cannot be opened, is no regular file or is over its size limit
         NotWave,    // no RIFF WAVE header
         BadFormat,  // no format chunk, or one that cannot be played
         NoData,     // a playable format but no sound data
@@ -45,6 +46,7 @@ struct WaveInfo {
     };
     Kind kind = Kind::Unreadable;
     double seconds = -1.0; // the length of a playable wave, else -1
+    int error = 0;         // why an Unreadable file is (errno, platform/FileRead.h), else 0
 };
 WaveInfo ReadWaveInfo(const char* path);
 

@@ -1,10 +1,13 @@
 #include "platform/SoundMixer.h"
 
+#include "platform/FileRead.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
+#include <unistd.h>
 
 namespace platform {
 
@@ -17,29 +20,30 @@ uint32_t LE32(const unsigned char* b)
 
 unsigned LE16(const unsigned char* b) { return unsigned(b[0]) | unsigned(b[1]) << 8; }
 
-struct WaveFormat {
-    bool floating = false;
-    unsigned channels = 0;
-    uint32_t rate = 0;
-    unsigned bits = 0;
-};
+// The extensible form's format body: 16 bytes of the plain form, then the size of the rest
+// (22), the valid bits, the channel mask and the sub-format, whose first two bytes name the
+// sample kind.
+constexpr uint32_t kFormatBytes = 16;
+constexpr uint32_t kExtensibleFormatBytes = 40;
+constexpr unsigned kPcm = 1;
+constexpr unsigned kFloat = 3;
+constexpr unsigned kExtensible = 0xFFFE;
 
 bool ReadFormat(const unsigned char* body, uint32_t length, WaveFormat& format)
 {
-    if (length < 16)
+    if (length < kFormatBytes)
         return false;
     unsigned kind = LE16(body);
     format.channels = LE16(body + 2);
     format.rate = LE32(body + 4);
     format.bits = LE16(body + 14);
-    if (kind == 0xFFFE) {
-        // The extensible form names its sample kind in the first bytes of its sub-format.
-        if (length < 40)
+    if (kind == kExtensible) {
+        if (length < kExtensibleFormatBytes)
             return false;
         kind = LE16(body + 24);
     }
-    format.floating = kind == 3;
-    if (kind != 1 && kind != 3)
+    format.floating = kind == kFloat;
+    if (kind != kPcm && kind != kFloat)
         return false;
     if (format.channels < 1 || format.channels > 8 || format.rate < 1000 || format.rate > 384000)
         return false;
@@ -66,25 +70,61 @@ int16_t SampleAt(const unsigned char* at, const WaveFormat& format)
     return int16_t(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
 }
 
-std::shared_ptr<const SoundClip> Decode(const unsigned char* data, size_t bytes,
-                                        const WaveFormat& format)
+// Decodes the layout's frames, read through `read` a block at a time: the file's bytes are never
+// held whole beside the samples.
+std::shared_ptr<const SoundClip> Decode(const WaveReader& read, const WaveLayout& layout)
 {
-    const size_t frameBytes = size_t(format.channels) * (format.bits / 8);
-    const size_t frames = bytes / frameBytes;
-    if (frames == 0)
+    if (layout.kind != WaveInfo::Kind::Playable || layout.frames == 0)
         return nullptr;
+    const WaveFormat& format = layout.format;
+    const size_t frameBytes = format.FrameBytes();
     auto clip = std::make_shared<SoundClip>();
     clip->rate = int(format.rate);
     clip->channels = format.channels >= 2 ? 2 : 1;
-    clip->samples.resize(frames * size_t(clip->channels));
+    clip->samples.resize(size_t(layout.frames) * size_t(clip->channels));
     const size_t sampleBytes = format.bits / 8;
-    for (size_t frame = 0; frame < frames; ++frame) {
-        const unsigned char* at = data + frame * frameBytes;
-        for (int channel = 0; channel < clip->channels; ++channel)
-            clip->samples[frame * size_t(clip->channels) + size_t(channel)] =
-                SampleAt(at + size_t(channel) * sampleBytes, format);
+    constexpr size_t kBlockBytes = 65536;
+    const size_t blockFrames = std::max<size_t>(1, kBlockBytes / frameBytes);
+    std::vector<unsigned char> block(blockFrames * frameBytes);
+    int16_t* out = clip->samples.data();
+    for (uint64_t first = 0; first < layout.frames; first += blockFrames) {
+        const size_t frames = size_t(std::min<uint64_t>(blockFrames, layout.frames - first));
+        if (!read(layout.offset + first * frameBytes, block.data(), frames * frameBytes))
+            return nullptr;
+        for (size_t frame = 0; frame < frames; ++frame) {
+            const unsigned char* at = block.data() + frame * frameBytes;
+            for (int channel = 0; channel < clip->channels; ++channel)
+                *out++ = SampleAt(at + size_t(channel) * sampleBytes, format);
+        }
     }
     return clip;
+}
+
+WaveReader MemoryReader(const std::vector<unsigned char>& bytes)
+{
+    return [&bytes](uint64_t offset, unsigned char* to, size_t length) {
+        if (offset > bytes.size() || length > bytes.size() - offset)
+            return false;
+        std::memcpy(to, bytes.data() + offset, length);
+        return true;
+    };
+}
+
+WaveReader DescriptorReader(int descriptor)
+{
+    return [descriptor](uint64_t offset, unsigned char* to, size_t length) {
+        while (length > 0) {
+            const ssize_t got = ::pread(descriptor, to, length, off_t(offset));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            to += got;
+            offset += uint64_t(got);
+            length -= size_t(got);
+        }
+        return true;
+    };
 }
 
 struct ClipCache {
@@ -100,35 +140,74 @@ ClipCache& Clips()
 
 } // namespace
 
-std::shared_ptr<const SoundClip> DecodeWave(const std::vector<unsigned char>& bytes)
+WaveLayout ReadWaveLayout(const WaveReader& read, uint64_t size)
 {
-    const unsigned char* data = bytes.data();
-    const size_t size = bytes.size();
-    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
-        return nullptr;
-    WaveFormat format;
-    bool haveFormat = false;
-    size_t at = 12;
+    WaveLayout layout;
+    unsigned char header[12];
+    if (size < 12 || !read(0, header, 12) || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0)
+        return layout;
+    layout.kind = WaveInfo::Kind::BadFormat;
+    uint64_t at = 12;
     for (int chunk = 0; chunk < 64 && size - at >= 8; ++chunk) {
-        const uint32_t length = LE32(data + at + 4);
-        const size_t body = at + 8;
-        const size_t available = size - body;
-        if (std::memcmp(data + at, "fmt ", 4) == 0) {
-            if (length > available || !ReadFormat(data + body, length, format))
-                return nullptr;
-            haveFormat = true;
-        } else if (std::memcmp(data + at, "data", 4) == 0) {
+        unsigned char head[8];
+        if (!read(at, head, 8))
+            break;
+        const uint32_t length = LE32(head + 4);
+        const uint64_t body = at + 8;
+        const uint64_t available = size - body;
+        if (std::memcmp(head, "fmt ", 4) == 0) {
+            unsigned char format[kExtensibleFormatBytes];
+            const uint32_t wanted = std::min(length, kExtensibleFormatBytes);
+            if (length > available || !read(body, format, wanted) ||
+                !ReadFormat(format, length, layout.format)) {
+                layout.kind = WaveInfo::Kind::BadFormat;
+                return layout;
+            }
+            layout.kind = WaveInfo::Kind::NoData;
+        } else if (std::memcmp(head, "data", 4) == 0) {
             // What the file holds is what plays, whatever length the header claims.
-            if (!haveFormat)
-                return nullptr;
-            return Decode(data + body, std::min<size_t>(length, available), format);
+            if (layout.kind != WaveInfo::Kind::NoData)
+                return layout;
+            layout.offset = body;
+            layout.frames = std::min<uint64_t>(length, available) / layout.format.FrameBytes();
+            if (layout.frames > 0)
+                layout.kind = WaveInfo::Kind::Playable;
+            return layout;
         }
-        const size_t next = size_t(length) + (length & 1);
+        const uint64_t next = uint64_t(length) + (length & 1);
         if (next > available)
             break;
         at = body + next;
     }
-    return nullptr;
+    return layout;
+}
+
+WaveLayout ReadWaveFile(const char* path, int* error, int* descriptor)
+{
+    uint64_t size = 0;
+    const int file = OpenFileForReading(path, clFileLimit::kSound, &size);
+    if (file < 0) {
+        if (error != nullptr)
+            *error = errno;
+        WaveLayout layout;
+        layout.kind = WaveInfo::Kind::Unreadable;
+        return layout;
+    }
+    if (error != nullptr)
+        *error = 0;
+    const WaveLayout layout = ReadWaveLayout(DescriptorReader(file), size);
+    if (descriptor != nullptr)
+        *descriptor = file;
+    else
+        ::close(file);
+    return layout;
+}
+
+std::shared_ptr<const SoundClip> DecodeWave(const std::vector<unsigned char>& bytes)
+{
+    const WaveReader read = MemoryReader(bytes);
+    return Decode(read, ReadWaveLayout(read, bytes.size()));
 }
 
 std::shared_ptr<const SoundClip> LoadSoundClip(const std::string& path)
@@ -141,15 +220,12 @@ std::shared_ptr<const SoundClip> LoadSoundClip(const std::string& path)
             return clip;
         cache.clips.erase(found);
     }
-    std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (file == nullptr)
+    int file = -1;
+    const WaveLayout layout = ReadWaveFile(path.c_str(), nullptr, &file);
+    if (file < 0)
         return nullptr;
-    std::vector<unsigned char> bytes;
-    unsigned char block[65536];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
-        bytes.insert(bytes.end(), block, block + got);
-    std::fclose(file);
-    std::shared_ptr<const SoundClip> clip = DecodeWave(bytes);
+    std::shared_ptr<const SoundClip> clip = Decode(DescriptorReader(file), layout);
+    ::close(file);
     if (clip != nullptr)
         cache.clips[path] = clip;
     return clip;
@@ -265,7 +341,8 @@ void SoundMixer::Mix(int16_t* out, size_t frames)
                     state.playing = false;
                     break;
                 }
-                state.position -= length;
+                // A clip shorter than one step of the output's clock wraps more than once.
+                state.position %= length;
             }
             // Linear interpolation between a frame and the next (the last holds).
             const size_t index = size_t(state.position >> 32);

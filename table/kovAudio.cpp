@@ -1,14 +1,18 @@
 #include "table/kovAudio.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
 #include <strings.h>
+#include <unistd.h>
 
 #include "catalogue/kovOptions.h"
 #include "library/clPreferences.h"
 #include "library/clSound.h"
 #include "library/clString.h"
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 #include "platform/SoundBackend.h"
 #include "table/kovAnimation.h"
@@ -42,13 +46,31 @@ bool kovAudio::CheckSoundFile(const char* path, std::string& reason)
     reason.clear();
     if (path == nullptr || *path == 0)
         return true;
+    // Every sound file is opened as the backend opens it: never blocking, a regular file within
+    // the size limit of sounds.
+    std::uint64_t size = 0;
+    const int file = platform::OpenFileForReading(path, clFileLimit::kSound, &size);
+    if (file < 0) {
+        // A file that is not there is silent without a word, as the sound backend leaves it.
+        if (errno == ENOENT)
+            return true;
+        reason = platform::FileReadFailure(errno, clFileLimit::kSound);
+        return false;
+    }
+    close(file);
+    if (size == 0) {
+        reason = "the file is empty";
+        return false;
+    }
     const char* dot = std::strrchr(path, '.');
     if (dot == nullptr || strcasecmp(dot, ".wav") != 0)
         return true;
-    switch (platform::ReadWaveInfo(path).kind) {
+    // The mixer's own reading of the header: what passes here is what plays.
+    const platform::WaveInfo info = platform::ReadWaveInfo(path);
+    switch (info.kind) {
         case platform::WaveInfo::Kind::Unreadable:
-            // A file that is not there is silent without a word, as the sound backend leaves it.
-            return true;
+            reason = platform::FileReadFailure(info.error, clFileLimit::kSound);
+            return false;
         case platform::WaveInfo::Kind::NotWave: reason = "it is not a wave file"; return false;
         case platform::WaveInfo::Kind::BadFormat:
             reason = "its sound format cannot be played";

@@ -50,8 +50,10 @@ public:
     static const char* GetKey(uint32_t index);
     void SetVolume(double volume);
 
-    // Whether a sound file can be played: a ".wav" file must be a PCM or float wave file with
-    // its format and data; other files are left to the sound backend. False with the reason.
+    // Whether a sound file can be played: a regular file within the size limit of sounds, not
+    // empty; a ".wav" file must be a wave file the mixer plays (platform::ReadWaveInfo), other
+    // files are left to the sound backend. A file that is not there passes (it is silent).
+    // False with the reason.
     static bool CheckSoundFile(const char* path, std::string& reason);
 
     bool IsInitialized() const { return initialized != 0; }

@@ -9,17 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "catalogue/kovOptions.h"
 #include "library/clError.h"
 #include "library/clImage.h"
 #include "library/clString.h"
 #include "platform/FileRead.h"
+#include "platform/FreeMemory.h"
 #include "platform/Layer.h"
-#include "platform/TimerService.h"
 #include "table/kovAnimation.h"
 #include "table/kovCardBacks.h"
 #include "table/kovCardSet.h"
@@ -34,32 +30,6 @@ constexpr uint32_t kModeWidths[5] = {150, 120, 90, 71, 53};
 constexpr uint32_t kModeHeights[5] = {200, 160, 120, 96, 72};
 constexpr uint32_t kSolidFallback = 0x00FF00;
 constexpr const char* kDefaultCardSet = "quorvel.cards";
-
-// A card-set load reads a large file and decodes whole sheets, and a new field image replaces
-// a window-sized one; the allocator keeps such freed blocks from the system unless told to. It
-// is told a moment later, once, when the game start or resize that freed them is over: pages
-// given back at once would only be taken again by the rest of the work.
-constexpr double kReturnDelay = 0.1;
-
-// Never destroyed: a timer still pending when the program ends is not stopped after the event
-// loop that runs it has gone.
-std::unique_ptr<platform::RepeatingTimer>& PendingReturn()
-{
-    static auto* pending = new std::unique_ptr<platform::RepeatingTimer>();
-    return *pending;
-}
-
-void ReturnFreeMemory()
-{
-    if (PendingReturn() != nullptr)
-        return;
-    PendingReturn() = platform::TimerService::Current().StartRepeating(kReturnDelay, [] {
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
-        PendingReturn().reset();
-    });
-}
 
 using SizeOf = bool (kovCardSetInfo::*)(uint32_t, uint32_t&, uint32_t&) const;
 
@@ -194,7 +164,7 @@ platform::LayerContents kovDisplay::GetFieldPicture()
     // A window-sized background is costly: the picture keeps the one copy.
     fieldPicture = shown;
     fieldImage->FreeMemory();
-    ReturnFreeMemory();
+    platform::ReturnFreeMemorySoon();
     return shown;
 }
 
@@ -495,7 +465,7 @@ bool kovDisplay::LoadCards()
         replacedByDefault = true;
     }
     if (faceLoads != facesBefore)
-        ReturnFreeMemory();
+        platform::ReturnFreeMemorySoon();
     return true;
 }
 

@@ -1,8 +1,11 @@
 // The system sound backend over Qt Multimedia: wave files (the format of the program's own
 // sounds) are mixed into one shared audio output (platform/SoundMixer.h); QMediaPlayer with an
 // audio output of its own plays other formats.
+#include "platform/FileRead.h"
+#include "platform/FreeMemory.h"
 #include "platform/SoundBackend.h"
 #include "platform/SoundMixer.h"
+#include "platform/qt/SoundOutput.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -13,7 +16,6 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QPointer>
 #include <QThread>
 #include <QUrl>
 
@@ -21,31 +23,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
 
-namespace {
+namespace qt {
 
-// The output's buffer, in seconds: what a sound may wait behind before it is heard, and what the
-// main thread may be busy for before the output runs dry.
-constexpr double kOutputBuffer = 0.1;
-// The output closes once this long has gone by without a sound, so that an idle table holds no
-// stream and no timer of the sound server's.
-constexpr double kOutputLinger = 0.5;
-
-// What the sink pulls: the mixer's frames, silence between sounds, until the output has been
-// quiet for kOutputLinger; then it asks the output to close.
-class MixDevice : public QIODevice {
+// What the stream pulls: the mixer's frames, silence between sounds.
+class SoundOutput::Device : public QIODevice {
 public:
-    MixDevice(SoundMixer& mixer, std::function<void()> quiet)
-        : mMixer(mixer), mQuiet(std::move(quiet))
+    explicit Device(SoundOutput& output) : mOutput(output)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-
-    // A sound started: the output stays open at least kOutputLinger after it ends.
-    void Woken() { mQuietFrames = 0; }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override
     {
@@ -57,95 +48,154 @@ protected:
     {
         const size_t frames = size_t(length) / (kMixChannels * sizeof(int16_t));
         mFrames.resize(frames * kMixChannels);
-        mMixer.Mix(mFrames.data(), frames);
+        mOutput.mMixer.Mix(mFrames.data(), frames);
         std::memcpy(data, mFrames.data(), frames * kMixChannels * sizeof(int16_t));
-        if (mMixer.AnyPlaying())
-            mQuietFrames = 0;
-        else if ((mQuietFrames += frames) >= size_t(kOutputLinger * kMixRate))
-            mQuiet();
+        mOutput.Pulled(frames, mOutput.mMixer.AnyPlaying());
         return qint64(frames * kMixChannels * sizeof(int16_t));
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    SoundMixer& mMixer;
-    std::function<void()> mQuiet;
+    SoundOutput& mOutput;
     std::vector<int16_t> mFrames;
-    size_t mQuietFrames = 0;
 };
 
-// The one audio output of the wave voices, with their mixer. The voices share it; it goes with
-// the last of them, which the program releases before it ends its toolkit.
-class SharedOutput {
+SoundOutput::SoundOutput(MakeStream makeStream) : mMakeStream(std::move(makeStream))
+{
+    mCheck.setInterval(kCheckMs);
+    QObject::connect(&mCheck, &QTimer::timeout, [this] { Check(); });
+}
+
+SoundOutput::~SoundOutput()
+{
+    mCheck.stop();
+    if (mStream != nullptr && mOpen)
+        mStream->Stop();
+}
+
+std::unique_ptr<SoundStream> SoundOutput::TakeStream()
+{
+    mCheck.stop();
+    mOpen = false;
+    static_cast<void>(mDevice.release());
+    return std::move(mStream);
+}
+
+void SoundOutput::Wake()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr)
+        return;
+    if (QThread::currentThread() != application->thread()) {
+        QMetaObject::invokeMethod(
+            application, [this] { Wake(); }, Qt::QueuedConnection);
+        return;
+    }
+    mQuietFrames = 0;
+    if (mOpen)
+        return;
+    if (mStream == nullptr) {
+        mStream = mMakeStream();
+        mDevice = std::make_unique<Device>(*this);
+    }
+    if (mStream == nullptr)
+        return;
+    mOpen = true;
+    mChecksWithoutPull = 0;
+    mPulled = false;
+    mStream->Start(mDevice.get());
+    mCheck.start();
+}
+
+void SoundOutput::Pulled(size_t frames, bool sounding)
+{
+    mPulled = true;
+    mQuietFrames = sounding ? 0 : mQuietFrames + frames;
+}
+
+void SoundOutput::Check()
+{
+    if (!mOpen) {
+        mCheck.stop();
+        return;
+    }
+    // Quiet: the stream has taken kLingerMs of silence since the last sound, so the sound server
+    // has played that sound out of the output's buffer. Stalled: the stream has taken nothing
+    // for kStallChecks checks of a running event loop; it would hold its sounds back for good,
+    // so it is closed too and the next sound opens it anew.
+    const bool quiet = mQuietFrames >= size_t(kLingerMs) * kMixRate / 1000;
+    mChecksWithoutPull = mPulled ? 0 : mChecksWithoutPull + 1;
+    mPulled = false;
+    if (!quiet && mChecksWithoutPull < kStallChecks)
+        return;
+    mCheck.stop();
+    mOpen = false;
+    mStream->Stop();
+    // The sound server's stream kept a buffer of several MiB that its close has freed, after
+    // the table returned what its own start freed: it goes back too.
+    ReturnFreeMemorySoon();
+}
+
+} // namespace qt
+
+namespace {
+
+// The output's buffer, in seconds: what a sound may wait behind before it is heard, and what the
+// main thread may be busy for before the output runs dry.
+constexpr double kOutputBuffer = 0.1;
+
+// Qt's audio sink as an output's stream. The sink keeps the buffer the sound server granted as
+// the one it asks for at its next start, and the server grants less than was asked each time:
+// after a few reopenings the buffer is smaller than the sink's pull step and the sink stops
+// pulling while its stream and its 20 ms timer stay. So the buffer is asked anew at each start.
+class SinkStream : public qt::SoundStream {
 public:
-    SharedOutput() = default;
-    ~SharedOutput()
+    SinkStream()
     {
-        if (mSink == nullptr)
-            return;
+        QAudioFormat format;
+        format.setSampleRate(kMixRate);
+        format.setChannelCount(kMixChannels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        mSink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
+    }
+    ~SinkStream() override
+    {
         // A sink outlives the toolkit only when a voice was left to the program's end: it is
         // left alone then, since stopping it would reach a sound system that is gone.
-        if (QCoreApplication::instance() == nullptr) {
+        if (QCoreApplication::instance() == nullptr)
             static_cast<void>(mSink.release());
-            static_cast<void>(mDevice.release());
-            return;
-        }
-        mSink->stop();
+    }
+    void Start(QIODevice* device) override
+    {
+        mSink->setBufferSize(qsizetype(kOutputBuffer * kMixRate) * kMixChannels *
+                             qsizetype(sizeof(int16_t)));
+        mSink->start(device);
+    }
+    void Stop() override { mSink->stop(); }
+
+private:
+    std::unique_ptr<QAudioSink> mSink;
+};
+
+// The one output of the wave voices. The voices share it; it goes with the last of them, which
+// the program releases before it ends its toolkit.
+class SharedOutput {
+public:
+    SharedOutput() : mOutput([] { return std::make_unique<SinkStream>(); }) {}
+    ~SharedOutput()
+    {
+        // Past the toolkit's end nothing of the sound system is touched (see SinkStream).
+        if (QCoreApplication::instance() == nullptr)
+            static_cast<void>(mOutput.TakeStream().release());
     }
     SharedOutput(const SharedOutput&) = delete;
     SharedOutput& operator=(const SharedOutput&) = delete;
 
-    SoundMixer& Mixer() { return mMixer; }
-
-    // Opens the output when it is closed; from any thread, the work is the main thread's.
-    void Wake()
-    {
-        QCoreApplication* application = QCoreApplication::instance();
-        if (application == nullptr)
-            return;
-        if (QThread::currentThread() != application->thread()) {
-            QMetaObject::invokeMethod(
-                application, [this] { Wake(); }, Qt::QueuedConnection);
-            return;
-        }
-        if (mSink == nullptr) {
-            QAudioFormat format;
-            format.setSampleRate(kMixRate);
-            format.setChannelCount(kMixChannels);
-            format.setSampleFormat(QAudioFormat::Int16);
-            mSink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
-            mSink->setBufferSize(qsizetype(kOutputBuffer * kMixRate) * kMixChannels *
-                                 qsizetype(sizeof(int16_t)));
-            mDevice = std::make_unique<MixDevice>(mMixer, [this] { CloseSoon(); });
-        }
-        mDevice->Woken();
-        if (mSink->state() == QAudio::StoppedState)
-            mSink->start(mDevice.get());
-    }
+    SoundMixer& Mixer() { return mOutput.Mixer(); }
+    void Wake() { mOutput.Wake(); }
 
 private:
-    // Called while the sink pulls: it is stopped from the event loop, unless a sound started
-    // meanwhile.
-    void CloseSoon()
-    {
-        if (mClosing)
-            return;
-        mClosing = true;
-        QPointer<QAudioSink> sink = mSink.get();
-        QMetaObject::invokeMethod(
-            mSink.get(),
-            [this, sink] {
-                mClosing = false;
-                if (sink != nullptr && !mMixer.AnyPlaying())
-                    sink->stop();
-            },
-            Qt::QueuedConnection);
-    }
-
-    SoundMixer mMixer;
-    std::unique_ptr<QAudioSink> mSink;
-    std::unique_ptr<MixDevice> mDevice;
-    bool mClosing = false;
+    qt::SoundOutput mOutput;
 };
 
 // A voice reads its file when it starts: a sound that is not playing holds no samples.
@@ -200,13 +250,14 @@ class QtSoundBackend : public SoundBackend {
 public:
     std::unique_ptr<SoundVoice> Load(const char* path) override
     {
-        if (path == nullptr)
+        // A sound file is opened as every reader of a player's file opens it: never blocking, a
+        // regular file within the size limit of sounds.
+        const int opened = path != nullptr ? OpenFileForReading(path, clFileLimit::kSound) : -1;
+        if (opened < 0)
             return nullptr;
+        ::close(opened);
         const QString file = QString::fromUtf8(path);
-        const QFileInfo info(file);
-        if (!info.isFile() || !info.isReadable())
-            return nullptr;
-        if (info.suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) != 0)
+        if (QFileInfo(file).suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) != 0)
             return std::make_unique<PlayerVoice>(file);
         // A wave file that cannot be played stays silent, as one the sound server refuses.
         if (ReadWaveInfo(path).kind != WaveInfo::Kind::Playable)

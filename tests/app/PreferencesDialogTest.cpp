@@ -639,6 +639,12 @@ TEST_F(Preferences, AnEmptyOrUnreadableChosenSoundOrPictureIsRefusedWithItsReaso
     } cases[] = {
         {4, nullptr, "browse", "empty.wav", "", "the file is empty"},
         {4, nullptr, "browse", "noise.wav", "not a wave file at all", "it is not a wave file"},
+        // 16-bit float: a format the mixer does not play.
+        {4, nullptr, "browse", "float16.wav",
+         std::string("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x03\0\x01\0\x40\x1f\0\0"
+                     "\x80\x3e\0\0\x02\0\x10\0data\x04\0\0\0\0\0\0\0",
+                     48),
+         "its sound format cannot be played"},
         {3, "tiled", "browsebutton", "empty.png", "", "it is empty"},
         {3, "tiled", "browsebutton", "text.png", "not a picture at all",
          "it is not a picture this program can read"},

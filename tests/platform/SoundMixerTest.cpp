@@ -7,8 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileRead.h"
+#include "platform/SoundBackend.h"
 #include "platform/SoundMixer.h"
 #include "support/TempFolder.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -160,6 +167,15 @@ TEST(SoundMixer, LoopsStopsAndOtherRatesFollowTheMixersClock)
     EXPECT_EQ(Mix(mixer, 5), (std::vector<int16_t>{0, 0, 500, 500, 1000, 1000, 1000, 1000, 0, 0}));
     EXPECT_FALSE(mixer.IsPlaying(track));
 
+    // A looping clip shorter than one step of the mixer's clock (two frames at five times its
+    // rate) wraps within its own frames: frame 0, then 5 mod 2 = 1, 10 mod 2 = 0, 15 mod 2 = 1.
+    mixer.SetLoops(track, true);
+    mixer.Play(track, Clip({300, 400}, platform::kMixRate * 5));
+    EXPECT_EQ(Mix(mixer, 4), (std::vector<int16_t>{300, 300, 400, 400, 300, 300, 400, 400}));
+    mixer.Play(track, Clip({9}, platform::kMixRate * 8));
+    EXPECT_EQ(Mix(mixer, 3), (std::vector<int16_t>(6, 9)));
+    mixer.SetLoops(track, false);
+
     // A track removed is silent; its number may serve a new one.
     mixer.Play(track, Clip({7}));
     mixer.Remove(track);
@@ -184,6 +200,93 @@ TEST(SoundMixer, AFilesClipIsSharedWhileHeldAndReadAgainAfter)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->samples, std::vector<int16_t>{2});
     EXPECT_EQ(platform::LoadSoundClip(folder / "missing.wav"), nullptr);
+}
+
+// The check of a sound file (ReadWaveInfo, what the Audio page and the sound set ask) and its
+// play (LoadSoundClip) read a file alike: a file the check calls playable decodes, every other
+// gives no clip.
+TEST(SoundMixer, TheCheckAndThePlayReadAWaveFileAlike)
+{
+    using Kind = platform::WaveInfo::Kind;
+    struct Case {
+        const char* name;
+        Bytes file;
+        Kind kind;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"pcm.wav", Wave(1, 1, 8000, 16, Bytes(16000, 0)), Kind::Playable, 1.0},
+        {"float.wav", Wave(3, 2, 8000, 32, Bytes(32000, 0)), Kind::Playable, 0.5},
+        {"extensible.wav", Wave(0xFFFE, 1, 8000, 16, Bytes(4000, 0)), Kind::Playable, 0.25},
+        {"cut short.wav", Wave(1, 1, 8000, 16, Bytes(800, 0), 100000), Kind::Playable, 0.05},
+        {"16-bit float.wav", Wave(3, 1, 8000, 16, Bytes(16, 0)), Kind::BadFormat, -1},
+        {"64-bit float.wav", Wave(3, 1, 8000, 64, Bytes(16, 0)), Kind::BadFormat, -1},
+        {"extensible compressed.wav", Wave(0xFFFE, 1, 8000, 16, Bytes(16, 0), 0, 2),
+         Kind::BadFormat, -1},
+        {"compressed.wav", Wave(2, 1, 8000, 4, Bytes(16, 0)), Kind::BadFormat, -1},
+        {"half a frame.wav", Wave(1, 2, 8000, 16, {1, 0}), Kind::NoData, -1},
+        {"no sound.wav", Wave(1, 1, 8000, 16, {}), Kind::NoData, -1},
+        {"not a wave.wav", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '}, Kind::NotWave,
+         -1},
+    };
+    testsupport::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write(c.name, std::string(c.file.begin(), c.file.end()));
+        const std::string path = folder / c.name;
+        const platform::WaveInfo info = platform::ReadWaveInfo(path.c_str());
+        EXPECT_EQ(info.kind, c.kind);
+        EXPECT_DOUBLE_EQ(info.seconds, c.seconds);
+        const auto clip = platform::LoadSoundClip(path);
+        EXPECT_EQ(clip != nullptr, c.kind == Kind::Playable);
+        if (clip != nullptr) {
+            EXPECT_DOUBLE_EQ(double(clip->Frames()) / clip->rate, c.seconds);
+        }
+    }
+}
+
+// A sound file is opened as every reader of a player's file is: a named pipe, a device, a folder
+// or a file over the limit of sounds is refused at once, with the reason, by the check and by the
+// play; a file of exactly the limit plays.
+TEST(SoundMixer, ASoundFileIsOpenedWithoutBlockingAndWithinTheLimitOfSounds)
+{
+    testsupport::TempFolder folder;
+    const std::string pipe = folder / "pipe.wav";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string zero = folder / "zero.wav";
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    const std::string inside = folder / "folder.wav";
+    ASSERT_EQ(mkdir(inside.c_str(), 0700), 0);
+    // Sparse files of 16-bit mono sound whose data chunk fills the file.
+    auto sparse = [&folder](const char* name, uint64_t size) {
+        const Bytes head = Wave(1, 1, 8000, 16, {}, uint32_t(size - 44));
+        folder.Write(name, std::string(head.begin(), head.end()));
+        const std::string path = folder / name;
+        EXPECT_EQ(truncate(path.c_str(), off_t(size)), 0);
+        return path;
+    };
+    const std::string over = sparse("over.wav", clFileLimit::kSound + 1);
+    const std::string limit = sparse("limit.wav", clFileLimit::kSound);
+
+    const struct {
+        std::string path;
+        int error;
+    } refused[] = {{pipe, ENODEV}, {zero, ENODEV}, {inside, EISDIR}, {over, EFBIG}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path);
+        const platform::WaveInfo info = platform::ReadWaveInfo(c.path.c_str());
+        EXPECT_EQ(info.kind, platform::WaveInfo::Kind::Unreadable);
+        EXPECT_EQ(info.error, c.error)
+            << platform::FileReadFailure(info.error, clFileLimit::kSound);
+        EXPECT_EQ(platform::LoadSoundClip(c.path), nullptr);
+    }
+
+    const platform::WaveInfo info = platform::ReadWaveInfo(limit.c_str());
+    EXPECT_EQ(info.kind, platform::WaveInfo::Kind::Playable);
+    EXPECT_DOUBLE_EQ(info.seconds, double((clFileLimit::kSound - 44) / 2) / 8000);
+    const auto clip = platform::LoadSoundClip(limit);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Frames(), (clFileLimit::kSound - 44) / 2);
 }
 
 } // namespace

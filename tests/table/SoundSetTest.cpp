@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "catalogue/kovOptions.h"
+#include "platform/FileRead.h"
 #include "platform/Folders.h"
 #include "platform/MediaClock.h"
 #include "platform/SoundBackend.h"
@@ -250,6 +252,8 @@ TEST_F(SoundSet, DamagedSoundFilesAreSilentWithAMessage)
         {"bits.wav", riffHead + fmt(1, 12) + data, "format cannot be played"},
         {"nodata.wav", riffHead + fmt(1, 16), "holds no sound"},
         {"empty.wav", riffHead + fmt(1, 16) + std::string("data\0\0\0\0", 8), "holds no sound"},
+        {"float16.wav", riffHead + fmt(3, 16) + data, "format cannot be played"},
+        {"zero.ogg", "", "the file is empty"},
     };
     for (const Case& c : cases) {
         temp.Write(c.name, c.bytes);
@@ -257,6 +261,27 @@ TEST_F(SoundSet, DamagedSoundFilesAreSilentWithAMessage)
         EXPECT_FALSE(kovAudio::CheckSoundFile((temp / c.name).c_str(), reason)) << c.name;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
     }
+    // Files that are no sound file at all are refused before a byte is read, whatever their
+    // name: the start of a table with such a sound is not held up by it.
+    const std::string pipe = temp / "pipe.wav";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = temp / "folder.ogg";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    temp.Write("huge.ogg", "");
+    const std::string huge = temp / "huge.ogg";
+    ASSERT_EQ(truncate(huge.c_str(), off_t(clFileLimit::kSound + 1)), 0);
+    const struct {
+        std::string path;
+        std::string reason;
+    } refused[] = {{pipe, "it is not a regular file"},
+                   {folder, "it is a folder"},
+                   {huge, "it is larger than " + platform::FileSizeText(clFileLimit::kSound)}};
+    for (const auto& c : refused) {
+        std::string reason;
+        EXPECT_FALSE(kovAudio::CheckSoundFile(c.path.c_str(), reason)) << c.path;
+        EXPECT_EQ(reason, c.reason) << c.path;
+    }
+
     temp.Write("fine.wav", riffHead + fmt(1, 16) + data);
     std::string reason;
     EXPECT_TRUE(kovAudio::CheckSoundFile((temp / "fine.wav").c_str(), reason)) << reason;
@@ -280,7 +305,16 @@ TEST_F(SoundSet, DamagedSoundFilesAreSilentWithAMessage)
     audio.PlayError();
     EXPECT_TRUE(backend.Events("load").empty());
     EXPECT_TRUE(Played().empty());
+    testing::internal::CaptureStderr();
+    audio.SetSoundFile(3, pipe.c_str());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"" + pipe +
+                                                          "\" is silent: it is not a regular file"),
+              std::string::npos);
+    backend.Clear();
+    audio.PlayShuffle();
+    EXPECT_TRUE(backend.Events("load").empty());
     audio.SetSoundFile(1, "sounds/error.wav");
+    audio.SetSoundFile(3, "sounds/shuffle.wav");
     for (uint32_t event : {2u, 4u})
         audio.SetSoundFile(event, kovAudio::GetDefaultFile(event));
 }
