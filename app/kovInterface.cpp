@@ -399,6 +399,8 @@ void kovInterface::Terminate()
     kovGameInfo::FreeAll();
     gOptions.Save();
     gAudio.ReleaseAll();
+    // A custom size is this run's choice, never stored: a run after this one starts without.
+    customCardSize = false;
 }
 
 void kovInterface::RestoreWindowFrames()

@@ -107,7 +107,7 @@ TEST_F(CardSetInstall, AChosenSetThatNoLongerLoadsIsReportedAtTheStartAndTheDefa
     const std::vector<std::string> said = Messages();
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], "The card set \"Quorvel Classic\" (file \"" + installed.string() +
-                           "\") cannot be loaded: it is missing or damaged. The default card set "
+                           "\") cannot be loaded: it is damaged. The default card set "
                            "(\"quorvel.cards\") is used instead.");
     EXPECT_EQ(std::string(gOptions.symbols), symbolsBefore);
     EXPECT_EQ(std::string(gOptions.cardset), installed.string()) << "its faces still show";

@@ -48,6 +48,7 @@
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 #include "library/clDataFile.h"
+#include "library/clString.h"
 #include "library/ui/clDialog.h"
 #include "library/ui/clStatusBar.h"
 #include "platform/Folders.h"
@@ -98,6 +99,15 @@ struct Command {
     std::function<std::string(CommandTable&)> probe = nullptr; // Toggles, Changes
     std::function<void(CommandTable&)> prepare = nullptr;      // before the command
 };
+
+// The score pages open only where a score server is set; the program's own pages name none.
+void ScoreServer(CommandTable&)
+{
+    clString::Copy(gOptions.listingPage, sizeof gOptions.listingPage,
+                   "https://scores.example.org/tpx/listing_kov.html");
+    clString::Copy(gOptions.scorePagesBase, sizeof gOptions.scorePagesBase,
+                   "https://scores.example.org/tpx");
+}
 
 class CommandTable : public ::testing::Test {
 public:
@@ -402,8 +412,8 @@ std::vector<Command> SharedRows()
         {"Newsletter:", Does::OpensWebPage},
         {"Support:", Does::OpensWebPage},
         {"Forum:", Does::OpensWebPage},
-        {"ViewScores:", Does::OpensWebPage},
-        {"GameScores:", Does::OpensWebPage},
+        {"ViewScores:", Does::OpensWebPage, "", {}, ScoreServer},
+        {"GameScores:", Does::OpensWebPage, "", {}, ScoreServer},
         {"HighScores:", Does::OpensDialog, "HighScoresDialog"},
         {"Help:", Does::OpensHelp},
         {"HelpCenter:", Does::OpensDialog, "HelpCenter"},

@@ -333,7 +333,11 @@ TEST_F(Desktop, AWebPageThatNoBrowserCanShowIsReportedWithItsAddress)
     EXPECT_NE(alerts.Alerts()[0].informative.find(platform::WebPageAddress("cardsets")),
               std::string::npos)
         << alerts.Alerts()[0].informative;
-    EXPECT_NE(alerts.Alerts()[1].informative.find("mailto:someone@example.org"), std::string::npos);
+    // A mail address is named as one, to write to from a mail program.
+    EXPECT_NE(alerts.Alerts()[1].informative.find("No mail program could be started to write to\n"
+                                                  "someone@example.org"),
+              std::string::npos)
+        << alerts.Alerts()[1].informative;
 }
 
 TEST_F(Desktop, TheResultsTellWonFromLostGamesInTheirFirstColumn)
