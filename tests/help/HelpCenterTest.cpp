@@ -110,7 +110,7 @@ TEST_F(HelpCenterTest, WithoutABrowserTheWebButtonsGiveTheirAddress)
         {"website", Page("index")},
         {"cardsets", Page("cardsets")},
         {"email", Page("contact")},
-        {"support", "mailto:support@larkspire.example.org"},
+        {"support", "support@larkspire.example.org"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);

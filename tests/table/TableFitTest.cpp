@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -22,6 +21,7 @@
 #include "engine/model/kovPile.h"
 #include "library/clFrame.h"
 #include "library/clImage.h"
+#include "platform/TimerService.h"
 #include "platform/Folders.h"
 #include "platform/Layer.h"
 #include "support/AppHarness.h"
@@ -259,17 +259,19 @@ TEST_F(TableFit, ALargeGameAfterASmallOneScrollsAndEveryPileCanBeReached)
     ASSERT_TRUE(gOptions.fieldScroll);
     ASSERT_GT(field->MaxScrollY(), 0);
 
-    // The pointer at the bottom edge scrolls the field down, step by step, to its end.
+    // The pointer at the bottom edge scrolls the field down, step by step, to its end: each
+    // motion arms one step of the edge timer, whose time is moved on by hand.
+    platform::ManualTimerService timers;
+    platform::TimerService::Install(&timers);
     const QPointF at(field->width() / 2.0, field->height() - 4.0);
     for (int i = 0; i < 100 && field->ScrollY() < field->MaxScrollY(); ++i) {
         QMouseEvent move(QEvent::MouseMove, at, field->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(field, &move);
-        QElapsedTimer clock;
-        clock.start();
-        while (gInterface.IsScrollTimerRunning() && clock.elapsed() < 1000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        timers.Advance(0.02);
+        QApplication::processEvents();
     }
+    platform::TimerService::Install(nullptr);
     EXPECT_EQ(field->ScrollY(), field->MaxScrollY());
     EXPECT_EQ(CheckTable(), "");
 }
