@@ -14,6 +14,7 @@
 #include "library/clPreferences.h"
 #include "platform/Alert.h"
 #include "platform/WallClock.h"
+#include "support/FileFaults.h"
 
 namespace {
 
@@ -341,28 +342,6 @@ TEST_F(StatisticsTest, AppendingAfterALineCutShortKeepsTheNewResult)
     EXPECT_EQ(stats->normal.played, 1u);
 }
 
-// Writes beyond the given size fail (EFBIG) while the guard lives: a full disk, as root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        struct rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-
-private:
-    struct rlimit saved {};
-    void (*oldHandler)(int) = nullptr;
-};
-
 TEST_F(StatisticsTest, AResultThatCannotBeWrittenIsNotCountedAndThePlayerIsTold)
 {
     struct Case {
@@ -404,7 +383,7 @@ TEST_F(StatisticsTest, AResultThatCannotBeWrittenIsNotCountedAndThePlayerIsTold)
         platform::ScopedAlertSink alerts;
         bool appended;
         {
-            FileSizeLimit limit(c.folderIsAFile ? RLIM_INFINITY : before.size() + 10);
+            testsupport::FileSizeLimit limit(c.folderIsAFile ? RLIM_INFINITY : before.size() + 10);
             appended = stats->AppendResult("golf", result);
         }
         EXPECT_FALSE(appended);

@@ -24,6 +24,7 @@
 #include "platform/Alert.h"
 #include "support/DataFolderFixture.h"
 #include "support/ResultLogText.h"
+#include "support/FileFaults.h"
 
 namespace {
 
@@ -207,29 +208,6 @@ TEST_F(StatisticsBackupTest, RestoreBringsTheFilesBackAndKeepsThePlayersOwn)
     }
 }
 
-// Sets the size limit of the files this process writes for its life (the signal of a write
-// past it ignored, so the write fails with EFBIG): a disk that is full part-way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        struct rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-
-private:
-    struct rlimit saved {};
-    void (*oldHandler)(int) = nullptr;
-};
-
 // Every file of a backup is read as its reader reads it before any file of the player's is
 // replaced: one that would not be read is not restored, the player's file of its name stays,
 // and the player is told which and why, never that all went well.
@@ -356,7 +334,7 @@ TEST_F(StatisticsBackupTest, ADiskThatFillsUpFailsTheBackupAndTheRestoreAndLoses
     {
         platform::ScopedAlertSink alerts;
         {
-            FileSizeLimit limit(mine.size() / 2);
+            testsupport::FileSizeLimit limit(mine.size() / 2);
             kovStatistics::Backup(backup.c_str());
         }
         ASSERT_FALSE(alerts.Alerts().empty());
@@ -372,7 +350,7 @@ TEST_F(StatisticsBackupTest, ADiskThatFillsUpFailsTheBackupAndTheRestoreAndLoses
         WriteFile(temp / "saved/Ann/klondike.log", theirs);
         platform::ScopedAlertSink alerts;
         {
-            FileSizeLimit limit(theirs.size() / 2);
+            testsupport::FileSizeLimit limit(theirs.size() / 2);
             kovStatistics::Restore((temp / "saved").c_str());
         }
         ASSERT_EQ(alerts.Alerts().size(), 1u);

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <atomic>
+#include <csignal>
 #include <condition_variable>
 #include <cstdint>
 #include <linux/capability.h>
 #include <mutex>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 
 namespace testsupport {
@@ -75,6 +77,31 @@ private:
     std::mutex mutex;
     std::condition_variable ended;
     std::thread watcher;
+};
+
+// Writes beyond the given size fail (EFBIG) while the guard lives, the signal of such a write
+// ignored: a disk that is full part-way, as root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        struct rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit saved {};
+    void (*oldHandler)(int) = nullptr;
 };
 
 } // namespace testsupport
