@@ -33,6 +33,7 @@
 #include "catalogue/kovOptions.h"
 #include "catalogue/view/kovGameList.h"
 #include "engine/behaviours/kovSolitaireGame.h"
+#include "engine/model/kovDeck.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
@@ -43,6 +44,7 @@
 #include "platform/Folders.h"
 #include "platform/ModalResponder.h"
 #include "platform/SingleInstance.h"
+#include "table/kovCardLayer.h"
 
 #include "support/AppFirstStart.h"
 #include "support/QtApplication.h"
@@ -123,6 +125,18 @@ protected:
         char* argv[] = {program, nullptr};
         ASSERT_EQ(kovSingleInstance::Claim(1, argv), kovSingleInstance::Outcome::Run);
         kovSingleInstance::Ready();
+    }
+
+    // The cards of the game on the table that are shown; 0 for the game list.
+    size_t CardsOnTable() const
+    {
+        size_t shown = 0;
+        if (const kovSolitaireGame* game = Game()) {
+            const kovDeck* deck = game->GetDeck();
+            for (int32_t i = 0; i < deck->GetCount(); ++i)
+                shown += deck->GetLayer(deck->GetCard(i))->onScreen != 0 ? 1 : 0;
+        }
+        return shown;
     }
 
     std::string blocked;
@@ -362,6 +376,7 @@ TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunning
     ASSERT_NO_FATAL_FAILURE(ClaimProgram());
     ASSERT_TRUE(List() != nullptr && List()->PlayGame("Golf"));
     ASSERT_NE(Game(), nullptr);
+    ASSERT_GT(CardsOnTable(), 0u);
 
     const auto commandLine = [this](const std::string& argument) {
         const std::filesystem::path started = std::filesystem::current_path();
@@ -406,6 +421,7 @@ TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunning
         const kovGame* page = gCurrentGame;
         const QString title = delegate->screen->windowTitle();
         const int64_t deal = gOptions.deal;
+        const size_t shown = CardsOnTable();
         ModalResponder::ClearRuns();
         row.open();
         WaitFor([] { return false; }, 300);
@@ -426,6 +442,7 @@ TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunning
         EXPECT_EQ(gCurrentGame, page) << "the page that was up stays";
         EXPECT_EQ(delegate->screen->windowTitle(), title);
         EXPECT_EQ(gOptions.deal, deal) << "the check deals on a table of its own";
+        EXPECT_EQ(CardsOnTable(), shown) << "the running game's cards stay on the table";
         EXPECT_EQ(bytes(astray), before);
     }
 
