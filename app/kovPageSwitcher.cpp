@@ -4,12 +4,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "app/kovInterface.h"
+#include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/game/kovGame.h"
+#include "engine/model/game/kovSolitaireType.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovSaveGame.h"
 #include "library/clDataFile.h"
@@ -152,12 +155,17 @@ bool kovPageSwitcher::CheckSavedGame(const std::string& path, std::string& name)
     const bool loaded = kovSaveGame::Load(record, path.c_str());
     const int error = errno;
     record.moves = nullptr;
+    std::string what = "is damaged";
     if (loaded && record.GetName()[0] != '\0') {
         name = record.GetName();
-        return true;
+        // Its moves must also replay, as the game's own load asks: a game of this list checks
+        // them on a pack of its own, the running game untouched.
+        if (ReplaysInGame(path, name, what))
+            return true;
+        Refuse(path, what);
+        return false;
     }
     // A file that does not open is told apart from one whose contents are wrong.
-    std::string what = "is damaged";
     clDataFile probe;
     errno = 0;
     if (probe.Open(path.c_str(), gOptions.PlayerFolder().c_str())) {
@@ -168,12 +176,33 @@ bool kovPageSwitcher::CheckSavedGame(const std::string& path, std::string& name)
         const int reason = errno != 0 ? errno : (error != 0 ? error : ENOENT);
         what = std::string("cannot be read (") + std::strerror(reason) + ")";
     }
+    Refuse(path, what);
+    return false;
+}
+
+bool kovPageSwitcher::ReplaysInGame(const std::string& path, const std::string& name,
+                                    std::string& why)
+{
+    kovGameInfo* info = kovGameInfo::Find(name.c_str());
+    if (info == nullptr)
+        return true; // no game of that name: the start says so
+    std::unique_ptr<kovGame> game;
+    try {
+        game.reset(gInterface.MakeGame(info));
+    } catch (...) {
+        return true; // a game that cannot be made cannot be started either: the start says so
+    }
+    auto* solitaire = dynamic_cast<kovSolitaireType*>(game.get());
+    return solitaire == nullptr || solitaire->CheckGameFile(path.c_str(), why);
+}
+
+void kovPageSwitcher::Refuse(const std::string& path, const std::string& what)
+{
     char message[2048];
     clString::Format(message, sizeof(message),
                      "The saved game \"%s\" %s. It was not opened, and the file is left as it is.",
                      ShownPath(path).c_str(), what.c_str());
     application.ShowMessage(message);
-    return false;
 }
 
 void kovPageSwitcher::Start(Request request)

@@ -74,6 +74,11 @@ private:
     void Start(Request request);
     // False, with the player told, when the saved game cannot be used; else its game's name.
     bool CheckSavedGame(const std::string& path, std::string& name);
+    // False, with why in words, when the saved game's moves do not replay in the game it names;
+    // true when they do or when no such game can be made here.
+    bool ReplaysInGame(const std::string& path, const std::string& name, std::string& why);
+    // Tells the player that the saved game was not opened, and why.
+    void Refuse(const std::string& path, const std::string& what);
     // "a.quorvel" or "a.quorvel" and the files waiting after it, for the gate's question.
     std::string Naming(const Request& request) const;
 

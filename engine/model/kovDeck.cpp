@@ -93,7 +93,14 @@ void kovDeck::ResetOrder()
 {
     if (!cards || !order || !layers)
         return;
-    kovAnimation::Clear();
+    // Only a pack that was drawn has sprites on the table's timeline. One never drawn (the pack
+    // a saved game's moves are checked on while another game is on the table) leaves the
+    // table's cards and their animations as they are.
+    bool drawn = false;
+    for (int32_t i = 0; i < count && !drawn; ++i)
+        drawn = layers[i].layer != nullptr;
+    if (drawn)
+        kovAnimation::Clear();
     for (int32_t i = 0; i < count; ++i) {
         cards[i].shown = 0;
         cards[i].serial = i;

@@ -31,8 +31,8 @@ public:
 
     // Gives every card its identity in creation order, then resets the order.
     void InitCards();
-    // Back to creation order: serials and layer indexes = creation index, sprites reset,
-    // every card animation and on-screen sprite cleared.
+    // Back to creation order: serials and layer indexes = creation index, sprites reset, and,
+    // once the pack was drawn, every card animation and on-screen sprite cleared.
     void ResetOrder();
     // Fisher-Yates over the order with gRandom: exactly count draws.
     void Shuffle();

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <future>
@@ -31,15 +33,18 @@
 #include "catalogue/kovOptions.h"
 #include "catalogue/view/kovGameList.h"
 #include "engine/behaviours/kovSolitaireGame.h"
+#include "engine/model/kovDeck.h"
 #include "engine/model/kovLocation.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
+#include "engine/model/kovSaveGame.h"
 #include "library/clDataFile.h"
 #include "library/ui/clDialog.h"
 #include "library/ui/clWindow.h"
 #include "platform/Folders.h"
 #include "platform/ModalResponder.h"
 #include "platform/SingleInstance.h"
+#include "table/kovCardLayer.h"
 
 #include "support/AppFirstStart.h"
 #include "support/QtApplication.h"
@@ -120,6 +125,18 @@ protected:
         char* argv[] = {program, nullptr};
         ASSERT_EQ(kovSingleInstance::Claim(1, argv), kovSingleInstance::Outcome::Run);
         kovSingleInstance::Ready();
+    }
+
+    // The cards of the game on the table that are shown; 0 for the game list.
+    size_t CardsOnTable() const
+    {
+        size_t shown = 0;
+        if (const kovSolitaireGame* game = Game()) {
+            const kovDeck* deck = game->GetDeck();
+            for (int32_t i = 0; i < deck->GetCount(); ++i)
+                shown += deck->GetLayer(deck->GetCard(i))->onScreen != 0 ? 1 : 0;
+        }
+        return shown;
     }
 
     std::string blocked;
@@ -331,6 +348,113 @@ TEST_F(RunningGameGate, FilesThatArriveTogetherOpenInTurnOrThePlayerIsToldWhichA
     }
     EXPECT_EQ(told, 2u);
     EXPECT_NE(Game(), nullptr);
+}
+
+// A saved game of another game that reads well but whose moves do not replay is refused before
+// anything closes, on every way a file arrives: the running game stays, and the message says
+// why and that nothing was opened.
+TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunningGameCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Gate"));
+    const std::string good = elsewhere / "good.quorvel";
+    const std::string astray = elsewhere / "astray.quorvel";
+    std::filesystem::copy_file(
+        LARKSPIRE_TESTS_DIR "/fuzz/corpus/autosave/freecell-three-moves.quorvel", good);
+    std::filesystem::copy_file(good, astray);
+    {
+        // The first move takes its card from a free cell, all empty after the deal, instead of
+        // a column: the file is whole, its history no longer plays.
+        std::fstream file(astray, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(kovSaveGame::kHeaderSize + 8);
+        file.put(static_cast<char>(kovLocation::kReserve));
+    }
+    const auto bytes = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string before = bytes(astray);
+    ASSERT_NO_FATAL_FAILURE(ClaimProgram());
+    ASSERT_TRUE(List() != nullptr && List()->PlayGame("Golf"));
+    ASSERT_NE(Game(), nullptr);
+    ASSERT_GT(CardsOnTable(), 0u);
+
+    const auto commandLine = [this](const std::string& argument) {
+        const std::filesystem::path started = std::filesystem::current_path();
+        std::filesystem::current_path(elsewhere.Path());
+        std::array<char*, 3> argv{const_cast<char*>("larkspire"),
+                                  const_cast<char*>(argument.c_str()), nullptr};
+        const std::vector<std::string> files = CommandLineFiles(2, argv.data());
+        std::filesystem::current_path(started);
+        return files;
+    };
+    const struct {
+        const char* path;
+        bool fromList; // the game list is up, not a game
+        std::function<void()> open;
+    } rows[] = {
+        {"Game > Open", false,
+         [this, astray] {
+             ModalResponder::Push({ModalKind::FilePanel, true, astray, {}});
+             delegate->Perform("Open:", delegate->screen);
+         }},
+        {"a file handed to the program", false, [this, astray] { delegate->OpenFiles({astray}); }},
+        {"a file a later start hands over", false,
+         [this, astray] {
+             EXPECT_EQ(HandOver({astray}), platform::SingleInstance::Role::HandedOver);
+         }},
+        {"a file named on a later start's command line", false,
+         [this, commandLine] {
+             EXPECT_EQ(HandOver(commandLine("astray.quorvel")),
+                       platform::SingleInstance::Role::HandedOver);
+         }},
+        {"a file handed over to the game list", true,
+         [this, astray] {
+             EXPECT_EQ(HandOver({astray}), platform::SingleInstance::Role::HandedOver);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        if (row.fromList) {
+            ASSERT_TRUE(delegate->Perform("Close:", delegate->screen));
+            ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
+        }
+        const kovGame* page = gCurrentGame;
+        const QString title = delegate->screen->windowTitle();
+        const int64_t deal = gOptions.deal;
+        const size_t shown = CardsOnTable();
+        ModalResponder::ClearRuns();
+        row.open();
+        WaitFor([] { return false; }, 300);
+        // Besides the file panel of Game > Open, one message and no question.
+        std::vector<platform::ModalRun> told;
+        for (const platform::ModalRun& run : ModalResponder::Runs())
+            if (run.kind != ModalKind::FilePanel)
+                told.push_back(run);
+        ASSERT_EQ(told.size(), 1u);
+        const platform::ModalRun& run = told[0];
+        EXPECT_EQ(run.kind, ModalKind::Message);
+        EXPECT_NE(run.text.find("The saved game \"" + astray +
+                                "\" holds moves that do not replay. It was not opened, and the "
+                                "file is left as it is."),
+                  std::string::npos)
+            << run.text;
+        EXPECT_EQ(run.text.find("game in progress is kept"), std::string::npos) << run.text;
+        EXPECT_EQ(gCurrentGame, page) << "the page that was up stays";
+        EXPECT_EQ(delegate->screen->windowTitle(), title);
+        EXPECT_EQ(gOptions.deal, deal) << "the check deals on a table of its own";
+        EXPECT_EQ(CardsOnTable(), shown) << "the running game's cards stay on the table";
+        EXPECT_EQ(bytes(astray), before);
+    }
+
+    // The file as it was written opens, its moves replayed, in place of the list.
+    ModalResponder::ClearRuns();
+    delegate->OpenFiles({good});
+    ASSERT_TRUE(WaitFor([this] {
+        return Game() != nullptr &&
+               std::string(Game()->GetGameInfo()->name.GetString()) == "FreeCell";
+    }));
+    EXPECT_EQ(Game()->GetMoves()->GetCount(), 5u);
+    EXPECT_TRUE(ModalResponder::Runs().empty());
 }
 
 } // namespace

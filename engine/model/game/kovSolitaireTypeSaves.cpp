@@ -13,13 +13,16 @@
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/game/kovApplicationPort.h"
+#include "engine/model/kovDeck.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
+#include "engine/model/kovOverride.h"
 #include "engine/model/kovSaveGame.h"
 #include "library/clDataFile.h"
 #include "library/clFile.h"
 #include "library/clRandom.h"
 #include "library/clString.h"
+#include "platform/Alert.h"
 #include "platform/AtomicFile.h"
 #include "platform/FilePanels.h"
 #include "platform/FileRead.h"
@@ -189,6 +192,45 @@ bool kovSolitaireType::LoadGame(const char* path)
                      "progress is kept.",
                      ShownPath(path).c_str(), DescribeFailure(failure, error).c_str());
     GetApplicationPort().ShowMessage(message);
+    return false;
+}
+
+bool kovSolitaireType::CheckGameFile(const char* path, std::string& why)
+{
+    why.clear();
+    if (path == nullptr || moves != nullptr)
+        return true;
+    // The check deals and replays on this object alone; whatever it would show or redraw
+    // belongs to no window, and the running game's deal number and draws are put back. A deal
+    // number of 0 meanwhile keeps a failed check from dealing the running game's deal here. A
+    // definition that does not read is told of by the start that follows, not twice.
+    kovApplicationPort* const shown = SetApplicationPort(nullptr);
+    const platform::ScopedAlertSink quiet;
+    const clRandom draws = gRandom;
+    LoadFailure failure = LoadFailure::None;
+    int error = 0;
+    bool checked = false;
+    bool loaded = false;
+    {
+        const kovOverride<int64_t> deal(gOptions.deal, 0);
+        try {
+            ReadTemplate();
+            deck = new kovDeck();
+            if (!CreateDeck())
+                throw "kovSolitaireType::CreateDeck";
+            moves = new kovMoveList();
+            checked = true;
+            // As an autosave: a file of another game is a failure here, not a launch.
+            loaded = LoadGameFile(path, failure, error, true);
+        } catch (...) {
+            checked = false;
+        }
+    }
+    gRandom = draws;
+    SetApplicationPort(shown);
+    if (!checked || loaded || failure == LoadFailure::None || failure == LoadFailure::OtherGame)
+        return true;
+    why = DescribeFailure(failure, error);
     return false;
 }
 
