@@ -16,6 +16,9 @@ using platform::LayerProperty;
 namespace {
 // A step that must happen at a future moment of the timeline rather than now.
 constexpr double kStep = 0.001;
+// A change held until its moment and then shown whole: no frame sees it half made, so a table
+// laid without animation is final in the first frame that shows it.
+constexpr double kAtOnce = 0.0;
 constexpr double kFadeTime = 0.1;
 constexpr double kFlipTime = 0.1;
 constexpr double kDepthStep = 0.0001;
@@ -153,7 +156,7 @@ void kovCardLayer::Draw()
         layer->AddAnimation("lift", Step(LayerProperty::ZPosition,
                                          AnimationValue::Scalar(layer->ZPosition()),
                                          AnimationValue::Scalar(d0), kovAnimation::BeginTime(),
-                                         kStep, FillMode::Forwards));
+                                         kAtOnce, FillMode::Forwards));
     layer->SetZPosition(d0);
 }
 
@@ -220,8 +223,8 @@ void kovCardLayer::StepOpacity(const char* key, double opacity)
     if (!kovAnimation::IsSuspended())
         layer->AddAnimation(key,
                             Step(LayerProperty::Opacity, AnimationValue::Scalar(layer->Opacity()),
-                                 AnimationValue::Scalar(opacity), kovAnimation::BeginTime(), kStep,
-                                 FillMode::Forwards));
+                                 AnimationValue::Scalar(opacity), kovAnimation::BeginTime(),
+                                 kAtOnce, FillMode::Forwards));
     layer->SetOpacity(opacity);
 }
 

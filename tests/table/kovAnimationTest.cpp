@@ -189,6 +189,33 @@ TEST_F(TimelineTest, HideAndFadeShowAtTheCursor)
     EXPECT_EQ(card.layer->Present(11.2).contents, newContents);
 }
 
+// A pile drawn again hides its cards and lays them anew; from the moment the timeline gives
+// that step, every frame shows the card whole, never half faded in: a table laid without
+// animation is final in its first frame.
+TEST_F(TimelineTest, ACardLaidAgainIsSeenWholeFromItsMoment)
+{
+    clImage face(4, 4);
+    struct Case {
+        const char* name;
+        bool afterAMove; // the step waits for a move still running
+        double moment;
+    };
+    for (const Case& c : {Case{"now", false, 10.0}, Case{"after a move", true, 11.0}}) {
+        SCOPED_TRACE(c.name);
+        kovAnimation::Clear();
+        kovCardLayer blocker, card;
+        card.SetImage(&face);
+        card.Place(0, 0, false);
+        if (c.afterAMove)
+            blocker.Animate(0, 0, 1, 1, 1.0);
+        card.Hide();
+        card.SetImage(&face);
+        card.Place(0, 0, false);
+        for (double t : {c.moment, c.moment + 0.0005, c.moment + 0.002})
+            EXPECT_EQ(card.layer->Present(t).opacity, 1.0) << t;
+    }
+}
+
 TEST_F(TimelineTest, AFlipNarrowsTheCardAboutItsMiddleAndChangesThePictureHalfWay)
 {
     clImage back(90, 120), face(90, 120);
