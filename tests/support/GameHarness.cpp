@@ -138,6 +138,23 @@ std::string GameHarness::PlayerFile(const char* name) const
     return path;
 }
 
+std::string GameHarness::DataFile(const char* name) const
+{
+    char folder[1024];
+    EXPECT_TRUE(clDataFile::GetPath(folder, sizeof folder, nullptr));
+    return std::string(folder) + "/" + name;
+}
+
+std::string GameHarness::Shown() const
+{
+    std::string text;
+    for (const std::string& message : application.messages)
+        text += message + "\n";
+    for (const platform::Alert& alert : alerts.Alerts())
+        text += alert.informative + "\n";
+    return text;
+}
+
 void GameHarness::CloseCurrent()
 {
     gCurrentGame->Close();

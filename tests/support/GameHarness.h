@@ -43,6 +43,10 @@ protected:
     static void RunPosted();
     // The path of a file in the current player's folder.
     std::string PlayerFile(const char* name) const;
+    // The path of a file in the data folder.
+    std::string DataFile(const char* name) const;
+    // Every message the player was shown: the game's own and the alerts.
+    std::string Shown() const;
 
     // Makes the record from a GAME element with the given body (the test game's by default).
     void LoadRecord(const std::string& body);

@@ -37,24 +37,6 @@ protected:
         GameHarness::TearDown();
     }
 
-    std::string DataFile(const char* name) const
-    {
-        char folder[1024];
-        EXPECT_TRUE(clDataFile::GetPath(folder, sizeof folder, nullptr));
-        return std::string(folder) + "/" + name;
-    }
-
-    // Every message the player was shown: the game's own and the alerts.
-    std::string Shown() const
-    {
-        std::string text;
-        for (const std::string& message : application.messages)
-            text += message + "\n";
-        for (const platform::Alert& alert : alerts.Alerts())
-            text += alert.informative + "\n";
-        return text;
-    }
-
     void CloseAny()
     {
         if (gCurrentGame != nullptr)
