@@ -138,14 +138,14 @@ std::string GameHarness::PlayerFile(const char* name) const
     return path;
 }
 
-std::string GameHarness::DataFile(const char* name) const
+std::string GameHarness::DataFolderFile(const char* name) const
 {
     char folder[1024];
     EXPECT_TRUE(clDataFile::GetPath(folder, sizeof folder, nullptr));
     return std::string(folder) + "/" + name;
 }
 
-std::string GameHarness::Shown() const
+std::string GameHarness::MessagesShown() const
 {
     std::string text;
     for (const std::string& message : application.messages)

@@ -44,9 +44,9 @@ protected:
     // The path of a file in the current player's folder.
     std::string PlayerFile(const char* name) const;
     // The path of a file in the data folder.
-    std::string DataFile(const char* name) const;
+    std::string DataFolderFile(const char* name) const;
     // Every message the player was shown: the game's own and the alerts.
-    std::string Shown() const;
+    std::string MessagesShown() const;
 
     // Makes the record from a GAME element with the given body (the test game's by default).
     void LoadRecord(const std::string& body);

@@ -156,8 +156,8 @@ TEST_F(FileReaders, EachReaderRefusesWhatIsNoFileItMayReadAndReadsOneOfExactlyIt
     };
     const std::string savedGame = temp / "chosen.quorvel";
     const std::string autosave = PlayerFile("testpatience.quorvel");
-    const std::string customGames = DataFile("custom.kovgames");
-    const std::string groups = DataFile(kovGameGroupFile::kFileName);
+    const std::string customGames = DataFolderFile("custom.kovgames");
+    const std::string groups = DataFolderFile(kovGameGroupFile::kFileName);
     const std::string log = PlayerFile("testpatience.log");
     const std::string climb = PlayerFile("testpatience.climb");
     const std::string listedSet = cards + "/listed.cards";
@@ -381,7 +381,7 @@ TEST_F(FileReaders, EachReaderRefusesWhatIsNoFileItMayReadAndReadsOneOfExactlyIt
                 }
                 EXPECT_FALSE(watch.Fired()) << "the reader blocked";
             }
-            const std::string shown = Shown() + told;
+            const std::string shown = MessagesShown() + told;
             if (fault == FileFault::ExactlyLimit) {
                 row.taken();
                 EXPECT_EQ(shown.find(std::filesystem::path(row.path).filename().string()),
@@ -467,7 +467,7 @@ TEST_F(FileReaders, AResultIsNotAddedToALogThatWouldNotBeRead)
             EXPECT_FALSE(writer.AppendResult("testpatience", second));
         }
         EXPECT_EQ(writer.normal.played, before) << "not counted";
-        const std::string shown = Shown();
+        const std::string shown = MessagesShown();
         EXPECT_NE(shown.find("\"" + log + "\""), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
         EXPECT_NE(shown.find("It is not counted"), std::string::npos) << shown;

@@ -70,14 +70,14 @@ TEST_F(OversizedFiles, EachReaderRefusesAFileOverItsLimitNamingItAndLeavesItAsIt
              ASSERT_NE(StartGame<TestGame>(), nullptr) << "a new game is dealt";
          },
          [&] { EXPECT_EQ(dynamic_cast<TestGame*>(gCurrentGame)->GetMoves()->GetCount(), 0u); }},
-        {"custom games file", DataFile("custom.kovgames"),
+        {"custom games file", DataFolderFile("custom.kovgames"),
          [&] { ASSERT_NE(kovGameInfo::LoadGames(builtIn.c_str(), "custom.kovgames"), nullptr); },
          [&] {
              for (uint32_t i = 0; i < gGameInfoCount; ++i)
                  EXPECT_FALSE(gGameInfoTable[i].custom);
          },
          true},
-        {"groups file", DataFile(kovGameGroupFile::kFileName),
+        {"groups file", DataFolderFile(kovGameGroupFile::kFileName),
          [] { kovGameGroupFile::LoadGroups(); },
          [] { EXPECT_GT(gGroupCount, 0u) << "the default groups are used"; }},
         {"result log", PlayerFile("testpatience.log"),
@@ -111,7 +111,7 @@ TEST_F(OversizedFiles, EachReaderRefusesAFileOverItsLimitNamingItAndLeavesItAsIt
 
             row.read();
             row.nothingTaken();
-            const std::string shown = Shown();
+            const std::string shown = MessagesShown();
             EXPECT_NE(shown.find("\"" + row.path + "\""), std::string::npos) << shown;
             EXPECT_NE(shown.find("it is larger than "), std::string::npos) << shown;
             struct stat info {};
