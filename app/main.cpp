@@ -1,5 +1,7 @@
 // The program's entry point: the application object, then the run function.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QThreadPool>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +28,16 @@ int main(int argc, char** argv)
     // Web pages and mail open in the desktop's own browser and mail program.
     platform::InstallQtWebBrowser();
     QApplication application(argc, argv);
+    // Qt splits large fills and image conversions across its global thread pool, one thread per
+    // core, and every thread started keeps its own stack and heap arena for the rest of the run.
+    // A card table's paints are small work: one helper thread is all it needs.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // The platform, its theme and its input methods are loaded by now, and they are all the
+    // plugins the program needs: it reads its own pictures, and the only ones Qt reads for it
+    // are PNG, which Qt reads itself. Left in the search path, the first picture Qt reads
+    // loads every image-format plugin, and the SVG library with them, only to ask each one
+    // whether it reads PNG.
+    QCoreApplication::removeLibraryPath(QLibraryInfo::path(QLibraryInfo::PluginsPath));
     // Qt adopts the user's locale on Unix; numbers in our files are always written with a point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Larkspire");

@@ -93,11 +93,14 @@ bool AppendLine(const std::string& path, const char* line, std::uint64_t limit)
 
 // --- kovResultSet -----------------------------------------------------------------------------
 
-kovResultSet::kovResultSet() : results(kRingSize) { Reset(); }
+kovResultSet::kovResultSet() { Reset(); }
 
 void kovResultSet::Reset()
 {
-    results.assign(kRingSize, kovResult{});
+    // The ring fills as results come: a player with few games keeps few, not a full ring of
+    // empty results for every set.
+    results.clear();
+    results.shrink_to_fit();
     last = kovResult{};
     best = kovResult{};
     played = 0;
@@ -156,7 +159,10 @@ bool kovResultSet::Add(const kovResult& result, bool climbAveraging)
             ++streak;
         }
     }
-    results[next] = result;
+    if (next < results.size())
+        results[next] = result;
+    else
+        results.push_back(result);
     next = (next + 1) % kRingSize;
 
     if (result.won != best.won) {

@@ -27,7 +27,9 @@ struct kovResultSet {
     // averaging the time is averaged over every game, otherwise over won games only.
     bool Add(const kovResult& result, bool climbAveraging);
 
-    std::vector<kovResult> results; // kRingSize entries, kept on the heap
+    // The newest results, at most kRingSize; while fewer than that were played, one per game
+    // in the order played (next is then their count).
+    std::vector<kovResult> results;
     kovResult last;
     kovResult best;
     uint32_t played;

@@ -407,8 +407,9 @@ void kovGraphics::MoveDragImage(int32_t x, int32_t y)
 
 void kovGraphics::HideDragImage()
 {
-    if (dragLayer != nullptr)
-        dragLayer->Remove();
+    // The picture of the cards goes with the drag: the next drag draws its own run anyway, and
+    // an idle table should not hold a card-sized picture nobody sees.
+    dragLayer.reset();
     gDragImageShown = false;
 }
 

@@ -71,12 +71,29 @@ TEST(ResultSet, FirstLossBelowZeroAndRepeats)
 TEST(ResultSet, RingKeepsTheNewest)
 {
     kovResultSet set;
+    // A ring not yet full holds the results played, and the list reads them newest first.
+    for (uint32_t i = 1; i <= 3; ++i)
+        set.Add(Make(i % 2 == 0, i, 1, 1), false);
+    EXPECT_EQ(set.results.size(), 3u);
+    std::vector<uint32_t> listed;
+    for (const kovResult* result : kovStatistics::ResultList(set))
+        listed.push_back(result->number);
+    EXPECT_EQ(listed, (std::vector<uint32_t>{3, 2, 1}));
+    set.Reset();
+    EXPECT_TRUE(set.results.empty());
+    EXPECT_TRUE(kovStatistics::ResultList(set).empty());
+
     for (uint32_t i = 1; i <= kovResultSet::kRingSize + 1; ++i)
         set.Add(Make(i % 2 == 0, i, 1, 1), false);
     EXPECT_EQ(set.played, kovResultSet::kRingSize + 1);
     EXPECT_EQ(set.next, 1u);
     EXPECT_EQ(set.results[0].number, kovResultSet::kRingSize + 1);
     EXPECT_EQ(set.results[1].number, 2u);
+    EXPECT_EQ(set.results.size(), size_t{kovResultSet::kRingSize});
+    const auto rows = kovStatistics::ResultList(set);
+    ASSERT_EQ(rows.size(), size_t{kovResultSet::kRingSize});
+    EXPECT_EQ(rows.front()->number, kovResultSet::kRingSize + 1);
+    EXPECT_EQ(rows.back()->number, 2u);
 }
 
 // --- the store over the player's files -------------------------------------------------------

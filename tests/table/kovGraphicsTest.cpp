@@ -192,6 +192,8 @@ TEST_F(TableView, DragImageStacksTheRunAFifthOfACardApart)
     view->HideDragImage();
     EXPECT_FALSE(kovGraphics::IsDragImageShown());
     EXPECT_FALSE(Shows(Painted(), Face(run.TopCard()->id), 165, 141 + 3 * 19));
+    // An idle table keeps no picture of a run no longer dragged.
+    EXPECT_EQ(view->GetDragLayer(), nullptr);
 }
 
 TEST_F(TableView, MarkerPoolServesItsSpritesUntilTheNextReset)
