@@ -417,8 +417,11 @@ public:
     // names the click in the info text; the tint goes at the next update of the table.
     bool PointAtStock() override;
     // The stock that Hint points at once no move is left: one whose click changes the table
-    // into one the moves in force have not shown; null when none does.
-    kovPile* StockLeftToPlay();
+    // into one the moves in force have not shown; null when none does. With GivingCards only a
+    // click that changes what the stocks and wastes hold counts, not one that only lays the
+    // table's cards anew (a redeal of the columns).
+    enum class StockClicks { Any, GivingCards };
+    kovPile* StockLeftToPlay(StockClicks clicks = StockClicks::Any);
     // The stock Hint has tinted, until the next update of the table; null when none.
     const kovPile* PointedStock() const { return pointedStock; }
     bool IsFoundationSwap(const kovLocation& source, const kovLocation& target) override;
@@ -466,8 +469,9 @@ protected:
     // rule and automatic play, tried on the table and taken back where they could change it.
     uint64_t KeyAfterHint(const kovMove& move);
     // The stock's click tried and taken back: false when it leaves the table as it is, else
-    // true with the key of the table it leaves.
-    bool KeyAfterStockClick(kovPile* stock, uint64_t& key);
+    // true with the key of the table it leaves and whether it changed what the stocks and
+    // wastes hold (rather than only laying the table's cards anew).
+    bool KeyAfterStockClick(kovPile* stock, uint64_t& key, bool& givesCards);
     // Takes Hint's tint off the stock it pointed at.
     void ClearPointedStock();
     // A key of the table's cards (which pile, in which order, which face), as the cards move

@@ -277,7 +277,8 @@ uint32_t QuickOfKind(const kovSolitaireTemplate& game, uint32_t kind)
 // How far a hinted cards move gets the game on, best first. A move gets it on when a card goes
 // home, a face-down card comes up (or the card it uncovers can go home), a pile is emptied, or
 // a card of the stock, a waste or a reserve comes into play; any other move only carries cards
-// from pile to pile, and is proposed only once the stock has nothing left to give. A move onto
+// from pile to pile, and is proposed only once the stock has nothing left to give (a redeal
+// that lays the columns anew gives nothing, and waits for the carrying moves). A move onto
 // an empty column or into a free cell spends room the player may need later: among moves that
 // do as much, those that keep the room come first.
 enum HintClass : uint32_t {
@@ -541,10 +542,27 @@ uint64_t kovSolitaireGame::KeyAfterHint(const kovMove& move)
     return PositionKey(nullptr);
 }
 
-bool kovSolitaireGame::KeyAfterStockClick(kovPile* stock, uint64_t& key)
+bool kovSolitaireGame::KeyAfterStockClick(kovPile* stock, uint64_t& key, bool& givesCards)
 {
     if (moves == nullptr || force == kovForceClock)
         return false;
+    // The cards of the stocks and wastes, which piles and faces: a click that leaves them all
+    // as they were only lays the cards of the table anew.
+    auto stockSide = [this]() {
+        std::vector<uint32_t> cards;
+        for (const uint32_t kind : {kovLocation::kStock, kovLocation::kWaste}) {
+            for (int32_t i = 0; i < CountOfKind(kind); ++i) {
+                const kovPile* pile = PileAt(kind, i);
+                const uint32_t count = pile != nullptr ? pile->GetCount() : 0;
+                cards.push_back(count);
+                for (uint32_t c = 0; c < count; ++c)
+                    cards.push_back(static_cast<uint32_t>(pile->CardAt(c)->serial) * 2u +
+                                    pile->CardAt(c)->faceDown);
+            }
+        }
+        return cards;
+    };
+    const std::vector<uint32_t> before = stockSide();
     // As the player's click on it plays it.
     HintTry trying(*this);
     currentPile = stock;
@@ -555,6 +573,7 @@ bool kovSolitaireGame::KeyAfterStockClick(kovPile* stock, uint64_t& key)
     if (TableState() == trying.table)
         return false;
     key = PositionKey(nullptr);
+    givesCards = stockSide() != before;
     return true;
 }
 
@@ -599,10 +618,12 @@ bool kovSolitaireGame::FindSuggestedMove(kovMove& move)
         [](const HintCandidate& a, const HintCandidate& b) { return a.hintClass < b.hintClass; });
     bool stockAsked = false;
     for (const HintCandidate& candidate : found) {
-        // Carrying cards about waits until the stock has given what it can.
+        // Carrying cards about waits until the stock has given what it can. A stock whose click
+        // only lays the table's cards anew (a redeal of the columns) gives nothing: it would
+        // scatter what the carrying builds, and waits until no move is left.
         if (candidate.hintClass >= kCarries && !stockAsked) {
             stockAsked = true;
-            if (StockLeftToPlay() != nullptr)
+            if (StockLeftToPlay(StockClicks::GivingCards) != nullptr)
                 return false;
         }
         if (accept(candidate))
@@ -765,7 +786,7 @@ bool kovSolitaireGame::IsShown(uint64_t table) const
                        [table](const ShownTable& shown) { return shown.table == table; });
 }
 
-kovPile* kovSolitaireGame::StockLeftToPlay()
+kovPile* kovSolitaireGame::StockLeftToPlay(StockClicks clicks)
 {
     NoteShownTable();
     for (int32_t i = 0; i < stockCount; ++i) {
@@ -787,7 +808,9 @@ kovPile* kovSolitaireGame::StockLeftToPlay()
         }
         // Only a click that changes the table into one not shown yet gets the game on.
         uint64_t key = 0;
-        if (KeyAfterStockClick(stock, key) && !IsShown(key))
+        bool givesCards = false;
+        if (KeyAfterStockClick(stock, key, givesCards) && !IsShown(key) &&
+            (givesCards || clicks == StockClicks::Any))
             return stock;
     }
     return nullptr;

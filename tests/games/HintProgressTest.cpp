@@ -118,6 +118,23 @@ TEST_F(HintProgress, HintsOfPositions)
         {"Monte Carlo", 1, 0, {"5C 5D", "JD JH", "8D 8C", kDeal}},
         {"Simple Pairs", 1, 0, {"JS JD", "5D 5C", "4S 4C"}},
         {"Fourteen Out", 1, 0, {"5S 9C", "2C QC", "QD 2H"}},
+        // A redeal of the columns gives no new card and scatters what the moves build: every
+        // move is played before Hint points at it (Perseverance allows only two).
+        {"Cruel",
+         3,
+         0,
+         {"4H tableau 0 to tableau 2", "TC tableau 0 to tableau 9", "9D tableau 5 to tableau 0",
+          "8D tableau 7 to tableau 0", "3H tableau 7 to tableau 2", "7C tableau 10 to tableau 3",
+          "8S tableau 10 to tableau 7", "7S tableau 5 to tableau 7", "4C tableau 10 to tableau 5",
+          kTurn}},
+        {"Perseverance",
+         3,
+         0,
+         {"4H tableau 0 to tableau 2", "TC tableau 0 to tableau 9", "9D tableau 5 to tableau 0",
+          "8D tableau 7 to tableau 0", "3H tableau 7 to tableau 2", "JC tableau 9 to tableau 6",
+          "7C tableau 10 to tableau 3", "8S tableau 10 to tableau 7", "7S tableau 5 to tableau 7",
+          "TH tableau 8 to tableau 9", "JH tableau 9 to tableau 8", "4C tableau 10 to tableau 5",
+          "9S tableau 7 to tableau 9", kTurn}},
     };
     for (const Position& position : positions) {
         SCOPED_TRACE(std::string(position.game) + " deal " + std::to_string(position.deal));
