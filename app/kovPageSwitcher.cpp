@@ -158,9 +158,15 @@ bool kovPageSwitcher::CheckSavedGame(const std::string& path, std::string& name)
     std::string what = "is damaged";
     if (loaded && record.GetName()[0] != '\0') {
         name = record.GetName();
-        // Its moves must also replay, as the game's own load asks: a game of this list checks
-        // them on a pack of its own, the running game untouched.
-        if (ReplaysInGame(path, name, what))
+        // The game it names must be one this list starts (by its name or its base name), and
+        // its moves must replay, as the game's own load asks: the game checks them on a pack
+        // of its own, the running game untouched.
+        kovGameInfo* info = kovGameInfo::FindByNameOrBase(name.c_str());
+        if (info == nullptr) {
+            RefuseGame(path, name);
+            return false;
+        }
+        if (ReplaysInGame(path, info, what))
             return true;
         Refuse(path, what);
         return false;
@@ -180,12 +186,8 @@ bool kovPageSwitcher::CheckSavedGame(const std::string& path, std::string& name)
     return false;
 }
 
-bool kovPageSwitcher::ReplaysInGame(const std::string& path, const std::string& name,
-                                    std::string& why)
+bool kovPageSwitcher::ReplaysInGame(const std::string& path, kovGameInfo* info, std::string& why)
 {
-    kovGameInfo* info = kovGameInfo::Find(name.c_str());
-    if (info == nullptr)
-        return true; // no game of that name: the start says so
     std::unique_ptr<kovGame> game;
     try {
         game.reset(gInterface.MakeGame(info));
@@ -202,6 +204,16 @@ void kovPageSwitcher::Refuse(const std::string& path, const std::string& what)
     clString::Format(message, sizeof(message),
                      "The saved game \"%s\" %s. It was not opened, and the file is left as it is.",
                      ShownPath(path).c_str(), what.c_str());
+    application.ShowMessage(message);
+}
+
+void kovPageSwitcher::RefuseGame(const std::string& path, const std::string& name)
+{
+    char message[1400];
+    clString::Format(message, sizeof(message),
+                     "The saved game \"%s\" belongs to the game \"%s\", which cannot be started "
+                     "here. The file is left as it is.",
+                     ShownPath(path).c_str(), name.c_str());
     application.ShowMessage(message);
 }
 
@@ -253,16 +265,10 @@ void kovPageSwitcher::Start(Request request)
         gCurrentGame->Initialize();
         if (listMade)
             gScreenWindow.Hide();
-        // A saved game of a game this list does not hold (or that cannot start) is not
-        // silently dropped: the player learns which file and game it was.
-        if (!request.path.empty()) {
-            char message[1400];
-            clString::Format(message, sizeof(message),
-                             "The saved game \"%s\" belongs to the game \"%s\", which "
-                             "cannot be started here. The file is left as it is.",
-                             request.path.c_str(), request.name.c_str());
-            application.ShowMessage(message);
-        }
+        // A saved game of a game that cannot start is not silently dropped: the player
+        // learns which file and game it was.
+        if (!request.path.empty())
+            RefuseGame(request.path, request.name);
         return;
     }
     if (!request.path.empty())

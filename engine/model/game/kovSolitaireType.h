@@ -198,8 +198,10 @@ private:
     // Why a saved game could not be used, for the message the player gets.
     enum class LoadFailure { None, Unreadable, Oversized, Damaged, NoReplay, OtherGame };
     // False with the failure and, for a file that cannot be read, the system's error number.
-    // A file of another game is handed on to the application to start that game (failure
-    // None), but for an autosave, which only this game writes: that one is OtherGame.
+    // A file is this game's when it names the game by its name or by its base name, as the
+    // game list starts games. A file of another game is handed on to the application to start
+    // that game (failure None), but for an autosave, which only this game writes: that one is
+    // OtherGame.
     bool LoadGameFile(const char* path, LoadFailure& failure, int& error, bool autosave);
     // "cannot be read (reason)", "is damaged", ...: the failure in words.
     static std::string DescribeFailure(LoadFailure failure, int error);

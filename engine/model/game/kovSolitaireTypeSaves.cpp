@@ -313,7 +313,10 @@ bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int&
     kovMoveList* loadedSnapshot = record.snapshot;
     record.snapshot = nullptr;
 
-    if (strcasecmp(record.GetName(), GameName()) != 0) {
+    // A name that starts this game (its base name too) is this game's: handed on, the file
+    // would come back here and be handed on again without end.
+    if (strcasecmp(record.GetName(), GameName()) != 0 &&
+        (gameInfo == nullptr || kovGameInfo::FindByNameOrBase(record.GetName()) != gameInfo)) {
         delete loadedSnapshot;
         if (autosave)
             failure = LoadFailure::OtherGame;
