@@ -38,9 +38,11 @@
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 #include "engine/model/kovSaveGame.h"
+#include "library/clBlockCompress.h"
 #include "library/clDataFile.h"
 #include "library/ui/clDialog.h"
 #include "library/ui/clWindow.h"
+#include "platform/Alert.h"
 #include "platform/Folders.h"
 #include "platform/ModalResponder.h"
 #include "platform/SingleInstance.h"
@@ -352,12 +354,26 @@ TEST_F(RunningGameGate, FilesThatArriveTogetherOpenInTurnOrThePlayerIsToldWhichA
 
 // A saved game of another game that cannot be opened is refused before anything closes, on
 // every way a file arrives: one that reads well but whose moves do not replay, whether it names
-// its game by the full name or by the base name, and one of a game not in the list (a custom
-// game since deleted). No question is asked, the running game, its moves and its table stay,
-// and the message says why and that nothing was opened. Good files, by either name, open.
+// its game by the full name or by the base name, one of a game not in the list (a custom game
+// since deleted) and one of a game whose definition does not read. No question is asked, the
+// running game, its moves and its table stay, and the message says why and that nothing was
+// opened. Good files, by either name, open.
 TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunningGameCloses)
 {
+    {
+        // A custom game whose definition does not read: it is in the list, and never starts.
+        const std::string xml = "<QUORVEL><GAME name=\"Broken Patience\"><LAYOUT width=\"10\" "
+                                "height=\"4\"/><CARDS decks=\"9\"/><RULES/></GAME></QUORVEL>";
+        uint32_t size = 0;
+        void* block = CompressBlock(xml.c_str(), static_cast<uint32_t>(xml.size() + 1), &size);
+        ASSERT_NE(block, nullptr);
+        std::filesystem::create_directories(elsewhere / "data/Larkspire");
+        std::ofstream(elsewhere / "data/Larkspire/custom.kovgames", std::ios::binary)
+            .write(static_cast<const char*>(block), size);
+        FreeBlock(block);
+    }
     ASSERT_NO_FATAL_FAILURE(Start("Gate"));
+    ASSERT_NE(kovGameInfo::Find("Broken Patience"), nullptr);
     // The game a file names, in the header's zero-padded name field after magic and version.
     const auto rename = [](const std::string& path, const std::string& game) {
         std::string field(kovSaveGame::kNameSize, '\0');
@@ -385,6 +401,9 @@ TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunning
     rename(astrayBase, "bakersgame");
     std::filesystem::copy_file(good, unlisted);
     rename(unlisted, "Lost Custom Game");
+    const std::string unstartable = elsewhere / "unstartable.quorvel";
+    std::filesystem::copy_file(good, unstartable);
+    rename(unstartable, "Broken Patience");
     // A good file that names its game by the base name: a card into a free cell, saved.
     const std::string goodBase = elsewhere / "goodbase.quorvel";
     ASSERT_TRUE(List() != nullptr && List()->PlayGame("Baker's Game"));
@@ -405,6 +424,7 @@ TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunning
         const char* what;
         std::string path;
         std::string told;
+        std::string alert = {}; // the alert before it, as the game's start would give it
     } files[] = {
         {"moves that do not replay", astray,
          "The saved game \"" + astray +
@@ -418,6 +438,11 @@ TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunning
          "The saved game \"" + unlisted +
              "\" belongs to the game \"Lost Custom Game\", which cannot be started here. The "
              "file is left as it is."},
+        {"a game whose definition does not read", unstartable,
+         "The saved game \"" + unstartable +
+             "\" belongs to the game \"Broken Patience\", which cannot be started here. The "
+             "file is left as it is.",
+         "This game cannot be played: it asks for 9 decks; a game uses 1 to 4."},
     };
     std::vector<std::string> before;
     for (const auto& file : files)
@@ -487,8 +512,13 @@ TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunning
             const size_t shown = CardsOnTable();
             const uint32_t played = Game() != nullptr ? Game()->GetMoves()->GetCount() : 0;
             ModalResponder::ClearRuns();
-            row.open(files[f].path);
-            WaitFor([] { return false; }, 300);
+            std::vector<platform::Alert> alerts;
+            {
+                const platform::ScopedAlertSink shown;
+                row.open(files[f].path);
+                WaitFor([] { return false; }, 300);
+                alerts = shown.Alerts();
+            }
             // Besides the file panel of Game > Open, one message and no question.
             std::vector<platform::ModalRun> told;
             std::string texts;
@@ -503,6 +533,11 @@ TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunning
             EXPECT_EQ(run.kind, ModalKind::Message);
             EXPECT_NE(run.text.find(files[f].told), std::string::npos) << run.text;
             EXPECT_EQ(run.text.find("game in progress is kept"), std::string::npos) << run.text;
+            std::vector<std::string> alerted;
+            for (const platform::Alert& alert : alerts)
+                alerted.push_back(alert.informative);
+            EXPECT_EQ(alerted, files[f].alert.empty() ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{files[f].alert});
             EXPECT_EQ(gCurrentGame, page) << "the page that was up stays";
             EXPECT_EQ(delegate->screen->windowTitle(), title);
             EXPECT_EQ(gOptions.deal, deal) << "the check deals on a table of its own";
