@@ -16,6 +16,7 @@
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovSaveGame.h"
 #include "library/clDataFile.h"
+#include "library/clError.h"
 #include "library/clFile.h"
 #include "library/clString.h"
 #include "library/ui/clWindow.h"
@@ -38,6 +39,24 @@ std::string ShownPath(const std::string& path)
     if (!clDataFile::MakePath(full, sizeof(full), path.c_str(), gOptions.PlayerFolder().c_str()))
         return path;
     return full;
+}
+
+// The saved game checked whole in a game object of its own, never started: whether it would
+// open, why it would not, or why its game would not start. Opens when no such game can be made
+// here (the start then says so).
+kovSolitaireType::FileCheck CheckInGame(const std::string& path, kovGameInfo* info,
+                                        std::string& why)
+{
+    std::unique_ptr<kovGame> game;
+    try {
+        game.reset(gInterface.MakeGame(info));
+    } catch (...) {
+        // A game that cannot be made cannot be started either: the start says so.
+        return kovSolitaireType::FileCheck::Opens;
+    }
+    auto* solitaire = dynamic_cast<kovSolitaireType*>(game.get());
+    return solitaire == nullptr ? kovSolitaireType::FileCheck::Opens
+                                : solitaire->CheckGameFile(path.c_str(), why);
 }
 } // namespace
 
@@ -158,12 +177,25 @@ bool kovPageSwitcher::CheckSavedGame(const std::string& path, std::string& name)
     std::string what = "is damaged";
     if (loaded && record.GetName()[0] != '\0') {
         name = record.GetName();
-        // Its moves must also replay, as the game's own load asks: a game of this list checks
-        // them on a pack of its own, the running game untouched.
-        if (ReplaysInGame(path, name, what))
-            return true;
-        Refuse(path, what);
-        return false;
+        // The game it names must be one this list starts (by its name or its base name), its
+        // definition must read, and its moves must replay, as the game's own load asks: the
+        // game checks them on a pack of its own, the running game untouched.
+        kovGameInfo* info = kovGameInfo::FindByNameOrBase(name.c_str());
+        if (info == nullptr) {
+            RefuseGame(path, name);
+            return false;
+        }
+        switch (CheckInGame(path, info, what)) {
+            case kovSolitaireType::FileCheck::Opens: return true;
+            case kovSolitaireType::FileCheck::Refused: Refuse(path, what); return false;
+            case kovSolitaireType::FileCheck::CannotStart:
+                // As the start would tell it, but with the running game still open.
+                if (!what.empty())
+                    ErrorMessage(what.c_str());
+                RefuseGame(path, name);
+                return false;
+        }
+        return true;
     }
     // A file that does not open is told apart from one whose contents are wrong.
     clDataFile probe;
@@ -180,28 +212,22 @@ bool kovPageSwitcher::CheckSavedGame(const std::string& path, std::string& name)
     return false;
 }
 
-bool kovPageSwitcher::ReplaysInGame(const std::string& path, const std::string& name,
-                                    std::string& why)
-{
-    kovGameInfo* info = kovGameInfo::Find(name.c_str());
-    if (info == nullptr)
-        return true; // no game of that name: the start says so
-    std::unique_ptr<kovGame> game;
-    try {
-        game.reset(gInterface.MakeGame(info));
-    } catch (...) {
-        return true; // a game that cannot be made cannot be started either: the start says so
-    }
-    auto* solitaire = dynamic_cast<kovSolitaireType*>(game.get());
-    return solitaire == nullptr || solitaire->CheckGameFile(path.c_str(), why);
-}
-
 void kovPageSwitcher::Refuse(const std::string& path, const std::string& what)
 {
     char message[2048];
     clString::Format(message, sizeof(message),
                      "The saved game \"%s\" %s. It was not opened, and the file is left as it is.",
                      ShownPath(path).c_str(), what.c_str());
+    application.ShowMessage(message);
+}
+
+void kovPageSwitcher::RefuseGame(const std::string& path, const std::string& name)
+{
+    char message[1400];
+    clString::Format(message, sizeof(message),
+                     "The saved game \"%s\" belongs to the game \"%s\", which cannot be started "
+                     "here. The file is left as it is.",
+                     ShownPath(path).c_str(), name.c_str());
     application.ShowMessage(message);
 }
 
@@ -253,16 +279,10 @@ void kovPageSwitcher::Start(Request request)
         gCurrentGame->Initialize();
         if (listMade)
             gScreenWindow.Hide();
-        // A saved game of a game this list does not hold (or that cannot start) is not
-        // silently dropped: the player learns which file and game it was.
-        if (!request.path.empty()) {
-            char message[1400];
-            clString::Format(message, sizeof(message),
-                             "The saved game \"%s\" belongs to the game \"%s\", which "
-                             "cannot be started here. The file is left as it is.",
-                             request.path.c_str(), request.name.c_str());
-            application.ShowMessage(message);
-        }
+        // A saved game of a game that cannot start is not silently dropped: the player
+        // learns which file and game it was.
+        if (!request.path.empty())
+            RefuseGame(request.path, request.name);
         return;
     }
     if (!request.path.empty())

@@ -56,7 +56,8 @@ public:
     // passes the application's gate first (the game's autosave is written, or the player
     // chooses to close it without); a player who keeps the game keeps it, and the launches
     // then waiting are dropped with it, the question having named them. A saved game that
-    // cannot be used is refused with a message before anything is closed.
+    // cannot be used (unreadable, damaged, of a game not in the list or that does not start,
+    // or whose moves do not replay) is refused with a message before anything is closed.
     void Launch();
     // The launch record: the last launch queued or started.
     const char* GetLaunchName() const { return launchName; }
@@ -74,11 +75,10 @@ private:
     void Start(Request request);
     // False, with the player told, when the saved game cannot be used; else its game's name.
     bool CheckSavedGame(const std::string& path, std::string& name);
-    // False, with why in words, when the saved game's moves do not replay in the game it names;
-    // true when they do or when no such game can be made here.
-    bool ReplaysInGame(const std::string& path, const std::string& name, std::string& why);
     // Tells the player that the saved game was not opened, and why.
     void Refuse(const std::string& path, const std::string& what);
+    // Tells the player that the game the saved game names cannot be started here.
+    void RefuseGame(const std::string& path, const std::string& name);
     // "a.quorvel" or "a.quorvel" and the files waiting after it, for the gate's question.
     std::string Naming(const Request& request) const;
 

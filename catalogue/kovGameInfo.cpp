@@ -464,6 +464,21 @@ kovGameInfo* kovGameInfo::Find(const char* gameName)
     return nullptr;
 }
 
+kovGameInfo* kovGameInfo::FindByNameOrBase(const char* gameName)
+{
+    if (gameName == nullptr)
+        return nullptr;
+    for (uint32_t i = 0; i < gGameInfoCount && i < gGameInfoTable.size(); ++i) {
+        const char* candidate = gGameInfoTable[i].name.GetString();
+        const char* base = gGameInfoTable[i].base.GetString();
+        if (candidate == nullptr || base == nullptr)
+            continue;
+        if (strcasecmp(candidate, gameName) == 0 || strcasecmp(base, gameName) == 0)
+            return &gGameInfoTable[i];
+    }
+    return nullptr;
+}
+
 bool kovGameInfo::SetGroupNode(const char* nodeName, uint32_t nodeIcon, uint32_t nodeGroupIndex)
 {
     if (nodeName == nullptr)

@@ -54,6 +54,10 @@ public:
     static void FreeAll();
     // The first record whose name equals the given one, ignoring case.
     static kovGameInfo* Find(const char* gameName);
+    // The game a name starts, as the game list and saved games name games: the first record
+    // whose name and base name are both present and either of which equals the given one,
+    // ignoring case ("Forty Thieves" or "fortythieves"); null when no game answers to it.
+    static kovGameInfo* FindByNameOrBase(const char* gameName);
 
     // The record's document with its cursor on the record's GAME element; null without one.
     clXMLDocument* GetElement();

@@ -509,17 +509,9 @@ bool kovGameList::PlayGame(const char* name)
 {
     if (name == nullptr)
         return false;
-    for (uint32_t i = 0; i < gGameInfoCount && i < gGameInfoTable.size(); i++) {
-        kovGameInfo& record = gGameInfoTable[i];
-        const char* recordName = record.name.GetString();
-        const char* base = record.base.GetString();
-        if (recordName == nullptr || base == nullptr)
-            continue;
-        if (strcasecmp(recordName, name) == 0 || strcasecmp(base, name) == 0) {
-            // A started game deletes the list: nothing may follow the call.
-            return StartGame(&record);
-        }
-    }
+    // A started game deletes the list: nothing may follow the call.
+    if (kovGameInfo* record = kovGameInfo::FindByNameOrBase(name))
+        return StartGame(record);
     OnOptionsChanged();
     return false;
 }

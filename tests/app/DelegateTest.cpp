@@ -26,6 +26,7 @@
 #include "engine/model/kovSaveGame.h"
 #include "app/kovPlayField.h"
 #include "app/kovRunApplication.h"
+#include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/game/kovGame.h"
 #include "library/clDataFile.h"
@@ -104,6 +105,7 @@ protected:
     {
         gInterface.BindPlayField(nullptr);
         engine.reset();
+        kovGameInfo::FreeAll();
         ASSERT_EQ(chdir(here), 0);
         AppHarness::TearDown();
     }
@@ -302,6 +304,8 @@ TEST_F(Delegate, FilesHandedToTheProgramOpen)
         record.moves = nullptr;
         return path;
     };
+    // The games they name are the list's: the program's own games file, read from here.
+    ASSERT_NE(kovGameInfo::LoadGames(kovInterface::kBuiltInGames, nullptr), nullptr);
     engine->OpenFiles({saved("one.quorvel", "Golf"), saved("two.quorvel", "Spider")});
     EXPECT_FALSE(gOptions.climbmode);
     EXPECT_EQ(page->played, (std::vector<std::string>{"Golf", "Spider"}));

@@ -38,9 +38,11 @@
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovPile.h"
 #include "engine/model/kovSaveGame.h"
+#include "library/clBlockCompress.h"
 #include "library/clDataFile.h"
 #include "library/ui/clDialog.h"
 #include "library/ui/clWindow.h"
+#include "platform/Alert.h"
 #include "platform/Folders.h"
 #include "platform/ModalResponder.h"
 #include "platform/SingleInstance.h"
@@ -350,14 +352,40 @@ TEST_F(RunningGameGate, FilesThatArriveTogetherOpenInTurnOrThePlayerIsToldWhichA
     EXPECT_NE(Game(), nullptr);
 }
 
-// A saved game of another game that reads well but whose moves do not replay is refused before
-// anything closes, on every way a file arrives: the running game stays, and the message says
-// why and that nothing was opened.
+// A saved game of another game that cannot be opened is refused before anything closes, on
+// every way a file arrives: one that reads well but whose moves do not replay, whether it names
+// its game by the full name or by the base name, one of a game not in the list (a custom game
+// since deleted) and one of a game whose definition does not read. No question is asked, the
+// running game, its moves and its table stay, and the message says why and that nothing was
+// opened. Good files, by either name, open.
 TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunningGameCloses)
 {
+    {
+        // A custom game whose definition does not read: it is in the list, and never starts.
+        const std::string xml = "<QUORVEL><GAME name=\"Broken Patience\"><LAYOUT width=\"10\" "
+                                "height=\"4\"/><CARDS decks=\"9\"/><RULES/></GAME></QUORVEL>";
+        uint32_t size = 0;
+        void* block = CompressBlock(xml.c_str(), static_cast<uint32_t>(xml.size() + 1), &size);
+        ASSERT_NE(block, nullptr);
+        std::filesystem::create_directories(elsewhere / "data/Larkspire");
+        std::ofstream(elsewhere / "data/Larkspire/custom.kovgames", std::ios::binary)
+            .write(static_cast<const char*>(block), size);
+        FreeBlock(block);
+    }
     ASSERT_NO_FATAL_FAILURE(Start("Gate"));
+    ASSERT_NE(kovGameInfo::Find("Broken Patience"), nullptr);
+    // The game a file names, in the header's zero-padded name field after magic and version.
+    const auto rename = [](const std::string& path, const std::string& game) {
+        std::string field(kovSaveGame::kNameSize, '\0');
+        field.replace(0, game.size(), game);
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(8);
+        file.write(field.data(), static_cast<std::streamsize>(field.size()));
+    };
     const std::string good = elsewhere / "good.quorvel";
     const std::string astray = elsewhere / "astray.quorvel";
+    const std::string astrayBase = elsewhere / "astraybase.quorvel";
+    const std::string unlisted = elsewhere / "unlisted.quorvel";
     std::filesystem::copy_file(
         LARKSPIRE_TESTS_DIR "/fuzz/corpus/autosave/freecell-three-moves.quorvel", good);
     std::filesystem::copy_file(good, astray);
@@ -368,14 +396,66 @@ TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunning
         file.seekp(kovSaveGame::kHeaderSize + 8);
         file.put(static_cast<char>(kovLocation::kReserve));
     }
+    // The same history under the base name of a game whose free cells are empty after the deal.
+    std::filesystem::copy_file(astray, astrayBase);
+    rename(astrayBase, "bakersgame");
+    std::filesystem::copy_file(good, unlisted);
+    rename(unlisted, "Lost Custom Game");
+    const std::string unstartable = elsewhere / "unstartable.quorvel";
+    std::filesystem::copy_file(good, unstartable);
+    rename(unstartable, "Broken Patience");
+    // A good file that names its game by the base name: a card into a free cell, saved.
+    const std::string goodBase = elsewhere / "goodbase.quorvel";
+    ASSERT_TRUE(List() != nullptr && List()->PlayGame("Baker's Game"));
+    testsupport::DragTopCard(*delegate, Game()->PileAt(kovLocation::kStore, 0),
+                             Game()->PileAt(kovLocation::kReserve, 0));
+    const uint32_t goodBaseMoves = Game()->GetMoves()->GetCount();
+    ASSERT_GE(goodBaseMoves, 1u);
+    ASSERT_TRUE(Game()->WriteGameFile(goodBase.c_str()));
+    ASSERT_TRUE(delegate->Perform("Close:", delegate->screen));
+    ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
+    rename(goodBase, "bakersgame");
+
     const auto bytes = [](const std::string& path) {
         std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     };
-    const std::string before = bytes(astray);
+    const struct {
+        const char* what;
+        std::string path;
+        std::string told;
+        std::string alert = {}; // the alert before it, as the game's start would give it
+    } files[] = {
+        {"moves that do not replay", astray,
+         "The saved game \"" + astray +
+             "\" holds moves that do not replay. It was not opened, and the file is left as it "
+             "is."},
+        {"moves that do not replay, the game named by its base name", astrayBase,
+         "The saved game \"" + astrayBase +
+             "\" holds moves that do not replay. It was not opened, and the file is left as it "
+             "is."},
+        {"a game not in the list", unlisted,
+         "The saved game \"" + unlisted +
+             "\" belongs to the game \"Lost Custom Game\", which cannot be started here. The "
+             "file is left as it is."},
+        {"a game whose definition does not read", unstartable,
+         "The saved game \"" + unstartable +
+             "\" belongs to the game \"Broken Patience\", which cannot be started here. The "
+             "file is left as it is.",
+         "This game cannot be played: it asks for 9 decks; a game uses 1 to 4."},
+    };
+    std::vector<std::string> before;
+    for (const auto& file : files)
+        before.push_back(bytes(file.path));
+
+    // A game with a move on the table whose autosave cannot be written: closing it would ask.
     ASSERT_NO_FATAL_FAILURE(ClaimProgram());
-    ASSERT_TRUE(List() != nullptr && List()->PlayGame("Golf"));
-    ASSERT_NE(Game(), nullptr);
+    gOptions.autosave = true;
+    ASSERT_TRUE(List() != nullptr && List()->PlayGame("Double FreeCell"));
+    testsupport::DragTopCard(*delegate, Game()->PileAt(kovLocation::kStore, 0),
+                             Game()->PileAt(kovLocation::kReserve, 0));
+    ASSERT_GE(Game()->GetMoves()->GetCount(), 1u);
+    ASSERT_NO_FATAL_FAILURE(Block());
     ASSERT_GT(CardsOnTable(), 0u);
 
     const auto commandLine = [this](const std::string& argument) {
@@ -390,71 +470,105 @@ TEST_F(RunningGameGate, ASavedGameWhoseMovesDoNotReplayIsRefusedBeforeTheRunning
     const struct {
         const char* path;
         bool fromList; // the game list is up, not a game
-        std::function<void()> open;
+        std::function<void(const std::string&)> open;
     } rows[] = {
         {"Game > Open", false,
-         [this, astray] {
-             ModalResponder::Push({ModalKind::FilePanel, true, astray, {}});
+         [this](const std::string& file) {
+             ModalResponder::Push({ModalKind::FilePanel, true, file, {}});
              delegate->Perform("Open:", delegate->screen);
          }},
-        {"a file handed to the program", false, [this, astray] { delegate->OpenFiles({astray}); }},
+        {"a file handed to the program", false,
+         [this](const std::string& file) { delegate->OpenFiles({file}); }},
         {"a file a later start hands over", false,
-         [this, astray] {
-             EXPECT_EQ(HandOver({astray}), platform::SingleInstance::Role::HandedOver);
+         [this](const std::string& file) {
+             EXPECT_EQ(HandOver({file}), platform::SingleInstance::Role::HandedOver);
          }},
         {"a file named on a later start's command line", false,
-         [this, commandLine] {
-             EXPECT_EQ(HandOver(commandLine("astray.quorvel")),
+         [this, commandLine](const std::string& file) {
+             EXPECT_EQ(HandOver(commandLine(std::filesystem::path(file).filename())),
                        platform::SingleInstance::Role::HandedOver);
          }},
         {"a file handed over to the game list", true,
-         [this, astray] {
-             EXPECT_EQ(HandOver({astray}), platform::SingleInstance::Role::HandedOver);
+         [this](const std::string& file) {
+             EXPECT_EQ(HandOver({file}), platform::SingleInstance::Role::HandedOver);
+         }},
+        {"Game > Open on the game list", true,
+         [this](const std::string& file) {
+             ModalResponder::Push({ModalKind::FilePanel, true, file, {}});
+             delegate->Perform("Open:", delegate->window);
          }},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.path);
-        if (row.fromList) {
+        if (row.fromList && List() == nullptr) {
+            ModalResponder::PushQuestion(true);
             ASSERT_TRUE(delegate->Perform("Close:", delegate->screen));
             ASSERT_TRUE(WaitFor([this] { return List() != nullptr; }));
         }
-        const kovGame* page = gCurrentGame;
-        const QString title = delegate->screen->windowTitle();
-        const int64_t deal = gOptions.deal;
-        const size_t shown = CardsOnTable();
-        ModalResponder::ClearRuns();
-        row.open();
-        WaitFor([] { return false; }, 300);
-        // Besides the file panel of Game > Open, one message and no question.
-        std::vector<platform::ModalRun> told;
-        for (const platform::ModalRun& run : ModalResponder::Runs())
-            if (run.kind != ModalKind::FilePanel)
-                told.push_back(run);
-        ASSERT_EQ(told.size(), 1u);
-        const platform::ModalRun& run = told[0];
-        EXPECT_EQ(run.kind, ModalKind::Message);
-        EXPECT_NE(run.text.find("The saved game \"" + astray +
-                                "\" holds moves that do not replay. It was not opened, and the "
-                                "file is left as it is."),
-                  std::string::npos)
-            << run.text;
-        EXPECT_EQ(run.text.find("game in progress is kept"), std::string::npos) << run.text;
-        EXPECT_EQ(gCurrentGame, page) << "the page that was up stays";
-        EXPECT_EQ(delegate->screen->windowTitle(), title);
-        EXPECT_EQ(gOptions.deal, deal) << "the check deals on a table of its own";
-        EXPECT_EQ(CardsOnTable(), shown) << "the running game's cards stay on the table";
-        EXPECT_EQ(bytes(astray), before);
+        for (size_t f = 0; f < std::size(files); ++f) {
+            SCOPED_TRACE(std::string(row.path) + ", " + files[f].what);
+            const kovGame* page = gCurrentGame;
+            const QString title = delegate->screen->windowTitle();
+            const int64_t deal = gOptions.deal;
+            const size_t shown = CardsOnTable();
+            const uint32_t played = Game() != nullptr ? Game()->GetMoves()->GetCount() : 0;
+            ModalResponder::ClearRuns();
+            std::vector<platform::Alert> alerts;
+            {
+                const platform::ScopedAlertSink shown;
+                row.open(files[f].path);
+                WaitFor([] { return false; }, 300);
+                alerts = shown.Alerts();
+            }
+            // Besides the file panel of Game > Open, one message and no question.
+            std::vector<platform::ModalRun> told;
+            std::string texts;
+            for (const platform::ModalRun& run : ModalResponder::Runs()) {
+                if (run.kind != ModalKind::FilePanel) {
+                    told.push_back(run);
+                    texts += run.text + "\n";
+                }
+            }
+            ASSERT_EQ(told.size(), 1u) << texts;
+            const platform::ModalRun& run = told[0];
+            EXPECT_EQ(run.kind, ModalKind::Message);
+            EXPECT_NE(run.text.find(files[f].told), std::string::npos) << run.text;
+            EXPECT_EQ(run.text.find("game in progress is kept"), std::string::npos) << run.text;
+            std::vector<std::string> alerted;
+            for (const platform::Alert& alert : alerts)
+                alerted.push_back(alert.informative);
+            EXPECT_EQ(alerted, files[f].alert.empty() ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{files[f].alert});
+            EXPECT_EQ(gCurrentGame, page) << "the page that was up stays";
+            EXPECT_EQ(delegate->screen->windowTitle(), title);
+            EXPECT_EQ(gOptions.deal, deal) << "the check deals on a table of its own";
+            EXPECT_EQ(CardsOnTable(), shown) << "the running game's cards stay on the table";
+            if (Game() != nullptr) {
+                EXPECT_EQ(Game()->GetMoves()->GetCount(), played) << "its moves stay";
+            }
+            EXPECT_EQ(bytes(files[f].path), before[f]);
+        }
     }
 
-    // The file as it was written opens, its moves replayed, in place of the list.
-    ModalResponder::ClearRuns();
-    delegate->OpenFiles({good});
-    ASSERT_TRUE(WaitFor([this] {
-        return Game() != nullptr &&
-               std::string(Game()->GetGameInfo()->name.GetString()) == "FreeCell";
-    }));
-    EXPECT_EQ(Game()->GetMoves()->GetCount(), 5u);
-    EXPECT_TRUE(ModalResponder::Runs().empty());
+    // The files as they were written open, their moves replayed, by either name of the game.
+    ASSERT_NO_FATAL_FAILURE(Unblock());
+    const struct {
+        std::string path;
+        const char* game;
+        uint32_t moves;
+    } opened[] = {{good, "FreeCell", 5u}, {goodBase, "Baker's Game", goodBaseMoves}};
+    for (const auto& file : opened) {
+        SCOPED_TRACE(file.game);
+        ModalResponder::ClearRuns();
+        delegate->OpenFiles({file.path});
+        ASSERT_TRUE(WaitFor([this, &file] {
+            return Game() != nullptr &&
+                   std::string(Game()->GetGameInfo()->name.GetString()) == file.game;
+        }));
+        WaitFor([] { return false; }, 200);
+        EXPECT_EQ(Game()->GetMoves()->GetCount(), file.moves);
+        EXPECT_TRUE(ModalResponder::Runs().empty());
+        EXPECT_EQ(std::string(Game()->GetGameInfo()->name.GetString()), file.game);
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "app/kovInterface.h"
 #include "app/kovSingleInstance.h"
 #include "app/kovSplashScreen.h"
+#include "catalogue/kovGameInfo.h"
 #include "catalogue/view/kovGameList.h"
 #include "engine/behaviours/kovSolitaireGame.h"
 #include "engine/model/game/kovGame.h"
@@ -72,6 +73,7 @@ protected:
     void TearDown() override
     {
         kovSingleInstance::Release();
+        kovGameInfo::FreeAll();
         gAppDelegate = previousDelegate;
         gInterface.BindPlayField(nullptr);
         engine.reset();
@@ -110,6 +112,11 @@ TEST_F(SingleInstanceHandOver, ALaterStartsFilesOpenInTheRunningCopy)
     char program[] = "larkspire";
     char* argv[] = {program, nullptr};
     ASSERT_EQ(kovSingleInstance::Claim(1, argv), kovSingleInstance::Outcome::Run);
+    // The game the files name is the list's: the program's own games file.
+    ASSERT_NE(
+        kovGameInfo::LoadGames(
+            (platform::ResourceFolder() + "/" + kovInterface::kBuiltInGames).c_str(), nullptr),
+        nullptr);
     const std::string early = SavedGame(games / "early.quorvel");
     const std::string kept = SavedGame(games / "kept.quorvel");
     const std::string later = SavedGame(games / "later.quorvel");

@@ -156,6 +156,34 @@ TEST_F(GameInfoTest, GamesWithoutANameTakeNoSlot)
         EXPECT_STREQ(table[i].name.GetString(), names[i]);
 }
 
+// A game is started, and a saved game finds its game, by the name or the base name; the first
+// record in table order that answers to either wins. Find looks at names alone.
+TEST_F(GameInfoTest, AGameIsFoundByItsNameOrItsBaseName)
+{
+    const kovGameInfo* table = LoadOne(Games("<GAME name=\"Forty Thieves\"/>"
+                                             "<GAME name=\"Golf\" base=\"links\"/>"
+                                             "<GAME name=\"fortythieves\"/>"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(gGameInfoCount, 3u);
+    const struct {
+        const char* name;
+        int byNameOrBase; // index in the table; -1 for none
+        int byName;
+    } cases[] = {
+        {"forty THIEVES", 0, 0}, {"FortyThieves", 0, 2}, {"links", 1, -1},
+        {"GOLF", 1, 1},          {"Thieves", -1, -1},    {"", -1, -1},
+    };
+    const auto index = [table](const kovGameInfo* found) {
+        return found == nullptr ? -1 : static_cast<int>(found - table);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(index(kovGameInfo::FindByNameOrBase(c.name)), c.byNameOrBase);
+        EXPECT_EQ(index(kovGameInfo::Find(c.name)), c.byName);
+    }
+    EXPECT_EQ(kovGameInfo::FindByNameOrBase(nullptr), nullptr);
+}
+
 TEST_F(GameInfoTest, BuiltInGamesAreCappedAndCustomGamesFollow)
 {
     WriteGamesFile(folder / "lark1.kovgames", NumberedGames("B", 150));

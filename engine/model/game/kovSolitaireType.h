@@ -131,14 +131,21 @@ public:
     // used is set aside ("<name>.bad", ...) with a message, so that the next autosave does not
     // write over it.
     bool LoadAutosave();
+    // What CheckGameFile found.
+    enum class FileCheck {
+        Opens,       // the file would open, or the check cannot be made here
+        Refused,     // the file cannot be used: why says so
+        CannotStart, // the game itself does not start (its definition does not read): why is
+                     // the fault as the start would tell it, empty when it names none
+    };
     // Whether a saved game of this kind can be opened, read and replayed as LoadGame would, on
     // a pack of this object's own, before the object is started: nothing of the running game
-    // (its table, window, deal number or random draws) is touched and nothing is shown. False
-    // with why in words ("holds moves that do not replay", ...) when it cannot; true also when
-    // the check cannot be made here (a started object, a definition that does not read, a file
-    // naming another game), the start then reporting it as it does. The object serves that one
-    // check and is then deleted, never started.
-    bool CheckGameFile(const char* path, std::string& why);
+    // (its table, window, deal number or random draws) is touched and nothing is shown.
+    // Refused with why in words ("holds moves that do not replay", ...) when it cannot; Opens
+    // also when the check cannot be made here (a started object, a file naming another game),
+    // the start then reporting it as it does. The object serves that one check and is then
+    // deleted, never started.
+    FileCheck CheckGameFile(const char* path, std::string& why);
     bool VerifyMoves();
     // Verifies again under what the deal took from outside the deal number (the calendar
     // year of the year deal) when the file was made in another year; false when nothing else
@@ -198,8 +205,10 @@ private:
     // Why a saved game could not be used, for the message the player gets.
     enum class LoadFailure { None, Unreadable, Oversized, Damaged, NoReplay, OtherGame };
     // False with the failure and, for a file that cannot be read, the system's error number.
-    // A file of another game is handed on to the application to start that game (failure
-    // None), but for an autosave, which only this game writes: that one is OtherGame.
+    // A file is this game's when it names the game by its name or by its base name, as the
+    // game list starts games. A file of another game is handed on to the application to start
+    // that game (failure None), but for an autosave, which only this game writes: that one is
+    // OtherGame.
     bool LoadGameFile(const char* path, LoadFailure& failure, int& error, bool autosave);
     // "cannot be read (reason)", "is damaged", ...: the failure in words.
     static std::string DescribeFailure(LoadFailure failure, int error);

@@ -195,20 +195,21 @@ bool kovSolitaireType::LoadGame(const char* path)
     return false;
 }
 
-bool kovSolitaireType::CheckGameFile(const char* path, std::string& why)
+kovSolitaireType::FileCheck kovSolitaireType::CheckGameFile(const char* path, std::string& why)
 {
     why.clear();
     if (path == nullptr || moves != nullptr)
-        return true;
+        return FileCheck::Opens;
     // The check deals and replays on this object alone; whatever it would show or redraw
     // belongs to no window, and the running game's deal number and draws are put back. A deal
     // number of 0 meanwhile keeps a failed check from dealing the running game's deal here. A
-    // definition that does not read is told of by the start that follows, not twice.
+    // definition that does not read would stop the start as well: the caller tells it.
     kovApplicationPort* const shown = SetApplicationPort(nullptr);
     const platform::ScopedAlertSink quiet;
     const clRandom draws = gRandom;
     LoadFailure failure = LoadFailure::None;
     int error = 0;
+    bool made = false;
     bool checked = false;
     bool loaded = false;
     {
@@ -218,20 +219,30 @@ bool kovSolitaireType::CheckGameFile(const char* path, std::string& why)
             deck = new kovDeck();
             if (!CreateDeck())
                 throw "kovSolitaireType::CreateDeck";
+            made = true;
             moves = new kovMoveList();
             checked = true;
             // As an autosave: a file of another game is a failure here, not a launch.
             loaded = LoadGameFile(path, failure, error, true);
+        } catch (const char*) {
+            checked = false;
         } catch (...) {
+            made = true;
             checked = false;
         }
     }
     gRandom = draws;
     SetApplicationPort(shown);
+    if (!made) {
+        // What the start would tell the player: the definition's fault, as its reader gave it.
+        if (!quiet.Alerts().empty())
+            why = quiet.Alerts().back().informative;
+        return FileCheck::CannotStart;
+    }
     if (!checked || loaded || failure == LoadFailure::None || failure == LoadFailure::OtherGame)
-        return true;
+        return FileCheck::Opens;
     why = DescribeFailure(failure, error);
-    return false;
+    return FileCheck::Refused;
 }
 
 bool kovSolitaireType::LoadAutosave()
@@ -313,7 +324,10 @@ bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int&
     kovMoveList* loadedSnapshot = record.snapshot;
     record.snapshot = nullptr;
 
-    if (strcasecmp(record.GetName(), GameName()) != 0) {
+    // A name that starts this game (its base name too) is this game's: handed on, the file
+    // would come back here and be handed on again without end.
+    if (strcasecmp(record.GetName(), GameName()) != 0 &&
+        (gameInfo == nullptr || kovGameInfo::FindByNameOrBase(record.GetName()) != gameInfo)) {
         delete loadedSnapshot;
         if (autosave)
             failure = LoadFailure::OtherGame;
