@@ -82,6 +82,25 @@ bool TakesFrom(const kovPile& pile, const kovLocation& from)
     const bool fills = pile.baseRank != kovRankNone && pile.emptySuit != kovSuitNothing;
     return (builds && pile.targetFilter.Match(from)) || (fills && pile.fillFilter.Match(from));
 }
+// Whether any other pile of the game (one with a kind) answers `test` of itself, its place and
+// the given pile's place.
+template <typename Test>
+bool AnyOtherPile(const kovPile& pile, const kovPile* const* piles, int32_t pileCount, Test test)
+{
+    kovLocation here;
+    pile.GetLocation(here);
+    for (int32_t p = 0; p < pileCount; ++p) {
+        const kovPile* other = piles[p];
+        if (other == nullptr || other == &pile || other->GetKind() == 0)
+            continue;
+        kovLocation there;
+        other->GetLocation(there);
+        if (test(*other, there, here))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool kovPile::TakesNoCard(const kovPile* const* piles, int32_t pileCount) const
@@ -93,18 +112,11 @@ bool kovPile::TakesNoCard(const kovPile* const* piles, int32_t pileCount) const
         return true;
     if (piles == nullptr)
         return false;
-    kovLocation here;
-    GetLocation(here);
-    for (int32_t p = 0; p < pileCount; ++p) {
-        const kovPile* other = piles[p];
-        if (other == nullptr || other == this || other->GetKind() == 0 || !GivesByMoving(*other))
-            continue;
-        kovLocation there;
-        other->GetLocation(there);
-        if (from.Match(there) && other->giveFilter.Match(here))
-            return false;
-    }
-    return true;
+    return !AnyOtherPile(
+        *this, piles, pileCount,
+        [&](const kovPile& other, const kovLocation& there, const kovLocation& here) {
+            return GivesByMoving(other) && from.Match(there) && other.giveFilter.Match(here);
+        });
 }
 
 bool kovPile::GivesNoCard(const kovPile* const* piles, int32_t pileCount) const
@@ -113,18 +125,11 @@ bool kovPile::GivesNoCard(const kovPile* const* piles, int32_t pileCount) const
         return true;
     if (piles == nullptr)
         return false;
-    kovLocation here;
-    GetLocation(here);
-    for (int32_t p = 0; p < pileCount; ++p) {
-        const kovPile* other = piles[p];
-        if (other == nullptr || other == this || other->GetKind() == 0)
-            continue;
-        kovLocation there;
-        other->GetLocation(there);
-        if (giveFilter.Match(there) && TakesFrom(*other, here))
-            return false;
-    }
-    return true;
+    return !AnyOtherPile(
+        *this, piles, pileCount,
+        [&](const kovPile& other, const kovLocation& there, const kovLocation& here) {
+            return giveFilter.Match(there) && TakesFrom(other, here);
+        });
 }
 
 const char* kovPile::KindName(uint32_t kind)
