@@ -62,6 +62,16 @@ int AlertMessage(const char* title, const char* text)
     return platform::RunAlert(platform::AlertStyle::Warning, title, text);
 }
 
+int InformationMessage(const char* title, const char* text)
+{
+    if (!title)
+        title = "";
+    if (!text)
+        text = "";
+    platform::Log("InformationMessage: %s -> %s", title, text);
+    return platform::RunAlert(platform::AlertStyle::Informational, title, text);
+}
+
 void SetSystemErrorCode(std::int32_t code) { gPendingCode = code; }
 
 void SetSystemError(const char* description, const char* failureReason)
