@@ -25,9 +25,11 @@ export CCACHE_NOHASHDIR := 1
 deps:
 	@bash scripts/install-deps.sh $(DEPS_SET) || { echo "make: could not install the build dependencies" >&2; exit 1; }
 
+# The Release build; with RELEASE_TESTS=ON (test-release) its test programs too.
+RELEASE_TESTS ?= OFF
 build-release: deps
 	@echo "==> configuring Release build in build/release"
-	@cmake -S . -B build/release -G Ninja $(CMAKE_CACHE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DLARKSPIRE_TESTS=OFF -DLARKSPIRE_BENCH=OFF >/dev/null \
+	@cmake -S . -B build/release -G Ninja $(CMAKE_CACHE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DLARKSPIRE_TESTS=$(RELEASE_TESTS) -DLARKSPIRE_BENCH=OFF >/dev/null \
 	  || { echo "make: configuring build/release failed" >&2; exit 1; }
 	@echo "==> building build/release"
 	@cmake --build build/release -j $(JOBS) || { echo "make: the Release build failed" >&2; exit 1; }
@@ -64,12 +66,8 @@ test: format-check build-test
 # is the desktop session, whose length is its minute of play and which the test build's run
 # already makes with the same code.
 RELEASE_TESTS_LEFT_OUT := ^app\.desktop$$
-test-release: deps
-	@echo "==> configuring the Release build with its tests in build/release"
-	@cmake -S . -B build/release -G Ninja $(CMAKE_CACHE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DLARKSPIRE_TESTS=ON -DLARKSPIRE_BENCH=OFF >/dev/null \
-	  || { echo "make: configuring build/release failed" >&2; exit 1; }
-	@echo "==> building build/release"
-	@cmake --build build/release -j $(JOBS) || { echo "make: the Release build failed" >&2; exit 1; }
+test-release: RELEASE_TESTS := ON
+test-release: build-release
 	@echo "==> running the tests of the Release build"
 	@rm -rf build/release/test-results
 	@cd build/release && QT_QPA_PLATFORM=offscreen TZ=UTC LARKSPIRE_AUDIO=none \
