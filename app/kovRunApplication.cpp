@@ -843,7 +843,8 @@ void EndOnSignal(int signal)
     if (ending)
         return;
     ending = true;
-    platform::Log("%s: the game in progress is saved and the program ends.", strsignal(signal));
+    platform::Log("%s: the program ends as Quit ends it, a game in progress saved.",
+                  strsignal(signal));
     EndNow(signal);
 }
 

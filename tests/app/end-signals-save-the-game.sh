@@ -2,7 +2,8 @@
 # SIGTERM and SIGHUP (a logout, kill, a closed terminal) end the real program as Quit does,
 # without a question: a game in progress is on the table with a move made, the signal comes,
 # and the program ends by itself with status 0, its autosave written. When that autosave cannot
-# be written, the program still ends at once, and its log says why.
+# be written, the program still ends at once, and its log says why. A dialog open (the Help
+# Center, the first start's name dialog) gives way to the signal.
 # Usage: end-signals-save-the-game.sh <larkspire program>
 set -u
 program=${1:?the program to run}
@@ -124,6 +125,31 @@ if grep -q '^list drawn' "$tmp/dialog.log"; then
     [ "$failed" -eq 0 ] && echo "ok     SIGTERM with the Help Center open: ended"
 else
     fail "the game list was not drawn in time"
+fi
+
+# A first start, the name dialog waiting for a name: the signal ends the program as a cancelled
+# name dialog does (status 1), at once.
+mkdir -p "$tmp/first"
+XDG_CONFIG_HOME="$tmp/first" "$program" >"$tmp/first.log" 2>&1 &
+pid=$!
+sleep 5
+kill -TERM "$pid"
+for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+done
+if kill -0 "$pid" 2>/dev/null; then
+    fail "SIGTERM did not end the program at its name dialog within a minute"
+    kill -KILL "$pid"
+fi
+wait "$pid"
+status=$?
+pid=
+if [ "$status" -eq 1 ] && ! grep -qE "$sanitizer" "$tmp/first.log"; then
+    echo "ok     SIGTERM at the first start's name dialog: ended as a cancel does"
+else
+    fail "SIGTERM at the name dialog: status $status"
+    sed 's/^/    /' "$tmp/first.log" | tail -n 20
 fi
 
 exit $failed
