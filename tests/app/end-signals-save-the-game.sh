@@ -45,9 +45,10 @@ start() {
     return 1
 }
 
-# Sends the signal and waits (at most a minute) for the program to end by itself.
+# Sends the signal and waits (at most a minute) for the program to end by itself, with the
+# status given (0 when none is).
 end_with() {
-    local signal=$1 log=$2 status
+    local signal=$1 log=$2 expected=${3:-0} status
     kill -"$signal" "$pid"
     for _ in $(seq 1 300); do
         kill -0 "$pid" 2>/dev/null || break
@@ -60,7 +61,7 @@ end_with() {
     wait "$pid"
     status=$?
     pid=
-    [ "$status" -eq 0 ] || fail "after SIG$signal the program ended with status $status"
+    [ "$status" -eq "$expected" ] || fail "after SIG$signal the program ended with status $status"
     if grep -qE "$sanitizer" "$log"; then
         fail "the sanitizers reported a fault after SIG$signal:"
         sed 's/^/    /' "$log" | head -n 60
@@ -133,23 +134,8 @@ mkdir -p "$tmp/first"
 XDG_CONFIG_HOME="$tmp/first" "$program" >"$tmp/first.log" 2>&1 &
 pid=$!
 sleep 5
-kill -TERM "$pid"
-for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-done
-if kill -0 "$pid" 2>/dev/null; then
-    fail "SIGTERM did not end the program at its name dialog within a minute"
-    kill -KILL "$pid"
-fi
-wait "$pid"
-status=$?
-pid=
-if [ "$status" -eq 1 ] && ! grep -qE "$sanitizer" "$tmp/first.log"; then
-    echo "ok     SIGTERM at the first start's name dialog: ended as a cancel does"
-else
-    fail "SIGTERM at the name dialog: status $status"
-    sed 's/^/    /' "$tmp/first.log" | tail -n 20
-fi
+before=$failed
+end_with TERM "$tmp/first.log" 1
+[ "$failed" -eq "$before" ] && echo "ok     SIGTERM at the first start's name dialog: ended as a cancel does"
 
 exit $failed
