@@ -1,5 +1,5 @@
 # Larkspire: the two commands are `make run` and `make test`.
-.PHONY: run test build-release build-test fuzz bench deps clean format format-check
+.PHONY: run test build-release build-test test-release fuzz bench deps clean format format-check
 
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
@@ -10,6 +10,7 @@ SHELL       := /bin/bash
 # benchmarks too).
 DEPS_SET ?= run
 build-test: DEPS_SET := test bench
+test-release: DEPS_SET := test
 format-check: DEPS_SET := test
 fuzz: DEPS_SET := test
 bench: DEPS_SET := bench
@@ -24,9 +25,11 @@ export CCACHE_NOHASHDIR := 1
 deps:
 	@bash scripts/install-deps.sh $(DEPS_SET) || { echo "make: could not install the build dependencies" >&2; exit 1; }
 
+# The Release build; with RELEASE_TESTS=ON (test-release) its test programs too.
+RELEASE_TESTS ?= OFF
 build-release: deps
 	@echo "==> configuring Release build in build/release"
-	@cmake -S . -B build/release -G Ninja $(CMAKE_CACHE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DLARKSPIRE_TESTS=OFF >/dev/null \
+	@cmake -S . -B build/release -G Ninja $(CMAKE_CACHE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DLARKSPIRE_TESTS=$(RELEASE_TESTS) -DLARKSPIRE_BENCH=OFF >/dev/null \
 	  || { echo "make: configuring build/release failed" >&2; exit 1; }
 	@echo "==> building build/release"
 	@cmake --build build/release -j $(JOBS) || { echo "make: the Release build failed" >&2; exit 1; }
@@ -46,15 +49,30 @@ build-test: deps
 	@cmake --build build/test -j $(JOBS) || { echo "make: the test build failed" >&2; exit 1; }
 
 # `make test` (and so CI) checks the style first, runs the tests and fuzz targets of the test
-# build, and builds the Release configuration that `make run` starts.
+# build, then builds the Release configuration that `make run` starts, with its tests, and runs
+# those once more there (test-release).
 test: format-check build-test
 	@echo "==> running the tests"
 	@rm -rf build/test/test-results
 	@cd build/test && QT_QPA_PLATFORM=offscreen TZ=UTC LARKSPIRE_AUDIO=none \
 	  ctest --output-on-failure -j $(JOBS) || { echo "make: tests failed" >&2; exit 1; }
 	@$(MAKE) --no-print-directory fuzz
-	@$(MAKE) --no-print-directory build-release
-	@bash tests/count-results.sh build/test/test-results
+	@$(MAKE) --no-print-directory test-release
+	@bash tests/count-results.sh build/test/test-results build/release/test-results
+
+# The test programs of the Release configuration, run once: a test that holds only under the
+# sanitizers' allocator and checks (an address reused, memory left as it was) fails here. The
+# Release program is built once, in build/release, for this and for `make run` alike. Left out
+# is the desktop session, whose length is its minute of play and which the test build's run
+# already makes with the same code.
+RELEASE_TESTS_LEFT_OUT := ^app\.desktop$$
+test-release: RELEASE_TESTS := ON
+test-release: build-release
+	@echo "==> running the tests of the Release build"
+	@rm -rf build/release/test-results
+	@cd build/release && QT_QPA_PLATFORM=offscreen TZ=UTC LARKSPIRE_AUDIO=none \
+	  ctest --output-on-failure -j $(JOBS) -E '$(RELEASE_TESTS_LEFT_OUT)' \
+	  || { echo "make: tests of the Release build failed" >&2; exit 1; }
 
 # The project's own sources, all in the style of .clang-format: `make format` rewrites them,
 # `make format-check` (part of `make test`) names every file that differs.

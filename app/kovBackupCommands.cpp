@@ -1,5 +1,6 @@
 #include "app/kovBackupCommands.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include "catalogue/kovStatistics.h"
 #include "engine/model/kovMoveList.h"
 #include "engine/model/kovSaveGame.h"
+#include "library/clDataFile.h"
 #include "library/clError.h"
 #include "library/clString.h"
 #include "platform/FilePanels.h"
@@ -51,6 +53,47 @@ std::string SavedGameFailure(const char* path)
     return read ? std::string() : std::string("it is not a saved game that can be read");
 }
 
+// Where a first backup is offered: the user's documents folder, else the home folder; never the
+// data folder, whose files the backup copies.
+std::string FirstBackupFolder()
+{
+    std::error_code error;
+    const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+    const char* home = std::getenv("HOME");
+    if (documents != nullptr && documents[0] == '/' && fs::is_directory(documents, error))
+        return documents;
+    if (home != nullptr && home[0] == '/') {
+        if (fs::is_directory(fs::path(home) / "Documents", error))
+            return (fs::path(home) / "Documents").string();
+        return home;
+    }
+    return {};
+}
+
+// Whether the path is the data folder or lies inside it: a backup there would copy the
+// statistics into themselves and go with them.
+bool InDataFolder(const fs::path& path)
+{
+    char buffer[1024];
+    if (!clDataFile::GetPath(buffer, sizeof buffer, nullptr))
+        return false;
+    std::error_code error;
+    const fs::path data = fs::weakly_canonical(buffer, error);
+    if (error)
+        return false;
+    const fs::path chosen = fs::weakly_canonical(path, error);
+    if (error)
+        return false;
+    auto in = chosen.begin();
+    for (auto part = data.begin(); part != data.end(); ++part, ++in) {
+        if (part->empty())
+            continue; // a trailing slash
+        if (in == chosen.end() || *in != *part)
+            return false;
+    }
+    return true;
+}
+
 // Where the folder panel opens: beside the backup chosen last, made or restored.
 std::string& LastFolder()
 {
@@ -66,6 +109,8 @@ void Backup()
     // the run: it opens again beside the last backup.
     static platform::SavePanel panel;
     panel.fileName = "Larkspire Statistics";
+    if (panel.folder.empty())
+        panel.folder = FirstBackupFolder();
     std::string path;
     if (!platform::RunSavePanel(panel, path) || path.empty())
         return;
@@ -77,6 +122,17 @@ void Backup()
     if (!fs::exists(chosen, error) && !chosen.filename().empty() &&
         chosen.parent_path().filename() == chosen.filename() && IsBackup(chosen.parent_path()))
         path = chosen.parent_path().string();
+    if (InDataFolder(path)) {
+        char text[1400];
+        clString::Format(text, sizeof text,
+                         "The backup cannot be made in %s: that is the Larkspire data folder or "
+                         "a folder inside it, where the statistics it copies are kept. Choose a "
+                         "folder outside it.",
+                         path.c_str());
+        ErrorMessage(text);
+        return;
+    }
+    const bool madeForIt = !fs::exists(path, error);
     fs::create_directories(path, error);
     if (!fs::is_directory(path, error)) {
         char text[1200];
@@ -85,14 +141,15 @@ void Backup()
         return;
     }
     LastFolder() = fs::path(path).parent_path().string();
-    kovStatistics::Backup(path.c_str());
+    kovStatistics::Backup(path.c_str(), madeForIt);
 }
 
 void Restore()
 {
     // The folder panel chooses the backup: the folder that holds the players' folders.
     std::string path;
-    if (!platform::RunFolderPanel(path, LastFolder()) || path.empty())
+    if (!platform::RunFolderPanel(path, LastFolder(), "Choose the Statistics Backup to Restore") ||
+        path.empty())
         return;
     fs::path source(path);
     // A player's folder of the backup chosen: the backup is the folder above it.

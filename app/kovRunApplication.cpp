@@ -1,11 +1,15 @@
 #include "app/kovRunApplication.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <memory>
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
@@ -15,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -45,6 +51,7 @@
 #include "engine/model/kovCard.h"
 #include "engine/model/kovPile.h"
 #include "engine/model/game/kovSolitaireRules.h"
+#include "engine/model/game/kovSolitaireType.h"
 #include "library/clDataFile.h"
 #include "library/clError.h"
 #include "library/clLibraryInfo.h"
@@ -60,7 +67,10 @@
 #include "engine/model/game/kovApplicationPort.h"
 #include "table/kovPlayWindowPort.h"
 #include "platform/FilePanels.h"
+#include "platform/Alert.h"
 #include "platform/Folders.h"
+#include "platform/Log.h"
+#include "platform/ModalDepth.h"
 #include "platform/ModalResponder.h"
 #include "platform/PortSlot.h"
 #include "platform/TimerService.h"
@@ -729,6 +739,114 @@ private:
     double startCpu = 0;
 };
 } // namespace
+
+// --- the end signals ---------------------------------------------------------------------------
+
+namespace {
+
+// The signal handler's only work: one byte, the signal's number, into this pipe. The main
+// loop reads it (a socket notifier on the reading end) and ends the program there.
+int gSignalPipe[2] = {-1, -1};
+
+void NoteEndSignal(int signal)
+{
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(signal);
+    // A full pipe already holds a request to end: nothing is lost when this one is not written.
+    [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// Whether the main loop is at its own level: no dialog, alert, file panel or spin of the loop
+// (the splash, a win's animation) is open, whose caller would go on with a closed game.
+bool AtMainLevel()
+{
+    return platform::ModalDepth::Get() == 0 && QThread::currentThread()->loopLevel() <= 1;
+}
+
+// Dismisses what keeps the loop below its own level: dialogs, panels and alerts as their close
+// box or Escape would, menus that are open. A dialog of the program's own closes through its
+// controller (its close box), which ends its run; an alert without a close box is rejected.
+void DismissModals()
+{
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            break;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible() || !widget->isModal())
+            continue;
+        if (auto* box = qobject_cast<QMessageBox*>(widget))
+            box->reject();
+        else
+            widget->close();
+    }
+}
+
+void EndNow(int signal)
+{
+    QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get();
+    if (delegate == nullptr || !AtMainLevel()) {
+        // Once what is open has given way (or, before the program is up, once it is), again.
+        DismissModals();
+        QTimer::singleShot(50, [signal] { EndNow(signal); });
+        return;
+    }
+    if (delegate->IsQuitting())
+        return;
+    // No one is there to answer: whatever the close has to say goes to the log.
+    platform::SetAlertSink(nullptr);
+    if (auto* game = dynamic_cast<kovSolitaireType*>(gCurrentGame)) {
+        std::string reason;
+        if (!game->WriteAutosaveBeforeClose(reason)) {
+            platform::Log("The game in progress could not be saved to %s; the program ends "
+                          "without it.",
+                          reason.c_str());
+            game->CloseWithoutAutosave();
+        }
+    }
+    delegate->Quit();
+    // The close refused nothing it could ask about; the loop ends all the same.
+    if (!delegate->IsQuitting())
+        QCoreApplication::quit();
+}
+
+} // namespace
+
+void InstallEndSignals()
+{
+    if (gSignalPipe[0] >= 0 || QCoreApplication::instance() == nullptr ||
+        pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier =
+        new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        unsigned char byte = 0;
+        while (read(gSignalPipe[0], &byte, 1) == 1)
+            EndOnSignal(byte);
+    });
+    struct sigaction action {};
+    action.sa_handler = NoteEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+void EndOnSignal(int signal)
+{
+    static bool ending = false;
+    if (ending)
+        return;
+    ending = true;
+    platform::Log("%s: the program ends as Quit ends it, a game in progress saved.",
+                  strsignal(signal));
+    EndNow(signal);
+}
 
 int kovScreenList::Displays(std::vector<platform::RectF>* displays)
 {

@@ -37,6 +37,17 @@ std::vector<std::string> CommandLineFiles(int argc, char** argv);
 // play goes on without saving. True when it can.
 bool CheckDataFolder();
 
+// Makes SIGTERM and SIGHUP (a logout without a session manager, kill, a closed terminal) end
+// the program the way Quit does, but without a question: the game in progress is closed and its
+// autosave written (one that cannot be written is logged), the options are saved, and the event
+// loop ends. The handler only notes the signal in a pipe; the main loop does the rest once no
+// dialog or spin of the loop is open, dismissing the dialogs that are. A SIGHUP that was
+// ignored when the program started (nohup) stays ignored. Call once the application object
+// exists.
+void InstallEndSignals();
+// What the pipe's reader runs for each signal noted (tests may call it directly).
+void EndOnSignal(int signal);
+
 // The displays of the screen, for the stored window frames.
 class kovScreenList : public kovDisplayListPort {
 public:

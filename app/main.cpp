@@ -44,6 +44,8 @@ int main(int argc, char** argv)
     // A write beyond the file-size limit fails (EFBIG), as a full disk does, and is reported as
     // such instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A logout, kill or closed terminal ends the program as Quit does, the game saved.
+    InstallEndSignals();
     // One copy per user: a later start hands its files over and ends.
     switch (kovSingleInstance::Claim(argc, argv)) {
         case kovSingleInstance::Outcome::HandedOver: return 0;

@@ -92,8 +92,11 @@ public:
     // Copies every player's files from the data folder into the destination folder, one
     // subfolder per player, replacing the files of an earlier backup, and tells the player how
     // it went. A player whose copy fails is reported with the file and the reason, and the
-    // others are still copied. Nothing for a null destination.
-    static void Backup(const char* destination);
+    // others are still copied; when the destination was made for this backup (madeForIt), a
+    // failed backup removes it again, else the player is told that it holds an unfinished
+    // backup. True when every file was copied; false, with nothing done, for a null
+    // destination.
+    static bool Backup(const char* destination, bool madeForIt = false);
     // Why a file cannot be read as its reader reads it ("" when it can): the saved games'
     // reader lives above this layer, so the application gives it.
     using FileCheck = std::string (*)(const char* path);

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -171,24 +173,36 @@ bool BackupFolderFiles(const std::string& source, const std::string& target, siz
     return true;
 }
 
-void BackupAllPlayers(const char* folder)
+bool BackupAllPlayers(const char* folder, bool madeForIt)
 {
     const std::string data = DataFolder();
-    bool failed = false;
+    std::string failures;
     size_t copied = 0;
     if (!data.empty()) {
         for (const std::string& name : gOptions.PlayerNames(nullptr)) {
             const std::string playerFolder = kovOptions::FolderName(name.c_str());
             std::string failure;
             if (!BackupFolderFiles(data + "/" + playerFolder,
-                                   std::string(folder) + "/" + playerFolder, copied, failure)) {
-                failed = true;
-                ErrorMessage((std::string(kBackupFailed) + " " + failure).c_str());
-            }
+                                   std::string(folder) + "/" + playerFolder, copied, failure))
+                failures += " " + failure;
         }
     }
-    if (!failed)
-        AlertMessage("Statistics", "The statistics were backed up successfully.");
+    if (failures.empty()) {
+        InformationMessage("Statistics", "The statistics were backed up successfully.");
+        return true;
+    }
+    // What is left of a backup that failed would be taken for a whole one by a restore.
+    std::error_code removeError;
+    if (madeForIt)
+        std::filesystem::remove_all(folder, removeError);
+    std::string left;
+    if (madeForIt && !removeError)
+        left = " The unfinished backup folder \"" + std::string(folder) + "\" was removed.";
+    else if (copied > 0)
+        left = " The folder \"" + std::string(folder) +
+               "\" holds an unfinished backup: do not restore from it.";
+    ErrorMessage((std::string(kBackupFailed) + failures + left).c_str());
+    return false;
 }
 
 // --- restore ---------------------------------------------------------------------------------
@@ -392,8 +406,8 @@ void ReportRestore(const std::vector<BackupFile>& files, const std::vector<std::
                    (kept.size() == 1 ? "it replaced was" : "they replaced were") +
                    " kept under the same name with \"" + kKeptEnding + "\" added.";
     if (refused.empty()) {
-        AlertMessage("Statistics",
-                     ("The statistics were restored successfully." + keptText).c_str());
+        InformationMessage("Statistics",
+                           ("The statistics were restored successfully." + keptText).c_str());
         return;
     }
     std::string text = copyFailed ? std::string(kRestoreFailed) + " " : std::string();
@@ -524,11 +538,11 @@ bool kovStatistics::CopyPlayerFiles(const char* from, const char* to, const char
     return true;
 }
 
-void kovStatistics::Backup(const char* destination)
+bool kovStatistics::Backup(const char* destination, bool madeForIt)
 {
     if (destination == nullptr)
-        return;
-    BackupAllPlayers(destination);
+        return false;
+    return BackupAllPlayers(destination, madeForIt);
 }
 
 void kovStatistics::Restore(const char* source, FileCheck savedGameCheck)

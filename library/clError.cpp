@@ -52,14 +52,26 @@ void ErrorMessage(const char* text)
     platform::RunAlert(platform::AlertStyle::Critical, "Error", text);
 }
 
-int AlertMessage(const char* title, const char* text)
+namespace {
+int LoggedAlert(platform::AlertStyle style, const char* kind, const char* title, const char* text)
 {
     if (!title)
         title = "";
     if (!text)
         text = "";
-    platform::Log("AlertMessage: %s -> %s", title, text);
-    return platform::RunAlert(platform::AlertStyle::Warning, title, text);
+    platform::Log("%s: %s -> %s", kind, title, text);
+    return platform::RunAlert(style, title, text);
+}
+} // namespace
+
+int AlertMessage(const char* title, const char* text)
+{
+    return LoggedAlert(platform::AlertStyle::Warning, "AlertMessage", title, text);
+}
+
+int InformationMessage(const char* title, const char* text)
+{
+    return LoggedAlert(platform::AlertStyle::Informational, "InformationMessage", title, text);
 }
 
 void SetSystemErrorCode(std::int32_t code) { gPendingCode = code; }

@@ -10,6 +10,8 @@ class kovException;
 void ErrorMessage(const char* text);
 // Logs title and text, then shows a warning alert; returns the button chosen.
 int AlertMessage(const char* title, const char* text);
+// Logs title and text, then shows an informational alert (news that all went well).
+int InformationMessage(const char* title, const char* text);
 
 // The pending platform error that SystemError reports: a status code (an errno value), and
 // optionally an error with its own description and failure reason.

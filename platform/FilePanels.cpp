@@ -19,9 +19,9 @@ bool RunOpenPanel(std::string& path, FileTypes types)
     return GetFilePanels().RunOpenPanel(path, types);
 }
 
-bool RunFolderPanel(std::string& path, std::string& folder)
+bool RunFolderPanel(std::string& path, std::string& folder, const std::string& title)
 {
-    if (!GetFilePanels().RunFolderPanel(path, folder))
+    if (!GetFilePanels().RunFolderPanel(path, folder, title))
         return false;
     folder = path;
     return true;
@@ -49,10 +49,12 @@ bool RecordingFilePanels::RunSavePanel(const SavePanel& panel, std::string& path
     return Answer(path, Run{true, panel, false});
 }
 
-bool RecordingFilePanels::RunFolderPanel(std::string& path, const std::string& folder)
+bool RecordingFilePanels::RunFolderPanel(std::string& path, const std::string& folder,
+                                         const std::string& title)
 {
     Run run;
     run.folder = true;
+    run.title = title;
     run.panel.folder = folder;
     return Answer(path, std::move(run));
 }

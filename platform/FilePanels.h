@@ -35,12 +35,14 @@ public:
     virtual bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any) = 0;
     // Runs the save panel with its settings; false when cancelled.
     virtual bool RunSavePanel(const SavePanel& panel, std::string& path) = 0;
-    // Runs a panel for one existing folder, opening in folder ("" for where the panels open);
-    // false when cancelled. Panels without one cancel it.
-    virtual bool RunFolderPanel(std::string& path, const std::string& folder)
+    // Runs a panel for one existing folder, opening in folder ("" for where the panels open),
+    // its title saying what to choose; false when cancelled. Panels without one cancel it.
+    virtual bool RunFolderPanel(std::string& path, const std::string& folder,
+                                const std::string& title)
     {
         (void)path;
         (void)folder;
+        (void)title;
         return false;
     }
 };
@@ -50,7 +52,10 @@ class SilentFilePanels : public FilePanels {
 public:
     bool RunOpenPanel(std::string&, FileTypes = FileTypes::Any) override { return false; }
     bool RunSavePanel(const SavePanel&, std::string&) override { return false; }
-    bool RunFolderPanel(std::string&, const std::string&) override { return false; }
+    bool RunFolderPanel(std::string&, const std::string&, const std::string&) override
+    {
+        return false;
+    }
 };
 
 // Answers each panel with the next queued answer (a path, or a cancel) and records every run; a
@@ -61,13 +66,15 @@ public:
         bool save = false;
         SavePanel panel;     // as the save panel was set up
         bool folder = false; // a folder panel, opening in panel.folder
+        std::string title{}; // a folder panel's
         bool answered = false;
         FileTypes types = FileTypes::Any; // what an open panel offered
     };
 
     bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any) override;
     bool RunSavePanel(const SavePanel& panel, std::string& path) override;
-    bool RunFolderPanel(std::string& path, const std::string& folder) override;
+    bool RunFolderPanel(std::string& path, const std::string& folder,
+                        const std::string& title) override;
 
     void PushPath(std::string path) { answers.emplace_back(std::move(path)); }
     void PushCancel() { answers.emplace_back(std::nullopt); }
@@ -88,7 +95,7 @@ FilePanels& GetFilePanels();
 bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any);
 // Runs a folder panel through the installed panels; a chosen folder becomes the folder the panel
 // opens in next time.
-bool RunFolderPanel(std::string& path, std::string& folder);
+bool RunFolderPanel(std::string& path, std::string& folder, const std::string& title);
 // Runs the save panel through the installed panels; a chosen path becomes the folder the panel
 // opens in next time.
 bool RunSavePanel(SavePanel& panel, std::string& path);

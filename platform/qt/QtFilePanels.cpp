@@ -40,7 +40,8 @@ bool QtFilePanels::RunOpenPanel(std::string& path, FileTypes types)
     return true;
 }
 
-bool QtFilePanels::RunFolderPanel(std::string& path, const std::string& folder)
+bool QtFilePanels::RunFolderPanel(std::string& path, const std::string& folder,
+                                  const std::string& title)
 {
     // A choose panel that takes a folder: choosing the folder answers it, never only enters it.
     clFileChooseDialog dialog;
@@ -49,6 +50,8 @@ bool QtFilePanels::RunFolderPanel(std::string& path, const std::string& folder)
     QFileDialog* panel = dialog.GetPanel();
     panel->setFileMode(QFileDialog::Directory);
     panel->setOption(QFileDialog::ShowDirsOnly);
+    if (!title.empty())
+        panel->setWindowTitle(QString::fromStdString(title));
     OpenIn(panel, !folder.empty() ? folder : startFolder ? startFolder() : std::string());
     const QString chosen = dialog.DoModal();
     if (chosen.isNull())

@@ -24,7 +24,8 @@ public:
 
     bool RunOpenPanel(std::string& path, FileTypes types = FileTypes::Any) override;
     bool RunSavePanel(const SavePanel& panel, std::string& path) override;
-    bool RunFolderPanel(std::string& path, const std::string& folder) override;
+    bool RunFolderPanel(std::string& path, const std::string& folder,
+                        const std::string& title) override;
 
     // The save panel, once one has run (tests).
     QFileDialog* GetSaveDialog() const { return saveDialog.GetPanel(); }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/model/kovSaveGame.h"
 #include "library/clFile.h"
 #include "support/DataFolderFixture.h"
+#include "support/FileFaults.h"
 #include "support/ResultLogText.h"
 
 namespace {
@@ -97,6 +99,7 @@ TEST_F(StatisticsCommands, BackupWritesAChosenFolderAndRestoreBringsItBack)
     EXPECT_EQ(Read(backup / "Bob" / "golf.log"), bob);
     ASSERT_EQ(alerts.Alerts().size(), 1u);
     EXPECT_EQ(alerts.Alerts()[0].informative, "The statistics were backed up successfully.");
+    EXPECT_EQ(alerts.Alerts()[0].style, platform::AlertStyle::Informational) << "good news";
 
     // The restore chooses the backup with the folder panel, opening beside the last backup.
     fs::remove_all(data / "Ann");
@@ -106,10 +109,12 @@ TEST_F(StatisticsCommands, BackupWritesAChosenFolderAndRestoreBringsItBack)
     ASSERT_EQ(panels.Runs().size(), 3u);
     EXPECT_TRUE(panels.Runs()[2].folder);
     EXPECT_EQ(panels.Runs()[2].panel.folder, backup.parent_path().string());
+    EXPECT_EQ(panels.Runs()[2].title, "Choose the Statistics Backup to Restore");
     EXPECT_EQ(Read(data / "Ann" / "klondike.log"), ann);
     EXPECT_EQ(Read(data / "Bob" / "golf.log"), bob);
     ASSERT_EQ(alerts.Alerts().size(), 2u);
     EXPECT_EQ(alerts.Alerts()[1].informative, "The statistics were restored successfully.");
+    EXPECT_EQ(alerts.Alerts()[1].style, platform::AlertStyle::Informational);
 
     // A player's folder of the backup chosen: the backup is the folder above it.
     fs::remove_all(data / "Ann");
@@ -256,6 +261,105 @@ TEST_F(StatisticsCommands, RestoreRefusesWhatItsReadersWouldNotReadAndLosesNothi
         EXPECT_EQ(Read(data / "Ann" / "klondike.quorvel"), myGame);
         EXPECT_FALSE(fs::exists(data / "Ann" / (std::string(c.file) + ".replaced")));
         EXPECT_FALSE(fs::exists(data / "Ann" / (std::string(c.file) + ".bad")));
+    }
+}
+
+// The backup is offered outside the data folder, and a backup into the data folder or a folder
+// in it is refused before anything is written: it would copy the statistics into themselves.
+TEST_F(StatisticsCommands, TheBackupGoesOutsideTheDataFolder)
+{
+    Write(data / "Ann" / "klondike.log", ResultLogText({1}));
+    const auto inData = [&](const std::string& path) {
+        const std::string folder = fs::weakly_canonical(data).string() + "/";
+        return (fs::weakly_canonical(path).string() + "/").rfind(folder, 0) == 0;
+    };
+    panels.PushCancel();
+    gInterface.BackupStatistics();
+    ASSERT_EQ(panels.Runs().size(), 1u);
+    EXPECT_FALSE(panels.Runs()[0].panel.folder.empty()) << "a place is offered";
+    EXPECT_FALSE(inData(panels.Runs()[0].panel.folder)) << panels.Runs()[0].panel.folder;
+
+    const fs::path chosen[] = {data, data / "Larkspire Statistics", data / "Ann" / "backup",
+                               data / "." / "Ann" / ".." / "copy"};
+    for (const fs::path& path : chosen) {
+        SCOPED_TRACE(path.string());
+        alerts.Clear();
+        panels.PushPath(path.string());
+        gInterface.BackupStatistics();
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        EXPECT_EQ(alerts.Alerts()[0].style, platform::AlertStyle::Critical);
+        EXPECT_NE(alerts.Alerts()[0].informative.find("data folder"), std::string::npos)
+            << alerts.Alerts()[0].informative;
+        EXPECT_FALSE(fs::exists(data / "Ann" / "Ann"));
+        EXPECT_FALSE(fs::exists(data / "Larkspire Statistics"));
+        EXPECT_FALSE(fs::exists(data / "Ann" / "backup"));
+        EXPECT_FALSE(fs::exists(data / "copy"));
+    }
+    EXPECT_EQ(Read(data / "Ann" / "klondike.log"), ResultLogText({1}));
+}
+
+// A backup that fails part-way (the disk full, a pipe among the files) says so, never
+// "successfully", and leaves no backup that looks whole: a folder made for it is removed, and an
+// earlier backup it was made over is named as unfinished.
+TEST_F(StatisticsCommands, ABackupThatFailsLeavesNoBackupThatLooksWhole)
+{
+    const std::string big = ResultLogText({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    struct Case {
+        const char* what;
+        bool earlier;                // the backup is made again over an earlier one
+        std::function<void()> fault; // what fails the copy
+        const char* reason;          // in the message
+    };
+    std::unique_ptr<testsupport::FileSizeLimit> limit;
+    const Case cases[] = {
+        {"disk full, new folder", false,
+         [&] { limit = std::make_unique<testsupport::FileSizeLimit>(big.size() / 2); },
+         "File too large"},
+        {"pipe, new folder", false,
+         [&] { ASSERT_EQ(mkfifo((data / "Bob" / "golf.log").c_str(), 0644), 0); },
+         "it is not a regular file"},
+        {"disk full, over an earlier backup", true,
+         [&] { limit = std::make_unique<testsupport::FileSizeLimit>(big.size() / 2); },
+         "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path backup = fs::path(temp / "saved") / "Larkspire Statistics";
+        fs::remove_all(temp / "saved");
+        fs::remove_all(data / "Bob");
+        Write(data / "Ann" / "klondike.log", big);
+        Write(data / "Bob" / "golf.log", ResultLogText({1}));
+        if (c.earlier) {
+            panels.PushPath(backup.string());
+            gInterface.BackupStatistics();
+            ASSERT_TRUE(fs::exists(backup / "Ann" / "klondike.log"));
+        }
+        alerts.Clear();
+        fs::remove(data / "Bob" / "golf.log");
+        c.fault();
+        if (!fs::exists(data / "Bob" / "golf.log"))
+            Write(data / "Bob" / "golf.log", ResultLogText({1}));
+        panels.PushPath(backup.string());
+        gInterface.BackupStatistics();
+        limit.reset();
+
+        ASSERT_EQ(alerts.Alerts().size(), 1u);
+        const std::string& text = alerts.Alerts()[0].informative;
+        EXPECT_EQ(alerts.Alerts()[0].style, platform::AlertStyle::Critical);
+        EXPECT_EQ(text.find("successfully"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        if (c.earlier) {
+            EXPECT_TRUE(fs::exists(backup)) << "an earlier backup is not removed";
+            EXPECT_NE(text.find("\"" + backup.string() + "\" holds an unfinished backup"),
+                      std::string::npos)
+                << text;
+        } else {
+            EXPECT_FALSE(fs::exists(backup)) << "the unfinished folder stays";
+            EXPECT_NE(
+                text.find("The unfinished backup folder \"" + backup.string() + "\" was removed."),
+                std::string::npos)
+                << text;
+        }
     }
 }
 

@@ -414,16 +414,19 @@ TEST_F(StatisticsBackupTest, NullFoldersAndAMissingDestinationRoot)
     EXPECT_TRUE(alerts.Alerts().empty());
 
     // A player folder that cannot be created fails each stored player (other tests of this
-    // program may have stored more than these three).
+    // program may have stored more than these three), all told in one message.
     WriteFile(Data("Ann", "klondike.log"), "ann");
     const std::string missing = temp / "no/such/place";
-    kovStatistics::Backup(missing.c_str());
+    EXPECT_FALSE(kovStatistics::Backup(missing.c_str()));
     const std::vector<std::string> texts = Texts(alerts);
-    EXPECT_EQ(texts.size(), gOptions.PlayerNames(nullptr).size());
-    for (const std::string& text : texts) {
-        EXPECT_EQ(text.rfind(kBackupFailed, 0), 0u) << text;
-        EXPECT_NE(text.find("could not be made (No such file or directory)"), std::string::npos);
-    }
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind(kBackupFailed, 0), 0u) << texts[0];
+    size_t failures = 0;
+    const std::string reason = "could not be made (No such file or directory)";
+    for (size_t at = texts[0].find(reason); at != std::string::npos;
+         at = texts[0].find(reason, at + 1))
+        ++failures;
+    EXPECT_EQ(failures, gOptions.PlayerNames(nullptr).size()) << texts[0];
 }
 
 TEST_F(StatisticsBackupTest, CopyFileIntoNeverOverwrites)

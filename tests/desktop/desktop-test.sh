@@ -8,7 +8,8 @@
 #   3. about a minute of play with sounds on (new deal, undo, redo, hints); then, after a pause,
 #      every sound of single moves reaches the sound backend: the voices came free (the
 #      LARKSPIRE_SOUND_LOG lines), and what the sound server played of them was heard (its null
-#      sink's monitor, recorded meanwhile, is not silent); Hint on a new deal plays a move (the
+#      sink's monitor, recorded meanwhile, is not silent); a 1.3 s and a 3 s warning sound (a
+#      click where no card lies) are heard for their whole length; Hint on a new deal plays a move (the
 #      table shows something else); the idle table's wake-ups after the moves go into the log
 #      (a figure to read, not a check);
 #   4. Save As writes the file; with the window minimised, a start without files brings it
@@ -230,6 +231,25 @@ hand_over() {
 main_title="Larkspire \\[$player\\]"
 game_title="Larkspire: FreeCell \\[$player\\]"
 
+# The warning sound (a click where no card lies) is a file of the test's, rewritten before each
+# check of a long sound: a voice reads its file when it starts.
+long_sound="$tmp/long-warning.wav"
+mkdir -p "$XDG_CONFIG_HOME/Larkspire"
+printf '{"Sounds": {"warning": "%s"}}\n' "$long_sound" >"$XDG_CONFIG_HOME/Larkspire/preferences.json"
+# A steady 440 Hz tone of the seconds given, 22050 frames a second, mono, 16 bits.
+write_tone() {
+    perl -e '
+        my ($seconds, $file) = @ARGV;
+        my $rate = 22050;
+        my $frames = int($seconds * $rate);
+        my $data = pack("s<*", map { int(12000 * sin(2 * 3.14159265 * 440 * $_ / $rate)) || 1 } 0 .. $frames - 1);
+        open(my $out, ">:raw", $file) or die;
+        print $out "RIFF", pack("V", 36 + length $data), "WAVEfmt ",
+            pack("VvvVVvv", 16, 1, 1, $rate, $rate * 2, 2, 16), "data", pack("V", length $data), $data;
+    ' "$1" "$2"
+}
+write_tone 0.2 "$long_sound"
+
 # --- 1. first start ----------------------------------------------------------------------------
 step "first start: the name dialog"
 "$program" >"$out/first.log" 2>&1 &
@@ -376,6 +396,37 @@ else
             fail "the log says $after_plays sounds were played, but the sound server played silence"
     fi
 fi
+
+# Sounds longer than the output's linger play to their end: the warning sound, a steady tone
+# of 1.3 s and then of 3 s, is recorded from the null sink's monitor, and the time from the first
+# to the last sound heard must be the tone's length (a cut sound is heard for less).
+step "long sounds are heard whole"
+heard_seconds() {
+    od -An -v -td2 -w2 "$1" | awk '
+        { if ($1 != 0) { if (first == "") first = NR; last = NR } }
+        END { if (first == "") print 0; else printf "%.2f\n", (last - first + 1) / 22050 }'
+}
+id=$(window "$game_title")
+for seconds in 1.3 3; do
+    [ -n "$id" ] && [ -n "$monitor" ] || break
+    write_tone "$seconds" "$long_sound"
+    parec --device="$monitor" --raw --format=s16le --rate=22050 --channels=1 \
+        >"$tmp/long.raw" 2>>"$out/parec.log" &
+    recording=$!
+    pids+=("$recording")
+    sleep 1
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1
+    # The left edge of the FreeCell table, below its cells: no card lies there.
+    click_at "$id" 15 900
+    sleep "$(awk -v s="$seconds" 'BEGIN { print s + 2 }')"
+    kill "$recording" 2>/dev/null
+    wait "$recording" 2>/dev/null
+    heard=$(heard_seconds "$tmp/long.raw")
+    echo "a sound of $seconds s: heard for $heard s"
+    awk -v h="$heard" -v s="$seconds" 'BEGIN { exit !(h >= s - 0.1 && h <= s + 0.5) }' ||
+        fail "a sound of $seconds s was heard for $heard s: it did not play whole"
+done
+write_tone 0.2 "$long_sound"
 
 # The table left alone after moves with sounds: how often the program wakes (the sound output's
 # close after its silence included). A figure for the log: a busy machine must not fail it.

@@ -90,26 +90,29 @@ TEST_F(QtFilePanelsTest, TheFolderPanelOpensInItsFolderAndGivesTheChosenFolder)
     const QString saves = QDir(QString::fromStdString(start / "saves")).absolutePath();
     QDir().mkpath(saves + "/Larkspire Statistics/Ann");
     std::string opened;
+    std::string title;
     ModalResponder::Push({ModalKind::FilePanel, false, {}, [&](void* object) {
                               auto* panel = static_cast<QFileDialog*>(object);
                               opened = panel->directory().absolutePath().toStdString();
+                              title = panel->windowTitle().toStdString();
                               panel->selectFile(saves + "/Larkspire Statistics");
                               QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
                           }});
     std::string path;
     std::string folder = saves.toStdString();
     platform::FilePanels* previous = platform::SetFilePanels(&panels);
-    const bool chosen = platform::RunFolderPanel(path, folder);
+    const bool chosen = platform::RunFolderPanel(path, folder, "Choose the Backup");
     platform::SetFilePanels(previous);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(opened, saves.toStdString());
+    EXPECT_EQ(title, "Choose the Backup") << "the title says what to choose";
     EXPECT_EQ(path, (saves + "/Larkspire Statistics").toStdString());
     EXPECT_EQ(folder, path) << "the next run opens where this one chose";
 
     // Cancelled: false, the path untouched.
     ModalResponder::Push({ModalKind::FilePanel, false, {}, {}});
     path = "keep";
-    EXPECT_FALSE(panels.RunFolderPanel(path, {}));
+    EXPECT_FALSE(panels.RunFolderPanel(path, {}, {}));
     EXPECT_EQ(path, "keep");
 }
 

@@ -2,6 +2,7 @@
 // and lets go of a clip once its sound ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +68,40 @@ Bytes Wave(unsigned kind, unsigned channels, uint32_t rate, unsigned bits, const
     return out;
 }
 
+// The wave file with a chunk of `size` bytes (and the pad byte an odd size takes) before its
+// data chunk, as wave editors put their notes there.
+Bytes WithChunkBeforeData(Bytes wave, uint32_t size)
+{
+    const Bytes tag{'d', 'a', 't', 'a'};
+    const auto data = std::search(wave.begin() + 12, wave.end(), tag.begin(), tag.end());
+    Bytes chunk;
+    PutTag(chunk, "LIST");
+    Put32(chunk, size);
+    chunk.resize(chunk.size() + size + size % 2, 0x11);
+    wave.insert(data, chunk.begin(), chunk.end());
+    const uint32_t riff = uint32_t(wave.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        wave[4 + i] = riff >> (8 * i) & 0xFF;
+    return wave;
+}
+
+// 16-bit samples 0, 1, 2, ... as the bytes of a data chunk.
+Bytes Ramp(size_t samples)
+{
+    Bytes out;
+    for (size_t i = 0; i < samples; ++i)
+        Put16(out, unsigned(i % 30000));
+    return out;
+}
+
+std::vector<int16_t> RampSamples(size_t samples)
+{
+    std::vector<int16_t> out;
+    for (size_t i = 0; i < samples; ++i)
+        out.push_back(int16_t(i % 30000));
+    return out;
+}
+
 // A clip at the mixer's rate, mono, of the samples.
 std::shared_ptr<const platform::SoundClip> Clip(std::vector<int16_t> samples,
                                                 int rate = platform::kMixRate)
@@ -106,6 +141,11 @@ TEST(SoundMixer, WaveFilesOfEveryPlayableFormDecodeToSixteenBitSamples)
          Wave(1, 1, 8000, 16, {5, 0, 6, 0, 7}, 1000),
          1,
          {5, 6}},
+        {"an odd-sized chunk before the data, and its pad byte",
+         WithChunkBeforeData(Wave(1, 1, 8000, 16, {0x34, 0x12, 0x78, 0x56}), 3),
+         1,
+         {0x1234, 0x5678}},
+        {"over 64 KiB of sound", Wave(1, 1, 8000, 16, Ramp(40000)), 1, RampSamples(40000)},
         {"compressed", Wave(2, 1, 8000, 4, {1, 2}), 0, {}},
         {"extensible compressed", Wave(0xFFFE, 1, 8000, 16, {1, 0}, 0, 2), 0, {}},
         {"64-bit float", Wave(3, 1, 8000, 64, Bytes(8, 0)), 0, {}},
@@ -219,6 +259,9 @@ TEST(SoundMixer, TheCheckAndThePlayReadAWaveFileAlike)
         {"float.wav", Wave(3, 2, 8000, 32, Bytes(32000, 0)), Kind::Playable, 0.5},
         {"extensible.wav", Wave(0xFFFE, 1, 8000, 16, Bytes(4000, 0)), Kind::Playable, 0.25},
         {"cut short.wav", Wave(1, 1, 8000, 16, Bytes(800, 0), 100000), Kind::Playable, 0.05},
+        {"odd chunk first.wav", WithChunkBeforeData(Wave(1, 1, 8000, 16, Bytes(4000, 0)), 5),
+         Kind::Playable, 0.25},
+        {"five seconds.wav", Wave(1, 1, 8000, 16, Ramp(40000)), Kind::Playable, 5.0},
         {"16-bit float.wav", Wave(3, 1, 8000, 16, Bytes(16, 0)), Kind::BadFormat, -1},
         {"64-bit float.wav", Wave(3, 1, 8000, 64, Bytes(16, 0)), Kind::BadFormat, -1},
         {"extensible compressed.wav", Wave(0xFFFE, 1, 8000, 16, Bytes(16, 0), 0, 2),

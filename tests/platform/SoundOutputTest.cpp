@@ -140,4 +140,39 @@ TEST(SoundOutput, AStreamThatStopsPullingIsClosedToo)
     EXPECT_EQ(log.stops, 2);
 }
 
+// A sound longer than the output's linger, or than its stall count's span of checks, plays to
+// its end before the output closes: silence is counted only after the last sound, and a stream
+// that pulls is never taken for a stalled one.
+TEST(SoundOutput, LongSoundsPlayToTheirEndBeforeTheOutputCloses)
+{
+    testsupport::EnsureApplication();
+    for (const double seconds : {1.3, 3.0}) {
+        SCOPED_TRACE(seconds);
+        StreamLog log;
+        SoundOutput output([&] { return std::make_unique<FakeStream>(log); });
+        const auto track = output.Mixer().Add();
+        output.Mixer().Play(track, Clip(seconds));
+        output.Wake();
+        bool cut = false;
+        int64_t pulledWhilePlaying = 0;
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                if (output.Mixer().IsPlaying(track))
+                    pulledWhilePlaying = log.framesPulled;
+                if (!log.open && output.Mixer().IsPlaying(track))
+                    cut = true;
+                return !log.open;
+            },
+            int(seconds * 1000) + 10000));
+        EXPECT_FALSE(cut) << "the output closed while the sound played";
+        EXPECT_FALSE(output.Mixer().IsPlaying(track));
+        EXPECT_GE(log.framesPulled, int64_t(seconds * platform::kMixRate))
+            << "the whole sound went to the stream";
+        EXPECT_GE(log.framesPulled - pulledWhilePlaying,
+                  int64_t(SoundOutput::kLingerMs) * platform::kMixRate / 1000 - 1)
+            << "and the linger after it, so that the server plays its end";
+        EXPECT_EQ(log.stops, 1);
+    }
+}
+
 } // namespace
