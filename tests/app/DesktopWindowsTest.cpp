@@ -279,11 +279,13 @@ TEST_F(Desktop, HelpPagesOpenedOverAModalWindowCanBeUsedAndOutliveIt)
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->parentWidget(), modal.get());
     EXPECT_TRUE(viewer->isWindow());
-    // The modal window closes; the page stays up, a window of its own.
+    // The modal window closes; the page stays up, a window of its own, where it was.
+    const QRect frame = viewer->frameGeometry();
     modal->hide();
     QApplication::processEvents();
     EXPECT_EQ(viewer->parentWidget(), nullptr);
     EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->frameGeometry(), frame);
     modal.reset();
     ASSERT_TRUE(viewer->isVisible()) << "it did not go with the modal window";
     // Escape closes it.
