@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QVariant>
 
 #include "platform/Folders.h"
 
@@ -41,8 +42,12 @@ public:
             // The client area kept where it is: the window made anew is placed by it, not by
             // an outer frame whose decorations the new window does not know yet.
             const QRect at = gViewer->geometry();
+            const QPoint frameAt = gViewer->frameGeometry().topLeft();
             gViewer->setParent(nullptr, Qt::Window);
             gViewer->setGeometry(at);
+            // Once framed again, the frame goes back where it was, should the window manager
+            // have put the new window's client area there instead.
+            gViewer->setProperty("helpFrameAt", frameAt);
             if (shown)
                 gViewer->show();
         }
@@ -155,6 +160,12 @@ void FollowFrame(QWidget* viewer)
     if (frame.isNull())
         return;
     gViewerFrame = frame;
+    const QVariant frameAt = viewer->property("helpFrameAt");
+    if (frameAt.isValid()) {
+        viewer->setProperty("helpFrameAt", QVariant());
+        if (viewer->frameGeometry().topLeft() != frameAt.toPoint())
+            viewer->move(frameAt.toPoint());
+    }
     if (viewer->property("helpKeepWithin").toBool()) {
         viewer->setProperty("helpKeepWithin", false);
         if (const QScreen* screen = viewer->screen())
