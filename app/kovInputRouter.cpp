@@ -17,7 +17,7 @@ void kovInputRouter::Bind(kovPlayField* field)
     playField = field;
     // A timer armed for the widget that goes dies with it.
     scrollTimer.reset();
-    drag = {};
+    pointer = {};
 }
 
 clPoint kovInputRouter::ToFieldPoint(double x, double y) const
@@ -32,7 +32,7 @@ clPoint kovInputRouter::ToFieldPoint(double x, double y) const
 
 void kovInputRouter::MouseDown(double x, double y)
 {
-    drag = {};
+    pointer = {};
     if (!PageTakesInput())
         return;
     const clPoint point = ToFieldPoint(x, y);
@@ -42,7 +42,7 @@ void kovInputRouter::MouseDown(double x, double y)
 
 void kovInputRouter::MouseUp(double x, double y)
 {
-    drag = {};
+    pointer = {};
     if (PageTakesInput())
         gCurrentGame->OnMouseUp(ToFieldPoint(x, y));
 }
@@ -51,7 +51,7 @@ void kovInputRouter::MouseDragged(double x, double y, int clientWidth, int clien
 {
     if (!PageTakesInput())
         return;
-    drag = {true, x, y, clientWidth, clientHeight};
+    pointer = {true, true, x, y, clientWidth, clientHeight};
     ArmAtEdges(x, y, clientWidth, clientHeight);
     gCurrentGame->OnMouseDragged(ToFieldPoint(x, y));
 }
@@ -70,7 +70,7 @@ void kovInputRouter::RightMouseDown(double x, double y)
 
 void kovInputRouter::MouseMoved(double x, double y, int clientWidth, int clientHeight)
 {
-    drag = {};
+    pointer = {true, false, x, y, clientWidth, clientHeight};
     if (!PageTakesInput())
         return;
     ArmAtEdges(x, y, clientWidth, clientHeight);
@@ -104,20 +104,41 @@ void kovInputRouter::StartScrollTimer(int dx, int dy)
         kEdgeScrollMilliseconds / 1000.0, [this, dx, dy] { ScrollStep(dx, dy); });
 }
 
+void kovInputRouter::PointerLeft()
+{
+    // A drag keeps the pointer: its edge scroll goes on outside the widget.
+    if (pointer.held)
+        return;
+    pointer = {};
+    scrollTimer.reset();
+}
+
 void kovInputRouter::ScrollStep(int dx, int dy)
 {
     // The timer fires once: the next step is armed anew while the pointer stays at the edge.
     scrollTimer.reset();
+    ScrollUnderPointer(dx, dy);
+}
+
+void kovInputRouter::Wheel(int dx, int dy) { ScrollUnderPointer(dx, dy); }
+
+void kovInputRouter::ScrollUnderPointer(int dx, int dy)
+{
     if (playField == nullptr)
         return;
     const int beforeX = playField->ScrollX();
     const int beforeY = playField->ScrollY();
     playField->ScrollBy(dx, dy);
-    const bool scrolled = playField->ScrollX() != beforeX || playField->ScrollY() != beforeY;
-    // The dragged cards stay under the pointer, which now points at another part of the
-    // table; at the field's end the scroll stops.
-    if (drag.active && scrolled)
-        MouseDragged(drag.x, drag.y, drag.width, drag.height);
+    // At the field's end the scroll stops.
+    if (playField->ScrollX() == beforeX && playField->ScrollY() == beforeY)
+        return;
+    // The pointer now points at another part of the table: the dragged cards stay under it,
+    // and the page hears where it is; at an edge the next step is armed.
+    const Pointer at = pointer;
+    if (at.held)
+        MouseDragged(at.x, at.y, at.width, at.height);
+    else if (at.inside)
+        MouseMoved(at.x, at.y, at.width, at.height);
 }
 
 void kovInputRouter::KeyDown(signed char c)

@@ -254,6 +254,9 @@ public:
     // page; a drag held at an edge scrolls on (kovInputRouter).
     void MouseDragged(double x, double y);
     void MouseMoved(double x, double y);
+    void PointerLeft() { input.PointerLeft(); }
+    // The wheel scrolls the field by (dx, dy) pixels (kovInputRouter::Wheel).
+    void Wheel(int dx, int dy) { input.Wheel(dx, dy); }
     // Escape pauses or resumes a running game; any other key reaches a page that is not paused.
     void KeyDown(signed char c);
     // The play-field point of a widget point: the scroll position added, each part 16 bits.
@@ -264,6 +267,7 @@ public:
     // it is armed.
     static constexpr int kEdgeScrollStep = kovInputRouter::kEdgeScrollStep;
     static constexpr int kEdgeScrollMilliseconds = kovInputRouter::kEdgeScrollMilliseconds;
+    static constexpr int kWheelLineStep = kovInputRouter::kWheelLineStep;
     // Arms the edge timer to scroll by (dx, dy) when no timer runs, the field is larger than
     // the widget and the player wants it (option "autoscroll").
     void StartScrollTimer(int dx, int dy);

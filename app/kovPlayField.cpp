@@ -1,9 +1,11 @@
 #include "app/kovPlayField.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -196,6 +198,22 @@ void kovPlayField::mouseMoveEvent(QMouseEvent* event)
         gInterface.MouseMoved(at.x(), at.y());
     else if (!swallowRelease)
         gInterface.MouseDragged(at.x(), at.y());
+}
+
+void kovPlayField::leaveEvent(QEvent*) { gInterface.PointerLeft(); }
+
+// The wheel scrolls the table as it scrolls a page anywhere else: up and down, and with Shift
+// (or a wheel that tilts) left and right; a touchpad's pixels as they come.
+void kovPlayField::wheelEvent(QWheelEvent* event)
+{
+    QPoint pixels = event->pixelDelta();
+    if (pixels.isNull())
+        pixels = event->angleDelta() * QApplication::wheelScrollLines() *
+                 kovInputRouter::kWheelLineStep / QWheelEvent::DefaultDeltasPerStep;
+    if ((event->modifiers() & Qt::ShiftModifier) && pixels.x() == 0)
+        pixels = QPoint(pixels.y(), 0);
+    gInterface.Wheel(-pixels.x(), -pixels.y());
+    event->accept();
 }
 
 void kovPlayField::keyPressEvent(QKeyEvent* event)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <memory>
 
@@ -88,9 +89,12 @@ const void* gStarted = nullptr;
 // first drawn ("table start ms <ms> <processor ms>"), and once the cards are on it:
 // - "table" reports the resident memory ("table rss <KiB>") and quits;
 // - "idle" says "table idle" and waits, with nothing to do, for the benchmark to end it;
-// - "deal" deals the game anew several times, each until its table has settled (the last
-//   paint of the deal, once no paint has come for a while), and reports the paints of the field
-//   each deal brought and the times ("deal paints <count> ..." and "deal ms <ms> ...");
+// - "deal" says which X window the play window is and where the field lies in it ("deal window
+//   <id> <x> <y> <width> <height>") and waits half a second;
+//   then deals the game anew several times, each until its table has settled (the last paint
+//   of the deal, once no paint has come for a while), and reports when each deal was asked for
+//   on the steady clock ("deal at <ms> ..."), the paints of the field each deal brought and the
+//   times until its last paint ("deal paints <count> ..." and "deal ms <ms> ...");
 // - "drag" drags the top card of the last pile 30 steps across the table and reports, for each
 //   step, the time from the motion until its frame was painted and the pixels painted
 //   ("drag ms ..." and "drag px ...");
@@ -542,10 +546,24 @@ private:
 
     void Deal()
     {
+        // The play window's X window, for a benchmark that watches what the X server gets of
+        // each deal; it is given a moment to start watching.
+        const kovPlayField* field = engine.screen->GetField();
+        const QRect area(field->mapTo(engine.screen, QPoint()), field->size());
+        std::printf("deal window %llu %d %d %d %d\n",
+                    static_cast<unsigned long long>(engine.screen->winId()), area.x(), area.y(),
+                    area.width(), area.height());
+        std::fflush(stdout);
+        Wait(500);
         std::string line = "deal ms";
         std::string paints = "deal paints";
+        std::string starts = "deal at";
         for (int i = 0; i < 12; ++i) {
             const int before = fieldPaints;
+            starts += ' ';
+            starts += std::to_string(std::chrono::duration<double, std::milli>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
             clock.start();
             engine.Perform("New:", nullptr);
             line += ' ';
@@ -553,7 +571,7 @@ private:
             paints += ' ';
             paints += std::to_string(fieldPaints - before);
         }
-        std::printf("%s\n%s\n", paints.c_str(), line.c_str());
+        std::printf("%s\n%s\n%s\n", starts.c_str(), paints.c_str(), line.c_str());
     }
 
     void Growth()

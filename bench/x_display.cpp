@@ -8,8 +8,11 @@
 // - BM_XIdle: the wake-ups a second of all the program's threads and its processor time per
 //   30 seconds with the game on screen and nothing but the clock happening (targets: at most
 //   20 a second and 100 ms);
-// - BM_XNewDeal: a new deal until its table has settled, that is its last paint (target under
-//   20 ms), and the paints of the field a deal brings (one);
+// - BM_XNewDeal: a new deal until its table has settled where the player sees it: the X server
+//   has the last pixels the deal drew into the field (the benchmark's own X connection watches
+//   the play window's damage; target under 20 ms), the same until the program's last paint of
+//   the field (its paint event, before the pixels are sent), the paints of the field a deal
+//   brings (one) and the pixels the X server received for the field;
 // - BM_XMemory/<width>/<height>: the resident memory at the dealt table on a screen of that
 //   size (target under 53 MiB at 1920 x 1080), and the time from starting the game until its
 //   table was first drawn;
@@ -22,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,12 +36,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/ProgramProbe.h"
 #include "library/clXMLDocument.h"
+
+// Last: the X headers' macros (None, Bool, Status) would rename what follows them.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 namespace {
 
@@ -115,6 +124,8 @@ public:
 
     // Started, and its server still runs (a test on the same machine may have ended it).
     bool Up() const { return !name.empty() && waitpid(server, nullptr, WNOHANG) == 0; }
+
+    const std::string& Name() const { return name; }
 
     // The program as a player runs it: on the display, its sounds on and played through the
     // private sound server where there is one.
@@ -206,6 +217,95 @@ private:
     std::string socket;
 };
 
+// What the X server gets of one window, read on a connection and a thread of the benchmark's
+// own: every rectangle drawn into the window (its damage), with the time the report came, on
+// the steady clock the program's probe gives its times on.
+class DamageWatch {
+public:
+    struct Report {
+        double ms;
+        int x, y, width, height;
+    };
+
+    explicit DamageWatch(const std::string& display)
+    {
+        connection = XOpenDisplay(display.c_str());
+        int errorBase = 0;
+        if (connection != nullptr && !XDamageQueryExtension(connection, &eventBase, &errorBase)) {
+            XCloseDisplay(connection);
+            connection = nullptr;
+        }
+        if (connection != nullptr)
+            reader = std::thread([this] { Read(); });
+    }
+
+    ~DamageWatch()
+    {
+        stop = true;
+        if (reader.joinable())
+            reader.join();
+        if (connection != nullptr)
+            XCloseDisplay(connection);
+    }
+
+    DamageWatch(const DamageWatch&) = delete;
+    DamageWatch& operator=(const DamageWatch&) = delete;
+
+    bool Up() const { return connection != nullptr; }
+
+    void Watch(unsigned long window)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (connection == nullptr)
+            return;
+        XDamageCreate(connection, window, XDamageReportRawRectangles);
+        // The round trip: the damage is recorded from here on.
+        XSync(connection, False);
+    }
+
+    std::vector<Report> Reports()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return reports;
+    }
+
+private:
+    static double NowMs()
+    {
+        return std::chrono::duration<double, std::milli>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    void Read()
+    {
+        const int socket = ConnectionNumber(connection);
+        while (!stop) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                while (XPending(connection) > 0) {
+                    XEvent event;
+                    XNextEvent(connection, &event);
+                    if (event.type != eventBase + XDamageNotify)
+                        continue;
+                    const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                    reports.push_back({NowMs(), damage.area.x, damage.area.y, damage.area.width,
+                                       damage.area.height});
+                }
+            }
+            pollfd ready = {socket, POLLIN, 0};
+            poll(&ready, 1, 5);
+        }
+    }
+
+    Display* connection = nullptr;
+    int eventBase = 0;
+    std::mutex mutex;
+    std::vector<Report> reports;
+    std::thread reader;
+    volatile bool stop = false;
+};
+
 // The display the rows share (1920 x 1080), made at the first request and again when its
 // server has gone.
 VirtualDisplay& FullHd()
@@ -247,10 +347,88 @@ BENCHMARK(BM_XIdle)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The deals of the probe's "deal" mode after the first (which fills caches the later ones
+// find), each as the X server got it: from the moment the deal was asked for until the last
+// rectangle drawn into the field, and the pixels of those rectangles; and the probe's own
+// figures (until its last paint of the field, and its paints).
+struct XDeals {
+    std::vector<double> settled;
+    std::vector<double> pixels;
+    Deals probe;
+};
+
+XDeals XDealTimes(const VirtualDisplay& display, const Environment& environment)
+{
+    XDeals deals;
+    DamageWatch watch(display.Name());
+    if (!watch.Up())
+        return deals;
+    std::vector<double> window;
+    std::vector<double> starts;
+    RunProgram("deal", environment, [&](pid_t, const std::string& line) {
+        if (Numbers(line, "deal window", window) && window.size() == 5)
+            watch.Watch(static_cast<unsigned long>(window[0]));
+        Numbers(line, "deal at", starts);
+        Numbers(line, "deal paints", deals.probe.paints);
+        return !Numbers(line, "deal ms", deals.probe.times);
+    });
+    if (window.size() != 5 || starts.size() < 2 || deals.probe.times.empty())
+        return {};
+    // What was drawn into the field (the clock and the status line lie outside it).
+    const int left = int(window[1]), top = int(window[2]);
+    const int right = left + int(window[3]), bottom = top + int(window[4]);
+    const std::vector<DamageWatch::Report> reports = watch.Reports();
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const double end = i + 1 < starts.size() ? starts[i + 1] : 1e300;
+        double last = -1;
+        double pixels = 0;
+        for (const DamageWatch::Report& report : reports) {
+            if (report.ms < starts[i] || report.ms >= end)
+                continue;
+            const int w = std::min(right, report.x + report.width) - std::max(left, report.x);
+            const int h = std::min(bottom, report.y + report.height) - std::max(top, report.y);
+            if (w <= 0 || h <= 0)
+                continue;
+            last = report.ms;
+            pixels += double(w) * h;
+        }
+        if (last >= 0) {
+            deals.settled.push_back(last - starts[i]);
+            deals.pixels.push_back(pixels);
+        }
+    }
+    deals.probe.times.erase(deals.probe.times.begin());
+    if (!deals.probe.paints.empty())
+        deals.probe.paints.erase(deals.probe.paints.begin());
+    return deals;
+}
+
 void BM_XNewDeal(benchmark::State& state)
 {
-    if (Ready(state, FullHd()))
-        NewDealRow(state, PathEnv(state, FullHd(), 0));
+    if (!Ready(state, FullHd()))
+        return;
+    std::vector<double> settled;
+    std::vector<double> painted;
+    std::vector<double> paints;
+    std::vector<double> pixels;
+    for (auto _ : state) {
+        const XDeals deals = XDealTimes(FullHd(), PathEnv(state, FullHd(), 0));
+        if (deals.settled.empty()) {
+            state.SkipWithError("the program did not deal, or the X server told no damage");
+            return;
+        }
+        state.SetIterationTime(Median(deals.settled) / 1000.0);
+        settled.insert(settled.end(), deals.settled.begin(), deals.settled.end());
+        painted.insert(painted.end(), deals.probe.times.begin(), deals.probe.times.end());
+        paints.insert(paints.end(), deals.probe.paints.begin(), deals.probe.paints.end());
+        pixels.insert(pixels.end(), deals.pixels.begin(), deals.pixels.end());
+    }
+    state.counters["x_median_ms"] = Median(settled);
+    state.counters["x_worst_ms"] = Worst(settled);
+    state.counters["paint_median_ms"] = Median(painted);
+    state.counters["paint_worst_ms"] = Worst(painted);
+    state.counters["paints_per_deal"] = Worst(paints);
+    state.counters["x_mpixels_per_deal"] = Median(pixels) / 1e6;
 }
 BENCHMARK(BM_XNewDeal)
     ->ArgName("player")

@@ -3,7 +3,8 @@
 # present. Sets: run (build and run the program; the default), test (GoogleTest and clang for
 # the tests and fuzz targets, clang-format for the style check, the desktop test's X server,
 # window manager and sound server), bench (Google Benchmark, and the same X server, window manager
-# and sound server for the benchmark on a virtual X display). The test and bench sets include run.
+# and sound server for the benchmark on a virtual X display, with the X damage library it watches
+# the program's window through). The test and bench sets include run.
 #   scripts/install-deps.sh [set...]
 set -euo pipefail
 
@@ -16,7 +17,7 @@ run_packages=(
 # drive and look at them; ccache keeps the compiler's work from one test build to the next.
 test_packages=(libgtest-dev clang libclang-rt-dev clang-format ccache
   xvfb openbox pulseaudio pulseaudio-utils xdotool x11-utils imagemagick)
-bench_packages=(libbenchmark-dev xvfb openbox pulseaudio)
+bench_packages=(libbenchmark-dev libxdamage-dev xvfb openbox pulseaudio)
 
 [ $# -eq 0 ] && set -- run
 packages=("${run_packages[@]}")

@@ -14,6 +14,52 @@
 clWindow gMainWindow;
 clWindow gScreenWindow;
 
+namespace {
+// The frame a window has while it is neither maximised nor full screen, kept on the window
+// itself. A maximised window cannot tell it: its normal geometry is the client area's, to be
+// turned into a frame with decorations that the window manager draws differently for a normal
+// window, and it is the frame's own origin where the window was never shown normal.
+constexpr const char* kNormalFrame = "clWindowNormalFrame";
+
+bool IsNormal(const QWidget* window)
+{
+    return !(window->windowState() &
+             (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+void KeepNormalFrame(QWidget* window, const QRect& frame)
+{
+    if (IsNormal(window))
+        window->setProperty(kNormalFrame, frame);
+}
+
+// Follows the window as the player (or the window manager) moves and sizes it.
+class NormalFrameKeeper : public QObject {
+public:
+    explicit NormalFrameKeeper(QWidget* window) : QObject(window)
+    {
+        setObjectName(kNormalFrame);
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            window->isVisible())
+            KeepNormalFrame(window, QRect(window->frameGeometry().topLeft(), window->size()));
+        return false;
+    }
+};
+
+void WatchNormalFrame(QWidget* window)
+{
+    if (window->findChild<NormalFrameKeeper*>(kNormalFrame, Qt::FindDirectChildrenOnly) == nullptr)
+        new NormalFrameKeeper(window);
+}
+} // namespace
+
 clWindow::clWindow() = default;
 
 clWindow::clWindow(QWidget* newWindow)
@@ -21,6 +67,7 @@ clWindow::clWindow(QWidget* newWindow)
     if (newWindow == nullptr)
         throw "clWindow::Initialize";
     window = newWindow;
+    WatchNormalFrame(window);
 }
 
 clWindow::~clWindow() = default;
@@ -32,6 +79,7 @@ bool clWindow::Attach(QWidget* newWindow)
     if (newWindow == nullptr)
         return false;
     window = newWindow;
+    WatchNormalFrame(window);
     return true;
 }
 
@@ -197,13 +245,22 @@ void clWindow::GetNormalFrame(clRect& rect) const
 {
     if (window == nullptr)
         return;
-    const QRect normal = window->normalGeometry();
-    if (!window->isMaximized() || !normal.isValid()) {
+    if (IsNormal(window)) {
         GetFrame(rect);
         return;
     }
-    // The normal geometry is the client area's: its origin moves out by the decorations, as
-    // the window manager draws them now.
+    const QRect kept = window->property(kNormalFrame).toRect();
+    if (kept.isValid()) {
+        rect = clFrame(kept.x(), kept.y(), kept.width(), kept.height()).rect;
+        return;
+    }
+    // Maximised before it was ever given a frame: the client area's normal geometry, its
+    // origin moved out by the decorations as the window manager draws them now.
+    const QRect normal = window->normalGeometry();
+    if (!normal.isValid()) {
+        GetFrame(rect);
+        return;
+    }
     const QPoint extra = window->geometry().topLeft() - window->frameGeometry().topLeft();
     rect = clFrame(normal.x() - extra.x(), normal.y() - extra.y(), normal.width(), normal.height())
                .rect;
@@ -223,6 +280,8 @@ void clWindow::SetFrame(const clFrame& frame)
         return;
     window->resize(frame.size.width, frame.size.height);
     window->move(frame.origin.h, frame.origin.v);
+    KeepNormalFrame(window,
+                    QRect(frame.origin.h, frame.origin.v, frame.size.width, frame.size.height));
 }
 
 void clWindow::SetFrame(const clRect& rect) { SetFrame(clFrame(rect)); }

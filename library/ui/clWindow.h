@@ -68,7 +68,7 @@ public:
     void GetFrame(clFrame& frame) const;
     void GetFrame(clRect& rect) const;
     // The frame the window has when it is not zoomed: its frame, or for a zoomed window the
-    // one it goes back to.
+    // last one it had (or was given) while it was not.
     void GetNormalFrame(clRect& rect) const;
     void SetFrame(int x, int y, int width, int height);
     void SetFrame(const clFrame& frame);

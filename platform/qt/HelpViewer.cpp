@@ -11,10 +11,12 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QVariant>
 
 #include "platform/Folders.h"
 
@@ -37,9 +39,15 @@ public:
             gViewer->parentWidget() == watched) {
             watched->removeEventFilter(this);
             const bool shown = gViewer->isVisible();
-            const QPoint at = gViewer->pos();
+            // The client area kept where it is: the window made anew is placed by it, not by
+            // an outer frame whose decorations the new window does not know yet.
+            const QRect at = gViewer->geometry();
+            const QPoint frameAt = gViewer->frameGeometry().topLeft();
             gViewer->setParent(nullptr, Qt::Window);
-            gViewer->move(at);
+            gViewer->setGeometry(at);
+            // Once framed again, the frame goes back where it was, should the window manager
+            // have put the new window's client area there instead.
+            gViewer->setProperty("helpFrameAt", frameAt);
             if (shown)
                 gViewer->show();
         }
@@ -55,10 +63,14 @@ void OwnViewerBy(QWidget* modal)
         return;
     if (owner != nullptr)
         owner->removeEventFilter(watch);
-    const bool placed = gViewer->testAttribute(Qt::WA_Moved) || gViewer->isVisible();
+    const bool shown = gViewer->isVisible();
+    const bool placed = gViewer->testAttribute(Qt::WA_Moved);
+    const QRect client = gViewer->geometry();
     const QPoint at = gViewer->pos();
     gViewer->setParent(modal, Qt::Window);
-    if (placed)
+    if (shown)
+        gViewer->setGeometry(client);
+    else if (placed)
         gViewer->move(at);
     if (modal != nullptr)
         modal->installEventFilter(watch);
@@ -104,11 +116,80 @@ int ContentTop(QWidget* owner)
     return owner->frameGeometry().top();
 }
 
+// The decorations the window manager draws around a normal window, as last seen around the
+// viewer (none seen yet: empty).
+QMargins gViewerFrame;
+
+QMargins FrameOf(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+// The button Return presses in the owner (a dialog's Play or OK), in screen coordinates; empty
+// for none.
+QRect DefaultButtonOf(const QWidget* owner)
+{
+    for (const QPushButton* button : owner->findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->isVisible())
+            return QRect(button->mapToGlobal(QPoint()), button->size());
+    }
+    return {};
+}
+
+// The whole frame within the area: a viewer placed with decorations guessed wrong (its owner's,
+// maximised, has none at its sides) is brought back once the window manager has framed it.
+void KeepWithin(QWidget* viewer, const QRect& area)
+{
+    const QRect outer = viewer->frameGeometry();
+    const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
+    if (x != outer.left() || y != outer.top())
+        viewer->move(x, y);
+}
+
+// Once the viewer on the screen has its decorations, they are kept for the next placing, and
+// a viewer just placed has its whole frame brought within the screen's available area.
+void FollowFrame(QWidget* viewer)
+{
+    if (!viewer->isVisible() || (viewer->windowState() & Qt::WindowMaximized))
+        return;
+    const QMargins frame = FrameOf(viewer);
+    if (frame.isNull())
+        return;
+    gViewerFrame = frame;
+    const QVariant frameAt = viewer->property("helpFrameAt");
+    if (frameAt.isValid()) {
+        viewer->setProperty("helpFrameAt", QVariant());
+        if (viewer->frameGeometry().topLeft() != frameAt.toPoint())
+            viewer->move(frameAt.toPoint());
+    }
+    if (viewer->property("helpKeepWithin").toBool()) {
+        viewer->setProperty("helpKeepWithin", false);
+        if (const QScreen* screen = viewer->screen())
+            KeepWithin(viewer, screen->availableGeometry());
+    }
+}
+
+// The window manager frames the viewer some time after it is shown: its moves tell.
+class ViewerFrameWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            FollowFrame(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
 // Puts a viewer that is not on the screen yet beside its owner where the screen has room for
 // it on one side (narrower, down to a readable width, where the room is short), else over one
-// side of the owner below its menu bar and toolbars (shorter when the screen is short); its
-// whole frame within the screen's available area. The viewer's
-// own frame is not known before it is shown: the owner's stands for it.
+// side of the owner below its menu bar and toolbars (shorter when the screen is short), the
+// side that leaves the owner's default button in view when one does; its whole frame within
+// the screen's available area. The viewer's own frame is not known before it is first shown:
+// a normal owner's stands for it.
 void Place(QWidget* viewer, QWidget* owner)
 {
     if (owner == nullptr || !owner->isVisible())
@@ -118,10 +199,8 @@ void Place(QWidget* viewer, QWidget* owner)
         return;
     const QRect area = screen->availableGeometry();
     const QRect ownerFrame = owner->frameGeometry();
-    const QRect ownerInside = owner->geometry();
-    const QMargins frame(
-        ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
-        ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
+    const bool ownerNormal = !(owner->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    const QMargins frame = !gViewerFrame.isNull() || !ownerNormal ? gViewerFrame : FrameOf(owner);
     QSize size = viewer->size().grownBy(frame).boundedTo(area.size());
     // Beside the owner, narrower when need be, as long as the page keeps a readable width: a
     // small window such as the help centre stays whole in view, its buttons included.
@@ -140,21 +219,43 @@ void Place(QWidget* viewer, QWidget* owner)
         x = ownerFrame.left() - size.width();
         y = ownerFrame.top();
     } else {
-        // Over the owner's side that has the more room beside it, so that as much of the
-        // owner as can be stays in view.
-        const bool right = area.right() - ownerFrame.right() >= ownerFrame.left() - area.left();
-        x = right ? area.right() + 1 - size.width() : area.left();
         y = ContentTop(owner);
         // Shorter rather than over the menus, down to a useful height.
         constexpr int kLeast = 240;
         const int room = area.bottom() + 1 - y;
         if (size.height() > room)
             size.setHeight(std::max(std::min(kLeast, size.height()), room));
+        // Over the owner's side that has the more room beside it, so that as much of the
+        // owner as can be stays in view; over the other side when that one covers the button
+        // that the player presses to go on (a click there would land in the page).
+        const bool moreRight = roomRight >= roomLeft;
+        const QRect button = DefaultButtonOf(owner);
+        const auto over = [&](bool right) {
+            const int left = right ? area.right() + 1 - size.width() : area.left();
+            return QRect(QPoint(left, y), size);
+        };
+        bool right = moreRight;
+        if (!button.isEmpty() && over(right).intersects(button)) {
+            if (!over(!right).intersects(button)) {
+                right = !right;
+            } else {
+                // Both sides cover it: narrower, beside the button, where that leaves a
+                // readable page.
+                const int besideRight = area.right() - button.right();
+                const int besideLeft = button.left() - area.left();
+                if (std::max(besideRight, besideLeft) >= leastWidth) {
+                    right = besideRight >= besideLeft;
+                    size.setWidth(std::min(size.width(), right ? besideRight : besideLeft));
+                }
+            }
+        }
+        x = over(right).left();
     }
     x = std::clamp(x, area.left(), area.right() + 1 - size.width());
     y = std::clamp(y, area.top(), area.bottom() + 1 - size.height());
     viewer->resize(size.shrunkBy(frame));
     viewer->move(x, y);
+    viewer->setProperty("helpKeepWithin", true);
 }
 } // namespace
 
@@ -186,6 +287,8 @@ void HelpViewer::ShowAnchor(const char* anchor, QWidget* from)
         gViewer->setWindowTitle(QStringLiteral("Larkspire Help"));
         gViewer->resize(720, 540);
         AddCloseKeys(gViewer);
+        static ViewerFrameWatch* frames = new ViewerFrameWatch;
+        gViewer->installEventFilter(frames);
     }
     QWidget* modal = QApplication::activeModalWidget();
     OwnViewerBy(modal != nullptr && modal != gViewer ? modal : nullptr);
@@ -194,6 +297,7 @@ void HelpViewer::ShowAnchor(const char* anchor, QWidget* from)
     gViewer->setSource(url);
     gViewer->show();
     gViewer->raise();
+    FollowFrame(gViewer);
 }
 
 const std::string& HelpViewer::LastAnchor() { return gLastAnchor; }

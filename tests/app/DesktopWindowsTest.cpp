@@ -200,20 +200,32 @@ TEST_F(Desktop, APlayWindowLeftZoomedComesBackZoomedOverItsNormalFrame)
         gInterface.SaveWindowFrames();
         gOptions.SavePlayer();
 
-        // The next start: the play window hidden and plain again, the player's options read
-        // again.
-        playWindowWidget->hide();
-        playWindowWidget->setWindowState(Qt::WindowNoState);
-        playWindowWidget->setGeometry(0, 0, 300, 200);
-        QApplication::processEvents();
-        gOptions.gameZoomed = !zoomed;
-        gOptions.SetGameWindowFrame(clRect());
-        ASSERT_TRUE(gOptions.LoadPlayer());
-        gInterface.RestoreWindowFrames();
-        EXPECT_EQ(bool(playWindowWidget->windowState() & Qt::WindowMaximized), zoomed);
-        gScreenWindow.Show();
-        QApplication::processEvents();
-        EXPECT_EQ(playWindowWidget->isMaximized(), zoomed);
+        // Each next start: a play window made anew (whose decorations nobody knows before it is
+        // shown), the player's options read again; the game shows it as it was left and the
+        // program quits so again. Five starts keep the frame where it was (a maximised
+        // window's normal geometry, turned into a frame with the decorations it has now, moved
+        // at every start).
+        for (int start = 0; start < 5; ++start) {
+            SCOPED_TRACE(start);
+            playWindowWidget = std::make_unique<QMainWindow>();
+            playWindowWidget->resize(300, 200);
+            gScreenWindow.Attach(playWindowWidget.get());
+            gOptions.gameZoomed = !zoomed;
+            gOptions.SetGameWindowFrame(clRect());
+            ASSERT_TRUE(gOptions.LoadPlayer());
+            gInterface.RestoreWindowFrames();
+            EXPECT_EQ(bool(playWindowWidget->windowState() & Qt::WindowMaximized), zoomed);
+            gScreenWindow.Show();
+            QApplication::processEvents();
+            EXPECT_EQ(playWindowWidget->isMaximized(), zoomed);
+            gInterface.SaveWindowFrames();
+            gOptions.SavePlayer();
+            clRect stored;
+            ASSERT_TRUE(gOptions.GetGameWindowFrame(&stored));
+            EXPECT_EQ(stored,
+                      clFrame(normal.x(), normal.y(), normal.width(), normal.height()).rect);
+            EXPECT_EQ(gOptions.gameZoomed, zoomed);
+        }
         // Un-maximised, it takes the frame it had before.
         gScreenWindow.SetZoomed(false);
         QApplication::processEvents();
@@ -267,11 +279,13 @@ TEST_F(Desktop, HelpPagesOpenedOverAModalWindowCanBeUsedAndOutliveIt)
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->parentWidget(), modal.get());
     EXPECT_TRUE(viewer->isWindow());
-    // The modal window closes; the page stays up, a window of its own.
+    // The modal window closes; the page stays up, a window of its own, where it was.
+    const QRect frame = viewer->frameGeometry();
     modal->hide();
     QApplication::processEvents();
     EXPECT_EQ(viewer->parentWidget(), nullptr);
     EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->frameGeometry(), frame);
     modal.reset();
     ASSERT_TRUE(viewer->isVisible()) << "it did not go with the modal window";
     // Escape closes it.

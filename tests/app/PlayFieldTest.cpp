@@ -12,7 +12,9 @@
 #include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -412,15 +414,18 @@ TEST_F(PlayField, PointerNearTheEdgeOfALargerFieldScrollsIt)
     Move(clPoint(w - 14, h / 2), Qt::NoButton);
     timers.service.Advance(0.02);
     EXPECT_EQ(field->ScrollX(), kovInterface::kEdgeScrollStep);
-    EXPECT_FALSE(gInterface.IsScrollTimerRunning());
     EXPECT_EQ(field->ScrollY(), 0) << "one timer at a time, one step per arming";
-    // Without a drag, a pointer resting at the edge scrolls no further.
+    // The pointer leaving the window stops the scroll.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(field, &leave);
+    EXPECT_FALSE(gInterface.IsScrollTimerRunning());
     timers.service.Advance(1.0);
     EXPECT_EQ(field->ScrollX(), kovInterface::kEdgeScrollStep);
     // The bottom edge scrolls down the same way.
     ASSERT_GT(field->MaxScrollY(), kovInterface::kEdgeScrollStep);
     Move(clPoint(field->ScrollX() + w / 2, h - 14), Qt::NoButton);
     timers.service.Advance(0.02);
+    QApplication::sendEvent(field, &leave);
     EXPECT_EQ(field->ScrollY(), kovInterface::kEdgeScrollStep);
     EXPECT_EQ(field->ScrollX(), kovInterface::kEdgeScrollStep);
     // Scrolled as far down as the field goes: its bottom row of pixels is the window's last.
@@ -493,9 +498,9 @@ TEST_F(PlayField, ANewDealStartsAtTheTopLeftAndACardDraggedToTheEdgeScrollsTheTa
     EXPECT_FALSE(kovGraphics::IsDragImageShown());
 }
 
-// A card held still at an edge scrolls the table on, step by step with the time it rests
-// there, until the field's end; released, the scroll stops.
-TEST_F(PlayField, ACardHeldStillAtAnEdgeScrollsTheTableOnWithTheTime)
+// The pointer resting at any edge, a card held or not, scrolls the table on, step by step with
+// the time it rests there, until the field's end; released, the scroll stops.
+TEST_F(PlayField, ThePointerRestingAtAnEdgeScrollsTheTableOnWithTheTime)
 {
     ManualTimers timers;
     gOptions.autoscroll = true;
@@ -504,36 +509,127 @@ TEST_F(PlayField, ACardHeldStillAtAnEdgeScrollsTheTableOnWithTheTime)
     ASSERT_TRUE(gOptions.fieldScroll);
     const int w = field->width();
     const int h = field->height();
-    struct Case {
+    struct Edge {
         const char* edge;
         QPoint rest; // widget point
         int dx, dy;
     };
-    const Case cases[] = {
+    const Edge edges[] = {
         {"right", QPoint(w - 3, h / 2), 1, 0},
         {"bottom", QPoint(w / 2, h - 3), 0, 1},
+        {"left", QPoint(2, h / 2), -1, 0},
+        {"top", QPoint(w / 2, 2), 0, -1},
     };
     constexpr int kStep = kovInterface::kEdgeScrollStep;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.edge);
-        game->NextGame(); // a new deal, from the top left
-        const int range = c.dx != 0 ? field->MaxScrollX() : field->MaxScrollY();
-        ASSERT_GT(range, 2 * kStep);
-        auto scrolled = [&] { return c.dx != 0 ? field->ScrollX() : field->ScrollY(); };
-        Press(game->PointOfCard(kTableau, 0, 3));
-        Move(clPoint(w / 2, h / 2), Qt::LeftButton);
-        Move(clPoint(c.rest.x(), c.rest.y()), Qt::LeftButton);
-        // No further motion: two intervals give two steps.
-        timers.service.Advance(0.04);
-        EXPECT_EQ(scrolled(), 2 * kStep);
-        timers.service.Advance(2.5);
-        EXPECT_EQ(scrolled(), range);
-        EXPECT_EQ(c.dx != 0 ? field->ScrollY() : field->ScrollX(), 0);
-        EXPECT_TRUE(kovGraphics::IsDragImageShown());
-        const clPoint end(scrolled() * c.dx + c.rest.x(), scrolled() * c.dy + c.rest.y());
-        Release(end);
-        EXPECT_FALSE(gInterface.IsScrollTimerRunning());
+    for (const bool held : {true, false}) {
+        for (const Edge& c : edges) {
+            SCOPED_TRACE(std::string(c.edge) + (held ? ", a card held" : ", no card held"));
+            game->NextGame(); // a new deal, from the top left
+            const int range = c.dx != 0 ? field->MaxScrollX() : field->MaxScrollY();
+            ASSERT_GT(range, 2 * kStep);
+            // Towards the left or the top, the scroll starts from the far end.
+            const int start = c.dx + c.dy < 0 ? range : 0;
+            auto scrolled = [&] { return c.dx != 0 ? field->ScrollX() : field->ScrollY(); };
+            field->ScrollTo(c.dx != 0 ? start : 0, c.dy != 0 ? start : 0);
+            const Qt::MouseButtons buttons = held ? Qt::LeftButton : Qt::NoButton;
+            if (held) {
+                // The card taken where the window shows it, then the table scrolled under it.
+                field->ScrollTo(0, 0);
+                Press(game->PointOfCard(kTableau, 0, 3));
+                field->ScrollTo(c.dx != 0 ? start : 0, c.dy != 0 ? start : 0);
+            }
+            const auto toField = [&](QPoint at) {
+                return clPoint(at.x() + field->ScrollX(), at.y() + field->ScrollY());
+            };
+            Move(toField(QPoint(w / 2, h / 2)), buttons);
+            Move(toField(c.rest), buttons);
+            // No further motion: two intervals give two steps.
+            const int from = scrolled();
+            timers.service.Advance(0.04);
+            EXPECT_EQ(scrolled(), from + 2 * kStep * (c.dx + c.dy));
+            timers.service.Advance(2.5);
+            EXPECT_EQ(scrolled(), c.dx + c.dy < 0 ? 0 : range) << "as far as the field goes";
+            EXPECT_FALSE(gInterface.IsScrollTimerRunning()) << "at the field's end it stops";
+            EXPECT_EQ(kovGraphics::IsDragImageShown(), held);
+            if (held)
+                Release(toField(c.rest));
+            EXPECT_FALSE(gInterface.IsScrollTimerRunning());
+        }
     }
+    // Without the option the pointer at an edge scrolls nothing.
+    gOptions.autoscroll = false;
+    field->ScrollTo(0, 0);
+    Move(clPoint(w - 3, h / 2), Qt::NoButton);
+    timers.service.Advance(1.0);
+    EXPECT_EQ(field->ScrollX(), 0);
+}
+
+// The wheel scrolls the table up and down, Shift+wheel (or a tilted wheel) sideways, a notch by
+// the lines the desktop asks for and a touchpad by its pixels, within the field, with or without
+// the edge option, and a card held follows the pointer onto the table the wheel brought.
+TEST_F(PlayField, TheWheelScrollsTheTableAndShiftWheelScrollsItSideways)
+{
+    gOptions.autoscroll = false;
+    playWindowWidget->resize(360, 300);
+    QApplication::processEvents();
+    ASSERT_TRUE(gOptions.fieldScroll);
+    const int w = field->width();
+    const int h = field->height();
+    const int notch = QApplication::wheelScrollLines() * kovInterface::kWheelLineStep;
+    ASSERT_GT(notch, 0);
+    ASSERT_GT(field->MaxScrollX(), 5);
+    ASSERT_GT(field->MaxScrollY(), notch + 7);
+    auto wheel = [&](QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers,
+                     Qt::MouseButtons buttons = Qt::NoButton) {
+        const QPointF at(w / 2, h / 2);
+        QWheelEvent event(at, field->mapToGlobal(at), pixels, angle, buttons, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(field, &event);
+    };
+    // Each moves the table by (dx, dy) from where the last one left it, kept within the field.
+    struct Case {
+        const char* what;
+        QPoint pixels, angle;
+        Qt::KeyboardModifiers modifiers;
+        int dx, dy;
+    };
+    const Case cases[] = {
+        {"a notch down", {}, {0, -120}, Qt::NoModifier, 0, notch},
+        {"a notch up, back", {}, {0, 120}, Qt::NoModifier, 0, -notch},
+        {"up at the top", {}, {0, 120}, Qt::NoModifier, 0, -notch},
+        {"Shift and a notch down: right", {}, {0, -120}, Qt::ShiftModifier, notch, 0},
+        {"Shift and a notch up: left", {}, {0, 120}, Qt::ShiftModifier, -notch, 0},
+        {"a tilt to the right", {}, {-120, 0}, Qt::NoModifier, notch, 0},
+        {"a tilt to the left", {}, {120, 0}, Qt::NoModifier, -notch, 0},
+        {"a touchpad's pixels", {-5, -7}, {-60, -84}, Qt::NoModifier, 5, 7},
+        {"far past the end", {}, {0, -120 * 100}, Qt::NoModifier, 0, 100 * notch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int x = std::clamp(field->ScrollX() + c.dx, 0, field->MaxScrollX());
+        const int y = std::clamp(field->ScrollY() + c.dy, 0, field->MaxScrollY());
+        wheel(c.pixels, c.angle, c.modifiers);
+        EXPECT_EQ(field->ScrollX(), x);
+        EXPECT_EQ(field->ScrollY(), y);
+    }
+    EXPECT_EQ(field->ScrollY(), field->MaxScrollY());
+
+    // A card held: the wheel brings another part of the table under it, and it is drawn
+    // under the pointer there.
+    field->ScrollTo(0, 0);
+    const kovCard* moved = Pile(kTableau, 0)->TopCard();
+    Press(game->PointOfCard(kTableau, 0, 3));
+    const clPoint middle(w / 2, h / 2);
+    Move(middle, Qt::LeftButton);
+    wheel({}, {0, -120}, Qt::NoModifier, Qt::LeftButton);
+    ASSERT_EQ(field->ScrollY(), notch);
+    ASSERT_TRUE(kovGraphics::IsDragImageShown());
+    const kovGraphics* view = game->GetGraphics();
+    const clPoint under(middle.h, middle.v + notch);
+    EXPECT_TRUE(ShowsFace(Frame(), moved->id, under.h - int(view->hotspotX),
+                          under.v - int(view->hotspotY)));
+    Release(under);
+    EXPECT_FALSE(kovGraphics::IsDragImageShown());
 }
 
 } // namespace

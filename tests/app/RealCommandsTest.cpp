@@ -745,11 +745,12 @@ TEST_F(RealCommands, TheHelpWindowLeavesThePlayWindowsMenusAndStaysOnTheScreen)
 
     // From the help centre the page opens within the screen and, where the screen has room for
     // a page of 400 pixels or more on one side, beside the centre (as wide as the room allows
-    // up to its own width), never over its buttons; with less room, over one side of it. The
-    // centre lies at the screen's right edge, at its left edge, and midway with 20 pixels more
-    // room on the right than on the left.
-    enum Place { Right, Left, Middle };
-    for (const Place where : {Right, Left, Middle}) {
+    // up to its own width), never over its buttons; with less room, over one side of it, never
+    // over its Play button. The
+    // centre lies at the screen's right edge, at its left edge, midway with 20 pixels more
+    // room on the right than on the left, and centred.
+    enum Place { Right, Left, Middle, Centred };
+    for (const Place where : {Right, Left, Middle, Centred}) {
         SCOPED_TRACE(where);
         bool opened = false;
         ModalResponder::PushDialog(true, [&](void* object) {
@@ -757,10 +758,16 @@ TEST_F(RealCommands, TheHelpWindowLeavesThePlayWindowsMenusAndStaysOnTheScreen)
             centre->setWindowModality(Qt::ApplicationModal);
             centre->show();
             const int width = centre->frameGeometry().width();
-            const int left = where == Right  ? area.width() - width
-                             : where == Left ? 0
-                                             : (area.width() - width) / 2 - 10;
-            centre->move(area.left() + left, area.bottom() - 220);
+            const int left = where == Right    ? area.width() - width
+                             : where == Left   ? 0
+                             : where == Middle ? (area.width() - width) / 2 - 10
+                                               : (area.width() - width) / 2;
+            // Centred, as the window manager puts it, the whole centre is on the screen.
+            const int top =
+                where == Centred
+                    ? area.top() + (area.height() - centre->frameGeometry().height()) / 2
+                    : area.bottom() - 220;
+            centre->move(area.left() + left, top);
             QApplication::processEvents();
             const int room = std::max(left, area.width() - left - width);
             centre->findChild<QAbstractButton*>("rules")->click();
@@ -772,6 +779,12 @@ TEST_F(RealCommands, TheHelpWindowLeavesThePlayWindowsMenusAndStaysOnTheScreen)
             const bool beside = room >= 400;
             EXPECT_EQ(page->frameGeometry().intersects(centre->frameGeometry()), !beside)
                 << "room " << room << " on a screen " << area.width() << " wide";
+            // Play, which closes the centre, stays in view: a click there must not land in
+            // the page.
+            const QWidget* play = centre->findChild<QAbstractButton*>("play");
+            ASSERT_NE(play, nullptr);
+            EXPECT_FALSE(
+                page->frameGeometry().intersects(QRect(play->mapToGlobal(QPoint()), play->size())));
             if (beside) {
                 const int frame = page->frameGeometry().width() - page->width();
                 EXPECT_EQ(page->frameGeometry().width(), std::min(room, 720 + frame));

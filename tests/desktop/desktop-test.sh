@@ -20,7 +20,9 @@
 #      move at Hint; Quit ends with status 0;
 #   6. the game clock's own window: tenths drawn over a text already shown (each frame of the
 #      window taken several times over) leave the same pixels on the X server as the text drawn
-#      whole (the program's "clock" probe compares them and writes both pictures).
+#      whole (the program's "clock" probe compares them and writes both pictures);
+#   7. the play window moved, maximised and left so: five starts later, un-maximised, it lies
+#      where it was left.
 # Screenshots of the key steps go to the output folder. Every process started here is ended on
 # the way out, whatever happens. Ends with 77 (skipped) only when a tool it needs is missing.
 # Usage: desktop-test.sh <larkspire program> [output folder]
@@ -33,7 +35,7 @@ saved_fixture="$here/../fuzz/corpus/autosave/freecell-three-moves.quorvel"
 player="Desk Tester"
 play_seconds=${LARKSPIRE_DESKTOP_PLAY_SECONDS:-60}
 
-for tool in Xvfb openbox pulseaudio parec pactl xdotool xprop flock import compare; do
+for tool in Xvfb openbox pulseaudio parec pactl xdotool xprop xwininfo flock import compare; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed (scripts/install-deps.sh test installs it)"
         exit 77
@@ -560,6 +562,103 @@ case "$clock" in
     *) fail "the game clock's window does not show its text (${clock:-no answer}; clock-shown.png, clock-whole.png)" ;;
 esac
 check_log "$out/clock.log"
+
+# --- 7. the play window's frame over several starts ------------------------------------------------
+# The play window left maximised comes back maximised at each start over the frame it had
+# before: after five starts that each end maximised, un-maximising it gives that frame back (a
+# frame kept with the decorations of a maximised window rose by a title bar at every start).
+step "the play window's frame over several starts"
+# The outer frame's top left of the window: its client area's, less the decorations the window
+# manager says it drew (left, right, top, bottom).
+frame_at() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    xwininfo -id "$1" 2>/dev/null |
+        awk -v extents="${extents:-0,0,0,0}" '
+            /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+            END { split(extents, e, ","); print x - e[1], y - e[3] }'
+}
+maximised() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
+not_maximised() { ! maximised "$1"; }
+# The window manager toggles maximising on a double click in the title bar.
+toggle_maximised() {
+    local x y
+    read -r x y <<<"$(frame_at "$1")"
+    xdotool mousemove $((x + 60)) $((y + 8)) click --repeat 2 --delay 80 1
+}
+# Starts the program, closes the Help Center and starts a game from the game list: FreeCell
+# found by its name the first time, the game the list then selects (the last one played) after;
+# the play window's id in game_window. A start that fails is ended.
+any_game="Larkspire: .* \\[$player\\]"
+game_window=
+start_game() {
+    "$program" >"$out/$1.log" 2>&1 &
+    frame_run=$!
+    pids+=("$frame_run")
+    game_window=
+    if wait_until 90 has_window "Help Center" && keys "Help Center" Return &&
+        wait_until 30 has_window "$main_title"; then
+        if [ "${2:-}" = search ]; then
+            keys "$main_title" ctrl+f
+            xdotool key --clearmodifiers ctrl+a
+            xdotool type --delay 40 FreeCell
+            sleep 0.5
+            xdotool key --clearmodifiers Down Return
+        else
+            keys "$main_title" Return
+        fi
+        if wait_until 60 has_window "$any_game"; then
+            game_window=$(window "$any_game")
+            sleep 1
+            return 0
+        fi
+    fi
+    fail "$1: no game came up on the play window"
+    shot "$1-missing"
+    kill "$frame_run" 2>/dev/null
+    wait "$frame_run" 2>/dev/null
+    return 1
+}
+quit_run() {
+    keys "$any_game" ctrl+q
+    if ! ended "$frame_run" 60; then
+        fail "$1: the program did not end after Quit"
+    elif [ "$ended_status" -ne 0 ]; then
+        fail "$1: the program ended with status $ended_status"
+    fi
+    check_log "$out/$1.log"
+}
+if start_game frame-0 search; then
+    if maximised "$game_window"; then
+        toggle_maximised "$game_window"
+        wait_until 10 not_maximised "$game_window" || fail "the play window did not un-maximise"
+    fi
+    xdotool windowmove "$game_window" 200 150 >/dev/null 2>&1
+    sleep 1
+    left=$(frame_at "$game_window")
+    echo "the play window left at $left, then maximised"
+    toggle_maximised "$game_window"
+    wait_until 10 maximised "$game_window" || fail "the play window did not maximise"
+    sleep 1
+    shot 7-frame-maximised
+    quit_run frame-0
+    for round in 1 2 3 4 5; do
+        start_game "frame-$round" || break
+        maximised "$game_window" || fail "start $round: the play window came back not maximised"
+        quit_run "frame-$round"
+    done
+    if start_game frame-last; then
+        toggle_maximised "$game_window"
+        wait_until 10 not_maximised "$game_window" || fail "the play window did not un-maximise"
+        sleep 1
+        shot 7-frame-after-starts
+        back=$(frame_at "$game_window")
+        echo "after the starts, un-maximised at $back"
+        [ "$back" = "$left" ] ||
+            fail "the play window left at $left comes back at $back after five starts (7-frame-after-starts.png)"
+        quit_run frame-last
+    fi
+fi
 
 if [ $failures -ne 0 ]; then
     echo "desktop test: $failures failed (screenshots and logs in $out)"
