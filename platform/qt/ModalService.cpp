@@ -1,9 +1,11 @@
 #include "platform/qt/ModalService.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include "platform/ModalDepth.h"
 #include "platform/ModalResponder.h"
@@ -35,6 +37,37 @@ bool Respond(QDialog& dialog, ModalKind kind, const char* text)
 }
 } // namespace
 
+int ExecModal(QDialog& dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] { TakeKeyboard(dialog); });
+    return dialog.exec();
+}
+
+QWidget* ModalParent(QWidget* wanted)
+{
+    if (wanted == nullptr)
+        return nullptr;
+    QWidget* window = wanted->window();
+    QWidget* top = QApplication::activeModalWidget();
+    if (top == nullptr || top == window || !top->isVisible())
+        return window;
+    if (top->windowModality() == Qt::ApplicationModal)
+        return top;
+    for (QWidget* under = top->parentWidget(); under != nullptr; under = under->parentWidget()) {
+        if (under->window() == window)
+            return top;
+    }
+    return window;
+}
+
+void TakeKeyboard(QWidget& window)
+{
+    if (!window.isVisible())
+        return;
+    window.raise();
+    window.activateWindow();
+}
+
 bool RunModalDialog(QDialog& dialog, const char* name)
 {
     ModalRunScope scope;
@@ -42,7 +75,7 @@ bool RunModalDialog(QDialog& dialog, const char* name)
         return Respond(dialog, ModalKind::Dialog, name);
     if (dialog.parentWidget() != nullptr)
         dialog.setWindowModality(Qt::WindowModal);
-    return dialog.exec() == QDialog::Accepted;
+    return ExecModal(dialog) == QDialog::Accepted;
 }
 
 void RunModalSession(const char* name, void* object, const std::function<void()>& run,
@@ -75,6 +108,7 @@ bool AskQuestion(const char* text, QWidget* parent)
     if (text == nullptr)
         return false;
     ModalRunScope scope;
+    parent = ModalParent(parent);
     QMessageBox box(QMessageBox::Question, QStringLiteral("Larkspire"), QString::fromUtf8(text),
                     QMessageBox::Yes | QMessageBox::No, parent);
     // Every question asked here gives up something of the player's on Yes: Return and Escape
@@ -86,7 +120,7 @@ bool AskQuestion(const char* text, QWidget* parent)
         return Respond(box, ModalKind::Question, text);
     if (parent != nullptr)
         box.setWindowModality(Qt::WindowModal);
-    return box.exec() == QMessageBox::Yes;
+    return ExecModal(box) == QMessageBox::Yes;
 }
 
 void ShowMessage(const char* text, QWidget* parent)
@@ -94,6 +128,7 @@ void ShowMessage(const char* text, QWidget* parent)
     if (text == nullptr)
         return;
     ModalRunScope scope;
+    parent = ModalParent(parent);
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Larkspire"), QString::fromUtf8(text),
                     QMessageBox::Ok, parent != nullptr ? parent : MessageOwner());
     FitMessageBox(box);
@@ -103,7 +138,7 @@ void ShowMessage(const char* text, QWidget* parent)
     }
     if (parent != nullptr)
         box.setWindowModality(Qt::WindowModal);
-    box.exec();
+    ExecModal(box);
 }
 
 } // namespace platform::qt
