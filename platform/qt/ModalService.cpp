@@ -4,8 +4,10 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/ModalDepth.h"
 #include "platform/ModalResponder.h"
@@ -35,10 +37,32 @@ bool Respond(QDialog& dialog, ModalKind kind, const char* text)
         return result == QDialog::Accepted;
     return answer.accept;
 }
+
+// The widgets' own idea of the active window can stay on the window behind a modal run after
+// the desktop gave the run's window the keyboard; shortcuts follow that idea (Return of the game
+// list would start its game behind the dialog). Whenever the keyboard goes to the window of the
+// open modal run, the widgets are told once the change has settled.
+void FollowKeyboardIntoModalRuns()
+{
+    static bool following = false;
+    if (following || qApp == nullptr)
+        return;
+    following = true;
+    QObject::connect(
+        qApp, &QGuiApplication::focusWindowChanged, qApp,
+        [](QWindow* focus) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (focus != nullptr && modal != nullptr && modal->windowHandle() == focus &&
+                QApplication::activeWindow() != modal)
+                modal->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
 } // namespace
 
 int ExecModal(QDialog& dialog)
 {
+    FollowKeyboardIntoModalRuns();
     QTimer::singleShot(0, &dialog, [&dialog] { TakeKeyboard(dialog); });
     return dialog.exec();
 }
@@ -62,10 +86,21 @@ QWidget* ModalParent(QWidget* wanted)
 
 void TakeKeyboard(QWidget& window)
 {
+    FollowKeyboardIntoModalRuns();
     if (!window.isVisible())
         return;
     window.raise();
     window.activateWindow();
+    // Given the keyboard already as it showed: the widgets follow once the show has settled.
+    QWindow* handle = window.windowHandle();
+    if (handle != nullptr && handle == QGuiApplication::focusWindow() &&
+        QApplication::activeWindow() != &window) {
+        QPointer<QWidget> shown(&window);
+        QTimer::singleShot(0, &window, [shown] {
+            if (shown != nullptr && QApplication::activeWindow() != shown)
+                shown->activateWindow();
+        });
+    }
 }
 
 bool RunModalDialog(QDialog& dialog, const char* name)
