@@ -283,8 +283,11 @@ const kovCommand kTable[] = {
      .shortcut = "Ctrl+F",
      .handler =
          [](D& delegate, QWidget*, const C&) {
-             if (delegate.filter != nullptr)
-                 delegate.filter->setFocus();
+             // The old search text selected: typing replaces it.
+             if (delegate.filter != nullptr) {
+                 delegate.filter->setFocus(Qt::ShortcutFocusReason);
+                 delegate.filter->selectAll();
+             }
          }},
 
     // The preferences.

@@ -974,7 +974,7 @@ void kovOptions::MendAppKeys()
     };
     static const AppKey kAppKeys[] = {
         {"player", [](const platform::PreferenceValue& v) { return v.is_string(); },
-         "the current player"},
+         "which player played last (the first player of the list plays now)"},
         {"help", [](const platform::PreferenceValue& v) { return v.is_boolean(); },
          "the Help Center shown at start"},
         {"quick", [](const platform::PreferenceValue& v) { return v.is_boolean(); },

@@ -121,7 +121,7 @@ bool clPreferences::Open(const char* path, bool create)
                 shown += "\\" + names[i];
             shown += "\"";
         }
-        Domain().ReplaceWrongValue("a value of the wrong kind where " + shown + " belong");
+        Domain().ReplaceWrongValue("a value of the wrong kind in the place of " + shown);
         lookup = platform::PreferenceStore::Lookup::Missing;
     }
     if (lookup == platform::PreferenceStore::Lookup::Missing) {

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "catalogue/kovGameGroupFile.h"
 #include "catalogue/kovGameInfo.h"
@@ -579,8 +580,13 @@ void kovGameList::SelectView(int32_t mode)
         gOptions.ascend = true;
         view.SetSort("", true);
     }
+    // The groups tree comes back with its groups closed: they open again as they were.
+    const bool reopen = mode == 0 && view.GetShownMode() != 0;
+    const kovGameEntry* kept = GetSelection();
     view.SetViewMode(static_cast<uint32_t>(mode));
     viewMode = static_cast<uint32_t>(mode);
+    if (reopen)
+        view.ReopenGroups(kept);
     UpdateInfo();
 }
 
@@ -630,6 +636,27 @@ std::string kovGameList::InfoText(const kovGameEntry* entry, uint32_t groupGames
     return text;
 }
 
+std::string kovGameList::SearchScopeText(const char* group, uint32_t shown, uint32_t all)
+{
+    char text[256];
+    if (all > shown)
+        clString::Format(text, sizeof text, " in %s (%u in All Games)", group, all);
+    else
+        clString::Format(text, sizeof text, " in %s", group);
+    return text;
+}
+
+uint32_t kovGameList::CountMatches() const
+{
+    const kovGroupInfo* all = kovGameGroupFile::FindGroup("All Games");
+    if (all == nullptr)
+        return 0;
+    return static_cast<uint32_t>(
+        std::count_if(entries.begin(), entries.end(), [all](const kovGameEntry& entry) {
+            return kovGameGroupFile::ListsGame(all, &entry);
+        }));
+}
+
 void kovGameList::UpdateMenu(QMenu* menu)
 {
     clMenu items;
@@ -662,9 +689,17 @@ void kovGameList::UpdateInfo()
         if (QAction* item = clMenu::FindMainMenuItem(selector))
             item->setEnabled(entry != nullptr);
     }
-    const std::string text =
+    std::string text =
         InfoText(entry, entry == nullptr ? view.CountGroupGames() : 0, gOptions.climbmode);
+    // A fixed group's view searches that group only: the field and the count say so, with the
+    // matches the whole list holds.
+    const kovGroupInfo* fixed = kovGameListView::GetFixedGroup(viewMode);
     kovGameListPanel* panel = kovGameListPanel::Panel();
+    panel->Filter()->setPlaceholderText(
+        fixed != nullptr ? QString("Search %1").arg(QString::fromStdString(fixed->name))
+                         : QString("Search"));
+    if (entry == nullptr && fixed != nullptr && gGameFilter != nullptr)
+        text += SearchScopeText(fixed->name.c_str(), view.CountGroupGames(), CountMatches());
     if (entry != nullptr)
         panel->ShowPreview(QString("games/%1.png").arg(Text(entry->game->base)));
     else

@@ -73,6 +73,9 @@ public:
     // The status text of the start screen for a selected entry (null: none) and the number
     // of games the current group lists.
     static std::string InfoText(const kovGameEntry* entry, uint32_t groupGames, bool climbMode);
+    // What follows that count while the player searches one fixed group: the group, and the
+    // matches of the whole list when it holds more.
+    static std::string SearchScopeText(const char* group, uint32_t shown, uint32_t all);
     // Marks the entries of Most Played: the `played` largest counts of games played in both
     // modes (0: every game played), with the ties of the last place; never a game not played.
     static void MarkMostPlayed(std::vector<kovGameEntry>& entries, int64_t played);
@@ -85,6 +88,8 @@ private:
     void PrepareStartScreen();
     bool BuildGroups();
     bool StartGame(kovGameInfo* record);
+    // The games of the whole list that match the search text.
+    uint32_t CountMatches() const;
     std::vector<kovGameEntry> entries;
     uint32_t viewMode = 0;
     std::string sortColumn;

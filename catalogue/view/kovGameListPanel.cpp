@@ -83,14 +83,31 @@ bool kovGameListPanel::eventFilter(QObject* watched, QEvent* event)
         key != Qt::Key_PageUp)
         return false;
     games->setFocus(Qt::OtherFocusReason);
-    // With no row current yet, the first step lands on the first row rather than skipping it.
-    if (!games->currentIndex().isValid() && games->model() != nullptr &&
+    // Down goes to the first match, whichever game was selected before the search; so does the
+    // first step of any arrow when no row is current yet.
+    if ((key == Qt::Key_Down || !games->currentIndex().isValid()) && games->model() != nullptr &&
         games->model()->rowCount() > 0) {
-        games->setCurrentIndex(games->model()->index(0, 0));
+        const QModelIndex first = FirstGameRow();
+        games->setCurrentIndex(first.isValid() ? first : games->model()->index(0, 0));
+        games->scrollTo(games->currentIndex());
         return true;
     }
     QCoreApplication::sendEvent(games, event);
     return true;
+}
+
+QModelIndex kovGameListPanel::FirstGameRow() const
+{
+    QModelIndex row = games->model()->index(0, 0);
+    while (row.isValid() && games->isRowHidden(row.row(), row.parent()))
+        row = row.siblingAtRow(row.row() + 1);
+    // Down the rows as they show, through the open groups.
+    for (; row.isValid(); row = games->indexBelow(row)) {
+        const clTreeItemPtr item = games->ItemAt(row);
+        if (item != nullptr && item->IsLeaf())
+            return row;
+    }
+    return {};
 }
 
 void kovGameListPanel::ShowPreview(const QString& file)
@@ -117,7 +134,8 @@ void kovGameListPanel::FitPreview()
         preview->clear();
         return;
     }
-    if (picture.size() == space) {
+    // Shown at its own size where it fits, never scaled up past it (that only blurs it).
+    if (picture.width() <= space.width() && picture.height() <= space.height()) {
         preview->setPixmap(QPixmap::fromImage(picture));
         return;
     }
@@ -137,7 +155,8 @@ void kovGameListPanel::SizePreview()
     // arrives; the width does not change it.
     const QSize own = picture.isNull() ? QSize(4, 3) : picture.size();
     const int fitting = preview->height() * own.width() / std::max(1, own.height());
-    const int width = std::max(kMinimumPreviewWidth, std::min(fitting, this->width() * 2 / 5));
+    const int widest = std::min(this->width() * 2 / 5, picture.isNull() ? fitting : own.width());
+    const int width = std::max(kMinimumPreviewWidth, std::min(fitting, widest));
     if (preview->minimumWidth() != width || preview->maximumWidth() != width)
         preview->setFixedWidth(width);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QModelIndex>
 #include <QString>
 #include <QWidget>
 
@@ -41,7 +42,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The preview takes a width that fits the picture to the list's height, up to two fifths
-    // of the panel, and shows the picture scaled to that space.
+    // of the panel and never wider than the picture, and shows the picture scaled down to that
+    // space where it does not fit (never up).
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -49,6 +51,9 @@ private:
     // Gives the preview the width of the rule above.
     void SizePreview();
     void FitPreview();
+    // The first game row the outline shows (hidden groups and closed groups passed over), or an
+    // invalid index when it shows none.
+    QModelIndex FirstGameRow() const;
     KOVTreeView* games;
     QLineEdit* filter;
     QComboBox* players;

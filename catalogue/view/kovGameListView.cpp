@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "catalogue/kovGameEntry.h"
@@ -330,6 +331,36 @@ void kovGameListView::ShowMatches(bool searching)
         }
     }
     tree->scrollToTop();
+}
+
+void kovGameListView::ReopenGroups(const kovGameEntry* kept)
+{
+    KOVTreeView* tree = GetTreeView();
+    if (shownMode != 0 || tree == nullptr || tree->model() == nullptr)
+        return;
+    if (gGameFilter != nullptr)
+        ShowMatches(true);
+    else
+        ExpandCurrentGroup();
+    if (kept == nullptr || kept->game == nullptr) {
+        SelectLastGame();
+        return;
+    }
+    const char* name = Text(kept->game->name);
+    if (SelectGameIn({}, name) || gGameFilter != nullptr)
+        return;
+    for (size_t n = 0; n < groupNodes.size(); n++) {
+        const clTreeItems& list = groupNodes[n]->list;
+        const bool lists = std::any_of(list.begin(), list.end(), [name](const clTreeItemPtr& row) {
+            return SameName(row->GetText("name"), name);
+        });
+        if (lists) {
+            // Opening it closes the current group and makes it current, as a click would.
+            ExpandGroup(static_cast<int>(n), true);
+            SelectGameIn({}, name);
+            return;
+        }
+    }
 }
 
 void kovGameListView::UpdatePageInfo()

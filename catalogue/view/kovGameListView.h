@@ -55,6 +55,11 @@ public:
     // While the player searches, the groups tree shows the groups holding matches opened and
     // the others not at all, from its top; without a search every group shows again.
     void ShowMatches(bool searching);
+    // After the groups tree has come back in place of a fixed group: the groups open again as
+    // they were (the current group, or every group holding a match of the search), and the
+    // game selected before stays selected, in the current group when it lists the game, else
+    // in the first group that does.
+    void ReopenGroups(const kovGameEntry* kept);
     void RefreshGroup();
     void ExpandCurrentGroup();
     void ToggleLargeIcons();

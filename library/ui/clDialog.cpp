@@ -317,11 +317,14 @@ void clDialog::RunModal(QWidget* parent)
     platform::qt::RunModalSession(
         responderKind, asDialog ? resourceName.c_str() : responderText.c_str(), this,
         [&] {
-            if (parent != nullptr && window->parentWidget() != parent->window())
-                window->setParent(parent->window(), window->windowFlags() | Qt::Dialog);
-            window->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+            // Over the dialog of a run still open over the parent, when there is one.
+            QWidget* over = platform::qt::ModalParent(parent);
+            if (over != nullptr && window->parentWidget() != over)
+                window->setParent(over, window->windowFlags() | Qt::Dialog);
+            window->setWindowModality(over != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
             loop = &runLoop;
             Activate();
+            platform::qt::TakeKeyboard(*window);
             if (controller != nullptr)
                 runLoop.exec();
             loop = nullptr;

@@ -152,7 +152,7 @@ bool clFileNavigation::Run(QStringList& paths)
         return !paths.isEmpty();
     }
     // Shown over its window only for the run: the panel stays the wrapper's between runs.
-    QWidget* over = RunParent();
+    QWidget* over = platform::qt::ModalParent(RunParent());
     const Qt::WindowFlags flags = panel->windowFlags();
     if (over != nullptr) {
         panel->setParent(over, flags);
@@ -160,7 +160,7 @@ bool clFileNavigation::Run(QStringList& paths)
     } else {
         panel->setWindowModality(Qt::ApplicationModal);
     }
-    const int result = panel->exec();
+    const int result = platform::qt::ExecModal(*panel);
     if (panel == nullptr)
         return false;
     if (over != nullptr)

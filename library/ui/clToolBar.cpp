@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
@@ -15,6 +17,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <QWindow>
 
 #include "library/ui/clActionTarget.h"
 #include "library/ui/clMenu.h"
@@ -348,6 +351,39 @@ void KOVToolBar::showEvent(QShowEvent* event)
 {
     Load();
     QToolBar::showEvent(event);
+    // Installing again only moves the filter to the front.
+    if (QWindow* handle = window()->windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool KOVToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window()->windowHandle()) {
+        switch (event->type()) {
+            case QEvent::MouseMove:
+            case QEvent::Enter: {
+                const QPoint at =
+                    static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint();
+                LetGoOfPointer(&at);
+                break;
+            }
+            case QEvent::Leave: LetGoOfPointer(nullptr); break;
+            default: break;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
+}
+
+void KOVToolBar::LetGoOfPointer(const QPoint* at)
+{
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        if (!button->testAttribute(Qt::WA_UnderMouse))
+            continue;
+        if (at != nullptr && button->rect().contains(button->mapFromGlobal(*at)))
+            continue;
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        button->update();
+    }
 }
 
 bool KOVToolBar::event(QEvent* event)

@@ -72,6 +72,9 @@ protected:
     // The window going inactive or active again (a menu, a dialog over it) re-judges which
     // button the pointer is over.
     bool event(QEvent* event) override;
+    // The pointer moving over the bar's window or leaving it (watched on the window itself,
+    // whichever widget the toolkit gives the move to).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Rebuild();
@@ -79,6 +82,11 @@ private:
     // window is the active one: a button the pointer left while a menu or a dialog held it
     // never saw the pointer go.
     void FollowPointer();
+    // A button drawn as under the pointer that the pointer (at, global; null: out of the
+    // window) is not over is drawn up again. The toolkit's own tracking of the widget under the
+    // pointer does not know of a button marked by FollowPointer and would never tell it that
+    // the pointer went.
+    void LetGoOfPointer(const QPoint* at);
     void Save() const;
     QStringList Allowed(const QStringList& identifiers) const;
 

@@ -1,9 +1,13 @@
 #include "platform/qt/ModalService.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/ModalDepth.h"
 #include "platform/ModalResponder.h"
@@ -33,7 +37,71 @@ bool Respond(QDialog& dialog, ModalKind kind, const char* text)
         return result == QDialog::Accepted;
     return answer.accept;
 }
+
+// The widgets' own idea of the active window can stay on the window behind a modal run after
+// the desktop gave the run's window the keyboard; shortcuts follow that idea (Return of the game
+// list would start its game behind the dialog). Whenever the keyboard goes to the window of the
+// open modal run, the widgets are told once the change has settled.
+void FollowKeyboardIntoModalRuns()
+{
+    static bool following = false;
+    if (following || qApp == nullptr)
+        return;
+    following = true;
+    QObject::connect(
+        qApp, &QGuiApplication::focusWindowChanged, qApp,
+        [](QWindow* focus) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (focus != nullptr && modal != nullptr && modal->windowHandle() == focus &&
+                QApplication::activeWindow() != modal)
+                modal->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
 } // namespace
+
+int ExecModal(QDialog& dialog)
+{
+    FollowKeyboardIntoModalRuns();
+    QTimer::singleShot(0, &dialog, [&dialog] { TakeKeyboard(dialog); });
+    return dialog.exec();
+}
+
+QWidget* ModalParent(QWidget* wanted)
+{
+    if (wanted == nullptr)
+        return nullptr;
+    QWidget* window = wanted->window();
+    QWidget* top = QApplication::activeModalWidget();
+    if (top == nullptr || top == window || !top->isVisible())
+        return window;
+    if (top->windowModality() == Qt::ApplicationModal)
+        return top;
+    for (QWidget* under = top->parentWidget(); under != nullptr; under = under->parentWidget()) {
+        if (under->window() == window)
+            return top;
+    }
+    return window;
+}
+
+void TakeKeyboard(QWidget& window)
+{
+    FollowKeyboardIntoModalRuns();
+    if (!window.isVisible())
+        return;
+    window.raise();
+    window.activateWindow();
+    // Given the keyboard already as it showed: the widgets follow once the show has settled.
+    QWindow* handle = window.windowHandle();
+    if (handle != nullptr && handle == QGuiApplication::focusWindow() &&
+        QApplication::activeWindow() != &window) {
+        QPointer<QWidget> shown(&window);
+        QTimer::singleShot(0, &window, [shown] {
+            if (shown != nullptr && QApplication::activeWindow() != shown)
+                shown->activateWindow();
+        });
+    }
+}
 
 bool RunModalDialog(QDialog& dialog, const char* name)
 {
@@ -42,7 +110,7 @@ bool RunModalDialog(QDialog& dialog, const char* name)
         return Respond(dialog, ModalKind::Dialog, name);
     if (dialog.parentWidget() != nullptr)
         dialog.setWindowModality(Qt::WindowModal);
-    return dialog.exec() == QDialog::Accepted;
+    return ExecModal(dialog) == QDialog::Accepted;
 }
 
 void RunModalSession(const char* name, void* object, const std::function<void()>& run,
@@ -75,6 +143,7 @@ bool AskQuestion(const char* text, QWidget* parent)
     if (text == nullptr)
         return false;
     ModalRunScope scope;
+    parent = ModalParent(parent);
     QMessageBox box(QMessageBox::Question, QStringLiteral("Larkspire"), QString::fromUtf8(text),
                     QMessageBox::Yes | QMessageBox::No, parent);
     // Every question asked here gives up something of the player's on Yes: Return and Escape
@@ -86,7 +155,7 @@ bool AskQuestion(const char* text, QWidget* parent)
         return Respond(box, ModalKind::Question, text);
     if (parent != nullptr)
         box.setWindowModality(Qt::WindowModal);
-    return box.exec() == QMessageBox::Yes;
+    return ExecModal(box) == QMessageBox::Yes;
 }
 
 void ShowMessage(const char* text, QWidget* parent)
@@ -94,6 +163,7 @@ void ShowMessage(const char* text, QWidget* parent)
     if (text == nullptr)
         return;
     ModalRunScope scope;
+    parent = ModalParent(parent);
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Larkspire"), QString::fromUtf8(text),
                     QMessageBox::Ok, parent != nullptr ? parent : MessageOwner());
     FitMessageBox(box);
@@ -103,7 +173,7 @@ void ShowMessage(const char* text, QWidget* parent)
     }
     if (parent != nullptr)
         box.setWindowModality(Qt::WindowModal);
-    box.exec();
+    ExecModal(box);
 }
 
 } // namespace platform::qt

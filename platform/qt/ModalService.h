@@ -12,8 +12,20 @@ class QWidget;
 
 namespace platform::qt {
 
+// The window a run over `wanted` goes over: the dialog of an open modal run that covers it (a
+// box asked for by a dialog over the list stacks over that dialog, not beside it under the
+// list's name), else wanted's own window; null for null.
+QWidget* ModalParent(QWidget* wanted);
+
+// Gives the keyboard to a window that a modal run has just shown: raised and activated, so
+// that Return and Escape reach it rather than the window behind it.
+void TakeKeyboard(QWidget& window);
+
+// The dialog's own modal loop (exec), the keyboard given to the dialog as soon as it shows.
+int ExecModal(QDialog& dialog);
+
 // Runs the dialog modally over its parent (window-modal when it has one); true when it ended
-// accepted. name is the window resource's name, for the record of runs.
+// accepted. The dialog takes the keyboard once it shows. name is the window resource's name, for the record of runs.
 bool RunModalDialog(QDialog& dialog, const char* name);
 
 // One modal run of a dialog of the toolkit's dialog family, which shows the window and ends

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QThread>
 
+#include "platform/qt/ModalService.h"
+
 namespace platform {
 
 bool QtAlertSink::CanShow()
@@ -58,7 +60,7 @@ int QtAlertSink::Run(const Alert& alert)
     box.setDefaultButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     FitMessageBox(box);
-    box.exec();
+    qt::ExecModal(box);
     return kAlertFirstButton;
 }
 

@@ -304,9 +304,10 @@ TEST_F(Desktop, ReturnPressesTheObviousButtonOfEachDialog)
         const char* button;
     };
     const Case cases[] = {
-        {"SelectDialog", "play"},  {"AddDialog", "add"},         {"AddGamesDialog", "add"},
-        {"AddGroupDialog", "add"}, {"StatisticsDialog", "done"}, {"HighScoresDialog", "done"},
-        {"GroupEditor", "accept"},
+        {"SelectDialog", "play"},     {"AddDialog", "add"},
+        {"AddGamesDialog", "add"},    {"AddGroupDialog", "add"},
+        {"StatisticsDialog", "done"}, {"HighScoresDialog", "done"},
+        {"GroupEditor", "accept"},    {"PreferencesDialog", "accept"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QMenu>
@@ -454,6 +462,144 @@ TEST_F(RealCommands, ScoreCommandsSayWhenNoScoreServerIsSet)
     EXPECT_EQ(opened[0], opened[1]);
     std::memcpy(gOptions.listingPage, saved.listing, sizeof saved.listing);
     std::memcpy(gOptions.scorePagesBase, saved.base, sizeof saved.base);
+}
+
+namespace {
+
+// A key typed as the desktop delivers it: to the focus widget of the window that has the
+// keyboard, through the shortcuts first.
+void Type(int key)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr)
+        target = QApplication::activeWindow();
+    if (target == nullptr)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    if (QApplication::focusWidget() != nullptr) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
+}
+
+// Runs the step once the window that `up` finds is up (polled from inside the modal run that
+// shows it); the step runs anyway after two seconds, for the checks to say what was missing.
+void WhenUp(const std::function<QWidget*()>& up, const std::function<void(QWidget*)>& step)
+{
+    auto* poll = new QTimer;
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, up, step] {
+        QWidget* window = up();
+        if (window == nullptr && waited->elapsed() < 2000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete waited;
+        step(window);
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+// A dialog takes the keyboard when it opens. High Scores opened from the list has the focus;
+// the box its View Online button brings stacks over it (not beside it over the list) and has
+// the focus in turn, so that Return closes the box and never reaches the list behind both,
+// where Return starts the selected game.
+TEST_F(RealCommands, ADialogOpenedFromTheListTakesTheKeyboardAndReturnStaysInIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const kovOptions defaults;
+    clString::Copy(gOptions.listingPage, sizeof gOptions.listingPage, defaults.listingPage);
+    clString::Copy(gOptions.scorePagesBase, sizeof gOptions.scorePagesBase,
+                   defaults.scorePagesBase);
+    QMainWindow* list = delegate->window;
+    list->show();
+    list->activateWindow();
+    List()->SelectView(1);
+    List()->GetView().SelectNode({0});
+    ASSERT_NE(List()->GetSelection(), nullptr);
+    delegate->games->setFocus();
+    ASSERT_TRUE(WaitFor([list] { return QApplication::activeWindow() == list; }));
+    // The modal runs are real ones from here on.
+    ModalResponder::Uninstall();
+    QPointer<QWidget> scores, box;
+    bool scoresHadKeys = false, boxHadKeys = false, boxOverScores = false, returnClosedBox = false;
+    // Whatever the keys did, each window is closed in the end: the run must not hang.
+    const auto closeLeft = [](QWidget* window) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible())
+            dialog->reject();
+    };
+    const auto activeOtherThan = [](const QPointer<QWidget>& other) {
+        QWidget* active = QApplication::activeWindow();
+        return active != nullptr && active != other ? active : nullptr;
+    };
+    const QPointer<QWidget> listWindow(list);
+    WhenUp([&] { return activeOtherThan(listWindow); },
+           [&](QWidget* shown) {
+               scores = QApplication::activeModalWidget();
+               scoresHadKeys = shown != nullptr && shown == scores;
+               WhenUp([&] { return activeOtherThan(scores); },
+                      [&](QWidget* shownBox) {
+                          box = QApplication::activeModalWidget();
+                          boxHadKeys = shownBox != nullptr && shownBox == box;
+                          boxOverScores = box != nullptr && box->parentWidget() == scores;
+                          Type(Qt::Key_Return);
+                          WhenUp(
+                              [&] {
+                                  return box == nullptr || !box->isVisible() ? scores.data()
+                                                                             : nullptr;
+                              },
+                              [&](QWidget*) {
+                                  returnClosedBox = box == nullptr || !box->isVisible();
+                                  closeLeft(box);
+                                  // Without a window manager nothing gives the keyboard
+                                  // back to High Scores: it is closed here.
+                                  closeLeft(scores);
+                              });
+                      });
+               if (scores != nullptr && scores != list)
+                   scores->findChild<QAbstractButton*>("view")->click();
+               else
+                   closeLeft(QApplication::activeModalWidget());
+           });
+    ASSERT_TRUE(delegate->Perform("HighScores:", delegate->window));
+    ModalResponder::Install();
+    EXPECT_TRUE(scoresHadKeys) << "High Scores has the keyboard";
+    EXPECT_TRUE(boxHadKeys) << "the box has the keyboard";
+    EXPECT_TRUE(boxOverScores) << "the box is over High Scores";
+    EXPECT_TRUE(returnClosedBox) << "Return closed the box";
+    EXPECT_NE(List(), nullptr) << "Return did not start the list's game";
+    EXPECT_EQ(Game(), nullptr);
+}
+
+// Edit > Find puts the keyboard in the search field with the old search selected, so that what
+// the player types replaces it; from the list as from the field itself.
+TEST_F(RealCommands, FindSelectsTheOldSearchText)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    QMainWindow* list = delegate->window;
+    list->show();
+    list->activateWindow();
+    ASSERT_TRUE(WaitFor([list] { return QApplication::activeWindow() == list; }));
+    QLineEdit* field = delegate->filter;
+    field->setText("putt");
+    for (const bool fromField : {false, true}) {
+        SCOPED_TRACE(fromField ? "from the field" : "from the list");
+        if (fromField) {
+            field->setFocus();
+            field->deselect();
+            field->end(false);
+        } else {
+            delegate->games->setFocus();
+        }
+        ASSERT_TRUE(delegate->Perform("Find:", delegate->window));
+        EXPECT_EQ(field->selectedText().toStdString(), "putt");
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+    field->clear();
 }
 
 // With nothing to open them, a web page and the support address each say what failed in their

@@ -197,6 +197,24 @@ TEST_F(OptionsKeysTest, TheApplicationsOwnValuesThatCannotBeUsedAreNamedOnce)
     EXPECT_TRUE(again.quick);
 }
 
+// The last player's name that cannot be read is told as what the player sees: another player
+// plays, not the current player's settings reset.
+TEST_F(OptionsKeysTest, ALastPlayerThatCannotBeReadIsToldAsTheChoiceOfPlayer)
+{
+    {
+        clPreferences top;
+        ASSERT_TRUE(top.CreateKey(nullptr));
+        top.SetInt("player", int32_t{7});
+        top.Close();
+    }
+    platform::ScopedAlertSink alerts;
+    options->LoadAppKeys();
+    ASSERT_EQ(alerts.Alerts().size(), 1u);
+    EXPECT_EQ(alerts.Alerts()[0].informative,
+              "Some settings in the preferences could not be used and start again from their "
+              "defaults: which player played last (the first player of the list plays now).");
+}
+
 // Replaces the preferences file with the text, as a damaged or edited file would be found at
 // the next start.
 void WritePreferencesFile(const std::string& text)
@@ -298,9 +316,9 @@ TEST_F(OptionsKeysTest, AWrongValueWhereThePlayersSettingsBelongIsToldFirstInWor
         const char* words;
         int asked;
     } cases[] = {
-        {R"({"player": "Cat", "Players": "Cat"})", "where the list of players belong", 1},
+        {R"({"player": "Cat", "Players": "Cat"})", "in the place of the list of players.", 1},
         {R"({"player": "Cat", "Players": {"Cat": "oops"}})",
-         "where the settings of the player \"Cat\" belong", 0},
+         "in the place of the settings of the player \"Cat\".", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

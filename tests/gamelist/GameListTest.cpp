@@ -552,8 +552,107 @@ TEST_F(GameListTest, AViewChosenShowsItsFirstRowAndTheSelectedGame)
     panel->hide();
 }
 
-// The preview shows the whole picture, scaled to the space beside the list with its shape
-// kept: smaller in a small window, larger in a large one.
+// The groups tree comes back from every other view as the player left it: its current group
+// open (the others closed) and the game selected in the view left still selected, in the open
+// group when that lists it, else in the first group that does.
+TEST_F(GameListTest, TheGroupsTreeComesBackFromEveryViewWithItsOpenGroupAndSelection)
+{
+    SetTotals("Spider", 2, 1, 900, 500000000);
+    kovGameList* list = Start();
+    kovGameListView& view = list->GetView();
+    const auto selected = [list] {
+        const kovGameEntry* entry = list->GetSelection();
+        return entry != nullptr ? std::string(entry->game->name.GetString()) : std::string("-");
+    };
+    const auto openGroups = [this, &view] {
+        std::vector<std::string> open;
+        for (const std::string& group : Rows()) {
+            if (view.IsExpanded(TopRow(group.c_str())))
+                open.push_back(group);
+        }
+        return open;
+    };
+    for (int mode = 1; mode <= 5; ++mode) {
+        SCOPED_TRACE(mode);
+        const int newGames = TopRow("New Games");
+        view.ExpandGroup(newGames, true);
+        view.SelectNode({newGames, 0});
+        ASSERT_EQ(selected(), "Spider");
+        list->SelectView(mode);
+        // Spider is in every view but Favorites and Most Popular.
+        const std::string kept = selected();
+        ASSERT_EQ(kept, mode == 2 || mode == 3 ? "-" : "Spider");
+        list->SelectView(0);
+        EXPECT_EQ(openGroups(), std::vector<std::string>{"New Games"});
+        EXPECT_EQ(selected(), kept);
+    }
+    // A game chosen in a view that the open group does not list: the first group that lists it
+    // opens in its place.
+    list->SelectView(1);
+    view.SelectNode({3}); // Golf
+    list->SelectView(0);
+    EXPECT_EQ(openGroups(), std::vector<std::string>{"All Games"});
+    EXPECT_EQ(selected(), "Golf");
+    EXPECT_EQ(gGroupTable[size_t(gOptions.group)].name, "All Games");
+    // With a search, every group holding a match opens again, and only those show.
+    emit kovGameListPanel::Panel()->Filter()->textEdited("OND");
+    list->SelectView(2);
+    view.SelectNode({0}); // Klondike
+    list->SelectView(0);
+    ExpectOnlyMatchingGroupsOpen();
+    EXPECT_EQ(selected(), "Klondike");
+}
+
+// Down from the search field goes to the first match the view shows, whichever game the list
+// had selected (the game played last), so that Return then starts that match.
+TEST_F(GameListTest, DownFromTheSearchFieldGoesToTheFirstMatchOfEveryView)
+{
+    SetTotals("Spider", 3, 1, 900, 500000000);
+    SetTotals("Golf", 1, 0, 0, 400000000);
+    gOptions.SetGameName("Spider");
+    kovGameList* list = Start();
+    QLineEdit* field = kovGameListPanel::Panel()->Filter();
+    // "i" matches Klondike, Forty Thieves and Spider; Most Played and Most Recent hold Spider
+    // and Golf.
+    const char* firstMatch[] = {"Klondike", "Klondike", "Klondike", "Klondike", "Spider", "Spider"};
+    for (int mode = 0; mode <= 5; ++mode) {
+        SCOPED_TRACE(mode);
+        list->SelectView(mode);
+        field->setText("i");
+        emit field->textEdited("i");
+        field->setFocus();
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(field, &down);
+        ASSERT_NE(list->GetSelection(), nullptr);
+        EXPECT_STREQ(list->GetSelection()->game->name.GetString(), firstMatch[mode]);
+        field->clear();
+        emit field->textEdited("");
+    }
+}
+
+// A fixed group's view searches that group alone: the field says which group, and the count
+// says how many matches the whole list holds besides.
+TEST_F(GameListTest, ASearchInOneGroupSaysSoAndCountsTheWholeList)
+{
+    kovGameList* list = Start();
+    QLineEdit* field = kovGameListPanel::Panel()->Filter();
+    EXPECT_EQ(field->placeholderText(), "Search");
+    list->SelectView(2);
+    EXPECT_EQ(field->placeholderText(), "Search Favorites");
+    emit field->textEdited("Spi");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(application.infoText, " 0 games in Favorites (1 in All Games)");
+    emit field->textEdited("ond");
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Klondike"});
+    EXPECT_EQ(application.infoText, "  1 game in Favorites");
+    list->SelectView(0);
+    EXPECT_EQ(field->placeholderText(), "Search");
+    emit field->textEdited("");
+}
+
+// The preview shows the whole picture with its shape kept: scaled down to the space beside the
+// list in a small window, at its own size in a large one (never scaled up past it, which only
+// blurs it).
 TEST_F(GameListTest, ThePreviewScalesToItsSpace)
 {
     kovGameListPanel* panel = kovGameListPanel::Panel();
@@ -579,6 +678,7 @@ TEST_F(GameListTest, ThePreviewScalesToItsSpace)
         EXPECT_TRUE(shown.width() == space.width() || shown.height() == space.height());
         EXPECT_NEAR(shown.width() * 3.0 / 4.0, shown.height(), 1.0);
         EXPECT_EQ(shown.width() < 320, c.smaller) << shown.width();
+        EXPECT_LE(shown.width(), 320) << "never past its own size";
         EXPECT_GT(Tree()->width(), preview->width()) << "the list keeps the most room";
     }
     panel->hide();

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QWindow>
+#include <QMouseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDialog>
@@ -396,6 +398,22 @@ TEST_F(ToolBarTest, AButtonIsDrawnUnderThePointerOnlyWhileItIs)
     QApplication::setActiveWindow(&window);
     QApplication::processEvents();
     EXPECT_TRUE(button->underMouse());
+    // From there the pointer goes on over the window, then out of it: the toolkit never saw it
+    // come onto the button, and would not tell the button that it went.
+    for (const bool outOfTheWindow : {false, true}) {
+        SCOPED_TRACE(outOfTheWindow ? "out of the window" : "over the window");
+        button->setAttribute(Qt::WA_UnderMouse, true);
+        QCursor::setPos(away);
+        if (outOfTheWindow) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(window.windowHandle(), &leave);
+        } else {
+            QMouseEvent move(QEvent::MouseMove, QPointF(window.mapFromGlobal(away)), QPointF(away),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(window.windowHandle(), &move);
+        }
+        EXPECT_FALSE(button->underMouse());
+    }
 }
 
 TEST_F(ToolBarTest, AnUnboundToolbarAnswersWithNothing)
