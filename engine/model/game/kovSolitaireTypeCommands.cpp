@@ -41,23 +41,20 @@ private:
 
 // --- commands --------------------------------------------------------------------------------------
 
-namespace {
-// The resign step of the commands that leave a game in progress: false when the player
-// declined, so that the command changes nothing.
-bool ConfirmResign(kovSolitaireType& game)
+// Declined, the command changes nothing.
+bool kovSolitaireType::ConfirmResign()
 {
-    if (!game.IsInProgress())
+    if (!IsInProgress())
         return true;
     if (gOptions.prompt && !GetApplicationPort().Ask(kResignQuestion))
         return false;
-    game.Resign();
+    Resign();
     return true;
 }
-} // namespace
 
 void kovSolitaireType::NewGame()
 {
-    if (!ConfirmResign(*this))
+    if (!ConfirmResign())
         return;
     gRandom.SetSeed(0);
     gOptions.SetDeal(gRandom.GetRandom(0, 0));
@@ -69,7 +66,7 @@ void kovSolitaireType::SelectGame()
     int32_t deal = CurrentDeal();
     if (!GetApplicationPort().RunDealSelector(deal))
         return;
-    if (!ConfirmResign(*this))
+    if (!ConfirmResign())
         return;
     gOptions.SetDeal(deal);
     StartDeal();
@@ -82,7 +79,7 @@ void kovSolitaireType::NextGame()
         if (gOptions.prompt && !GetApplicationPort().Ask(kResignQuestion))
             return;
         Resign();
-    } else if (!ConfirmResign(*this)) {
+    } else if (!ConfirmResign()) {
         return;
     }
     const int32_t current = CurrentDeal();
@@ -100,7 +97,7 @@ void kovSolitaireType::NextGame()
 
 void kovSolitaireType::PreviousGame()
 {
-    if (!ConfirmResign(*this))
+    if (!ConfirmResign())
         return;
     const int32_t current = CurrentDeal();
     gOptions.SetDeal(current < 2 ? 30 : current - 1);

@@ -35,7 +35,8 @@ constexpr const char* kOverwriteQuestion = "Do you want to overwrite the existin
 
 // --- saved games -----------------------------------------------------------------------------------
 
-// A load that fails leaves the game as it was, so Resume shows the game in progress again.
+// The chosen file opens as every saved game from outside does: the application checks it whole
+// and gives it the place of the game on the table, or starts its own game with it.
 void kovSolitaireType::OpenGame()
 {
     const std::weak_ptr<int> alive = lifetime;
@@ -44,8 +45,10 @@ void kovSolitaireType::OpenGame()
     // The page may have been closed while the panel was up: nothing of it is left to load into.
     if (alive.expired())
         return;
-    if (chosen)
-        LoadGame(path.c_str());
+    if (chosen && !path.empty()) {
+        GetApplicationPort().PostLaunchGame("", path.c_str());
+        return;
+    }
     Resume();
 }
 
@@ -70,12 +73,30 @@ void kovSolitaireType::SaveGameAs()
     WriteGameFile(path.c_str());
 }
 
-void kovSolitaireType::OpenFile(const char* path)
+void kovSolitaireType::OpenFile(const char* path) { (void)OpenSavedGame(path); }
+
+bool kovSolitaireType::OpenSavedGame(const char* path)
 {
     if (path == nullptr || path[0] == '\0')
-        return;
-    if (LoadGame(path))
+        return true;
+    // Only a file of this game takes the place of the game on the table; one of another game
+    // is handed on by the load, and one that names none is refused by it.
+    char name[kovSaveGame::kNameSize] = {};
+    const bool own = kovSaveGame::ReadGameName(path, name, sizeof name) && IsOwnGameName(name);
+    const bool resigning = own && IsInProgress();
+    if (own && !ConfirmResign())
+        return false;
+    // A game resigned for a file that then does not load is dealt again from its start.
+    if (LoadGame(path) || resigning)
         Resume();
+    return true;
+}
+
+bool kovSolitaireType::IsOwnGameName(const char* name) const
+{
+    return name != nullptr &&
+           (strcasecmp(name, GameName()) == 0 ||
+            (gameInfo != nullptr && kovGameInfo::FindByNameOrBase(name) == gameInfo));
 }
 
 namespace {
@@ -186,10 +207,12 @@ bool kovSolitaireType::LoadGame(const char* path)
         return false;
     // A file the player chose is theirs: it is left where and as it is, and nothing will
     // write over it.
+    // A game resigned to make room for the file is not kept: the words say only what is true.
     char message[2048];
     clString::Format(message, sizeof(message),
-                     "The saved game \"%s\" %s. The file is left as it is, and the game in "
-                     "progress is kept.",
+                     IsInProgress() ? "The saved game \"%s\" %s. The file is left as it is, and "
+                                      "the game in progress is kept."
+                                    : "The saved game \"%s\" %s. The file is left as it is.",
                      ShownPath(path).c_str(), DescribeFailure(failure, error).c_str());
     GetApplicationPort().ShowMessage(message);
     return false;
@@ -326,8 +349,7 @@ bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int&
 
     // A name that starts this game (its base name too) is this game's: handed on, the file
     // would come back here and be handed on again without end.
-    if (strcasecmp(record.GetName(), GameName()) != 0 &&
-        (gameInfo == nullptr || kovGameInfo::FindByNameOrBase(record.GetName()) != gameInfo)) {
+    if (!IsOwnGameName(record.GetName())) {
         delete loadedSnapshot;
         if (autosave)
             failure = LoadFailure::OtherGame;
