@@ -111,6 +111,11 @@ public:
     // resigned (its loss recorded), asking first when the player's option asks. False, with
     // nothing changed, when the player keeps the game; true at once for a game not in progress.
     bool ConfirmResign();
+    // The resign step's question alone: true when a game in progress may be resigned (asked
+    // where the player's option asks); true at once for a game not in progress.
+    bool MayResign();
+    // Whether resigning the game now records a result.
+    bool ResultDue() const;
     // Whether closing the game keeps it: its autosave is written at the close.
     bool IsKeptOnClose() const { return AutosaveDue(); }
 
@@ -133,10 +138,11 @@ public:
     // Loads a saved game the player chose; one that cannot be used is reported and the game
     // in progress stays as it was.
     bool LoadGame(const char* path);
-    // A saved game of this game takes the place of the one on the table as New's deal does: a
-    // game in progress is resigned first (ConfirmResign), then the file is loaded and resumed.
-    // False, with nothing opened, when the player keeps the game. A file of another game is
-    // handed on (LoadGame).
+    // A saved game of this game takes the place of the one on the table as New's deal does: for
+    // a game in progress the player is asked first (MayResign), and once the file has loaded the
+    // game is recorded as lost, as Resign records it. False, with nothing opened, when the
+    // player keeps the game. A file that does not load leaves the game as it was, unrecorded;
+    // one of another game is handed on (LoadGame).
     bool OpenSavedGame(const char* path);
     // Loads this game's autosave. A missing one is no failure to report; one that cannot be
     // used is set aside ("<name>.bad", ...) with a message, so that the next autosave does not

@@ -42,13 +42,17 @@ private:
 // --- commands --------------------------------------------------------------------------------------
 
 // Declined, the command changes nothing.
+bool kovSolitaireType::MayResign()
+{
+    return !IsInProgress() || !gOptions.prompt || GetApplicationPort().Ask(kResignQuestion);
+}
+
 bool kovSolitaireType::ConfirmResign()
 {
-    if (!IsInProgress())
-        return true;
-    if (gOptions.prompt && !GetApplicationPort().Ask(kResignQuestion))
+    if (!MayResign())
         return false;
-    Resign();
+    if (IsInProgress())
+        Resign();
     return true;
 }
 

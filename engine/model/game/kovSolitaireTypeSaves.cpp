@@ -12,6 +12,8 @@
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
+#include "catalogue/kovResult.h"
+#include "catalogue/kovStatistics.h"
 #include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMove.h"
@@ -26,6 +28,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FilePanels.h"
 #include "platform/FileRead.h"
+#include "table/kovAudio.h"
 #include "table/kovGraphics.h"
 #include "table/kovTimer.h"
 
@@ -82,13 +85,22 @@ bool kovSolitaireType::OpenSavedGame(const char* path)
     // Only a file of this game takes the place of the game on the table; one of another game
     // is handed on by the load, and one that names none is refused by it.
     char name[kovSaveGame::kNameSize] = {};
-    const bool own = kovSaveGame::ReadGameName(path, name, sizeof name) && IsOwnGameName(name);
-    const bool resigning = own && IsInProgress();
-    if (own && !ConfirmResign())
+    const bool replaces =
+        kovSaveGame::ReadGameName(path, name, sizeof name) && IsOwnGameName(name) && IsInProgress();
+    if (replaces && !MayResign())
         return false;
-    // A game resigned for a file that then does not load is dealt again from its start.
-    if (LoadGame(path) || resigning)
-        Resume();
+    // What resigning records, taken from the table the file is about to replace.
+    kovResult loss;
+    const bool due = replaces && ResultDue() && timer != nullptr;
+    if (due)
+        loss.SetLost(CurrentDeal(), GetScore(), timer->tenths);
+    if (!LoadGame(path))
+        return true;
+    if (due) {
+        statistics->AppendResult(BaseName(), loss);
+        gAudio.PlayLoss();
+    }
+    Resume();
     return true;
 }
 
