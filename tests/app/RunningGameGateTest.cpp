@@ -881,20 +881,20 @@ TEST_F(RunningGameGate, ALaunchWaitsForTheQuestionUpAndCancelDropsTheRestWithAWo
     ASSERT_NO_FATAL_FAILURE(Block());
     const Table golfOpened = TableOf(golf, "Golf", 0);
 
-    // Two launches in one turn (each a game's Open of another game's file). The first asks;
-    // while the player reads the question, the second's turn comes and waits.
+    // A launch asks; while the player reads the question, a second launch comes (a game's Open
+    // of another game's file posts one) and waits for its turn.
     ModalResponder::ClearRuns();
     size_t runsWhileAsked = 0;
     std::string tableWhileAsked;
     ModalResponder::Push({ModalKind::Question, true, {}, [&](void*) {
                               const size_t before = ModalResponder::Runs().size();
+                              gInterface.PostLaunchGame("Golf", golf.c_str());
                               WaitFor([] { return false; }, 300);
                               runsWhileAsked = ModalResponder::Runs().size() - before;
                               tableWhileAsked = Seen().game;
                           }});
     ModalResponder::PushQuestion(true);
-    gInterface.PostLaunchGame("Klondike", klondike.c_str());
-    gInterface.PostLaunchGame("Golf", golf.c_str());
+    delegate->OpenFiles({klondike});
     EXPECT_TRUE(WaitFor([this, &golfOpened] { return Seen() == golfOpened; }));
     EXPECT_EQ(runsWhileAsked, 0u) << "nothing else is asked or started under the question";
     EXPECT_EQ(tableWhileAsked, "FreeCell");
