@@ -701,6 +701,10 @@ TEST_F(RunningGameGate, AFileThatTakesTheGamesPlaceDoesWhatNewDoes)
         if (answer)
             ModalResponder::PushQuestion(*answer);
     };
+    const auto handedOver = [this, answered](const std::string& file, std::optional<bool> answer) {
+        answered(answer);
+        EXPECT_EQ(HandOver({file}), platform::SingleInstance::Role::HandedOver);
+    };
     const struct {
         const char* what;
         bool fromList; // the game played is closed first: the list is up, its autosave kept
@@ -716,21 +720,13 @@ TEST_F(RunningGameGate, AFileThatTakesTheGamesPlaceDoesWhatNewDoes)
              answered(answer);
              delegate->OpenFiles({file});
          }},
-        {"a file a later start hands over", false,
-         [this, answered](const std::string& file, std::optional<bool> answer) {
-             answered(answer);
-             EXPECT_EQ(HandOver({file}), platform::SingleInstance::Role::HandedOver);
-         }},
+        {"a file a later start hands over", false, handedOver},
         {"a file named on a later start's command line", false,
          [this, answered](const std::string& file, std::optional<bool> answer) {
              answered(answer);
              EXPECT_EQ(HandOver(CommandLine(file)), platform::SingleInstance::Role::HandedOver);
          }},
-        {"a file handed over to the game list", true,
-         [this, answered](const std::string& file, std::optional<bool> answer) {
-             answered(answer);
-             EXPECT_EQ(HandOver({file}), platform::SingleInstance::Role::HandedOver);
-         }},
+        {"a file handed over to the game list", true, handedOver},
         {"Game > Open on the game list", true,
          [this, chosen](const std::string& file, std::optional<bool> answer) {
              chosen(file, answer);
