@@ -218,8 +218,8 @@ bool kovSolitaireType::LoadGame(const char* path)
     if (failure == LoadFailure::None)
         return false;
     // A file the player chose is theirs: it is left where and as it is, and nothing will
-    // write over it.
-    // A game resigned to make room for the file is not kept: the words say only what is true.
+    // write over it. Only a game in progress is said to be kept: the game the player closed
+    // for the file is not the one on this table.
     char message[2048];
     clString::Format(message, sizeof(message),
                      IsInProgress() ? "The saved game \"%s\" %s. The file is left as it is, and "
