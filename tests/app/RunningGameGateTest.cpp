@@ -952,8 +952,8 @@ TEST_F(RunningGameGate, ALaunchWaitsForTheQuestionUpAndCancelDropsTheRestWithAWo
     ASSERT_NO_FATAL_FAILURE(Unblock());
 }
 
-// Many files that cannot be used bring one message naming them, and a good one among them
-// opens; the program ending under a question names the files it never reached, in one notice.
+// Many files that cannot be used, handed over together, bring one message naming them, and a
+// good one among them opens; the program ending under a question names the files it never reached, in one notice.
 TEST_F(RunningGameGate, FilesNotOpenedAreNamedInOneMessage)
 {
     ASSERT_NO_FATAL_FAILURE(Start("Gate"));
@@ -963,8 +963,10 @@ TEST_F(RunningGameGate, FilesNotOpenedAreNamedInOneMessage)
     for (int i = 0; i < 300; ++i)
         files.push_back(elsewhere / ("missing" + std::to_string(i) + ".quorvel"));
     files.push_back(golf);
+    ASSERT_NO_FATAL_FAILURE(ClaimProgram());
     ModalResponder::ClearRuns();
-    delegate->OpenFiles(files);
+    // All handed over by one later start.
+    EXPECT_EQ(HandOver(files), platform::SingleInstance::Role::HandedOver);
     EXPECT_TRUE(WaitFor([this] { return Seen().game == "Golf"; }));
     WaitFor([] { return false; }, 200);
     const std::vector<std::string> messages = Runs(ModalKind::Message);
