@@ -345,8 +345,7 @@ bool QuorvelSolitaireEngine::OpenFile(const char* path)
 
 void QuorvelSolitaireEngine::OpenFiles(const std::vector<std::string>& paths)
 {
-    for (const std::string& path : paths)
-        OpenFile(path.c_str());
+    gInterface.OpenFiles(paths);
 }
 
 void QuorvelSolitaireEngine::LaunchGame()

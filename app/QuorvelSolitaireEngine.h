@@ -102,6 +102,8 @@ public:
     // The quit flow, as the Quit: action and the main window's close box run it.
     void Quit();
     bool IsQuitting() const { return quitting; }
+    // The program has ended: its pages are closed and freed.
+    bool HasTerminated() const { return terminated; }
 
     // The start screen's commands: the selected game starts (a random one without a game row),
     // the search text filters the list.

@@ -16,6 +16,7 @@
 #include "catalogue/kovOptions.h"
 #include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/game/kovGame.h"
+#include "engine/model/game/kovSolitaireType.h"
 #include "library/ui/clMenu.h"
 #include "platform/qt/ModalService.h"
 #include "platform/qt/QtAlertSink.h"
@@ -297,7 +298,14 @@ const kovCommand kTable[] = {
      .title = "Climb Mode",
      .selector = "ClimbMode:",
      .checkable = true,
-     .handler = [](D&, QWidget*, const C&) { gInterface.ToggleClimbMode(); },
+     // A game is played to its end in the mode it started in, to that mode's autosave and
+     // log: the mode changes on the game list only.
+     .playOff = true,
+     .handler =
+         [](D&, QWidget*, const C&) {
+             if (dynamic_cast<kovSolitaireType*>(gCurrentGame) == nullptr)
+                 gInterface.ToggleClimbMode();
+         },
      .bar = {".climbmode", "noclimb.icns", "Climb Mode", "Climb Mode",
              "Turns Climb Mode off and on", kovBars::main}},
     {.menu = K::preferences,
@@ -553,7 +561,8 @@ void FillMenu(QMenu* menu, kovMenu kind, kovWindows window,
                 action->setShortcuts(
                     QKeySequence::listFromString(QString::fromLatin1(row.shortcut)));
             action->setCheckable(row.checkable);
-            if (row.mainOff && window == kovWindows::main)
+            if ((row.mainOff && window == kovWindows::main) ||
+                (row.playOff && window == kovWindows::play))
                 action->setEnabled(false);
             made(action);
         }

@@ -71,6 +71,8 @@ struct kovCommand {
     bool checkable = false;
     // The main window shows the item disabled: the start screen has nothing it would act on.
     bool mainOff = false;
+    // The play window shows the item disabled: it waits for the game list.
+    bool playOff = false;
     // The play window's item is disabled in climb mode.
     bool climbOff = false;
     // A submenu: the menu it opens, and whether the page updates it when it opens.

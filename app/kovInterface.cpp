@@ -156,8 +156,14 @@ bool kovInterface::Close(bool force)
 bool kovInterface::SaveGameBeforeClose(const char* replacing)
 {
     auto* game = dynamic_cast<kovSolitaireType*>(gCurrentGame);
+    if (game == nullptr)
+        return true;
+    // A game that another takes the place of, with no autosave to keep it, is resigned as New
+    // resigns it, the player asked first where the player's option asks.
+    if (replacing != nullptr && !game->IsKeptOnClose())
+        return game->ConfirmResign();
     std::string reason;
-    if (game == nullptr || game->WriteAutosaveBeforeClose(reason))
+    if (game->WriteAutosaveBeforeClose(reason))
         return true;
     // Closed anyway the game would be lost without a word: the player decides.
     const std::string close = replacing != nullptr && replacing[0] != '\0'
@@ -176,6 +182,9 @@ bool kovInterface::SaveGameBeforeClose(const char* replacing)
         gScreenWindow.Activate();
         return false;
     }
+    // The program may have ended under the question, the game with it.
+    if (gCurrentGame != game)
+        return false;
     game->CloseWithoutAutosave();
     return true;
 }
@@ -469,11 +478,19 @@ void kovInterface::OpenFile(const char* path)
 {
     if (path == nullptr)
         return;
-    if (kovCardSetCommands::IsCardSetFile(path)) {
-        InstallCardSet(path);
-        return;
+    OpenFiles({path});
+}
+
+void kovInterface::OpenFiles(const std::vector<std::string>& paths)
+{
+    // The saved games join the launch queue together, so that those that cannot be opened are
+    // told in one message.
+    for (const std::string& path : paths) {
+        if (kovCardSetCommands::IsCardSetFile(path.c_str()))
+            InstallCardSet(path.c_str());
+        else
+            pages.QueueFile(path.c_str());
     }
-    pages.QueueFile(path);
     LaunchGameProxy();
 }
 

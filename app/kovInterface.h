@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/kovGameToolBar.h"
 #include "app/kovGameTouchBar.h"
@@ -98,6 +100,8 @@ public:
     // A card set ("*.cards", any case) is installed; any other file is opened as a saved game,
     // after those that came before it (climb mode off once the running game gave way).
     void OpenFile(const char* path);
+    // The files in their order, as OpenFile opens each.
+    void OpenFiles(const std::vector<std::string>& paths);
     // Copies the card set into the data folder (replacing an older copy), rescans the card
     // sets and makes it the face and symbol set.
     void InstallCardSet(const char* path);
@@ -149,7 +153,10 @@ public:
     // autosave is written before the game closes. When it cannot be written the player is told
     // why and chooses: close without saving (true) or keep the game open (false, the default
     // answer). True when no game runs or nothing needs saving. What replaces the game, when
-    // something does ("open \"a.quorvel\""), is named in the question.
+    // something does ("open \"a.quorvel\""), is named in the question; a game something
+    // replaces that no autosave keeps is resigned as New resigns it instead (the player asked
+    // "Do you want to resign the current game?" where the player's option asks; false when the
+    // player keeps it).
     bool SaveGameBeforeClose(const char* replacing = nullptr);
     // Asks the application, in a later turn of the main loop, to close the running game and go
     // back to the game list.
@@ -164,6 +171,8 @@ public:
     void PostLaunchGameName(const char* name);
     void LaunchGameProxy();
     const char* GetLaunchName() const { return pages.GetLaunchName(); }
+    // The saved games handed to the program that it ends before opening or telling, taken.
+    std::vector<std::string> TakeUnopenedFiles() { return pages.TakeUnopened(); }
     const char* GetLaunchPath() const { return pages.GetLaunchPath(); }
 
     // --- status bars -----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/QuorvelSolitaireEngine.h"
 #include "app/kovInterface.h"
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
@@ -104,7 +105,7 @@ void kovPageSwitcher::PostLaunch()
 {
     // The launch travels with the step: it joins the queue when the step runs, after those
     // that came before it, and a step that never runs leaves nothing behind.
-    Request request{launchName, launchPath, false};
+    Request request{launchName, launchPath};
     platform::MainQueue::Post([this, request] {
         Queue(request);
         Launch();
@@ -128,7 +129,7 @@ void kovPageSwitcher::QueueFile(const char* path)
     // The game is read from the file: a name left from an earlier launch would open the file
     // in that game instead.
     launchName[0] = '\0';
-    Queue({"", launchPath, true});
+    Queue({"", launchPath});
 }
 
 void kovPageSwitcher::Queue(Request request) { waiting.push_back(std::move(request)); }
@@ -137,32 +138,98 @@ void kovPageSwitcher::Launch()
 {
     // A launch under way (its question or a message turns the event loop) takes the launches
     // that come meanwhile in turn, after its own.
-    if (launching)
+    if (launching || Ended())
         return;
     launching = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
     } done{launching};
-    while (!waiting.empty()) {
+    // The files not opened are told once the queue is worked; launches that come while the
+    // message is up are worked after it.
+    while (!Ended() && (!waiting.empty() || !unopened.empty())) {
+        if (waiting.empty()) {
+            TellUnopened();
+            continue;
+        }
         Request request = std::move(waiting.front());
         waiting.pop_front();
         Start(std::move(request));
     }
 }
 
-std::string kovPageSwitcher::Naming(const Request& request) const
+bool kovPageSwitcher::Ended()
 {
-    std::string text =
-        request.path.empty() ? "start " + request.name : "open \"" + ShownPath(request.path) + "\"";
-    size_t more = 0;
-    for (const Request& next : waiting)
-        more += next.path.empty() ? 0 : 1;
-    if (more == 1)
-        text += " and 1 more saved game";
-    else if (more > 1)
-        text += " and " + std::to_string(more) + " more saved games";
-    return text;
+    const QuorvelSolitaireEngine* delegate = QuorvelSolitaireEngine::Get();
+    return delegate != nullptr && delegate->HasTerminated();
+}
+
+std::vector<std::string> kovPageSwitcher::TakeUnopened()
+{
+    std::vector<std::string> files;
+    for (const Unopened& file : unopened)
+        files.push_back(ShownPath(file.path));
+    for (const Request& request : waiting) {
+        if (!request.path.empty())
+            files.push_back(ShownPath(request.path));
+    }
+    unopened.clear();
+    waiting.clear();
+    return files;
+}
+
+std::string kovPageSwitcher::Naming(const Request& request)
+{
+    return request.path.empty() ? "start " + request.name
+                                : "open \"" + ShownPath(request.path) + "\"";
+}
+
+void kovPageSwitcher::NotOpened(const std::string& path, std::string message, std::string line)
+{
+    unopened.push_back({path, std::move(message), std::move(line)});
+}
+
+void kovPageSwitcher::Kept(Request request)
+{
+    // The program ended under the question: this launch is among those it never reached.
+    if (Ended()) {
+        waiting.push_front(std::move(request));
+        return;
+    }
+    DropWaiting();
+}
+
+void kovPageSwitcher::DropWaiting()
+{
+    for (const Request& request : waiting) {
+        if (request.path.empty())
+            continue;
+        const std::string shown = ShownPath(request.path);
+        NotOpened(request.path,
+                  "The saved game \"" + shown + "\" was not opened: the game in progress was kept.",
+                  "\"" + shown + "\": the game in progress was kept.");
+    }
+    waiting.clear();
+}
+
+void kovPageSwitcher::TellUnopened()
+{
+    const std::vector<Unopened> told = std::move(unopened);
+    unopened.clear();
+    if (told.empty())
+        return;
+    if (told.size() == 1) {
+        application.ShowMessage(told[0].message.c_str());
+        return;
+    }
+    // One message however many: each file on a line, as many as a message can show.
+    constexpr size_t kNamed = 20;
+    std::string text = "These saved games were not opened, and the files are left as they are:";
+    for (size_t i = 0; i < told.size() && i < kNamed; ++i)
+        text += "\n" + told[i].line;
+    if (told.size() > kNamed)
+        text += "\n... and " + std::to_string(told.size() - kNamed) + " more.";
+    application.ShowMessage(text.c_str());
 }
 
 bool kovPageSwitcher::CheckSavedGame(const std::string& path, std::string& name)
@@ -214,21 +281,20 @@ bool kovPageSwitcher::CheckSavedGame(const std::string& path, std::string& name)
 
 void kovPageSwitcher::Refuse(const std::string& path, const std::string& what)
 {
-    char message[2048];
-    clString::Format(message, sizeof(message),
-                     "The saved game \"%s\" %s. It was not opened, and the file is left as it is.",
-                     ShownPath(path).c_str(), what.c_str());
-    application.ShowMessage(message);
+    const std::string shown = ShownPath(path);
+    NotOpened(path,
+              "The saved game \"" + shown + "\" " + what +
+                  ". It was not opened, and the file is left as it is.",
+              "\"" + shown + "\" " + what + ".");
 }
 
 void kovPageSwitcher::RefuseGame(const std::string& path, const std::string& name)
 {
-    char message[1400];
-    clString::Format(message, sizeof(message),
-                     "The saved game \"%s\" belongs to the game \"%s\", which cannot be started "
-                     "here. The file is left as it is.",
-                     ShownPath(path).c_str(), name.c_str());
-    application.ShowMessage(message);
+    const std::string shown = ShownPath(path);
+    const std::string belongs =
+        "belongs to the game \"" + name + "\", which cannot be started here.";
+    NotOpened(path, "The saved game \"" + shown + "\" " + belongs + " The file is left as it is.",
+              "\"" + shown + "\" " + belongs);
 }
 
 void kovPageSwitcher::Start(Request request)
@@ -238,11 +304,10 @@ void kovPageSwitcher::Start(Request request)
     if (gCurrentGame == nullptr) {
         // Nothing is up to start a game in (the games could not be loaded).
         if (!request.path.empty()) {
-            char message[1400];
-            clString::Format(message, sizeof(message),
-                             "The saved game \"%s\" was not opened: no game can be started.",
-                             ShownPath(request.path).c_str());
-            application.ShowMessage(message);
+            const std::string shown = ShownPath(request.path);
+            NotOpened(request.path,
+                      "The saved game \"" + shown + "\" was not opened: no game can be started.",
+                      "\"" + shown + "\": no game can be started.");
         }
         return;
     }
@@ -255,9 +320,18 @@ void kovPageSwitcher::Start(Request request)
         request.name = named;
         clString::Copy(launchName, sizeof(launchName), named.c_str());
     }
+    // A saved game of the game on the table, played as a normal game, takes its place there.
+    auto* running = dynamic_cast<kovSolitaireType*>(gCurrentGame);
+    if (running != nullptr && !request.path.empty() && !gOptions.climbmode &&
+        kovGameInfo::FindByNameOrBase(request.name.c_str()) == running->GetGameInfo()) {
+        if (!running->OpenSavedGame(request.path.c_str()))
+            Kept(std::move(request));
+        return;
+    }
     // The running game gives way only through the gate every close goes through.
-    if (!gInterface.SaveGameBeforeClose(Naming(request).c_str())) {
-        waiting.clear();
+    // A program that ended under the question closed the game itself.
+    if (!gInterface.SaveGameBeforeClose(Naming(request).c_str()) || Ended()) {
+        Kept(std::move(request));
         return;
     }
     bool listMade = false;
@@ -270,9 +344,9 @@ void kovPageSwitcher::Start(Request request)
             return;
         listMade = true;
     }
-    // A file opened from outside is played as a normal game: the running climb was closed
-    // (and saved) under climb mode first.
-    if (request.leaveClimb && gOptions.climbmode)
+    // A saved game is played as a normal game: the running climb was closed (and saved) under
+    // climb mode first.
+    if (!request.path.empty() && gOptions.climbmode)
         gInterface.ToggleClimbMode();
     if (request.name.empty() || !gCurrentGame->PlayGame(request.name.c_str())) {
         // The list comes back in place of the game that closed.
@@ -285,6 +359,13 @@ void kovPageSwitcher::Start(Request request)
             RefuseGame(request.path, request.name);
         return;
     }
-    if (!request.path.empty())
+    if (request.path.empty())
+        return;
+    // The game may have resumed a game of its own from its autosave, which the file replaces.
+    if (auto* started = dynamic_cast<kovSolitaireType*>(gCurrentGame)) {
+        if (!started->OpenSavedGame(request.path.c_str()))
+            Kept(std::move(request));
+    } else {
         gCurrentGame->OpenFile(request.path.c_str());
+    }
 }

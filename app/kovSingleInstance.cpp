@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "app/QuorvelSolitaireEngine.h"
+#include "app/kovInterface.h"
 #include "platform/Alert.h"
 #include "platform/Folders.h"
 #include "platform/ModalDepth.h"
@@ -151,21 +152,24 @@ size_t TellUnopened()
     Claimed& state = State();
     std::string names;
     size_t count = 0;
-    for (const std::vector<std::string>& files : state.waiting) {
-        for (const std::string& file : files) {
-            names += "\n" + file;
-            ++count;
-        }
-    }
+    // Those handed over and never taken in, then those taken in that the program never reached.
+    std::vector<std::string> files;
+    for (std::vector<std::string>& handed : state.waiting)
+        files.insert(files.end(), handed.begin(), handed.end());
     state.waiting.clear();
+    for (const std::string& file : gInterface.TakeUnopenedFiles())
+        files.push_back(file);
+    for (const std::string& file : files) {
+        names += "\n" + file;
+        ++count;
+    }
     if (count == 0)
         return 0;
     platform::RunAlert(platform::AlertStyle::Warning,
                        count == 1 ? "A saved game was not opened" : "Saved games were not opened",
                        std::string("Larkspire ended before it could open ") +
-                           (count == 1 ? "this file, which a later start handed over:"
-                                       : "these files, which later starts handed over:") +
-                           names + "\n\nOpen them again once Larkspire runs.");
+                           (count == 1 ? "this file:" : "these files:") + names +
+                           "\n\nOpen them again once Larkspire runs.");
     return count;
 }
 

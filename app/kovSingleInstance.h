@@ -20,9 +20,9 @@ Outcome Claim(int argc, char** argv);
 // later ones as they come.
 void Ready();
 
-// The program ends: files handed over that it never opened (the player quit at the first-start
-// name dialog, or while they waited for a dialog) are named to the player, with why. Returns how
-// many there were.
+// The program ends: saved games handed to it that it never opened (the player quit at the
+// first-start name dialog, while they waited for a dialog, or between two of them) are named to
+// the player in one message. Returns how many there were.
 size_t TellUnopened();
 
 // Gives the claim up (tests): the next Claim starts afresh, not ready.

@@ -181,7 +181,7 @@ Move
 Preferences
   Preferences... [Options:]
   ---
-  Climb Mode [ClimbMode:] check
+  Climb Mode [ClimbMode:] check off
   Game Saving [GameSaving:] check
   AutoPlay [AutoPlay:] check
   ---

@@ -504,6 +504,11 @@ TEST_F(CommandTable, EveryCommandOfBothWindowsDoesWhatItSays)
     ASSERT_TRUE(List()->PlayGame("FreeCell"));
     ASSERT_NE(Game(), nullptr);
     std::vector<Command> game = SharedRows();
+    // Climb mode is chosen on the game list: in a game its item waits for it.
+    for (Command& row : game) {
+        if (std::string(row.selector) == "ClimbMode:")
+            row = {"ClimbMode:", Does::IsDisabled};
+    }
     const auto deal = [](CommandTable&) { return std::to_string(gOptions.deal); };
     const auto piles = [](CommandTable& t) { return t.Piles(); };
     // A deal as dealt: no move to resign first.

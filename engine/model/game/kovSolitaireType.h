@@ -107,6 +107,17 @@ public:
     void UpdateCommandState();
     void DeleteAutosave();
     bool IsInProgress() const;
+    // The resign step of the commands that leave a game in progress, New's own: the game is
+    // resigned (its loss recorded), asking first when the player's option asks. False, with
+    // nothing changed, when the player keeps the game; true at once for a game not in progress.
+    bool ConfirmResign();
+    // The resign step's question alone: true when a game in progress may be resigned (asked
+    // where the player's option asks); true at once for a game not in progress.
+    bool MayResign();
+    // Whether resigning the game now records a result.
+    bool ResultDue() const;
+    // Whether closing the game keeps it: its autosave is written at the close.
+    bool IsKeptOnClose() const { return AutosaveDue(); }
 
     // --- saved games ---------------------------------------------------------------------------
     // Asks for a path with the save panel and writes the game there; an existing file is
@@ -127,6 +138,12 @@ public:
     // Loads a saved game the player chose; one that cannot be used is reported and the game
     // in progress stays as it was.
     bool LoadGame(const char* path);
+    // A saved game of this game takes the place of the one on the table as New's deal does: for
+    // a game in progress the player is asked first (MayResign), and once the file has loaded the
+    // game is recorded as lost, as Resign records it. False, with nothing opened, when the
+    // player keeps the game. A file that does not load leaves the game as it was, unrecorded;
+    // one of another game is handed on (LoadGame).
+    bool OpenSavedGame(const char* path);
     // Loads this game's autosave. A missing one is no failure to report; one that cannot be
     // used is set aside ("<name>.bad", ...) with a message, so that the next autosave does not
     // write over it.
@@ -198,6 +215,9 @@ protected:
 private:
     // Whether closing the game writes its autosave.
     bool AutosaveDue() const;
+    // Whether a saved game naming this game (by its name or its base name, as the game list
+    // starts games) is this game's.
+    bool IsOwnGameName(const char* name) const;
     // Writes the game to path without a word; false when it could not be written, with the
     // quoted file and why: "\"<path>\" (<reason>)" or "\"<path>\": the player folder ...".
     bool WriteQuietly(const char* path, std::string& reason);

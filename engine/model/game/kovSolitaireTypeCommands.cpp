@@ -41,23 +41,24 @@ private:
 
 // --- commands --------------------------------------------------------------------------------------
 
-namespace {
-// The resign step of the commands that leave a game in progress: false when the player
-// declined, so that the command changes nothing.
-bool ConfirmResign(kovSolitaireType& game)
+// Declined, the command changes nothing.
+bool kovSolitaireType::MayResign()
 {
-    if (!game.IsInProgress())
-        return true;
-    if (gOptions.prompt && !GetApplicationPort().Ask(kResignQuestion))
+    return !IsInProgress() || !gOptions.prompt || GetApplicationPort().Ask(kResignQuestion);
+}
+
+bool kovSolitaireType::ConfirmResign()
+{
+    if (!MayResign())
         return false;
-    game.Resign();
+    if (IsInProgress())
+        Resign();
     return true;
 }
-} // namespace
 
 void kovSolitaireType::NewGame()
 {
-    if (!ConfirmResign(*this))
+    if (!ConfirmResign())
         return;
     gRandom.SetSeed(0);
     gOptions.SetDeal(gRandom.GetRandom(0, 0));
@@ -69,7 +70,7 @@ void kovSolitaireType::SelectGame()
     int32_t deal = CurrentDeal();
     if (!GetApplicationPort().RunDealSelector(deal))
         return;
-    if (!ConfirmResign(*this))
+    if (!ConfirmResign())
         return;
     gOptions.SetDeal(deal);
     StartDeal();
@@ -82,7 +83,7 @@ void kovSolitaireType::NextGame()
         if (gOptions.prompt && !GetApplicationPort().Ask(kResignQuestion))
             return;
         Resign();
-    } else if (!ConfirmResign(*this)) {
+    } else if (!ConfirmResign()) {
         return;
     }
     const int32_t current = CurrentDeal();
@@ -100,7 +101,7 @@ void kovSolitaireType::NextGame()
 
 void kovSolitaireType::PreviousGame()
 {
-    if (!ConfirmResign(*this))
+    if (!ConfirmResign())
         return;
     const int32_t current = CurrentDeal();
     gOptions.SetDeal(current < 2 ? 30 : current - 1);

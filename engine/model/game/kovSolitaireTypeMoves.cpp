@@ -179,12 +179,15 @@ void kovSolitaireType::GameLost()
     UpdateCommandState();
 }
 
+bool kovSolitaireType::ResultDue() const
+{
+    return (moves != nullptr && moves->GetCount() > 0) ||
+           (gOptions.climbmode && static_cast<int64_t>(statistics->climb.played) != gOptions.deal);
+}
+
 void kovSolitaireType::Resign()
 {
-    const bool due =
-        (moves != nullptr && moves->GetCount() > 0) ||
-        (gOptions.climbmode && static_cast<int64_t>(statistics->climb.played) != gOptions.deal);
-    if (due) {
+    if (ResultDue()) {
         timer->Pause();
         kovResult result;
         result.SetLost(CurrentDeal(), GetScore(), timer->tenths);

@@ -12,6 +12,8 @@
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
+#include "catalogue/kovResult.h"
+#include "catalogue/kovStatistics.h"
 #include "engine/model/game/kovApplicationPort.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMove.h"
@@ -26,6 +28,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FilePanels.h"
 #include "platform/FileRead.h"
+#include "table/kovAudio.h"
 #include "table/kovGraphics.h"
 #include "table/kovTimer.h"
 
@@ -35,7 +38,8 @@ constexpr const char* kOverwriteQuestion = "Do you want to overwrite the existin
 
 // --- saved games -----------------------------------------------------------------------------------
 
-// A load that fails leaves the game as it was, so Resume shows the game in progress again.
+// The chosen file opens as every saved game from outside does: the application checks it whole
+// and gives it the place of the game on the table, or starts its own game with it.
 void kovSolitaireType::OpenGame()
 {
     const std::weak_ptr<int> alive = lifetime;
@@ -44,8 +48,10 @@ void kovSolitaireType::OpenGame()
     // The page may have been closed while the panel was up: nothing of it is left to load into.
     if (alive.expired())
         return;
-    if (chosen)
-        LoadGame(path.c_str());
+    if (chosen && !path.empty()) {
+        GetApplicationPort().PostLaunchGame("", path.c_str());
+        return;
+    }
     Resume();
 }
 
@@ -70,12 +76,39 @@ void kovSolitaireType::SaveGameAs()
     WriteGameFile(path.c_str());
 }
 
-void kovSolitaireType::OpenFile(const char* path)
+void kovSolitaireType::OpenFile(const char* path) { (void)OpenSavedGame(path); }
+
+bool kovSolitaireType::OpenSavedGame(const char* path)
 {
     if (path == nullptr || path[0] == '\0')
-        return;
-    if (LoadGame(path))
-        Resume();
+        return true;
+    // Only a file of this game takes the place of the game on the table; one of another game
+    // is handed on by the load, and one that names none is refused by it.
+    char name[kovSaveGame::kNameSize] = {};
+    const bool replaces =
+        kovSaveGame::ReadGameName(path, name, sizeof name) && IsOwnGameName(name) && IsInProgress();
+    if (replaces && !MayResign())
+        return false;
+    // What resigning records, taken from the table the file is about to replace.
+    kovResult loss;
+    const bool due = replaces && ResultDue() && timer != nullptr;
+    if (due)
+        loss.SetLost(CurrentDeal(), GetScore(), timer->tenths);
+    if (!LoadGame(path))
+        return true;
+    if (due) {
+        statistics->AppendResult(BaseName(), loss);
+        gAudio.PlayLoss();
+    }
+    Resume();
+    return true;
+}
+
+bool kovSolitaireType::IsOwnGameName(const char* name) const
+{
+    return name != nullptr &&
+           (strcasecmp(name, GameName()) == 0 ||
+            (gameInfo != nullptr && kovGameInfo::FindByNameOrBase(name) == gameInfo));
 }
 
 namespace {
@@ -185,11 +218,13 @@ bool kovSolitaireType::LoadGame(const char* path)
     if (failure == LoadFailure::None)
         return false;
     // A file the player chose is theirs: it is left where and as it is, and nothing will
-    // write over it.
+    // write over it. Only a game in progress is said to be kept: the game the player closed
+    // for the file is not the one on this table.
     char message[2048];
     clString::Format(message, sizeof(message),
-                     "The saved game \"%s\" %s. The file is left as it is, and the game in "
-                     "progress is kept.",
+                     IsInProgress() ? "The saved game \"%s\" %s. The file is left as it is, and "
+                                      "the game in progress is kept."
+                                    : "The saved game \"%s\" %s. The file is left as it is.",
                      ShownPath(path).c_str(), DescribeFailure(failure, error).c_str());
     GetApplicationPort().ShowMessage(message);
     return false;
@@ -326,8 +361,7 @@ bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int&
 
     // A name that starts this game (its base name too) is this game's: handed on, the file
     // would come back here and be handed on again without end.
-    if (strcasecmp(record.GetName(), GameName()) != 0 &&
-        (gameInfo == nullptr || kovGameInfo::FindByNameOrBase(record.GetName()) != gameInfo)) {
+    if (!IsOwnGameName(record.GetName())) {
         delete loadedSnapshot;
         if (autosave)
             failure = LoadFailure::OtherGame;

@@ -102,7 +102,9 @@ TEST_F(GameFiles, OneSavePanelServesTheWholeRun)
     EXPECT_EQ(panels.Runs()[1].panel.fileName, "testpatience_7.quorvel");
 }
 
-TEST_F(GameFiles, OpenLoadsTheChosenGameThenResumes)
+// Game > Open hands the chosen file to the application, which opens every saved game one way;
+// the file then takes the place of the game on the table as New's deal does.
+TEST_F(GameFiles, OpenHandsTheChosenGameOnAndItsLoadResumes)
 {
     const std::string table = game->Fingerprint();
     const std::string path = temp / "open.quorvel";
@@ -113,23 +115,27 @@ TEST_F(GameFiles, OpenLoadsTheChosenGameThenResumes)
     ASSERT_EQ(game->GetMoves()->GetCount(), 0u);
     panels.PushPath(path);
     game->OpenGame();
+    ASSERT_EQ(application.launches.size(), 1u);
+    EXPECT_EQ(application.launches[0].name, "");
+    EXPECT_EQ(application.launches[0].path, path);
+    EXPECT_FALSE(panels.Runs().back().save);
+    EXPECT_EQ(game->GetMoves()->GetCount(), 0u) << "nothing is loaded before the application";
+    game->OpenFile(path.c_str());
     EXPECT_EQ(game->GetMoves()->GetCount(), 2u);
     EXPECT_EQ(game->Fingerprint(), table);
     EXPECT_EQ(gOptions.deal, 7);
     EXPECT_TRUE(game->IsResumed());
-    EXPECT_FALSE(panels.Runs().back().save);
 
-    // Cancelled or refused, the game in progress resumes as it was.
+    // Cancelled, or a file refused at its load, the game in progress resumes as it was.
     game->Play(TestGame::kTableau, 0, TestGame::kTableau, 2);
     const std::string played = game->Fingerprint();
     panels.PushCancel();
     game->OpenGame();
     temp.Write("damaged.quorvel", "LOSX");
-    panels.PushPath(temp / "damaged.quorvel");
-    game->OpenGame();
+    game->OpenFile((temp / "damaged.quorvel").c_str());
     EXPECT_EQ(game->GetMoves()->GetCount(), 3u);
     EXPECT_EQ(game->Fingerprint(), played);
-    EXPECT_TRUE(application.launches.empty());
+    EXPECT_EQ(application.launches.size(), 1u);
 }
 
 TEST_F(GameFiles, HintOnAFinishedGameSaysAndSoundsAsWhenNoMoveIsLeft)
