@@ -468,9 +468,11 @@ protected:
     std::vector<HintCandidate> HintMoves();
     uint32_t HintRankOf(const kovMove& move) const;
     static uint32_t HintRankOfPlaces(uint32_t from, uint32_t to);
+    // A card home, a face-down card turned up or a card brought into play.
+    bool TurnsOrBringsIn(const kovMove& move) const;
     // The lead cards of the moves in force that only carried cards from pile to pile since the
     // last one that got the game on (a card home, a card turned, a pile emptied, a card brought
-    // into play, a pair, a click).
+    // into play, a pair); the stock's clicks and the redeals between count as neither.
     std::vector<uint32_t> CarriedSinceGain();
     // The first candidate (of the cards off a foundation, or of the others) whose table the
     // moves in force have not shown; a card sent home always counts.
@@ -479,6 +481,7 @@ protected:
     // (played on from where it stood when they only grew, else dealt and replayed); null when
     // it cannot be (a table laid otherwise than by its deal and moves).
     kovSolitaireGame* HintCopy();
+    kovSolitaireGame* HintCopyOnLine();
     // On the copy: the try's steps undone; a table they do not give back as it was makes the
     // copy be dealt again.
     void TakeBackTry(uint32_t cursor);
@@ -534,6 +537,7 @@ protected:
     // as they left it: empty once a try did not give it back.
     std::unique_ptr<kovSolitaireGame> hintCopy;
     uint64_t hintCopyLine = 0;
+    bool hintCopyFresh = false;
     std::vector<uint32_t> hintCopyTable;
     // Set on the copy: it wins nothing and keeps no tables shown.
     bool hintTrying = false;

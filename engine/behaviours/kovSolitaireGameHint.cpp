@@ -318,6 +318,14 @@ uint32_t kovSolitaireGame::HintRankOfPlaces(uint32_t from, uint32_t to)
     return to == kovLocation::kFoundation || intoPlay ? kGetsOn : kOther;
 }
 
+bool kovSolitaireGame::TurnsOrBringsIn(const kovMove& move) const
+{
+    const kovPile* source = PileAt(move.from.kind, static_cast<int32_t>(move.from.pile));
+    return HintRankOfPlaces(move.from.kind, move.to.kind) == kGetsOn ||
+           (source != nullptr && move.from.index > 0 && move.from.index < source->GetCount() &&
+            source->CardAt(move.from.index - 1)->faceDown != 0);
+}
+
 uint32_t kovSolitaireGame::HintRankOf(const kovMove& move) const
 {
     const kovLocation& from = move.from;
@@ -336,9 +344,20 @@ uint32_t kovSolitaireGame::HintRankOf(const kovMove& move) const
 
 kovSolitaireGame* kovSolitaireGame::HintCopy()
 {
+    kovSolitaireGame* copy = HintCopyOnLine();
+    if (copy != nullptr || hintCopy == nullptr || hintCopyFresh)
+        return copy;
+    // A copy that its own tries left with rules its deal does not put back is made anew.
+    hintCopy.reset();
+    return HintCopyOnLine();
+}
+
+kovSolitaireGame* kovSolitaireGame::HintCopyOnLine()
+{
     // The clock's rule may end the game, which no try may do.
     if (hintTrying || moves == nullptr || GetGameInfo() == nullptr || force == kovForceClock)
         return nullptr;
+    hintCopyFresh = hintCopy == nullptr;
     if (hintCopy == nullptr) {
         try {
             auto copy = std::make_unique<kovSolitaireGame>(GetGameInfo());
@@ -495,14 +514,19 @@ std::vector<uint32_t> kovSolitaireGame::CarriedSinceGain()
         const kovMove* entry = moves->Undo();
         if (entry == nullptr)
             break;
-        const bool alone = entry->kind == kovMove::kCardsMove ||
-                           (entry->kind == kovMove::kCompound && entry->subMoves &&
-                            entry->count == 1 && entry->subMoves[0].kind == kovMove::kCardsMove);
         const kovMove& first =
             entry->kind == kovMove::kCompound && entry->subMoves && entry->count > 0
                 ? entry->subMoves[0]
                 : *entry;
-        if (!alone || first.from.kind == kovLocation::kFoundation || first.from.index == 0 ||
+        // A click on the stock or a redeal lays out cards; it is what the cards then do that
+        // gets the game on.
+        if (first.kind == kovMove::kAction || first.kind == kovMove::kLocationPair)
+            continue;
+        const bool alone = entry->kind == kovMove::kCardsMove ||
+                           (entry->kind == kovMove::kCompound && entry->subMoves &&
+                            entry->count == 1 && entry->subMoves[0].kind == kovMove::kCardsMove);
+        // A pile emptied counts as a carry of its cards: they may not empty another pile.
+        if (!alone || first.from.kind == kovLocation::kFoundation ||
             HintRankOfPlaces(first.from.kind, first.to.kind) == kGetsOn)
             break;
         carried.push_back(first.value1);
@@ -527,7 +551,7 @@ bool kovSolitaireGame::FirstNotShown(const std::vector<HintCandidate>& candidate
     for (const HintCandidate& candidate : candidates) {
         if ((candidate.rank == kTakesBack) != takeBacks)
             continue;
-        if (candidate.rank == kOther &&
+        if (candidate.rank != kTakesBack && !TurnsOrBringsIn(candidate.move) &&
             std::find(carried.begin(), carried.end(), candidate.move.value1) != carried.end())
             continue;
         if (!copyAsked) {
