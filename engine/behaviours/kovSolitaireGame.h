@@ -505,6 +505,8 @@ protected:
     uint64_t PositionKeyOf(const kovSolitaireGame& table, const kovMove* move) const;
     // For every pile of the all-piles list, the first pile it plays alike with.
     void FindTwinPiles();
+    // Whether another pile plays alike with the pile at the location.
+    bool PlaysAlikeWithAnother(const kovLocation& at);
     // --- the tables shown ---
     // A key per count of moves in force: the deal, then each move in force mixed in. A table
     // shown is kept under the key of the moves that led to it, so that undo, a restart, a

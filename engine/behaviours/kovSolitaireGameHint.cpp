@@ -538,8 +538,9 @@ std::vector<uint32_t> kovSolitaireGame::CarriedSinceGain()
 bool kovSolitaireGame::FirstNotShown(const std::vector<HintCandidate>& candidates, bool takeBacks,
                                      kovMove& move)
 {
-    // A card carried from pile to pile since the game last got on is not carried again: that
-    // would only shuffle the same cards about.
+    // A card carried from pile to pile since the game last got on is not carried again onto
+    // piles that play alike: that would only shuffle the same cards about. Where each place
+    // plays its own part (rows of places) a card's next place is a new step.
     const std::vector<uint32_t> carried = CarriedSinceGain();
     HintQuiet quiet;
     kovSolitaireGame* copy = nullptr;
@@ -552,6 +553,7 @@ bool kovSolitaireGame::FirstNotShown(const std::vector<HintCandidate>& candidate
         if ((candidate.rank == kTakesBack) != takeBacks)
             continue;
         if (candidate.rank != kTakesBack && !TurnsOrBringsIn(candidate.move) &&
+            PlaysAlikeWithAnother(candidate.move.to) &&
             std::find(carried.begin(), carried.end(), candidate.move.value1) != carried.end())
             continue;
         if (!copyAsked) {
@@ -711,6 +713,23 @@ void kovSolitaireGame::FindTwinPiles()
                 break;
             }
     }
+}
+
+bool kovSolitaireGame::PlaysAlikeWithAnother(const kovLocation& at)
+{
+    FindTwinPiles();
+    const kovPile* pile = PileAt(at.kind, static_cast<int32_t>(at.pile));
+    int32_t index = -1;
+    for (int32_t p = 0; p < pileCount && index < 0; ++p)
+        if (piles[p] == pile)
+            index = p;
+    if (index < 0)
+        return false;
+    const int32_t first = twinPiles[static_cast<size_t>(index)];
+    for (int32_t p = 0; p < pileCount; ++p)
+        if (p != index && twinPiles[static_cast<size_t>(p)] == first)
+            return true;
+    return false;
 }
 
 int32_t kovSolitaireGame::PlaysAlikeWith(int32_t pile)

@@ -67,6 +67,43 @@ protected:
         }
     }
 
+    // Whether the top card of a pile other than a foundation may go to a foundation.
+    bool CardCanGoHome()
+    {
+        for (int32_t p = 0; p < game->pileCount; ++p) {
+            kovLocation source;
+            int32_t serial = 0;
+            if (game->piles[p]->GetKind() == kovLocation::kFoundation ||
+                !game->piles[p]->GetTopLocation(source, serial))
+                continue;
+            for (int32_t f = 0; f < game->foundationCount; ++f) {
+                kovMove move;
+                move.MakeCardsMove(static_cast<uint32_t>(serial), source,
+                                   kovLocation(kovLocation::kFoundation, static_cast<uint32_t>(f),
+                                               game->foundations[f]->GetCount()));
+                if (!game->foundations[f]->IsFull() && game->IsMoveLegal(move))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The player's click on the pile Hint points at.
+    void ClickPointed()
+    {
+        const clPoint at = gamestests::PointOfTop(*game, game->PointedPile());
+        game->OnMouseDown(at);
+        game->OnMouseUp(at);
+    }
+
+    // The player's part of the last move in force.
+    kovMove LastMove()
+    {
+        kovMove* entry = game->GetMoves()->Undo();
+        game->GetMoves()->Redo();
+        return entry->kind == kovMove::kCompound ? entry->subMoves[0] : *entry;
+    }
+
     kovLocation PointedLocation()
     {
         kovLocation location;
@@ -90,21 +127,20 @@ TEST_F(HintProgress, HintsOfPositions)
 {
     const Position positions[] = {
         // Once the two aces are up and four moves made, only the stock is left: no ace goes
-        // from one foundation to another. The King waits for the empty column until the five
-        // that gets the game on as well has gone, since it spends the column.
+        // from one foundation to another. The King that turns a card up comes before the five
+        // that only carries a card.
         {"Klondike",
          30,
          1,
-         {"6S tableau 0 to tableau 6", "5D tableau 5 to tableau 6", "KC tableau 4 to tableau 0",
+         {"6S tableau 0 to tableau 6", "KC tableau 4 to tableau 0", "5D tableau 5 to tableau 6",
           "7H tableau 6 to tableau 4", kDeal, kDeal}},
         // The stock dealt out: it is to be turned over.
         {"Klondike",
          30,
          24,
-         {"6S tableau 0 to tableau 6", "5D tableau 5 to tableau 6", "KC tableau 4 to tableau 0",
+         {"6S tableau 0 to tableau 6", "KC tableau 4 to tableau 0", "5D tableau 5 to tableau 6",
           "7H tableau 6 to tableau 4", kTurn, kTurn}},
-        // Cards go into the cells only where that frees a card for a foundation or the tableau,
-        // and never from one cell to another.
+        // Cards go home first, and never from one cell to another.
         {"Penguin",
          1,
          0,
@@ -112,7 +148,7 @@ TEST_F(HintProgress, HintsOfPositions)
           "7H tableau 3 to foundation 1", "AD tableau 3 to reserve 2", "7C reserve 1 to tableau 3",
           "8C tableau 3 to tableau 6", "8D tableau 3 to reserve 1", "3H tableau 4 to reserve 3",
           "QC tableau 4 to reserve 4", "9S tableau 4 to tableau 2", "4D tableau 4 to reserve 5",
-          "JC tableau 4 to reserve 6", "2S tableau 1 to tableau 4"}},
+          "JC tableau 4 to reserve 6", "5S tableau 5 to tableau 3"}},
         // The pairing games: pairs while there are any, then the stock.
         {"Pyramid", 1, 0, {"TH 3D", kDeal, kDeal}},
         {"Monte Carlo", 1, 0, {"5C 5D", "JD JH", "8D 8C", kDeal}},
@@ -306,6 +342,183 @@ TEST_F(HintProgress, RestartForgetsTheTablesShown)
             again.push_back(AskHint());
         EXPECT_EQ(again, fresh);
     }
+}
+
+// The positions where Hint once dealt the stock out, said nothing, or carried piles about.
+TEST_F(HintProgress, ALegalMoveComesBeforeTheStock)
+{
+    const struct {
+        const char* game;
+        int64_t deal;
+        int presses; // each of them plays a move
+    } rows[] = {
+        {"Golf", 1, 1},          // a column card fits the waste
+        {"Putt Putt", 1, 1},     //
+        {"Spider", 14, 4},       // the fourth: 8C-7C onto 9C
+        {"Forty Thieves", 4, 1}, // a club onto a club
+        {"Scorpion", 5, 1},      //
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.game) + " deal " + std::to_string(row.deal));
+        if (game != nullptr)
+            CloseCurrent();
+        ASSERT_NE(Start(row.game), nullptr);
+        winsearch::DealForLine(*game, row.deal);
+        for (int press = 1; press <= row.presses; ++press) {
+            const std::string hint = AskHint();
+            EXPECT_NE(hint.front(), '"') << "press " << press;
+        }
+    }
+}
+
+// Followed, Hint never says that nothing is left while a card can go home, never carries a
+// card from one foundation to another, and never carries a whole pile round the empty columns.
+TEST_F(HintProgress, FollowedHintKeepsGettingOn)
+{
+    const struct {
+        const char* game;
+        int64_t deal;
+        int presses;
+    } rows[] = {{"EastHaven", 21, 40}, {"Klondike", 1, 40}, {"Klondike", 28, 200}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.game) + " deal " + std::to_string(row.deal));
+        if (game != nullptr)
+            CloseCurrent();
+        ASSERT_NE(Start(row.game), nullptr);
+        winsearch::DealForLine(*game, row.deal);
+        for (int press = 1; press <= row.presses && !gOptions.gameOver; ++press) {
+            bool toEmpty = false;
+            const std::string hint = AskHint();
+            if (hint == kNone) {
+                EXPECT_FALSE(CardCanGoHome()) << "press " << press;
+                break;
+            }
+            if (game->PointedPile() != nullptr) {
+                ClickPointed();
+                continue;
+            }
+            const kovMove played = LastMove();
+            EXPECT_NE(played.from.kind, kovLocation::kFoundation)
+                << "press " << press << " " << hint;
+            if (played.kind == kovMove::kCardsMove && played.from.kind == kovLocation::kStore &&
+                played.from.index == 0) {
+                const kovPile* target =
+                    game->PileAt(played.to.kind, static_cast<int32_t>(played.to.pile));
+                toEmpty = target != nullptr &&
+                          target->CardAt(0u)->serial == static_cast<int32_t>(played.value1);
+            }
+            EXPECT_FALSE(toEmpty) << "press " << press << ": " << hint
+                                  << " carries a whole pile onto an empty one";
+        }
+    }
+}
+
+// Gaps and Montana: once no gap takes a card, Hint points at the redeal, and its click lays
+// the rows anew.
+TEST_F(HintProgress, AtTheEndOfAPassHintPointsAtTheRedeal)
+{
+    for (const char* name : {"Gaps", "Montana"}) {
+        SCOPED_TRACE(name);
+        if (game != nullptr)
+            CloseCurrent();
+        ASSERT_NE(Start(name), nullptr);
+        winsearch::DealForLine(*game, 1);
+        std::string hint;
+        for (int press = 0; press < 300 && game->PointedPile() == nullptr; ++press)
+            hint = AskHint();
+        ASSERT_NE(game->PointedPile(), nullptr) << hint;
+        EXPECT_EQ(game->PointedPile()->GetKind(), 0u);
+        EXPECT_EQ(hint, "\" redeal the cards\" [? 0]");
+        const std::string table = testsupport::TableText(*game);
+        ClickPointed();
+        EXPECT_NE(testsupport::TableText(*game), table);
+        EXPECT_NE(AskHint(), kNone);
+    }
+}
+
+// Aces Up: the discard is the game's main move; Hint points at the card a click discards.
+TEST_F(HintProgress, AcesUpsDiscardIsPointedAt)
+{
+    ASSERT_NE(Start("Aces Up"), nullptr);
+    winsearch::DealForLine(*game, 1);
+    const std::string hint = AskHint();
+    ASSERT_NE(game->PointedPile(), nullptr) << hint;
+    EXPECT_EQ(game->PointedPile()->GetKind(), kovLocation::kStore) << hint;
+    EXPECT_EQ(InfoText(), " click the marked card");
+    uint32_t before = 0, after = 0;
+    for (int32_t i = 0; i < game->storeCount; ++i)
+        before += game->stores[i]->GetCount();
+    ClickPointed();
+    for (int32_t i = 0; i < game->storeCount; ++i)
+        after += game->stores[i]->GetCount();
+    EXPECT_EQ(after + 1, before);
+}
+
+// Asking Hint changes nothing of the game but the move it plays: a card the player marked
+// stays marked when Hint plays no move.
+TEST_F(HintProgress, TheMarkedCardIsKept)
+{
+    for (const char* name : {"Pyramid", "King Tut", "Baroness", "Monte Carlo"}) {
+        SCOPED_TRACE(name);
+        if (game != nullptr)
+            CloseCurrent();
+        ASSERT_NE(Start(name), nullptr);
+        winsearch::DealForLine(*game, 1);
+        // Hint until it plays no pair, then mark a top card that pairs with none.
+        for (int press = 0; press < 100 && !gOptions.gameOver; ++press) {
+            const uint32_t cursor = game->GetMoves()->GetCursor();
+            game->Hint();
+            if (game->GetMoves()->GetCursor() == cursor)
+                break;
+        }
+        kovPile* marked = nullptr;
+        for (int32_t i = 0; i < game->storeCount && game->MarkedCount() == 0; ++i) {
+            if (game->stores[i]->IsEmpty() || game->stores[i]->TopCard()->blocked)
+                continue;
+            const clPoint at = gamestests::PointOfTop(*game, game->stores[i]);
+            game->OnMouseDown(at);
+            game->OnMouseUp(at);
+            marked = game->stores[i];
+        }
+        if (game->MarkedCount() == 0)
+            continue;
+        const std::string table = testsupport::TableText(*game);
+        const uint32_t cursor = game->GetMoves()->GetCursor();
+        game->Hint();
+        if (game->GetMoves()->GetCursor() == cursor) {
+            EXPECT_EQ(game->MarkedCount(), 1) << testsupport::CardName(marked->TopCard());
+            EXPECT_EQ(testsupport::TableText(*game), table);
+        }
+    }
+}
+
+// A game opened from a saved file: the first Hint plays a move after the moves loaded and
+// takes none of them back.
+TEST_F(HintProgress, HintGoesOnFromALoadedLine)
+{
+    ASSERT_NE(Start("Baker's Game"), nullptr);
+    winsearch::DealForLine(*game, 2);
+    std::vector<winsearch::Action> line;
+    std::string wrong;
+    ASSERT_TRUE(winsearch::ParseLine(
+        "dT0.6>F0 dT2.6>T3 dT7.5>T5 dT7.4>T0 dT1.6>R0 dT2.5>T7 dT0.6>R1 dT0.5>R2 dR2.0>F2", line,
+        wrong))
+        << wrong;
+    for (const winsearch::Action& action : line)
+        ASSERT_TRUE(winsearch::Play(*game, action)) << winsearch::ActionText(action);
+    const std::string path = testing::TempDir() + "hint-loaded.quorvel";
+    ASSERT_TRUE(game->WriteGameFile(path.c_str()));
+    const uint32_t count = game->GetMoves()->GetCursor();
+    CloseCurrent();
+    ASSERT_NE(Start("Baker's Game"), nullptr);
+    ASSERT_TRUE(game->LoadGame(path.c_str()));
+    game->Resume();
+    ASSERT_EQ(game->GetMoves()->GetCursor(), count);
+    const std::string loaded = testsupport::TableText(*game);
+    game->Hint();
+    EXPECT_EQ(game->GetMoves()->GetCursor(), count + 1);
+    game->Undo();
+    EXPECT_EQ(testsupport::TableText(*game), loaded);
 }
 
 } // namespace
