@@ -412,8 +412,8 @@ public:
     bool CanAutoMove() override;
     // The move the Hint command plays (see kovSolitaireGameHint.cpp): a pair of the game's
     // pairing actions, else the cards move that gets the game on first, never one whose table
-    // (after the FORCE rule and automatic play) the moves in force have shown already; a card
-    // comes off a foundation only when no pile is left to click either.
+    // (after the FORCE rule and automatic play) the moves in force have shown already, never a
+    // card off a foundation.
     bool FindSuggestedMove(kovMove& move) override;
     // Tints the pile whose click Hint suggests once no move is left (the stock's top card, the
     // empty stock's marker, a redeal, a card a click discards) and names the click in the info
@@ -474,9 +474,9 @@ protected:
     // last one that got the game on (a card home, a card turned, a pile emptied, a card brought
     // into play, a pair); the stock's clicks and the redeals between count as neither.
     std::vector<uint32_t> CarriedSinceGain();
-    // The first candidate (of the cards off a foundation, or of the others) whose table the
-    // moves in force have not shown; a card sent home always counts.
-    bool FirstNotShown(const std::vector<HintCandidate>& candidates, bool takeBacks, kovMove& move);
+    // The first candidate whose table the moves in force have not shown, a card off a
+    // foundation never; a card sent home always counts, last when its table was shown.
+    bool FirstNotShown(const std::vector<HintCandidate>& candidates, kovMove& move);
     // The copy of this game that Hint tries moves and clicks on, brought to the moves in force
     // (played on from where it stood when they only grew, else dealt and replayed); null when
     // it cannot be (a table laid otherwise than by its deal and moves).
@@ -485,10 +485,8 @@ protected:
     // On the copy: the try's steps undone; a table they do not give back as it was makes the
     // copy be dealt again.
     void TakeBackTry(uint32_t cursor);
-    // The key of the table the Hint command would leave after the move on the copy; with
-    // leadsOn, whether that table offers a move onto the pile the move went to.
-    bool KeyAfterTry(kovSolitaireGame& copy, const kovMove& move, uint64_t& key,
-                     bool* leadsOn = nullptr);
+    // The key of the table the Hint command would leave after the move on the copy.
+    bool KeyAfterTry(kovSolitaireGame& copy, const kovMove& move, uint64_t& key);
     // A click on the pile (the pile of that index in the all-piles list) on the copy: false when
     // it leaves the table as it is, else true with the key of the table it leaves and whether
     // it took cards off the table.

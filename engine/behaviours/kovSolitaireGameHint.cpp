@@ -3,8 +3,10 @@
 //     table allows, in the search's order of sources and targets;
 //   - a candidate is left out only when it changes nothing a player wants: a card carried from
 //     one foundation to another, or a move whose table (after the FORCE rule and automatic play)
-//     the moves in force have shown already; a card sent home is never left out, and a card
-//     comes off a foundation only when nothing else is left;
+//     the moves in force have shown already; a card sent home is never left out, and no card
+//     comes off a foundation (sent home again, it would bring back the table it left);
+//   - a card carried from pile to pile since the game last got on is not carried again onto
+//     piles that play alike (it would only shuffle the same cards about);
 //   - a card home, a face-down card turned up, a pile emptied and a card of the stock, a waste
 //     or a reserve brought into play come first, the other moves after them;
 //   - only when no move is left does Hint point at a pile whose click changes the table into
@@ -96,7 +98,7 @@ uint32_t QuickOfKind(const kovSolitaireTemplate& game, uint32_t kind)
 enum HintRank : uint32_t {
     kGetsOn,    // a card home, a card turned up, a pile emptied, a card brought into play
     kOther,     // any other move, in the search's order
-    kTakesBack, // a card off a foundation: only when nothing else is left
+    kTakesBack, // a card off a foundation: never hinted
 };
 
 constexpr uint64_t kKeyStart = 14695981039346656037ull;
@@ -302,10 +304,17 @@ std::vector<kovSolitaireGame::HintCandidate> kovSolitaireGame::HintMoves()
             }
         }
     }
-    // Each rank in the search's order.
-    std::stable_sort(
-        found.begin(), found.end(),
-        [](const HintCandidate& a, const HintCandidate& b) { return a.rank < b.rank; });
+    // Each rank in the search's order, but a move onto an empty column or into a free cell after
+    // the moves of its rank that keep that room: the room is what later moves need.
+    auto spends = [this](const HintCandidate& c) {
+        const kovPile* target = PileAt(c.move.to.kind, static_cast<int32_t>(c.move.to.pile));
+        return target != nullptr && target->IsEmpty() &&
+               (c.move.to.kind == kovLocation::kStore || c.move.to.kind == kovLocation::kReserve);
+    };
+    std::stable_sort(found.begin(), found.end(),
+                     [&spends](const HintCandidate& a, const HintCandidate& b) {
+                         return a.rank != b.rank ? a.rank < b.rank : !spends(a) && spends(b);
+                     });
     return found;
 }
 
@@ -429,8 +438,7 @@ void kovSolitaireGame::TakeBackTry(uint32_t cursor)
         hintCopyTable.clear();
 }
 
-bool kovSolitaireGame::KeyAfterTry(kovSolitaireGame& copy, const kovMove& move, uint64_t& key,
-                                   bool* leadsOn)
+bool kovSolitaireGame::KeyAfterTry(kovSolitaireGame& copy, const kovMove& move, uint64_t& key)
 {
     if (copy.hintCopyTable.empty())
         return false;
@@ -442,13 +450,6 @@ bool kovSolitaireGame::KeyAfterTry(kovSolitaireGame& copy, const kovMove& move, 
     copy.DoForce();
     copy.PlayAutomaticMoves();
     key = PositionKeyOf(copy, nullptr);
-    if (leadsOn != nullptr) {
-        // A move there onto the card moved: the one it was moved for.
-        *leadsOn = false;
-        for (const HintCandidate& next : copy.HintMoves())
-            if (next.rank != kTakesBack && next.move.to.SamePile(move.to))
-                *leadsOn = true;
-    }
     copy.TakeBackTry(cursor);
     return true;
 }
@@ -535,8 +536,7 @@ std::vector<uint32_t> kovSolitaireGame::CarriedSinceGain()
     return carried;
 }
 
-bool kovSolitaireGame::FirstNotShown(const std::vector<HintCandidate>& candidates, bool takeBacks,
-                                     kovMove& move)
+bool kovSolitaireGame::FirstNotShown(const std::vector<HintCandidate>& candidates, kovMove& move)
 {
     // A card carried from pile to pile since the game last got on is not carried again onto
     // piles that play alike: that would only shuffle the same cards about. Where each place
@@ -550,7 +550,7 @@ bool kovSolitaireGame::FirstNotShown(const std::vector<HintCandidate>& candidate
     // others.
     const HintCandidate* homeAgain = nullptr;
     for (const HintCandidate& candidate : candidates) {
-        if ((candidate.rank == kTakesBack) != takeBacks)
+        if (candidate.rank == kTakesBack)
             continue;
         if (candidate.rank != kTakesBack && !TurnsOrBringsIn(candidate.move) &&
             PlaysAlikeWithAnother(candidate.move.to) &&
@@ -561,19 +561,15 @@ bool kovSolitaireGame::FirstNotShown(const std::vector<HintCandidate>& candidate
             copy = HintCopy();
         }
         uint64_t key = 0;
-        // A card comes off a foundation only for a card to go onto it: only to go back home,
-        // it would bring back the table it left.
-        bool leadsOn = !takeBacks;
         // Without a copy the move alone makes the table.
-        if (copy == nullptr ||
-            !KeyAfterTry(*copy, candidate.move, key, takeBacks ? &leadsOn : nullptr))
+        if (copy == nullptr || !KeyAfterTry(*copy, candidate.move, key))
             key = PositionKeyOf(*this, &candidate.move);
         const bool home = candidate.move.to.kind == kovLocation::kFoundation;
         if (home && IsShown(key) && homeAgain == nullptr)
             homeAgain = &candidate;
         // Any other move whose table the moves in force have shown changes nothing a player
         // wants.
-        if (IsShown(key) || !leadsOn)
+        if (IsShown(key))
             continue;
         hintStart[candidate.loop] = static_cast<uint32_t>(candidate.pile);
         move = candidate.move;
@@ -601,13 +597,9 @@ bool kovSolitaireGame::FindSuggestedMove(kovMove& move)
         if (found)
             return true;
     }
-    const std::vector<HintCandidate> candidates = HintMoves();
-    if (FirstNotShown(candidates, false, move))
-        return true;
-    // A pile to click comes before a card off a foundation: Hint then points at it.
-    if (PileToClick() != nullptr)
-        return false;
-    return FirstNotShown(candidates, true, move);
+    // A card off a foundation is never hinted: sent home again, as it is never left out, it
+    // would bring back the table it left.
+    return FirstNotShown(HintMoves(), move);
 }
 
 kovPile* kovSolitaireGame::PileToClick()
