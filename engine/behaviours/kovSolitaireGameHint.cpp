@@ -304,17 +304,10 @@ std::vector<kovSolitaireGame::HintCandidate> kovSolitaireGame::HintMoves()
             }
         }
     }
-    // Each rank in the search's order, but a move onto an empty column or into a free cell after
-    // the moves of its rank that keep that room: the room is what later moves need.
-    auto spends = [this](const HintCandidate& c) {
-        const kovPile* target = PileAt(c.move.to.kind, static_cast<int32_t>(c.move.to.pile));
-        return target != nullptr && target->IsEmpty() &&
-               (c.move.to.kind == kovLocation::kStore || c.move.to.kind == kovLocation::kReserve);
-    };
-    std::stable_sort(found.begin(), found.end(),
-                     [&spends](const HintCandidate& a, const HintCandidate& b) {
-                         return a.rank != b.rank ? a.rank < b.rank : !spends(a) && spends(b);
-                     });
+    // Each rank in the search's order.
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const HintCandidate& a, const HintCandidate& b) { return a.rank < b.rank; });
     return found;
 }
 
