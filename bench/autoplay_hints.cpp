@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "library/clDataFile.h"
 #include "platform/Folders.h"
+#include "BenchPlayer.h"
 #include "support/WinSearch.h"
-#include "table/kovDisplay.h"
 
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
@@ -156,21 +155,7 @@ BENCHMARK(BM_AfterMoveAutoPlay)->Unit(benchmark::kMicrosecond);
 // its FORCE rule and automatic play). LARKSPIRE_HINT_BENCH_GAME names one game alone.
 void BM_HintFollowedEveryGame(benchmark::State& state)
 {
-    char pattern[] = "/tmp/larkspire-hintbench-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    setenv("HOME", folder.c_str(), 1);
-    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-    clDataFile::SetFolder("Larkspire");
-    gOptions.ResetPlayerFields();
-    gOptions.SetPlayerName("Bench");
-    gOptions.autosave = false;
-    gOptions.confirm = false;
-    gOptions.prompt = false;
-    gOptions.animation = false;
-    gOptions.dealanimation = false;
-    gOptions.undoanimation = false;
-    gDisplay.SetLoadedCardSize(71, 96);
+    StageBenchPlayer();
     const std::string path = platform::ResourceFolder() + "/lark1.kovgames";
     if (kovGameInfo::LoadGames(path.c_str(), nullptr) == nullptr) {
         state.SkipWithError(("cannot read " + path).c_str());

@@ -63,6 +63,30 @@ std::string DealFigures::Text() const
            " moves between foundations, " + std::to_string(goingRound) + " deals going round";
 }
 
+// The name of a card, on top of a pile other than a foundation, that may go to a foundation now;
+// empty when none may.
+std::string CardThatCanGoHome(kovSolitaireGame& game)
+{
+    for (int32_t p = 0; p < game.pileCount; ++p) {
+        kovLocation source;
+        int32_t serial = 0;
+        if (game.piles[p]->GetKind() == kovLocation::kFoundation ||
+            !game.piles[p]->GetTopLocation(source, serial))
+            continue;
+        for (int32_t f = 0; f < game.foundationCount; ++f) {
+            if (game.foundations[f]->IsFull())
+                continue;
+            kovMove move;
+            move.MakeCardsMove(static_cast<uint32_t>(serial), source,
+                               kovLocation(kovLocation::kFoundation, static_cast<uint32_t>(f),
+                                           game.foundations[f]->GetCount()));
+            if (game.IsMoveLegal(move))
+                return testsupport::CardName(game.piles[p]->TopCard());
+        }
+    }
+    return "";
+}
+
 namespace {
 
 const char kNoMove[] = " no suggested moves available";
@@ -179,29 +203,6 @@ private:
         return {home, faceDown, stocks, game.GetMoves()->GetCursor() > 0 ? 1u : 0u};
     }
 
-    // A card of a pile other than a foundation that may go to a foundation now.
-    std::string CardThatCanGoHome()
-    {
-        for (int32_t p = 0; p < game.pileCount; ++p) {
-            kovLocation source;
-            int32_t serial = 0;
-            if (game.piles[p]->GetKind() == kovLocation::kFoundation ||
-                !game.piles[p]->GetTopLocation(source, serial))
-                continue;
-            for (int32_t f = 0; f < game.foundationCount; ++f) {
-                if (game.foundations[f]->IsFull())
-                    continue;
-                kovMove move;
-                move.MakeCardsMove(static_cast<uint32_t>(serial), source,
-                                   kovLocation(kovLocation::kFoundation, static_cast<uint32_t>(f),
-                                               game.foundations[f]->GetCount()));
-                if (game.IsMoveLegal(move))
-                    return testsupport::CardName(game.piles[p]->TopCard());
-            }
-        }
-        return "";
-    }
-
     bool Ended()
     {
         if (!gOptions.gameOver && !game.IsGameWon())
@@ -311,7 +312,7 @@ private:
         const bool couldPlay = askedAfterUndo && UndoneCanBeMade();
         const bool cardHome = couldPlay && undone.kind == kovMove::kCardsMove &&
                               undone.to.kind == kovLocation::kFoundation;
-        const std::string cardHomeBefore = CardThatCanGoHome();
+        const std::string cardHomeBefore = CardThatCanGoHome(game);
         game.Hint();
         if (gOptions.gameOver || moves->GetCursor() > cursor) {
             ++figures.played;

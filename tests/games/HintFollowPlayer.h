@@ -38,6 +38,10 @@ struct DealFigures {
     std::string Text() const;
 };
 
+// The name of a card, on top of a pile other than a foundation, that may go to a foundation now;
+// empty when none may.
+std::string CardThatCanGoHome(kovSolitaireGame& game);
+
 // Deals the number and follows Hint for up to that many presses. With countOnly the broken
 // promises are counted and play goes on; otherwise each is a test failure (naming the game, the
 // deal, the press and the seed) and the deal ends there.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameStage.h"
+#include "HintFollowPlayer.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
@@ -67,25 +68,15 @@ protected:
         }
     }
 
-    // Whether the top card of a pile other than a foundation may go to a foundation.
-    bool CardCanGoHome()
+    // Starts the game anew (closing the one running) on the deal as the follow-Hint player deals.
+    bool Begin(const std::string& name, int64_t deal)
     {
-        for (int32_t p = 0; p < game->pileCount; ++p) {
-            kovLocation source;
-            int32_t serial = 0;
-            if (game->piles[p]->GetKind() == kovLocation::kFoundation ||
-                !game->piles[p]->GetTopLocation(source, serial))
-                continue;
-            for (int32_t f = 0; f < game->foundationCount; ++f) {
-                kovMove move;
-                move.MakeCardsMove(static_cast<uint32_t>(serial), source,
-                                   kovLocation(kovLocation::kFoundation, static_cast<uint32_t>(f),
-                                               game->foundations[f]->GetCount()));
-                if (!game->foundations[f]->IsFull() && game->IsMoveLegal(move))
-                    return true;
-            }
-        }
-        return false;
+        if (game != nullptr)
+            CloseCurrent();
+        if (Start(name) == nullptr)
+            return false;
+        winsearch::DealForLine(*game, deal);
+        return true;
     }
 
     // The player's click on the pile Hint points at.
@@ -254,10 +245,7 @@ TEST_F(HintProgress, NeverPointsAtAStockWhoseClickChangesNothing)
     // no move is left instead of pointing at them.
     for (const char* name : {"Monte Carlo", "Cruel"}) {
         SCOPED_TRACE(name);
-        if (game != nullptr)
-            CloseCurrent();
-        ASSERT_NE(Start(name), nullptr);
-        winsearch::DealForLine(*game, 1);
+        ASSERT_TRUE(Begin(name, 1));
         std::string hint;
         int pointers = 0;
         for (int press = 0; press < 300 && !gOptions.gameOver; ++press) {
@@ -329,10 +317,7 @@ TEST_F(HintProgress, RestartForgetsTheTablesShown)
 {
     for (const char* name : {"Klondike", "FreeCell", "Gaps"}) {
         SCOPED_TRACE(name);
-        if (game != nullptr)
-            CloseCurrent();
-        ASSERT_NE(Start(name), nullptr);
-        winsearch::DealForLine(*game, 3);
+        ASSERT_TRUE(Begin(name, 3));
         std::vector<std::string> fresh;
         for (int i = 0; i < 8; ++i)
             fresh.push_back(AskHint());
@@ -360,10 +345,7 @@ TEST_F(HintProgress, ALegalMoveComesBeforeTheStock)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.game) + " deal " + std::to_string(row.deal));
-        if (game != nullptr)
-            CloseCurrent();
-        ASSERT_NE(Start(row.game), nullptr);
-        winsearch::DealForLine(*game, row.deal);
+        ASSERT_TRUE(Begin(row.game, row.deal));
         for (int press = 1; press <= row.presses; ++press) {
             const std::string hint = AskHint();
             EXPECT_NE(hint.front(), '"') << "press " << press;
@@ -382,15 +364,12 @@ TEST_F(HintProgress, FollowedHintKeepsGettingOn)
     } rows[] = {{"EastHaven", 21, 40}, {"Klondike", 1, 40}, {"Klondike", 28, 200}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.game) + " deal " + std::to_string(row.deal));
-        if (game != nullptr)
-            CloseCurrent();
-        ASSERT_NE(Start(row.game), nullptr);
-        winsearch::DealForLine(*game, row.deal);
+        ASSERT_TRUE(Begin(row.game, row.deal));
         for (int press = 1; press <= row.presses && !gOptions.gameOver; ++press) {
             bool toEmpty = false;
             const std::string hint = AskHint();
             if (hint == kNone) {
-                EXPECT_FALSE(CardCanGoHome()) << "press " << press;
+                EXPECT_EQ(hintfollow::CardThatCanGoHome(*game), "") << "press " << press;
                 break;
             }
             if (game->PointedPile() != nullptr) {
@@ -419,10 +398,7 @@ TEST_F(HintProgress, AtTheEndOfAPassHintPointsAtTheRedeal)
 {
     for (const char* name : {"Gaps", "Montana"}) {
         SCOPED_TRACE(name);
-        if (game != nullptr)
-            CloseCurrent();
-        ASSERT_NE(Start(name), nullptr);
-        winsearch::DealForLine(*game, 1);
+        ASSERT_TRUE(Begin(name, 1));
         std::string hint;
         for (int press = 0; press < 300 && game->PointedPile() == nullptr; ++press)
             hint = AskHint();
@@ -460,10 +436,7 @@ TEST_F(HintProgress, TheMarkedCardIsKept)
 {
     for (const char* name : {"Pyramid", "King Tut", "Baroness", "Monte Carlo"}) {
         SCOPED_TRACE(name);
-        if (game != nullptr)
-            CloseCurrent();
-        ASSERT_NE(Start(name), nullptr);
-        winsearch::DealForLine(*game, 1);
+        ASSERT_TRUE(Begin(name, 1));
         // Hint until it plays no pair, then mark a top card that pairs with none.
         for (int press = 0; press < 100 && !gOptions.gameOver; ++press) {
             const uint32_t cursor = game->GetMoves()->GetCursor();
