@@ -79,6 +79,16 @@ protected:
         return true;
     }
 
+    // Plays the actions of a line (tests/support/WinSearch.h) on the running game.
+    void PlayLine(const std::string& text)
+    {
+        std::vector<winsearch::Action> line;
+        std::string wrong;
+        ASSERT_TRUE(winsearch::ParseLine(text, line, wrong)) << wrong;
+        for (const winsearch::Action& action : line)
+            ASSERT_TRUE(winsearch::Play(*game, action)) << winsearch::ActionText(action);
+    }
+
     // The player's click on the pile Hint points at.
     void ClickPointed()
     {
@@ -221,19 +231,12 @@ TEST_F(HintProgress, AfterAnUndoTheMoveTakenBackIsHintedAgain)
 {
     // Baker's Game deal 2: the 29th move of a winning line sends 5H home; taken back, 5H is
     // still the move to make.
-    ASSERT_NE(Start("Baker's Game"), nullptr);
-    winsearch::DealForLine(*game, 2);
-    std::vector<winsearch::Action> line;
-    std::string wrong;
-    ASSERT_TRUE(winsearch::ParseLine(
-        "dT0.6>F0 dT2.6>T3 dT7.5>T5 dT7.4>T0 dT1.6>R0 dT2.5>T7 dT0.6>R1 dT0.5>R2 dR2.0>F2 "
-        "dT0.3>R1 dT1.4>R2 dT5.5>T1 dR2.0>T5 dT1.3>T0 dT0.5>R2 dT3.7>R3 dR2.0>T0 dT5.5>R2 "
-        "dR3.0>T3 dT0.5>R3 dR2.0>T5 dT3.7>R2 dR3.0>T0 dT5.5>R3 dR2.0>T3 dT2.4>T1 dT5.4>R2 "
-        "dT5.3>F2 dT4.5>F2",
-        line, wrong))
-        << wrong;
-    for (const winsearch::Action& action : line)
-        ASSERT_TRUE(winsearch::Play(*game, action)) << winsearch::ActionText(action);
+    ASSERT_TRUE(Begin("Baker's Game", 2));
+    ASSERT_NO_FATAL_FAILURE(
+        PlayLine("dT0.6>F0 dT2.6>T3 dT7.5>T5 dT7.4>T0 dT1.6>R0 dT2.5>T7 dT0.6>R1 dT0.5>R2 dR2.0>F2 "
+                 "dT0.3>R1 dT1.4>R2 dT5.5>T1 dR2.0>T5 dT1.3>T0 dT0.5>R2 dT3.7>R3 dR2.0>T0 dT5.5>R2 "
+                 "dR3.0>T3 dT0.5>R3 dR2.0>T5 dT3.7>R2 dR3.0>T0 dT5.5>R3 dR2.0>T3 dT2.4>T1 dT5.4>R2 "
+                 "dT5.3>F2 dT4.5>F2"));
     game->Undo();
     EXPECT_EQ(AskHint(), "5H tableau 4 to foundation 2");
 }
@@ -469,16 +472,9 @@ TEST_F(HintProgress, TheMarkedCardIsKept)
 // takes none of them back.
 TEST_F(HintProgress, HintGoesOnFromALoadedLine)
 {
-    ASSERT_NE(Start("Baker's Game"), nullptr);
-    winsearch::DealForLine(*game, 2);
-    std::vector<winsearch::Action> line;
-    std::string wrong;
-    ASSERT_TRUE(winsearch::ParseLine(
-        "dT0.6>F0 dT2.6>T3 dT7.5>T5 dT7.4>T0 dT1.6>R0 dT2.5>T7 dT0.6>R1 dT0.5>R2 dR2.0>F2", line,
-        wrong))
-        << wrong;
-    for (const winsearch::Action& action : line)
-        ASSERT_TRUE(winsearch::Play(*game, action)) << winsearch::ActionText(action);
+    ASSERT_TRUE(Begin("Baker's Game", 2));
+    ASSERT_NO_FATAL_FAILURE(PlayLine(
+        "dT0.6>F0 dT2.6>T3 dT7.5>T5 dT7.4>T0 dT1.6>R0 dT2.5>T7 dT0.6>R1 dT0.5>R2 dR2.0>F2"));
     const std::string path = testing::TempDir() + "hint-loaded.quorvel";
     ASSERT_TRUE(game->WriteGameFile(path.c_str()));
     const uint32_t count = game->GetMoves()->GetCursor();
