@@ -1,17 +1,28 @@
 // The Hint search and the automatic play after a move, on the busiest dealt tables: two packs
 // on ten tableau piles of ten face-up cards and four single-card reserves (every card of a pile
 // can start a run, so the hint search tries the most groups against the most piles), over the
-// 30 deals. Headless: no window, no card set.
+// 30 deals. Headless: no window, no card set. And the Hint command as a player who follows it
+// meets it over every built-in game: each press timed, the slowest the figure to watch (target:
+// under 50 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Folders.h"
+#include "BenchPlayer.h"
+#include "support/WinSearch.h"
+
 #include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "engine/behaviours/kovSolitaireGame.h"
+#include "engine/model/game/kovGame.h"
 #include "engine/model/kovDeck.h"
 #include "engine/model/kovMove.h"
 #include "engine/model/kovMoveList.h"
@@ -138,5 +149,72 @@ void BM_AfterMoveAutoPlay(benchmark::State& state)
         benchmark::Counter(static_cast<double>(played), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AfterMoveAutoPlay)->Unit(benchmark::kMicrosecond);
+
+// Every built-in game, deals 1 and 2, up to 300 presses of Hint a deal, the pile it points at
+// clicked: the time of each press (the search, the tries on the copy, the move played with
+// its FORCE rule and automatic play). LARKSPIRE_HINT_BENCH_GAME names one game alone.
+void BM_HintFollowedEveryGame(benchmark::State& state)
+{
+    StageBenchPlayer();
+    const std::string path = platform::ResourceFolder() + "/lark1.kovgames";
+    if (kovGameInfo::LoadGames(path.c_str(), nullptr) == nullptr) {
+        state.SkipWithError(("cannot read " + path).c_str());
+        return;
+    }
+    const char* only = std::getenv("LARKSPIRE_HINT_BENCH_GAME");
+    double worst = 0, total = 0;
+    int64_t presses = 0;
+    std::string slowest;
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < gBuiltInGameCount; ++i) {
+            kovGameInfo* info = &gGameInfoTable[i];
+            if (only != nullptr && *only != '\0' && info->name.GetString() != std::string(only))
+                continue;
+            gOptions.SetGameName(info->name.GetString());
+            // One running game at a time: a game started makes itself the current one.
+            std::unique_ptr<kovSolitaireGame> game(winsearch::NewSearchGame(info, 0));
+            gCurrentGame = game.get();
+            if (!game->Initialize()) {
+                gCurrentGame = nullptr;
+                continue;
+            }
+            for (int deal = 1; deal <= 2; ++deal) {
+                winsearch::DealForLine(*game, deal);
+                for (int press = 1; press <= 300 && !gOptions.gameOver; ++press) {
+                    const uint32_t cursor = game->GetMoves()->GetCursor();
+                    const auto start = std::chrono::steady_clock::now();
+                    game->Hint();
+                    const double ms = std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count();
+                    ++presses;
+                    total += ms;
+                    if (ms > worst) {
+                        worst = ms;
+                        slowest = std::string(info->name.GetString()) + " deal " +
+                                  std::to_string(deal) + " press " + std::to_string(press);
+                    }
+                    if (game->GetMoves()->GetCursor() > cursor)
+                        continue;
+                    const kovPile* pile = game->PointedPile();
+                    if (pile == nullptr)
+                        break;
+                    const kovCard* card = pile->IsEmpty() ? &pile->base : pile->TopCard();
+                    int32_t x = 0, y = 0;
+                    game->GetGraphics()->GetCardPosition(card, x, y);
+                    game->OnMouseDown(clPoint(x + 3, y + 3));
+                    game->OnMouseUp(clPoint(x + 3, y + 3));
+                }
+            }
+            gCurrentGame = nullptr;
+        }
+    }
+    std::fprintf(stderr, "slowest Hint: %.2f ms (%s)\n", worst, slowest.c_str());
+    state.counters["presses"] = static_cast<double>(presses);
+    state.counters["mean_ms"] = presses > 0 ? total / static_cast<double>(presses) : 0.0;
+    state.counters["worst_ms"] = worst;
+    kovGameInfo::FreeAll();
+}
+BENCHMARK(BM_HintFollowedEveryGame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

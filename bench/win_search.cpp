@@ -26,6 +26,7 @@
 #include "engine/model/game/kovGame.h"
 #include "library/clDataFile.h"
 #include "platform/Folders.h"
+#include "BenchPlayer.h"
 #include "support/WinSearch.h"
 #include "table/kovDisplay.h"
 
@@ -81,21 +82,7 @@ void Stage()
     if (ready)
         return;
     ready = true;
-    char pattern[] = "/tmp/larkspire-winsearch-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    setenv("HOME", folder.c_str(), 1);
-    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-    clDataFile::SetFolder("Larkspire");
-    gOptions.ResetPlayerFields();
-    gOptions.SetPlayerName("Bench");
-    gOptions.autosave = false;
-    gOptions.confirm = false;
-    gOptions.prompt = false;
-    gOptions.animation = false;
-    gOptions.dealanimation = false;
-    gOptions.undoanimation = false;
-    gDisplay.SetLoadedCardSize(71, 96);
+    StageBenchPlayer();
 }
 
 // LARKSPIRE_WIN_EFFORT multiplies every budget (a longer search for lines the default misses).

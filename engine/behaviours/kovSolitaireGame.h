@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <vector>
 
 class kovGameInfo;
@@ -409,21 +410,23 @@ public:
     bool AutoPlay(bool all) override;
     bool SupportsAutoPlay() override;
     bool CanAutoMove() override;
-    // The move the Hint command plays: a pair of the game's pairing actions, else the cards
-    // move that gets the game on most (see kovSolitaireGameAutoPlay.cpp), never one whose table
-    // (after the FORCE rule and automatic play) the moves in force have shown already.
+    // The move the Hint command plays (see kovSolitaireGameHint.cpp): a pair of the game's
+    // pairing actions, else the cards move that gets the game on first, never one whose table
+    // (after the FORCE rule and automatic play) the moves in force have shown already, never a
+    // card off a foundation.
     bool FindSuggestedMove(kovMove& move) override;
-    // Tints the stock's top card (the empty stock's marker when it is to be turned over) and
-    // names the click in the info text; the tint goes at the next update of the table.
+    // Tints the pile whose click Hint suggests once no move is left (the stock's top card, the
+    // empty stock's marker, a redeal, a card a click discards) and names the click in the info
+    // text; the tint goes at the next update of the table. False when no click changes the
+    // table into one the moves in force have not shown.
     bool PointAtStock() override;
-    // The stock that Hint points at once no move is left: one whose click changes the table
-    // into one the moves in force have not shown; null when none does. With GivingCards only a
-    // click that changes what the stocks and wastes hold counts, not one that only lays the
-    // table's cards anew (a redeal of the columns).
-    enum class StockClicks { Any, GivingCards };
-    kovPile* StockLeftToPlay(StockClicks clicks = StockClicks::Any);
-    // The stock Hint has tinted, until the next update of the table; null when none.
-    const kovPile* PointedStock() const { return pointedStock; }
+    // The pile whose click Hint suggests, tried on the copy; null when none.
+    kovPile* PileToClick();
+    // The pile Hint has tinted, until the next update of the table; null when none.
+    const kovPile* PointedPile() const { return pointedStock; }
+    // The first pile (all-piles index) that the pile of that index plays alike with once the
+    // deal is over: Hint compares the cards of such piles as a set.
+    int32_t PlaysAlikeWith(int32_t pile);
     bool IsFoundationSwap(const kovLocation& source, const kovLocation& target) override;
     bool IsFoundationSwapBack(const kovLocation& source, const kovLocation& target) override;
     bool FoundationPairOfOne(const kovLocation& source, const kovLocation& target,
@@ -459,36 +462,55 @@ protected:
     // Hint search pieces; each pile loop starts where its last run stopped (one start per loop).
     enum { kHintPairFirst = 0, kHintPairSecond = 5, kHintMoves = 10, kHintLoops = 15 };
     struct HintCandidate;
-    struct HintTry;
     bool HintPairFor(const kovCard* card, kovMove& move);
-    // Every cards move the table allows, each with how much it gets the game on, handed to
-    // take in the order of the search until take says to stop.
-    void CollectHintMoves(const std::function<bool(HintCandidate&)>& take);
-    uint32_t HintClassOf(const kovMove& move);
-    // The key of the table the Hint command would leave after the move: the move, the FORCE
-    // rule and automatic play, tried on the table and taken back where they could change it.
-    uint64_t KeyAfterHint(const kovMove& move);
-    // The stock's click tried and taken back: false when it leaves the table as it is, else
-    // true with the key of the table it leaves and whether it changed what the stocks and
-    // wastes hold (rather than only laying the table's cards anew).
-    bool KeyAfterStockClick(kovPile* stock, uint64_t& key, bool& givesCards);
-    // Takes Hint's tint off the stock it pointed at.
+    // Every cards move the table allows, those that get the game on first, each rank in the
+    // search's order.
+    std::vector<HintCandidate> HintMoves();
+    uint32_t HintRankOf(const kovMove& move) const;
+    static uint32_t HintRankOfPlaces(uint32_t from, uint32_t to);
+    // A card home, a face-down card turned up or a card brought into play.
+    bool TurnsOrBringsIn(const kovMove& move) const;
+    // The lead cards of the moves in force that only carried cards from pile to pile since the
+    // last one that got the game on (a card home, a card turned, a pile emptied, a card brought
+    // into play, a pair); the stock's clicks and the redeals between count as neither.
+    std::vector<uint32_t> CarriedSinceGain();
+    // The first candidate whose table the moves in force have not shown, a card off a
+    // foundation never; a card sent home always counts, last when its table was shown.
+    bool FirstNotShown(const std::vector<HintCandidate>& candidates, kovMove& move);
+    // The copy of this game that Hint tries moves and clicks on, brought to the moves in force
+    // (played on from where it stood when they only grew, else dealt and replayed); null when
+    // it cannot be (a table laid otherwise than by its deal and moves).
+    kovSolitaireGame* HintCopy();
+    kovSolitaireGame* HintCopyOnLine();
+    // On the copy: the try's steps undone; a table they do not give back as it was makes the
+    // copy be dealt again.
+    void TakeBackTry(uint32_t cursor);
+    // The key of the table the Hint command would leave after the move on the copy.
+    bool KeyAfterTry(kovSolitaireGame& copy, const kovMove& move, uint64_t& key);
+    // A click on the pile (the pile of that index in the all-piles list) on the copy: false when
+    // it leaves the table as it is, else true with the key of the table it leaves and whether
+    // it took cards off the table.
+    bool KeyAfterClick(kovSolitaireGame& copy, int32_t p, uint64_t& key, bool& discards);
+    uint32_t CardsHome() const;
+    // Takes Hint's tint off the pile it pointed at.
     void ClearPointedStock();
     // A key of the table's cards (which pile, in which order, which face), as the cards move
-    // would leave them when one is given. Piles that play exactly alike (free cells, columns
-    // of a game without rules of place) count as one set, so that a table whose only change
-    // is which of them holds a pile keeps its key.
+    // would leave them when one is given. Piles that play alike once the deal is over (free
+    // cells, columns of a game without rules of place) count as one set, so that a table whose
+    // only change is which of them holds a pile keeps its key.
     uint64_t PositionKey(const kovMove* move) const;
-    // For every pile of the all-piles list, the first pile it plays exactly alike with.
+    // The same for the table of this game or of its copy.
+    uint64_t PositionKeyOf(const kovSolitaireGame& table, const kovMove* move) const;
+    // For every pile of the all-piles list, the first pile it plays alike with.
     void FindTwinPiles();
-    // The index (all-piles list) of the first pile the pile plays exactly alike with.
-    int32_t TwinOf(const kovPile* pile) const;
+    // Whether another pile plays alike with the pile at the location.
+    bool PlaysAlikeWithAnother(const kovLocation& at);
     // --- the tables shown ---
     // A key per count of moves in force: the deal, then each move in force mixed in. A table
     // shown is kept under the key of the moves that led to it, so that undo, a restart, a
     // snapshot or a loaded game leaves out the tables of moves no longer in force.
     std::vector<uint64_t> LineKeys();
-    // Records the table as shown by the moves in force (nothing while Hint tries a move).
+    // Records the table as shown by the moves in force (nothing on the copy).
     void NoteShownTable();
     // Whether the moves in force have shown the table (as of the last NoteShownTable).
     bool IsShown(uint64_t table) const;
@@ -509,7 +531,15 @@ protected:
     };
     std::vector<ShownTable> shownTables;
     std::vector<int32_t> twinPiles;
-    // Set while Hint tries a move or a stock click on the table.
+    // The keys of the moves in force, as of the last NoteShownTable.
+    std::vector<uint64_t> lineKeys;
+    // The copy Hint tries on, the key of the moves it stands on, and (on the copy) its table
+    // as they left it: empty once a try did not give it back.
+    std::unique_ptr<kovSolitaireGame> hintCopy;
+    uint64_t hintCopyLine = 0;
+    bool hintCopyFresh = false;
+    std::vector<uint32_t> hintCopyTable;
+    // Set on the copy: it wins nothing and keeps no tables shown.
     bool hintTrying = false;
     // Cards tried against a drop rule without leaving their pile.
     kovGroup trialGroup{kovGroup::kDefaultCapacity};

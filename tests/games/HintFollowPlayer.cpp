@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
+#include <set>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -40,6 +42,9 @@ void DealFigures::Add(const DealFigures& other)
     idleStock += other.idleStock;
     silentAfter += other.silentAfter;
     neverPlayed += other.neverPlayed;
+    homeLeft += other.homeLeft;
+    betweenHomes += other.betweenHomes;
+    goingRound += other.goingRound;
 }
 
 std::string DealFigures::Text() const
@@ -50,10 +55,36 @@ std::string DealFigures::Text() const
            std::to_string(noMove) + " no move, " + std::to_string(stillOn) + " still on, " +
            std::to_string(otherEnd) + " lost; " + std::to_string(presses) + " presses (" + perDeal +
            " a deal): " + std::to_string(played) + " played, " + std::to_string(pointed) +
-           " pointed at the stock; " + std::to_string(undos) +
+           " pointed at a pile; " + std::to_string(undos) +
            " undos; faults: " + std::to_string(repeats) + " tables again, " +
            std::to_string(idleStock) + " idle stock, " + std::to_string(silentAfter) +
-           " silent after undo, " + std::to_string(neverPlayed) + " deals without a hint";
+           " silent after undo, " + std::to_string(neverPlayed) + " deals without a hint, " +
+           std::to_string(homeLeft) + " cards home left, " + std::to_string(betweenHomes) +
+           " moves between foundations, " + std::to_string(goingRound) + " deals going round";
+}
+
+// The name of a card, on top of a pile other than a foundation, that may go to a foundation now;
+// empty when none may.
+std::string CardThatCanGoHome(kovSolitaireGame& game)
+{
+    for (int32_t p = 0; p < game.pileCount; ++p) {
+        kovLocation source;
+        int32_t serial = 0;
+        if (game.piles[p]->GetKind() == kovLocation::kFoundation ||
+            !game.piles[p]->GetTopLocation(source, serial))
+            continue;
+        for (int32_t f = 0; f < game.foundationCount; ++f) {
+            if (game.foundations[f]->IsFull())
+                continue;
+            kovMove move;
+            move.MakeCardsMove(static_cast<uint32_t>(serial), source,
+                               kovLocation(kovLocation::kFoundation, static_cast<uint32_t>(f),
+                                           game.foundations[f]->GetCount()));
+            if (game.IsMoveLegal(move))
+                return testsupport::CardName(game.piles[p]->TopCard());
+        }
+    }
+    return "";
 }
 
 namespace {
@@ -62,6 +93,9 @@ const char kNoMove[] = " no suggested moves available";
 
 // One in this many presses is preceded by an undo.
 constexpr uint32_t kUndoEvery = 10;
+
+// Deals followed for at least this many presses are checked for going round at the end.
+constexpr int kRoundPresses = 200;
 
 std::string InfoText()
 {
@@ -75,6 +109,21 @@ kovMove PlayersMove(const kovMove& entry)
     if (entry.kind == kovMove::kCompound && entry.subMoves && entry.count > 0)
         return entry.subMoves[0];
     return entry;
+}
+
+const char* const kKindNames[] = {"?", "stock", "foundation", "tableau", "reserve", "waste"};
+
+std::string PlaceText(const kovLocation& at)
+{
+    return std::string(at.kind <= 5 ? kKindNames[at.kind] : "?") + " " + std::to_string(at.pile);
+}
+
+std::string MoveText(const kovMove& move)
+{
+    if (move.kind == kovMove::kCardsMove)
+        return "card " + std::to_string(move.value1) + " " + PlaceText(move.from) + " to " +
+               PlaceText(move.to);
+    return "a move of kind " + std::to_string(move.kind);
 }
 
 class Follower {
@@ -91,16 +140,28 @@ public:
         line.clear();
         shown.clear();
         Note(0, TableKey());
+        std::vector<uint32_t> halfway;
         for (press = 1; press <= presses; ++press) {
             if (Ended())
                 return Finish();
+            if (press == presses / 2)
+                halfway = Gains();
             if (game.GetMoves()->GetCursor() > 0 && random() % kUndoEvery == 0)
                 UndoOne();
             if (!Press())
                 return Finish();
         }
-        if (!Ended())
+        if (!Ended()) {
             ++figures.stillOn;
+            // A deal that gains nothing in its second half of many presses goes round.
+            std::vector<uint32_t> now = Gains();
+            if (presses >= kRoundPresses && now[0] <= halfway[0] && now[1] >= halfway[1] &&
+                now[2] >= halfway[2] &&
+                !Promise(false, "Hint still goes round at the last press, nothing gained since "
+                                "press " +
+                                    std::to_string(presses / 2)))
+                ++figures.goingRound;
+        }
         return Finish();
     }
 
@@ -108,7 +169,39 @@ private:
     using Key = size_t;
 
     std::string Table() const { return testsupport::TableText(game, false); }
-    Key TableKey() const { return std::hash<std::string>()(Table()) | 1; }
+
+    // The table's cards, the piles that play alike once the deal is over (Klondike's columns,
+    // free cells) compared as a set: which of them holds a pile makes no new table.
+    Key TableKey() const
+    {
+        std::map<int32_t, std::multiset<std::string>> alike;
+        for (int32_t p = 0; p < game.pileCount; ++p)
+            alike[game.PlaysAlikeWith(p)].insert(testsupport::PileText(game.piles[p], false));
+        std::string text;
+        for (const auto& [first, piles] : alike) {
+            text += std::to_string(first) + ":";
+            for (const std::string& pile : piles)
+                text += pile + "|";
+            text += "\n";
+        }
+        return std::hash<std::string>()(text) | 1;
+    }
+
+    // What following Hint gains: cards home, cards turned up, cards left in stocks and wastes.
+    std::vector<uint32_t> Gains() const
+    {
+        uint32_t home = 0, faceDown = 0, stocks = 0;
+        for (int32_t p = 0; p < game.pileCount; ++p) {
+            const kovPile* pile = game.piles[p];
+            if (pile->GetKind() == kovLocation::kFoundation)
+                home += pile->GetCount();
+            if (pile->GetKind() == kovLocation::kStock || pile->GetKind() == kovLocation::kWaste)
+                stocks += pile->GetCount();
+            for (uint32_t i = 0; i < pile->GetCount(); ++i)
+                faceDown += pile->CardAt(i)->faceDown;
+        }
+        return {home, faceDown, stocks, game.GetMoves()->GetCursor() > 0 ? 1u : 0u};
+    }
 
     bool Ended()
     {
@@ -219,21 +312,35 @@ private:
         const bool couldPlay = askedAfterUndo && UndoneCanBeMade();
         const bool cardHome = couldPlay && undone.kind == kovMove::kCardsMove &&
                               undone.to.kind == kovLocation::kFoundation;
+        const std::string cardHomeBefore = CardThatCanGoHome(game);
         game.Hint();
         if (gOptions.gameOver || moves->GetCursor() > cursor) {
             ++figures.played;
             Say("hint played move " + std::to_string(cursor + 1));
             if (gOptions.gameOver)
                 return true;
+            const kovMove* entry = moves->Undo();
+            moves->Redo();
+            const kovMove played = entry != nullptr ? PlayersMove(*entry) : kovMove();
+            Say("  that is " + MoveText(played));
+            if (played.kind == kovMove::kCardsMove &&
+                played.from.kind == kovLocation::kFoundation &&
+                played.to.kind == kovLocation::kFoundation &&
+                !Promise(false, "Hint carried a card from one foundation to another"))
+                ++figures.betweenHomes;
             const Key key = TableKey();
             if (!Promise(!ShownBefore(key), "Hint brought back a table already shown"))
                 ++figures.repeats;
             Note(moves->GetCursor(), key);
-            return figures.repeats == 0 || countOnly;
+            return figures.Faults() == 0 || countOnly;
         }
-        if (const kovPile* stock = game.PointedStock()) {
+        if (const kovPile* stock = game.PointedPile()) {
             ++figures.pointed;
-            Say("hint pointed at the stock (" + InfoText() + ")");
+            Say("hint pointed at a pile (" + InfoText() + ")");
+            if (!cardHomeBefore.empty() &&
+                !Promise(false, "Hint pointed at a pile while " + cardHomeBefore +
+                                    " can go to a foundation"))
+                ++figures.homeLeft;
             if (cardHome &&
                 !Promise(false, "after an undo Hint pointed at the stock while the card taken "
                                 "back from a foundation can go home again"))
@@ -242,16 +349,16 @@ private:
             const clPoint at = gamestests::PointOfTop(game, stock);
             game.OnMouseDown(at);
             game.OnMouseUp(at);
-            Say("click the stock");
+            Say("click the pile");
             if (gOptions.gameOver)
                 return true;
             const Key key = TableKey();
             if (!Promise(key != before || moves->GetCursor() > cursor,
-                         "Hint pointed at a stock whose click changes nothing")) {
+                         "Hint pointed at a pile whose click changes nothing")) {
                 ++figures.idleStock;
                 return false;
             }
-            if (!Promise(!ShownBefore(key), "the stock Hint pointed at brought back a table "
+            if (!Promise(!ShownBefore(key), "the pile Hint pointed at brought back a table "
                                             "already shown"))
                 ++figures.repeats;
             Note(moves->GetCursor(), key);
@@ -262,6 +369,10 @@ private:
         if (couldPlay && !Promise(false, "after an undo Hint said \"" + said +
                                              "\" while the move taken back can be made again"))
             ++figures.silentAfter;
+        if (said == kNoMove && !cardHomeBefore.empty() &&
+            !Promise(false, "Hint said \"" + said + "\" while " + cardHomeBefore +
+                                " can go to a foundation"))
+            ++figures.homeLeft;
         if (said == kNoMove)
             ++figures.noMove;
         else

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameStage.h"
+#include "HintFollowPlayer.h"
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
 #include "engine/model/kovLocation.h"
@@ -49,7 +50,7 @@ protected:
         game->Hint();
         if (game->GetMoves()->GetCursor() == before) {
             const std::string pointed =
-                game->PointedStock() != nullptr ? " [" + PlaceName(PointedLocation()) + "]" : "";
+                game->PointedPile() != nullptr ? " [" + PlaceName(PointedLocation()) + "]" : "";
             return "\"" + InfoText() + "\"" + pointed;
         }
         kovMove* entry = game->GetMoves()->Undo();
@@ -67,10 +68,47 @@ protected:
         }
     }
 
+    // Starts the game anew (closing the one running) on the deal as the follow-Hint player deals.
+    bool Begin(const std::string& name, int64_t deal)
+    {
+        if (game != nullptr)
+            CloseCurrent();
+        if (Start(name) == nullptr)
+            return false;
+        winsearch::DealForLine(*game, deal);
+        return true;
+    }
+
+    // Plays the actions of a line (tests/support/WinSearch.h) on the running game.
+    void PlayLine(const std::string& text)
+    {
+        std::vector<winsearch::Action> line;
+        std::string wrong;
+        ASSERT_TRUE(winsearch::ParseLine(text, line, wrong)) << wrong;
+        for (const winsearch::Action& action : line)
+            ASSERT_TRUE(winsearch::Play(*game, action)) << winsearch::ActionText(action);
+    }
+
+    // The player's click on the pile Hint points at.
+    void ClickPointed()
+    {
+        const clPoint at = gamestests::PointOfTop(*game, game->PointedPile());
+        game->OnMouseDown(at);
+        game->OnMouseUp(at);
+    }
+
+    // The player's part of the last move in force.
+    kovMove LastMove()
+    {
+        kovMove* entry = game->GetMoves()->Undo();
+        game->GetMoves()->Redo();
+        return entry->kind == kovMove::kCompound ? entry->subMoves[0] : *entry;
+    }
+
     kovLocation PointedLocation()
     {
         kovLocation location;
-        const_cast<kovPile*>(game->PointedStock())->GetLocation(location);
+        const_cast<kovPile*>(game->PointedPile())->GetLocation(location);
         return location;
     }
 };
@@ -90,21 +128,20 @@ TEST_F(HintProgress, HintsOfPositions)
 {
     const Position positions[] = {
         // Once the two aces are up and four moves made, only the stock is left: no ace goes
-        // from one foundation to another. The King waits for the empty column until the five
-        // that gets the game on as well has gone, since it spends the column.
+        // from one foundation to another. The King that turns a card up comes before the five
+        // that only carries a card.
         {"Klondike",
          30,
          1,
-         {"6S tableau 0 to tableau 6", "5D tableau 5 to tableau 6", "KC tableau 4 to tableau 0",
+         {"6S tableau 0 to tableau 6", "KC tableau 4 to tableau 0", "5D tableau 5 to tableau 6",
           "7H tableau 6 to tableau 4", kDeal, kDeal}},
         // The stock dealt out: it is to be turned over.
         {"Klondike",
          30,
          24,
-         {"6S tableau 0 to tableau 6", "5D tableau 5 to tableau 6", "KC tableau 4 to tableau 0",
+         {"6S tableau 0 to tableau 6", "KC tableau 4 to tableau 0", "5D tableau 5 to tableau 6",
           "7H tableau 6 to tableau 4", kTurn, kTurn}},
-        // Cards go into the cells only where that frees a card for a foundation or the tableau,
-        // and never from one cell to another.
+        // Cards go home first, and never from one cell to another.
         {"Penguin",
          1,
          0,
@@ -112,7 +149,7 @@ TEST_F(HintProgress, HintsOfPositions)
           "7H tableau 3 to foundation 1", "AD tableau 3 to reserve 2", "7C reserve 1 to tableau 3",
           "8C tableau 3 to tableau 6", "8D tableau 3 to reserve 1", "3H tableau 4 to reserve 3",
           "QC tableau 4 to reserve 4", "9S tableau 4 to tableau 2", "4D tableau 4 to reserve 5",
-          "JC tableau 4 to reserve 6", "2S tableau 1 to tableau 4"}},
+          "JC tableau 4 to reserve 6", "5S tableau 5 to tableau 3"}},
         // The pairing games: pairs while there are any, then the stock.
         {"Pyramid", 1, 0, {"TH 3D", kDeal, kDeal}},
         {"Monte Carlo", 1, 0, {"5C 5D", "JD JH", "8D 8C", kDeal}},
@@ -165,7 +202,7 @@ TEST_F(HintProgress, PointingAtTheStockPlaysNothing)
     EXPECT_EQ(game->GetMoves()->GetCount(), count);
     EXPECT_EQ(testsupport::TableText(*game), table);
     ClickStock();
-    EXPECT_EQ(game->PointedStock(), nullptr);
+    EXPECT_EQ(game->PointedPile(), nullptr);
     EXPECT_EQ(game->GetMoves()->GetCount(), count + 1);
 }
 
@@ -194,19 +231,12 @@ TEST_F(HintProgress, AfterAnUndoTheMoveTakenBackIsHintedAgain)
 {
     // Baker's Game deal 2: the 29th move of a winning line sends 5H home; taken back, 5H is
     // still the move to make.
-    ASSERT_NE(Start("Baker's Game"), nullptr);
-    winsearch::DealForLine(*game, 2);
-    std::vector<winsearch::Action> line;
-    std::string wrong;
-    ASSERT_TRUE(winsearch::ParseLine(
-        "dT0.6>F0 dT2.6>T3 dT7.5>T5 dT7.4>T0 dT1.6>R0 dT2.5>T7 dT0.6>R1 dT0.5>R2 dR2.0>F2 "
-        "dT0.3>R1 dT1.4>R2 dT5.5>T1 dR2.0>T5 dT1.3>T0 dT0.5>R2 dT3.7>R3 dR2.0>T0 dT5.5>R2 "
-        "dR3.0>T3 dT0.5>R3 dR2.0>T5 dT3.7>R2 dR3.0>T0 dT5.5>R3 dR2.0>T3 dT2.4>T1 dT5.4>R2 "
-        "dT5.3>F2 dT4.5>F2",
-        line, wrong))
-        << wrong;
-    for (const winsearch::Action& action : line)
-        ASSERT_TRUE(winsearch::Play(*game, action)) << winsearch::ActionText(action);
+    ASSERT_TRUE(Begin("Baker's Game", 2));
+    ASSERT_NO_FATAL_FAILURE(
+        PlayLine("dT0.6>F0 dT2.6>T3 dT7.5>T5 dT7.4>T0 dT1.6>R0 dT2.5>T7 dT0.6>R1 dT0.5>R2 dR2.0>F2 "
+                 "dT0.3>R1 dT1.4>R2 dT5.5>T1 dR2.0>T5 dT1.3>T0 dT0.5>R2 dT3.7>R3 dR2.0>T0 dT5.5>R2 "
+                 "dR3.0>T3 dT0.5>R3 dR2.0>T5 dT3.7>R2 dR3.0>T0 dT5.5>R3 dR2.0>T3 dT2.4>T1 dT5.4>R2 "
+                 "dT5.3>F2 dT4.5>F2"));
     game->Undo();
     EXPECT_EQ(AskHint(), "5H tableau 4 to foundation 2");
 }
@@ -218,10 +248,7 @@ TEST_F(HintProgress, NeverPointsAtAStockWhoseClickChangesNothing)
     // no move is left instead of pointing at them.
     for (const char* name : {"Monte Carlo", "Cruel"}) {
         SCOPED_TRACE(name);
-        if (game != nullptr)
-            CloseCurrent();
-        ASSERT_NE(Start(name), nullptr);
-        winsearch::DealForLine(*game, 1);
+        ASSERT_TRUE(Begin(name, 1));
         std::string hint;
         int pointers = 0;
         for (int press = 0; press < 300 && !gOptions.gameOver; ++press) {
@@ -255,20 +282,23 @@ TEST_F(HintProgress, AHintThatAutomaticPlayUndoesIsNoHint)
     }
 }
 
-TEST_F(HintProgress, CarryingRunsAboutWaitsForTheStock)
+TEST_F(HintProgress, CarryingCardsAboutComesToAnEnd)
 {
-    // Rank and File deal 1: two runs went round three columns with the stock full; followed,
-    // Hint deals the stock out.
+    // Rank and File deal 1: two runs went round three columns with the stock full. A card
+    // carried from pile to pile is not carried again until the game has got on, so that
+    // followed, Hint deals the stock out.
     ASSERT_NE(Start("Rank and File"), nullptr);
     winsearch::DealForLine(*game, 1);
-    for (int press = 0; press < 300 && !gOptions.gameOver; ++press) {
-        const std::string hint = AskHint();
+    std::string hint;
+    for (int press = 0; press < 1000 && !gOptions.gameOver && !game->stocks[0]->IsEmpty();
+         ++press) {
+        hint = AskHint();
         if (hint == kNone)
             break;
         if (hint == kDeal || hint == kTurn)
             ClickStock();
     }
-    EXPECT_TRUE(gOptions.gameOver || game->stocks[0]->IsEmpty())
+    EXPECT_TRUE(gOptions.gameOver || hint == kNone || game->stocks[0]->IsEmpty())
         << game->stocks[0]->GetCount() << " cards left in the stock";
 }
 
@@ -290,10 +320,7 @@ TEST_F(HintProgress, RestartForgetsTheTablesShown)
 {
     for (const char* name : {"Klondike", "FreeCell", "Gaps"}) {
         SCOPED_TRACE(name);
-        if (game != nullptr)
-            CloseCurrent();
-        ASSERT_NE(Start(name), nullptr);
-        winsearch::DealForLine(*game, 3);
+        ASSERT_TRUE(Begin(name, 3));
         std::vector<std::string> fresh;
         for (int i = 0; i < 8; ++i)
             fresh.push_back(AskHint());
@@ -303,6 +330,164 @@ TEST_F(HintProgress, RestartForgetsTheTablesShown)
             again.push_back(AskHint());
         EXPECT_EQ(again, fresh);
     }
+}
+
+// The positions where Hint once dealt the stock out, said nothing, or carried piles about.
+TEST_F(HintProgress, ALegalMoveComesBeforeTheStock)
+{
+    const struct {
+        const char* game;
+        int64_t deal;
+        int presses; // each of them plays a move
+    } rows[] = {
+        {"Golf", 1, 1},          // a column card fits the waste
+        {"Putt Putt", 1, 1},     //
+        {"Spider", 14, 4},       // the fourth: 8C-7C onto 9C
+        {"Forty Thieves", 4, 1}, // a club onto a club
+        {"Scorpion", 5, 1},      //
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.game) + " deal " + std::to_string(row.deal));
+        ASSERT_TRUE(Begin(row.game, row.deal));
+        for (int press = 1; press <= row.presses; ++press) {
+            const std::string hint = AskHint();
+            EXPECT_NE(hint.front(), '"') << "press " << press;
+        }
+    }
+}
+
+// Followed, Hint never says that nothing is left while a card can go home, never carries a
+// card from one foundation to another, and never carries a whole pile round the empty columns.
+TEST_F(HintProgress, FollowedHintKeepsGettingOn)
+{
+    const struct {
+        const char* game;
+        int64_t deal;
+        int presses;
+    } rows[] = {{"EastHaven", 21, 40}, {"Klondike", 1, 40}, {"Klondike", 28, 200}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.game) + " deal " + std::to_string(row.deal));
+        ASSERT_TRUE(Begin(row.game, row.deal));
+        for (int press = 1; press <= row.presses && !gOptions.gameOver; ++press) {
+            bool toEmpty = false;
+            const std::string hint = AskHint();
+            if (hint == kNone) {
+                EXPECT_EQ(hintfollow::CardThatCanGoHome(*game), "") << "press " << press;
+                break;
+            }
+            if (game->PointedPile() != nullptr) {
+                ClickPointed();
+                continue;
+            }
+            const kovMove played = LastMove();
+            EXPECT_NE(played.from.kind, kovLocation::kFoundation)
+                << "press " << press << " " << hint;
+            if (played.kind == kovMove::kCardsMove && played.from.kind == kovLocation::kStore &&
+                played.from.index == 0) {
+                const kovPile* target =
+                    game->PileAt(played.to.kind, static_cast<int32_t>(played.to.pile));
+                toEmpty = target != nullptr &&
+                          target->CardAt(0u)->serial == static_cast<int32_t>(played.value1);
+            }
+            EXPECT_FALSE(toEmpty) << "press " << press << ": " << hint
+                                  << " carries a whole pile onto an empty one";
+        }
+    }
+}
+
+// Gaps and Montana: once no gap takes a card, Hint points at the redeal, and its click lays
+// the rows anew.
+TEST_F(HintProgress, AtTheEndOfAPassHintPointsAtTheRedeal)
+{
+    for (const char* name : {"Gaps", "Montana"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Begin(name, 1));
+        std::string hint;
+        for (int press = 0; press < 300 && game->PointedPile() == nullptr; ++press)
+            hint = AskHint();
+        ASSERT_NE(game->PointedPile(), nullptr) << hint;
+        EXPECT_EQ(game->PointedPile()->GetKind(), 0u);
+        EXPECT_EQ(hint, "\" redeal the cards\" [? 0]");
+        const std::string table = testsupport::TableText(*game);
+        ClickPointed();
+        EXPECT_NE(testsupport::TableText(*game), table);
+        EXPECT_NE(AskHint(), kNone);
+    }
+}
+
+// Aces Up: the discard is the game's main move; Hint points at the card a click discards.
+TEST_F(HintProgress, AcesUpsDiscardIsPointedAt)
+{
+    ASSERT_NE(Start("Aces Up"), nullptr);
+    winsearch::DealForLine(*game, 1);
+    const std::string hint = AskHint();
+    ASSERT_NE(game->PointedPile(), nullptr) << hint;
+    EXPECT_EQ(game->PointedPile()->GetKind(), kovLocation::kStore) << hint;
+    EXPECT_EQ(InfoText(), " click the marked card");
+    uint32_t before = 0, after = 0;
+    for (int32_t i = 0; i < game->storeCount; ++i)
+        before += game->stores[i]->GetCount();
+    ClickPointed();
+    for (int32_t i = 0; i < game->storeCount; ++i)
+        after += game->stores[i]->GetCount();
+    EXPECT_EQ(after + 1, before);
+}
+
+// Asking Hint changes nothing of the game but the move it plays: a card the player marked
+// stays marked when Hint plays no move.
+TEST_F(HintProgress, TheMarkedCardIsKept)
+{
+    for (const char* name : {"Pyramid", "King Tut", "Baroness", "Monte Carlo"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Begin(name, 1));
+        // Hint until it plays no pair, then mark a top card that pairs with none.
+        for (int press = 0; press < 100 && !gOptions.gameOver; ++press) {
+            const uint32_t cursor = game->GetMoves()->GetCursor();
+            game->Hint();
+            if (game->GetMoves()->GetCursor() == cursor)
+                break;
+        }
+        kovPile* marked = nullptr;
+        for (int32_t i = 0; i < game->storeCount && game->MarkedCount() == 0; ++i) {
+            if (game->stores[i]->IsEmpty() || game->stores[i]->TopCard()->blocked)
+                continue;
+            const clPoint at = gamestests::PointOfTop(*game, game->stores[i]);
+            game->OnMouseDown(at);
+            game->OnMouseUp(at);
+            marked = game->stores[i];
+        }
+        if (game->MarkedCount() == 0)
+            continue;
+        const std::string table = testsupport::TableText(*game);
+        const uint32_t cursor = game->GetMoves()->GetCursor();
+        game->Hint();
+        if (game->GetMoves()->GetCursor() == cursor) {
+            EXPECT_EQ(game->MarkedCount(), 1) << testsupport::CardName(marked->TopCard());
+            EXPECT_EQ(testsupport::TableText(*game), table);
+        }
+    }
+}
+
+// A game opened from a saved file: the first Hint plays a move after the moves loaded and
+// takes none of them back.
+TEST_F(HintProgress, HintGoesOnFromALoadedLine)
+{
+    ASSERT_TRUE(Begin("Baker's Game", 2));
+    ASSERT_NO_FATAL_FAILURE(PlayLine(
+        "dT0.6>F0 dT2.6>T3 dT7.5>T5 dT7.4>T0 dT1.6>R0 dT2.5>T7 dT0.6>R1 dT0.5>R2 dR2.0>F2"));
+    const std::string path = testing::TempDir() + "hint-loaded.quorvel";
+    ASSERT_TRUE(game->WriteGameFile(path.c_str()));
+    const uint32_t count = game->GetMoves()->GetCursor();
+    CloseCurrent();
+    ASSERT_NE(Start("Baker's Game"), nullptr);
+    ASSERT_TRUE(game->LoadGame(path.c_str()));
+    game->Resume();
+    ASSERT_EQ(game->GetMoves()->GetCursor(), count);
+    const std::string loaded = testsupport::TableText(*game);
+    game->Hint();
+    EXPECT_EQ(game->GetMoves()->GetCursor(), count + 1);
+    game->Undo();
+    EXPECT_EQ(testsupport::TableText(*game), loaded);
 }
 
 } // namespace
