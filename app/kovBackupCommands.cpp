@@ -4,10 +4,10 @@
 #include <string>
 #include <system_error>
 
+#include "app/kovInterface.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
-#include "engine/model/kovMoveList.h"
-#include "engine/model/kovSaveGame.h"
+#include "engine/model/game/kovSolitaireType.h"
 #include "library/clError.h"
 #include "library/clString.h"
 #include "platform/FilePanels.h"
@@ -40,15 +40,15 @@ bool IsPlayerFolderName(const fs::path& folder)
     return false;
 }
 
-// A saved game or climb autosave of the backup, read by the saved games' own reader.
+// A saved game or climb autosave of the backup, judged by the one check every saved game
+// passes before it opens: read, and its moves replayed as its game's load replays them. A file
+// of a game that is not in the list, or does not start, is no game's to load: it is restored.
 std::string SavedGameFailure(const char* path)
 {
-    kovMoveList moves;
-    kovSaveGame record;
-    record.moves = &moves;
-    const bool read = kovSaveGame::Load(record, path);
-    record.moves = nullptr;
-    return read ? std::string() : std::string("it is not a saved game that can be read");
+    const kovSolitaireType::SavedGameCheck check = kovSolitaireType::CheckSavedGame(
+        path, [](kovGameInfo* info) { return gInterface.MakeGame(info); });
+    return check.verdict == kovSolitaireType::FileCheck::Refused ? "it " + check.why
+                                                                 : std::string();
 }
 
 // Where the folder panel opens: beside the backup chosen last, made or restored.
