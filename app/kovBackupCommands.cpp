@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/kovInterface.h"
+#include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
 #include "engine/model/game/kovSolitaireType.h"
@@ -45,8 +46,13 @@ bool IsPlayerFolderName(const fs::path& folder)
 // of a game that is not in the list, or does not start, is no game's to load: it is restored.
 std::string SavedGameFailure(const char* path)
 {
+    // In the player's folder a file named after a game's base name is that game's autosave.
+    const std::string stem = fs::path(path).stem().string();
+    const kovGameInfo* owner = kovGameInfo::FindByNameOrBase(stem.c_str());
+    if (owner != nullptr && (owner->base.GetString() == nullptr || stem != owner->base.GetString()))
+        owner = nullptr;
     const kovSolitaireType::SavedGameCheck check = kovSolitaireType::CheckSavedGame(
-        path, [](kovGameInfo* info) { return gInterface.MakeGame(info); });
+        path, [](kovGameInfo* info) { return gInterface.MakeGame(info); }, owner);
     return check.verdict == kovSolitaireType::FileCheck::Refused ? "it " + check.why
                                                                  : std::string();
 }

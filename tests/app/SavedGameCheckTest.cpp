@@ -142,13 +142,36 @@ protected:
         }
     }
 
+    // Cards marked one by one, two piles' top cards at a time, until the two make a pair the
+    // game removes (where Hint offers none).
+    void ClickAPair()
+    {
+        kovSolitaireGame* game = Game();
+        for (int32_t a = 0; a < game->pileCount; ++a)
+            for (int32_t b = 0; b < game->pileCount; ++b) {
+                if (a == b || game->piles[a]->IsEmpty() || game->piles[b]->IsEmpty())
+                    continue;
+                Click(game->piles[a]);
+                Click(game->piles[b]);
+                if (Game() != game || game->GetMoves()->GetCount() > 0)
+                    return;
+            }
+    }
+
     // A few moves of every kind the game has: what Hint plays (cards moved, pairs and sets
     // removed), the stock dealt to its end and redealt where the game redeals, and an Undo
-    // whose move the file keeps after its cursor.
+    // whose move the file keeps after its cursor. A deal that offers no move at all gives way
+    // to the next one.
     void PlayEveryKind()
     {
-        for (int i = 0; i < 2; ++i)
-            delegate->Perform("Hint:", delegate->screen);
+        for (int deal = 0; deal < 10 && Game()->GetMoves()->GetCount() == 0; ++deal) {
+            if (deal > 0)
+                delegate->Perform("New:", delegate->screen);
+            for (int i = 0; i < 2; ++i)
+                delegate->Perform("Hint:", delegate->screen);
+            if (Game()->GetMoves()->GetCount() == 0)
+                ClickAPair();
+        }
         if (kovPile* stock = Game()->PileAt(kovLocation::kStock, 0)) {
             for (int i = 0; i < 40 && Game() != nullptr && !stock->IsEmpty(); ++i)
                 Click(stock);
@@ -359,6 +382,9 @@ TEST_F(SavedGameCheck, RestoreRefusesASavedGameWhoseMovesDoNotReplayAndKeepsTheP
     fs::copy_file(mine, astray);
     ChangeDeal(astray);
     fs::copy_file(pairs, folder / "pyramid.quorvel");
+    // A good FreeCell game where Golf's start would read it as its autosave, and refuse it.
+    const std::string misplaced = folder / "golf.quorvel";
+    fs::copy_file(mine, misplaced);
     const std::string pairBytes = Bytes(pairs);
     fs::remove(pairs);
 
@@ -379,6 +405,10 @@ TEST_F(SavedGameCheck, RestoreRefusesASavedGameWhoseMovesDoNotReplayAndKeepsTheP
         said[0].find("\"" + astray + "\" was not restored: it holds moves that do not replay."),
         std::string::npos)
         << said[0];
+    EXPECT_NE(said[0].find("\"" + misplaced + "\" was not restored: it is a game of another kind."),
+              std::string::npos)
+        << said[0];
+    EXPECT_FALSE(fs::exists(PlayerFile("golf.quorvel")));
     EXPECT_EQ(Bytes(mine), myGame) << "the player's own game stays";
     EXPECT_FALSE(fs::exists(mine + ".replaced"));
     EXPECT_EQ(Bytes(pairs), pairBytes) << "the pair game's file replays, and is restored";

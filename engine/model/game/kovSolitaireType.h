@@ -149,9 +149,11 @@ public:
     // read, the game it names found by its name or base name, and the file checked whole in a
     // game object of that game made with make and never started (CheckGameFile), as the
     // game's own load reads and replays it. Nothing is shown, played or drawn. Opens when no
-    // such object can be made here (the start then says so).
+    // such object can be made here (the start then says so). With autosaveOf, the file is that
+    // game's autosave, which its start alone reads: a file of another game is refused.
     static SavedGameCheck CheckSavedGame(const char* path,
-                                         const std::function<kovGame*(kovGameInfo*)>& make);
+                                         const std::function<kovGame*(kovGameInfo*)>& make,
+                                         const kovGameInfo* autosaveOf = nullptr);
     // Whether a saved game of this kind opens: read and replayed by LoadGame's own steps on a
     // pack and a table view of this object's own, off the table, before the object is started:
     // nothing of the running game (its table, window, deal number, random draws or sounds) is

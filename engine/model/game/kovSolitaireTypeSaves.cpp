@@ -197,7 +197,8 @@ bool kovSolitaireType::LoadGame(const char* path)
 
 kovSolitaireType::SavedGameCheck
 kovSolitaireType::CheckSavedGame(const char* path,
-                                 const std::function<kovGame*(kovGameInfo*)>& make)
+                                 const std::function<kovGame*(kovGameInfo*)>& make,
+                                 const kovGameInfo* autosaveOf)
 {
     SavedGameCheck check;
     if (path == nullptr)
@@ -211,12 +212,19 @@ kovSolitaireType::CheckSavedGame(const char* path,
     record.snapshot = nullptr;
     if (!read || record.GetName()[0] == '\0') {
         int error = 0;
+        const LoadFailure failure = read ? LoadFailure::Damaged : ReadFailure(path, error);
         check.verdict = FileCheck::Refused;
-        check.why = DescribeFailure(read ? LoadFailure::Damaged : ReadFailure(path, error), error);
+        check.why = DescribeFailure(failure, error);
         return check;
     }
     check.game = record.GetName();
     kovGameInfo* info = kovGameInfo::FindByNameOrBase(check.game.c_str());
+    // An autosave is read by its own game's start alone, which refuses a file of another game.
+    if (autosaveOf != nullptr && info != autosaveOf) {
+        check.verdict = FileCheck::Refused;
+        check.why = DescribeFailure(LoadFailure::OtherGame, 0);
+        return check;
+    }
     if (info == nullptr) {
         check.verdict = FileCheck::Unlisted;
         return check;
