@@ -338,7 +338,8 @@ TEST_F(RunningGameGate, FilesThatArriveTogetherOpenInTurnOrThePlayerIsToldWhichA
     for (const platform::ModalRun& run : ModalResponder::Runs()) {
         EXPECT_EQ(run.kind, ModalKind::Message) << run.text;
         if (run.text.find(missing) != std::string::npos) {
-            EXPECT_NE(run.text.find("cannot be read"), std::string::npos) << run.text;
+            EXPECT_NE(run.text.find("cannot be used: it does not exist"), std::string::npos)
+                << run.text;
             ++told;
         }
         if (run.text.find(damaged) != std::string::npos) {

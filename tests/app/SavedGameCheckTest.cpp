@@ -160,13 +160,14 @@ protected:
 
     // A few moves of every kind the game has: what Hint plays (cards moved, pairs and sets
     // removed), the stock dealt to its end and redealt where the game redeals, and an Undo
-    // whose move the file keeps after its cursor. A deal that offers no move at all gives way
-    // to the next one.
+    // whose move the file keeps after its cursor. Deal 5 first; a deal that offers no move at
+    // all gives way to the next one.
     void PlayEveryKind()
     {
-        for (int deal = 0; deal < 10 && Game()->GetMoves()->GetCount() == 0; ++deal) {
-            if (deal > 0)
-                delegate->Perform("New:", delegate->screen);
+        gOptions.confirm = false; // Restart asks nothing
+        for (int deal = 5; deal < 15 && Game()->GetMoves()->GetCount() == 0; ++deal) {
+            gOptions.SetDeal(deal);
+            delegate->Perform("Restart:", delegate->screen);
             for (int i = 0; i < 2; ++i)
                 delegate->Perform("Hint:", delegate->screen);
             if (Game()->GetMoves()->GetCount() == 0)
@@ -312,20 +313,7 @@ TEST_P(EveryGamesSavedGames, OpenOnEveryPathAndOneThatDoesNotReplayIsRefusedFirs
     // The same file with a move that cannot replay, checked before the running game closes:
     // refused, the game on the table as it was.
     const std::string astray = elsewhere / "astray.quorvel";
-    {
-        kovMoveList moves;
-        kovSaveGame record;
-        record.moves = &moves;
-        ASSERT_TRUE(kovSaveGame::Load(record, saved.c_str()));
-        moves.SetCursor(moves.GetCount());
-        kovMove nowhere;
-        nowhere.MakeCardsMove(0, kovLocation(kovLocation::kStore, 90, 0),
-                              kovLocation(kovLocation::kStore, 91, 0));
-        moves.Add(nowhere);
-        ASSERT_TRUE(kovSaveGame::Save(record, astray.c_str()));
-        record.moves = nullptr;
-        delete record.snapshot;
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteAstray(saved, astray));
     ASSERT_NO_FATAL_FAILURE(Run(other));
     const Held running = Shown();
     const QString title = delegate->screen->windowTitle();
@@ -341,17 +329,22 @@ TEST_P(EveryGamesSavedGames, OpenOnEveryPathAndOneThatDoesNotReplayIsRefusedFirs
     EXPECT_EQ(kovGraphics::SymbolPoolUsed(), markers) << "the running game's markers stay";
 }
 
-// The file with its deal changed: the history no longer replays (its first move names a card
-// that lies elsewhere in that deal).
-void ChangeDeal(const std::string& path)
+// A copy of the saved game with one more move at its end that no table can replay: a card
+// taken from a column no game has.
+void WriteAstray(const std::string& from, const std::string& to)
 {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekg(8 + kovSaveGame::kNameSize);
-    uint32_t deal = 0;
-    file.read(reinterpret_cast<char*>(&deal), sizeof deal);
-    deal = deal % 30 + 1;
-    file.seekp(8 + kovSaveGame::kNameSize);
-    file.write(reinterpret_cast<const char*>(&deal), sizeof deal);
+    kovMoveList moves;
+    kovSaveGame record;
+    record.moves = &moves;
+    ASSERT_TRUE(kovSaveGame::Load(record, from.c_str()));
+    moves.SetCursor(moves.GetCount());
+    kovMove nowhere;
+    nowhere.MakeCardsMove(0, kovLocation(kovLocation::kStore, 90, 0),
+                          kovLocation(kovLocation::kStore, 91, 0));
+    moves.Add(nowhere);
+    ASSERT_TRUE(kovSaveGame::Save(record, to.c_str()));
+    record.moves = nullptr;
+    delete record.snapshot;
 }
 
 // Restore reads every saved game of a backup as the game's load will, before anything of the
@@ -379,8 +372,7 @@ TEST_F(SavedGameCheck, RestoreRefusesASavedGameWhoseMovesDoNotReplayAndKeepsTheP
     const fs::path folder = backup / kovOptions::FolderName("Ann");
     fs::create_directories(folder);
     const std::string astray = folder / "freecell.quorvel";
-    fs::copy_file(mine, astray);
-    ChangeDeal(astray);
+    ASSERT_NO_FATAL_FAILURE(WriteAstray(mine, astray));
     fs::copy_file(pairs, folder / "pyramid.quorvel");
     // A good FreeCell game where Golf's start would read it as its autosave, and refuse it.
     const std::string misplaced = folder / "golf.quorvel";
@@ -511,10 +503,10 @@ TEST_F(SavedGameCheck, CheckingAFileFromOutsideIsSilentAndLeavesTheTableAsItIs)
     for (const char* game : {"Klondike", "Pyramid"}) {
         ASSERT_NO_FATAL_FAILURE(Run(game));
         ASSERT_NO_FATAL_FAILURE(PlayEveryKind());
-        const std::string path = elsewhere / (std::string(game) + ".quorvel");
-        ASSERT_TRUE(Game()->WriteGameFile(path.c_str()));
-        ChangeDeal(path);
-        astray.push_back(path);
+        const std::string saved = elsewhere / (std::string(game) + ".quorvel");
+        ASSERT_TRUE(Game()->WriteGameFile(saved.c_str()));
+        astray.push_back(elsewhere / (std::string(game) + "-astray.quorvel"));
+        ASSERT_NO_FATAL_FAILURE(WriteAstray(saved, astray.back()));
     }
     ASSERT_NO_FATAL_FAILURE(Run("FreeCell"));
     testsupport::DragTopCard(*delegate, Game()->PileAt(kovLocation::kStore, 0),
