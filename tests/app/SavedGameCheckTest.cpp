@@ -256,6 +256,24 @@ const std::vector<Path>& Paths()
     return paths;
 }
 
+// A copy of the saved game with one more move at its end that no table can replay: a card
+// taken from a column no game has.
+void WriteAstray(const std::string& from, const std::string& to)
+{
+    kovMoveList moves;
+    kovSaveGame record;
+    record.moves = &moves;
+    ASSERT_TRUE(kovSaveGame::Load(record, from.c_str()));
+    moves.SetCursor(moves.GetCount());
+    kovMove nowhere;
+    nowhere.MakeCardsMove(0, kovLocation(kovLocation::kStore, 90, 0),
+                          kovLocation(kovLocation::kStore, 91, 0));
+    moves.Add(nowhere);
+    ASSERT_TRUE(kovSaveGame::Save(record, to.c_str()));
+    record.moves = nullptr;
+    delete record.snapshot;
+}
+
 class EveryGamesSavedGames : public SavedGameCheck,
                              public ::testing::WithParamInterface<std::string> {};
 
@@ -327,24 +345,6 @@ TEST_P(EveryGamesSavedGames, OpenOnEveryPathAndOneThatDoesNotReplayIsRefusedFirs
     EXPECT_EQ(Shown(), running);
     EXPECT_EQ(delegate->screen->windowTitle(), title);
     EXPECT_EQ(kovGraphics::SymbolPoolUsed(), markers) << "the running game's markers stay";
-}
-
-// A copy of the saved game with one more move at its end that no table can replay: a card
-// taken from a column no game has.
-void WriteAstray(const std::string& from, const std::string& to)
-{
-    kovMoveList moves;
-    kovSaveGame record;
-    record.moves = &moves;
-    ASSERT_TRUE(kovSaveGame::Load(record, from.c_str()));
-    moves.SetCursor(moves.GetCount());
-    kovMove nowhere;
-    nowhere.MakeCardsMove(0, kovLocation(kovLocation::kStore, 90, 0),
-                          kovLocation(kovLocation::kStore, 91, 0));
-    moves.Add(nowhere);
-    ASSERT_TRUE(kovSaveGame::Save(record, to.c_str()));
-    record.moves = nullptr;
-    delete record.snapshot;
 }
 
 // Restore reads every saved game of a backup as the game's load will, before anything of the
