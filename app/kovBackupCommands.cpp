@@ -5,10 +5,11 @@
 #include <string>
 #include <system_error>
 
+#include "app/kovInterface.h"
+#include "catalogue/kovGameInfo.h"
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
-#include "engine/model/kovMoveList.h"
-#include "engine/model/kovSaveGame.h"
+#include "engine/model/game/kovSolitaireType.h"
 #include "library/clDataFile.h"
 #include "library/clError.h"
 #include "library/clString.h"
@@ -42,15 +43,20 @@ bool IsPlayerFolderName(const fs::path& folder)
     return false;
 }
 
-// A saved game or climb autosave of the backup, read by the saved games' own reader.
+// A saved game or climb autosave of the backup, judged by the one check every saved game
+// passes before it opens: read, and its moves replayed as its game's load replays them. A file
+// of a game that is not in the list, or does not start, is no game's to load: it is restored.
 std::string SavedGameFailure(const char* path)
 {
-    kovMoveList moves;
-    kovSaveGame record;
-    record.moves = &moves;
-    const bool read = kovSaveGame::Load(record, path);
-    record.moves = nullptr;
-    return read ? std::string() : std::string("it is not a saved game that can be read");
+    // In the player's folder a file named after a game's base name is that game's autosave.
+    const std::string stem = fs::path(path).stem().string();
+    const kovGameInfo* owner = kovGameInfo::FindByNameOrBase(stem.c_str());
+    if (owner != nullptr && (owner->base.GetString() == nullptr || stem != owner->base.GetString()))
+        owner = nullptr;
+    const kovSolitaireType::SavedGameCheck check = kovSolitaireType::CheckSavedGame(
+        path, [](kovGameInfo* info) { return gInterface.MakeGame(info); }, owner);
+    return check.verdict == kovSolitaireType::FileCheck::Refused ? "it " + check.why
+                                                                 : std::string();
 }
 
 // Where a first backup is offered: the user's documents folder, else the home folder; never the

@@ -44,12 +44,12 @@ namespace {
 bool LoadsWhole(const char* path, const kovCardSetInfo& info, std::string& reason)
 {
     if (info.GetCardCount() == 0 || info.GetSymbolCount() == 0) {
-        reason = info.GetCardCount() == 0 ? "It holds no card faces." : "It holds no symbols.";
+        reason = info.GetCardCount() == 0 ? "it holds no card faces" : "it holds no symbols";
         return false;
     }
     const auto fails = [&](const char* what, uint32_t i, uint32_t count) {
-        reason = std::string("Its ") + what + " (set " + std::to_string(i + 1) + " of " +
-                 std::to_string(count) + ") cannot be loaded.";
+        reason = std::string("its ") + what + " (set " + std::to_string(i + 1) + " of " +
+                 std::to_string(count) + ") cannot be loaded";
         return false;
     };
     for (uint32_t i = 0; i < info.GetCardCount(); ++i) {
@@ -77,18 +77,18 @@ bool Install(const char* path)
     if (path == nullptr)
         return false;
     // A file that is too large, damaged, foreign or does not load is refused before anything
-    // is copied or chosen; a set installed before under its name stays as it was.
+    // is copied or chosen; a set installed before under its name stays as it was. Why, in the
+    // words every reader of a card set gives (the file's own reader opens it as every reader
+    // does, within the card sets' limit).
     kovCardSetInfo check;
     std::string reason;
-    if (!clFile::FitsLimit(path, clFileLimit::kCardSet) && errno == EFBIG)
-        reason = std::string("It is ") + kNotSensibleSize + ".";
-    else if (!check.Read(path))
-        reason = check.GetError().empty() ? "It is not a card set file." : check.GetError();
+    if (!check.Read(path))
+        reason = check.GetError().empty() ? "it is not a card-set package" : check.GetError();
     else
         LoadsWhole(path, check, reason);
     if (!reason.empty()) {
         char text[1400];
-        clString::Format(text, sizeof text, "Unable to install the card set %s. %s\n", path,
+        clString::Format(text, sizeof text, "Unable to install the card set %s: %s.\n", path,
                          reason.c_str());
         ErrorMessage(text);
         return false;

@@ -42,23 +42,6 @@ std::string ShownPath(const std::string& path)
     return full;
 }
 
-// The saved game checked whole in a game object of its own, never started: whether it would
-// open, why it would not, or why its game would not start. Opens when no such game can be made
-// here (the start then says so).
-kovSolitaireType::FileCheck CheckInGame(const std::string& path, kovGameInfo* info,
-                                        std::string& why)
-{
-    std::unique_ptr<kovGame> game;
-    try {
-        game.reset(gInterface.MakeGame(info));
-    } catch (...) {
-        // A game that cannot be made cannot be started either: the start says so.
-        return kovSolitaireType::FileCheck::Opens;
-    }
-    auto* solitaire = dynamic_cast<kovSolitaireType*>(game.get());
-    return solitaire == nullptr ? kovSolitaireType::FileCheck::Opens
-                                : solitaire->CheckGameFile(path.c_str(), why);
-}
 } // namespace
 
 kovGame* kovRecordingGameListMaker::MakeGameList()
@@ -234,49 +217,23 @@ void kovPageSwitcher::TellUnopened()
 
 bool kovPageSwitcher::CheckSavedGame(const std::string& path, std::string& name)
 {
-    kovMoveList moves;
-    kovSaveGame record;
-    record.moves = &moves;
-    errno = 0;
-    const bool loaded = kovSaveGame::Load(record, path.c_str());
-    const int error = errno;
-    record.moves = nullptr;
-    std::string what = "is damaged";
-    if (loaded && record.GetName()[0] != '\0') {
-        name = record.GetName();
-        // The game it names must be one this list starts (by its name or its base name), its
-        // definition must read, and its moves must replay, as the game's own load asks: the
-        // game checks them on a pack of its own, the running game untouched.
-        kovGameInfo* info = kovGameInfo::FindByNameOrBase(name.c_str());
-        if (info == nullptr) {
+    // The one check every saved game passes before it opens: read, its game found, its moves
+    // replayed as the game's own load replays them, the running game untouched.
+    const kovSolitaireType::SavedGameCheck check = kovSolitaireType::CheckSavedGame(
+        path.c_str(), [](kovGameInfo* info) { return gInterface.MakeGame(info); });
+    name = check.game;
+    switch (check.verdict) {
+        case kovSolitaireType::FileCheck::Opens: return true;
+        case kovSolitaireType::FileCheck::Refused: Refuse(path, check.why); return false;
+        case kovSolitaireType::FileCheck::Unlisted: RefuseGame(path, name); return false;
+        case kovSolitaireType::FileCheck::CannotStart:
+            // As the start would tell it, but with the running game still open.
+            if (!check.why.empty())
+                ErrorMessage(check.why.c_str());
             RefuseGame(path, name);
             return false;
-        }
-        switch (CheckInGame(path, info, what)) {
-            case kovSolitaireType::FileCheck::Opens: return true;
-            case kovSolitaireType::FileCheck::Refused: Refuse(path, what); return false;
-            case kovSolitaireType::FileCheck::CannotStart:
-                // As the start would tell it, but with the running game still open.
-                if (!what.empty())
-                    ErrorMessage(what.c_str());
-                RefuseGame(path, name);
-                return false;
-        }
-        return true;
     }
-    // A file that does not open is told apart from one whose contents are wrong.
-    clDataFile probe;
-    errno = 0;
-    if (probe.Open(path.c_str(), gOptions.PlayerFolder().c_str())) {
-        if (!probe.FitsLimit(clFileLimit::kSavedGame))
-            what = "is too large to be a saved game";
-        probe.Close();
-    } else {
-        const int reason = errno != 0 ? errno : (error != 0 ? error : ENOENT);
-        what = std::string("cannot be read (") + std::strerror(reason) + ")";
-    }
-    Refuse(path, what);
-    return false;
+    return true;
 }
 
 void kovPageSwitcher::Refuse(const std::string& path, const std::string& what)

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-// The limit table (clFileLimit) and kNotSensibleSize.
+// The limit table (clFileLimit).
 #include "platform/FileRead.h"
 
 class clCoreString;

@@ -34,9 +34,6 @@ constexpr std::uint64_t kPreferences = std::uint64_t(64) << 20;
 constexpr std::uint64_t kWholeFile = std::uint64_t(256) << 20;
 } // namespace clFileLimit
 
-// Why a file over its limit (or no regular file) is refused, in the messages that name it.
-constexpr const char* kNotSensibleSize = "not a file of a sensible size";
-
 namespace platform {
 
 // Opens path read-only for a reader. The open itself never blocks (a named pipe or a device

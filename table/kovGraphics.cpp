@@ -66,7 +66,7 @@ int32_t kovGraphics::NextJokerId() { return kovCard::kSecondJoker ^ gJokerToggle
 
 kovCardLayer* kovGraphics::Sprite(const kovCard* card) const
 {
-    return deck ? deck->GetLayer(card) : nullptr;
+    return deck != nullptr && !offTable ? deck->GetLayer(card) : nullptr;
 }
 
 clImage* kovGraphics::GetCardImage(const kovCard* card, int32_t& x, int32_t& y) const
@@ -169,7 +169,7 @@ void kovGraphics::FadeInCard(kovCard* card)
 
 void kovGraphics::FadeInAsJoker(kovCard* card)
 {
-    if (!card || !card->shown)
+    if (!card || !card->shown || offTable)
         return;
     if (card->faceDown) {
         ShowCardBack(card);
@@ -247,7 +247,7 @@ void kovGraphics::PlaceSymbol(uint32_t n, const kovCard* card, bool tinted, uint
                               uint32_t level)
 {
     kovCardSymbols* symbols = gDisplay.GetSymbolSet();
-    if (card == nullptr || symbols == nullptr || n >= symbols->GetCount())
+    if (offTable || card == nullptr || symbols == nullptr || n >= symbols->GetCount())
         return;
     uint32_t slot = 0;
     while (slot < gSymbolPoolUsed && gSymbolPlaces[slot] != card)
@@ -280,6 +280,8 @@ void kovGraphics::PlaceSymbol(uint32_t n, const kovCard* card, bool tinted, uint
 
 void kovGraphics::ShowBackground()
 {
+    if (offTable)
+        return;
     gDisplay.ShowFieldPicture();
     ResetSymbolPool();
 }
@@ -363,6 +365,8 @@ void kovGraphics::DrawPile(kovGroup* group)
 
 void kovGraphics::CreateDragImage(kovGroup* group)
 {
+    if (offTable)
+        return;
     if (gDragImageShown) {
         if (dragLayer != nullptr)
             dragLayer->Remove();
@@ -407,6 +411,8 @@ void kovGraphics::MoveDragImage(int32_t x, int32_t y)
 
 void kovGraphics::HideDragImage()
 {
+    if (offTable)
+        return;
     // The picture of the cards goes with the drag: the next drag draws its own run anyway, and
     // an idle table should not hold a card-sized picture nobody sees.
     dragLayer.reset();
@@ -427,7 +433,7 @@ void kovGraphics::AnimateGroup(kovGroup* group, int32_t a, int32_t b)
     if (group == nullptr || group->IsEmpty() || a < 1 || b < 2)
         return;
     GetCardPosition(group->CardAt(static_cast<uint32_t>(0)), groupOriginX, groupOriginY);
-    if (deck == nullptr)
+    if (deck == nullptr || offTable)
         return;
     kovAnimation::BeginGroup();
     const double duration = static_cast<double>(a * b) * 0.002;
@@ -447,23 +453,30 @@ void kovGraphics::AnimateGroup(kovGroup* group, int32_t a, int32_t b)
     kovAnimation::EndGroup();
 }
 
-void kovGraphics::StopAnimation() { kovAnimation::StopAll(); }
+// The animations are the table's: a view off the table leaves them to the game shown there.
+void kovGraphics::StopAnimation()
+{
+    if (!offTable)
+        kovAnimation::StopAll();
+}
 
 void kovGraphics::SuspendAnimation()
 {
     suspended = 1;
-    kovAnimation::Suspend();
+    if (!offTable)
+        kovAnimation::Suspend();
 }
 
 void kovGraphics::ResumeAnimation()
 {
-    kovAnimation::Resume();
+    if (!offTable)
+        kovAnimation::Resume();
     suspended = 0;
 }
 
 void kovGraphics::ShowCardAtRandom(const kovCard* card)
 {
-    if (card == nullptr)
+    if (card == nullptr || offTable)
         return;
     clImage* picture = card->faceDown ? BackImage() : FaceImage(card->id, false);
     if (picture == nullptr || picture->pixels == nullptr)

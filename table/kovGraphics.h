@@ -89,6 +89,10 @@ public:
     int32_t groupOriginX = 0;
     int32_t groupOriginY = 0;
     uint8_t suspended = 0;
+    // The view of a game that is not on the table (a saved game checked before it opens, while
+    // another game is shown): every card's shown flag follows the cards as on the table, which
+    // the rules read, and nothing is drawn, animated or taken from the table's shared sprites.
+    bool offTable = false;
 
     kovDeck* deck; // the game's pack, not owned; null until the game sets it
 

@@ -18,7 +18,6 @@
 #include "catalogue/kovOptions.h"
 #include "catalogue/kovStatistics.h"
 #include "engine/model/game/kovApplicationPort.h"
-#include "engine/model/kovSaveGame.h"
 #include "library/clError.h"
 #include "library/clPreferences.h"
 #include "library/clRandom.h"
@@ -557,15 +556,9 @@ void kovGameList::OpenFile(const char* path)
 {
     if (path == nullptr || path[0] == '\0')
         return;
-    // A damaged or foreign file names no game: the player is told, and the list stays.
-    char name[kovSaveGame::kNameSize] = {};
-    if (!kovSaveGame::ReadGameName(path, name, sizeof name) || name[0] == '\0') {
-        char text[1200];
-        clString::Format(text, sizeof text, "Unable to open the saved game %s.\n", path);
-        ErrorMessage(text);
-        return;
-    }
-    GetApplicationPort().PostLaunchGame(name, path);
+    // The file names its game. The launch checks it as every saved game that opens is checked:
+    // one that cannot be used is refused, with the same words on every path, and the list stays.
+    GetApplicationPort().PostLaunchGame("", path);
 }
 
 void kovGameList::SelectView(int32_t mode)

@@ -109,11 +109,11 @@ TEST_F(CardSetInstall, ASetThatDoesNotLoadWholeIsNeitherCopiedNorChosenNorMissed
         const std::vector<std::string> said = Messages();
         ASSERT_EQ(said.size(), 1u);
         // Why, in the player's words: what of the set is missing or does not load.
-        const std::string prefix = "Unable to install the card set " + padded.string() + ". ";
+        const std::string prefix = "Unable to install the card set " + padded.string() + ": ";
         EXPECT_EQ(said[0].rfind(prefix, 0), 0u) << said[0];
         const std::string reason = said[0].substr(std::min(prefix.size(), said[0].size()));
-        EXPECT_TRUE(reason == "It holds no symbols.\n" ||
-                    reason.find(" cannot be loaded.") != std::string::npos)
+        EXPECT_TRUE(reason == "it holds no symbols.\n" ||
+                    reason.find(" cannot be loaded.\n") != std::string::npos)
             << said[0];
         EXPECT_FALSE(fs::exists(DataFolder() + "/Padded.cards"));
         EXPECT_EQ(std::string(gOptions.cardset), before);

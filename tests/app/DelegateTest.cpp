@@ -373,8 +373,7 @@ TEST_F(Delegate, ACardSetTooLargeToLoadIsNeitherCopiedNorChosenAndTheOneBeforeSt
     platform::ScopedAlertSink alertsSeen;
     engine->OpenFile(padded.c_str());
     ASSERT_EQ(alertsSeen.Alerts().size(), 1u);
-    EXPECT_NE(alertsSeen.Alerts()[0].informative.find(padded + ". It is not a file of a sensible "
-                                                               "size."),
+    EXPECT_NE(alertsSeen.Alerts()[0].informative.find(padded + ": it is larger than 512 MiB."),
               std::string::npos)
         << alertsSeen.Alerts()[0].informative;
     EXPECT_EQ(std::filesystem::file_size(installed), size) << "the set installed before stays";

@@ -52,6 +52,7 @@
 #include "table/kovCardLayer.h"
 
 #include "support/AppFirstStart.h"
+#include "support/AppHandOver.h"
 #include "support/QtApplication.h"
 
 namespace {
@@ -116,21 +117,10 @@ protected:
     // its event loop.
     platform::SingleInstance::Role HandOver(const std::vector<std::string>& files)
     {
-        platform::SingleInstance later(platform::ConfigFolder() + "/Larkspire");
-        std::future<platform::SingleInstance::Role> role =
-            std::async(std::launch::async, [&] { return later.Claim(files, 5000); });
-        while (role.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        return role.get();
+        return testsupport::HandOver(files);
     }
 
-    void ClaimProgram()
-    {
-        char program[] = "larkspire";
-        char* argv[] = {program, nullptr};
-        ASSERT_EQ(kovSingleInstance::Claim(1, argv), kovSingleInstance::Outcome::Run);
-        kovSingleInstance::Ready();
-    }
+    void ClaimProgram() { ASSERT_TRUE(testsupport::ClaimProgram()); }
 
     // The cards of the game on the table that are shown; 0 for the game list.
     size_t CardsOnTable() const
@@ -428,7 +418,8 @@ TEST_F(RunningGameGate, FilesThatArriveTogetherOpenInTurnOrThePlayerIsToldWhichA
     for (const platform::ModalRun& run : ModalResponder::Runs()) {
         EXPECT_EQ(run.kind, ModalKind::Message) << run.text;
         if (run.text.find(missing) != std::string::npos) {
-            EXPECT_NE(run.text.find("cannot be read"), std::string::npos) << run.text;
+            EXPECT_NE(run.text.find("cannot be used: it does not exist"), std::string::npos)
+                << run.text;
             ++told;
         }
         if (run.text.find(damaged) != std::string::npos) {

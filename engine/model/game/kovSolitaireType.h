@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -148,17 +149,32 @@ public:
     // used is set aside ("<name>.bad", ...) with a message, so that the next autosave does not
     // write over it.
     bool LoadAutosave();
-    // What CheckGameFile found.
+    // What a check of a saved game found.
     enum class FileCheck {
         Opens,       // the file would open, or the check cannot be made here
         Refused,     // the file cannot be used: why says so
+        Unlisted,    // the game it names is not one the game list starts
         CannotStart, // the game itself does not start (its definition does not read): why is
                      // the fault as the start would tell it, empty when it names none
     };
-    // Whether a saved game of this kind can be opened, read and replayed as LoadGame would, on
-    // a pack of this object's own, before the object is started: nothing of the running game
-    // (its table, window, deal number or random draws) is touched and nothing is shown.
-    // Refused with why in words ("holds moves that do not replay", ...) when it cannot; Opens
+    struct SavedGameCheck {
+        FileCheck verdict = FileCheck::Opens;
+        std::string game; // the game the file names; "" when it cannot be read
+        std::string why;  // Refused: "holds moves that do not replay", "is damaged", ...
+    };
+    // The one check of a saved game before it opens (the hand-over and Open, Restore): the file
+    // read, the game it names found by its name or base name, and the file checked whole in a
+    // game object of that game made with make and never started (CheckGameFile), as the
+    // game's own load reads and replays it. Nothing is shown, played or drawn. Opens when no
+    // such object can be made here (the start then says so). With autosaveOf, the file is that
+    // game's autosave, which its start alone reads: a file of another game is refused.
+    static SavedGameCheck CheckSavedGame(const char* path,
+                                         const std::function<kovGame*(kovGameInfo*)>& make,
+                                         const kovGameInfo* autosaveOf = nullptr);
+    // Whether a saved game of this kind opens: read and replayed by LoadGame's own steps on a
+    // pack and a table view of this object's own, off the table, before the object is started:
+    // nothing of the running game (its table, window, deal number, random draws or sounds) is
+    // touched and nothing is shown or played. Refused with why in words when it cannot; Opens
     // also when the check cannot be made here (a started object, a file naming another game),
     // the start then reporting it as it does. The object serves that one check and is then
     // deleted, never started.
@@ -230,6 +246,10 @@ private:
     // that game (failure None), but for an autosave, which only this game writes: that one is
     // OtherGame.
     bool LoadGameFile(const char* path, LoadFailure& failure, int& error, bool autosave);
+    // Why a saved game that kovSaveGame::Load refused failed: what the system would not give
+    // (a folder, no regular file, over the limit, a read that fails) is no damage; only a file
+    // read to its end can be damaged.
+    static LoadFailure ReadFailure(const char* path, int& error);
     // "cannot be read (reason)", "is damaged", ...: the failure in words.
     static std::string DescribeFailure(LoadFailure failure, int error);
 

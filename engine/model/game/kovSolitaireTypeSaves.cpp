@@ -230,18 +230,67 @@ bool kovSolitaireType::LoadGame(const char* path)
     return false;
 }
 
+kovSolitaireType::SavedGameCheck
+kovSolitaireType::CheckSavedGame(const char* path,
+                                 const std::function<kovGame*(kovGameInfo*)>& make,
+                                 const kovGameInfo* autosaveOf)
+{
+    SavedGameCheck check;
+    if (path == nullptr)
+        return check;
+    kovMoveList moves;
+    kovSaveGame record;
+    record.moves = &moves;
+    const bool read = kovSaveGame::Load(record, path);
+    record.moves = nullptr;
+    delete record.snapshot;
+    record.snapshot = nullptr;
+    if (!read || record.GetName()[0] == '\0') {
+        int error = 0;
+        const LoadFailure failure = read ? LoadFailure::Damaged : ReadFailure(path, error);
+        check.verdict = FileCheck::Refused;
+        check.why = DescribeFailure(failure, error);
+        return check;
+    }
+    check.game = record.GetName();
+    kovGameInfo* info = kovGameInfo::FindByNameOrBase(check.game.c_str());
+    // An autosave is read by its own game's start alone, which refuses a file of another game.
+    if (autosaveOf != nullptr && info != autosaveOf) {
+        check.verdict = FileCheck::Refused;
+        check.why = DescribeFailure(LoadFailure::OtherGame, 0);
+        return check;
+    }
+    if (info == nullptr) {
+        check.verdict = FileCheck::Unlisted;
+        return check;
+    }
+    std::unique_ptr<kovGame> game;
+    try {
+        game.reset(make(info));
+    } catch (...) {
+        // A game that cannot be made cannot be started either: the start says so.
+        return check;
+    }
+    if (auto* solitaire = dynamic_cast<kovSolitaireType*>(game.get()))
+        check.verdict = solitaire->CheckGameFile(path, check.why);
+    return check;
+}
+
 kovSolitaireType::FileCheck kovSolitaireType::CheckGameFile(const char* path, std::string& why)
 {
     why.clear();
     if (path == nullptr || moves != nullptr)
         return FileCheck::Opens;
-    // The check deals and replays on this object alone; whatever it would show or redraw
-    // belongs to no window, and the running game's deal number and draws are put back. A deal
-    // number of 0 meanwhile keeps a failed check from dealing the running game's deal here. A
-    // definition that does not read would stop the start as well: the caller tells it.
+    // The check deals and replays on this object alone, on a table view of its own that draws
+    // nothing: the rules read which cards are on the table as they do in the load, and whatever
+    // would be shown, redrawn or sounded belongs to no window. The running game's deal number
+    // and draws are put back. A deal number of 0 meanwhile keeps a failed check from dealing the
+    // running game's deal here. A definition that does not read would stop the start as well:
+    // the caller tells it.
     kovApplicationPort* const shown = SetApplicationPort(nullptr);
     const platform::ScopedAlertSink quiet;
     const clRandom draws = gRandom;
+    const uint32_t carry = clRandom::GetFloatCarry();
     LoadFailure failure = LoadFailure::None;
     int error = 0;
     bool made = false;
@@ -249,12 +298,16 @@ kovSolitaireType::FileCheck kovSolitaireType::CheckGameFile(const char* path, st
     bool loaded = false;
     {
         const kovOverride<int64_t> deal(gOptions.deal, 0);
+        const kovOverride<bool> silent(gOptions.sounds, false);
         try {
             ReadTemplate();
             deck = new kovDeck();
             if (!CreateDeck())
                 throw "kovSolitaireType::CreateDeck";
             made = true;
+            graphics = new kovGraphics();
+            graphics->offTable = true;
+            graphics->deck = deck;
             moves = new kovMoveList();
             checked = true;
             // As an autosave: a file of another game is a failure here, not a launch.
@@ -267,6 +320,7 @@ kovSolitaireType::FileCheck kovSolitaireType::CheckGameFile(const char* path, st
         }
     }
     gRandom = draws;
+    clRandom::SetFloatCarry(carry);
     SetApplicationPort(shown);
     if (!made) {
         // What the start would tell the player: the definition's fault, as its reader gave it.
@@ -323,6 +377,23 @@ bool kovSolitaireType::LoadAutosave()
     return false;
 }
 
+kovSolitaireType::LoadFailure kovSolitaireType::ReadFailure(const char* path, int& error)
+{
+    // A file that does not open is told apart from one whose contents are wrong.
+    clDataFile probe;
+    if (probe.Open(path, gOptions.PlayerFolder().c_str(), clFileLimit::kSavedGame)) {
+        std::vector<char> through(64 * 1024);
+        while (probe.Read(through.data(), through.size())) {}
+        error = probe.GetError();
+        probe.Close();
+    } else {
+        error = probe.GetError() != 0 ? probe.GetError() : ENOENT;
+    }
+    return error == 0       ? LoadFailure::Damaged
+           : error == EFBIG ? LoadFailure::Oversized
+                            : LoadFailure::Unreadable;
+}
+
 // The file is read into a history of its own and committed only once it is known to belong to
 // this game and to replay: a damaged or foreign file leaves the game in progress as it was, so
 // that the next close cannot write an empty history over a good autosave.
@@ -338,21 +409,7 @@ bool kovSolitaireType::LoadGameFile(const char* path, LoadFailure& failure, int&
     record.moves = &loaded;
     if (!kovSaveGame::Load(record, path)) {
         record.moves = nullptr;
-        // A file that does not open is told apart from one whose contents are wrong.
-        // What the system would not give (a folder, no regular file, over the limit, a read
-        // that fails) is no damage: only a file read to its end can be damaged.
-        clDataFile probe;
-        if (probe.Open(path, gOptions.PlayerFolder().c_str(), clFileLimit::kSavedGame)) {
-            std::vector<char> through(64 * 1024);
-            while (probe.Read(through.data(), through.size())) {}
-            error = probe.GetError();
-            probe.Close();
-        } else {
-            error = probe.GetError() != 0 ? probe.GetError() : ENOENT;
-        }
-        failure = error == 0       ? LoadFailure::Damaged
-                  : error == EFBIG ? LoadFailure::Oversized
-                                   : LoadFailure::Unreadable;
+        failure = ReadFailure(path, error);
         return false;
     }
     record.moves = nullptr;
