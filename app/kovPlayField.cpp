@@ -151,6 +151,12 @@ void kovPlayField::resizeEvent(QResizeEvent*)
     ScrollTo(scrollX, scrollY);
 }
 
+// The table shows no focus: the field is not drawn again when the window gains or loses the
+// keyboard (the widget's own handling repaints all of it, a whole field sent to the window
+// system each time the window is activated, and once more when a game's window first shows).
+void kovPlayField::focusInEvent(QFocusEvent*) {}
+void kovPlayField::focusOutEvent(QFocusEvent*) {}
+
 void kovPlayField::Press(QMouseEvent* event)
 {
     const QPointF at = event->position();

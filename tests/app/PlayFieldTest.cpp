@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -295,6 +296,23 @@ TEST_F(PlayField, EachMotionBringsAFrameThatPaintsOnlyWhereTheDraggedCardWasAndI
     EXPECT_TRUE(WaitFor([this] { return !field->IsTicking(); }));
     QApplication::processEvents();
     EXPECT_EQ(shown(), whole());
+    field->removeEventFilter(&log);
+}
+
+// The table shows no keyboard focus: the window gaining or losing the keyboard (a game's window
+// shown and activated, a dialog opened over it) paints nothing of the field.
+TEST_F(PlayField, TheKeyboardComingAndGoingPaintsNothingOfTheTable)
+{
+    ASSERT_TRUE(WaitFor([this] { return !field->IsTicking(); })) << "a dealt table sleeps";
+    QApplication::processEvents();
+    PaintLog log;
+    field->installEventFilter(&log);
+    for (const QEvent::Type type : {QEvent::FocusOut, QEvent::FocusIn}) {
+        QFocusEvent event(type, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(field, &event);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(log.paints, 0);
     field->removeEventFilter(&log);
 }
 
