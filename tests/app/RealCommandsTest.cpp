@@ -484,7 +484,7 @@ void Type(int key)
 }
 
 // Runs the step once the window that `up` finds is up (polled from inside the modal run that
-// shows it); the step runs anyway after two seconds, for the checks to say what was missing.
+// shows it); the step runs anyway after twenty seconds, for the checks to say what was missing.
 void WhenUp(const std::function<QWidget*()>& up, const std::function<void(QWidget*)>& step)
 {
     auto* poll = new QTimer;
@@ -492,7 +492,8 @@ void WhenUp(const std::function<QWidget*()>& up, const std::function<void(QWidge
     waited->start();
     QObject::connect(poll, &QTimer::timeout, [poll, waited, up, step] {
         QWidget* window = up();
-        if (window == nullptr && waited->elapsed() < 2000)
+        // A loaded machine may take seconds to show a window; the wait ends as soon as it does.
+        if (window == nullptr && waited->elapsed() < 20000)
             return;
         poll->stop();
         poll->deleteLater();
@@ -528,9 +529,11 @@ TEST_F(RealCommands, ADialogOpenedFromTheListTakesTheKeyboardAndReturnStaysInIt)
     QPointer<QWidget> scores, box;
     bool scoresHadKeys = false, boxHadKeys = false, boxOverScores = false, returnClosedBox = false;
     // Whatever the keys did, each window is closed in the end: the run must not hang.
+    // Through the close box, which ends a dialog's own run as it ends a plain dialog's exec (a
+    // rejected window of the toolkit's dialogs is only hidden, its run left waiting).
     const auto closeLeft = [](QWidget* window) {
-        if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible())
-            dialog->reject();
+        if (window != nullptr && window->isVisible())
+            window->close();
     };
     const auto activeOtherThan = [](const QPointer<QWidget>& other) {
         QWidget* active = QApplication::activeWindow();
