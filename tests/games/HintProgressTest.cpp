@@ -395,6 +395,35 @@ TEST_F(HintProgress, FollowedHintKeepsGettingOn)
     }
 }
 
+// FreeCell: moves that filled the cells while the cards could still be kept in the columns left
+// Hint with nothing to say after a few moves (deal 9 after 9, deal 4 after 18, deal 1 after
+// 46). A move into a free cell or onto an empty column waits behind the moves that keep the
+// room, so that followed, Hint goes on further.
+TEST_F(HintProgress, KeepingTheCellsFreeGoesOnFurther)
+{
+    const struct {
+        int64_t deal;
+        int deadEnd; // the hinted moves before Hint once said that none was left
+    } rows[] = {{9, 9}, {4, 18}, {1, 46}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("FreeCell deal " + std::to_string(row.deal));
+        ASSERT_TRUE(Begin("FreeCell", row.deal));
+        std::string hinted;
+        int played = 0;
+        for (int press = 1; press <= 1000 && !gOptions.gameOver; ++press) {
+            const std::string hint = AskHint();
+            if (hint == kNone)
+                break;
+            ASSERT_EQ(game->PointedPile(), nullptr) << "press " << press << ": " << hint;
+            hinted += "\n  " + hint;
+            ++played;
+        }
+        EXPECT_TRUE(gOptions.gameOver || played > row.deadEnd)
+            << played << " moves hinted:" << hinted << "\n"
+            << testsupport::TableText(*game);
+    }
+}
+
 // Gaps and Montana: once no gap takes a card, Hint points at the redeal, and its click lays
 // the rows anew.
 TEST_F(HintProgress, AtTheEndOfAPassHintPointsAtTheRedeal)
