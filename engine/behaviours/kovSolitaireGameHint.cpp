@@ -6,9 +6,12 @@
 //     the moves in force have shown already; a card sent home is never left out, and no card
 //     comes off a foundation (sent home again, it would bring back the table it left);
 //   - a card carried from pile to pile since the game last got on is not carried again onto
-//     piles that play alike (it would only shuffle the same cards about);
+//     piles that play alike (it would only shuffle the same cards about); a card that leaves
+//     the free cell or waste it was carried into is carried, not brought into play;
 //   - a card home, a face-down card turned up, a pile emptied and a card of the stock, a waste
-//     or a reserve brought into play come first, the other moves after them;
+//     or a reserve brought into play come first, the other moves after them; in each rank a
+//     move into an empty free cell after which no card goes home waits behind the moves that
+//     keep the cell;
 //   - only when no move is left does Hint point at a pile whose click changes the table into
 //     one not shown (the stock, a redeal, a card a click discards).
 // Every move and click is tried on a copy of the game brought to the moves in force, never on
