@@ -472,7 +472,8 @@ protected:
     bool TurnsOrBringsIn(const kovMove& move) const;
     // The lead cards of the moves in force that only carried cards from pile to pile since the
     // last one that got the game on (a card home, a card turned, a pile emptied, a card brought
-    // into play, a pair); the stock's clicks and the redeals between count as neither.
+    // into play, a pair); the stock's clicks and the redeals between count as neither, and a
+    // card that goes back out of a free cell, a waste or a stock it was carried into is carried.
     std::vector<uint32_t> CarriedSinceGain();
     // The first candidate whose table the moves in force have not shown, a card off a
     // foundation never; a card sent home always counts, last when its table was shown.
@@ -485,8 +486,9 @@ protected:
     // On the copy: the try's steps undone; a table they do not give back as it was makes the
     // copy be dealt again.
     void TakeBackTry(uint32_t cursor);
-    // The key of the table the Hint command would leave after the move on the copy.
-    bool KeyAfterTry(kovSolitaireGame& copy, const kovMove& move, uint64_t& key);
+    // The key of the table the Hint command would leave after the move on the copy, and the
+    // cards then home.
+    bool KeyAfterTry(kovSolitaireGame& copy, const kovMove& move, uint64_t& key, uint32_t& home);
     // A click on the pile (the pile of that index in the all-piles list) on the copy: false when
     // it leaves the table as it is, else true with the key of the table it leaves and whether
     // it took cards off the table.

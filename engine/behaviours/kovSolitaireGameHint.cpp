@@ -6,9 +6,12 @@
 //     the moves in force have shown already; a card sent home is never left out, and no card
 //     comes off a foundation (sent home again, it would bring back the table it left);
 //   - a card carried from pile to pile since the game last got on is not carried again onto
-//     piles that play alike (it would only shuffle the same cards about);
+//     piles that play alike (it would only shuffle the same cards about); a card that leaves
+//     the free cell or waste it was carried into is carried, not brought into play;
 //   - a card home, a face-down card turned up, a pile emptied and a card of the stock, a waste
-//     or a reserve brought into play come first, the other moves after them;
+//     or a reserve brought into play come first, the other moves after them; in each rank a
+//     move into an empty free cell after which no card goes home waits behind the moves that
+//     keep the cell;
 //   - only when no move is left does Hint point at a pile whose click changes the table into
 //     one not shown (the stock, a redeal, a card a click discards).
 // Every move and click is tried on a copy of the game brought to the moves in force, never on
@@ -261,6 +264,7 @@ struct kovSolitaireGame::HintCandidate {
     uint32_t rank;
     uint32_t loop; // the rotation loop of the source's kind, and the source pile
     int32_t pile;
+    bool spends = false; // onto an empty pile that plays alike with another
 };
 
 std::vector<kovSolitaireGame::HintCandidate> kovSolitaireGame::HintMoves()
@@ -298,11 +302,18 @@ std::vector<kovSolitaireGame::HintCandidate> kovSolitaireGame::HintMoves()
                             continue;
                         if (IsMoveLegal(candidate))
                             found.push_back(
-                                {candidate, HintRankOf(candidate), kHintMoves + k, index});
+                                {candidate, HintRankOf(candidate), kHintMoves + k, index, false});
                     }
                 }
             }
         }
+    }
+    // A move into an empty free cell spends room that later moves need (FirstNotShown).
+    for (HintCandidate& candidate : found) {
+        const kovLocation& to = candidate.move.to;
+        const kovPile* target = PileAt(to.kind, static_cast<int32_t>(to.pile));
+        candidate.spends = to.kind == kovLocation::kReserve && target != nullptr &&
+                           target->IsEmpty() && PlaysAlikeWithAnother(to);
     }
     // Each rank in the search's order.
     std::stable_sort(
@@ -431,7 +442,8 @@ void kovSolitaireGame::TakeBackTry(uint32_t cursor)
         hintCopyTable.clear();
 }
 
-bool kovSolitaireGame::KeyAfterTry(kovSolitaireGame& copy, const kovMove& move, uint64_t& key)
+bool kovSolitaireGame::KeyAfterTry(kovSolitaireGame& copy, const kovMove& move, uint64_t& key,
+                                   uint32_t& home)
 {
     if (copy.hintCopyTable.empty())
         return false;
@@ -443,6 +455,7 @@ bool kovSolitaireGame::KeyAfterTry(kovSolitaireGame& copy, const kovMove& move, 
     copy.DoForce();
     copy.PlayAutomaticMoves();
     key = PositionKeyOf(copy, nullptr);
+    home = copy.CardsHome();
     copy.TakeBackTry(cursor);
     return true;
 }
@@ -501,31 +514,52 @@ std::vector<uint32_t> kovSolitaireGame::CarriedSinceGain()
     std::vector<uint32_t> carried;
     if (moves == nullptr)
         return carried;
+    // The player's moves in force, first to last (a compound's first part).
     const uint32_t cursor = moves->GetCursor();
-    // Back from the last move in force to the last one that got the game on.
-    for (uint32_t n = cursor; n > 0; --n) {
-        moves->SetCursor(n);
-        const kovMove* entry = moves->Undo();
+    std::vector<kovMove> line;
+    line.reserve(cursor);
+    moves->SetCursor(0);
+    while (moves->GetCursor() < cursor) {
+        const kovMove* entry = moves->Redo();
         if (entry == nullptr)
             break;
-        const kovMove& first =
-            entry->kind == kovMove::kCompound && entry->subMoves && entry->count > 0
-                ? entry->subMoves[0]
-                : *entry;
-        // A click on the stock or a redeal lays out cards; it is what the cards then do that
-        // gets the game on.
-        if (first.kind == kovMove::kAction || first.kind == kovMove::kLocationPair)
-            continue;
         const bool alone = entry->kind == kovMove::kCardsMove ||
                            (entry->kind == kovMove::kCompound && entry->subMoves &&
                             entry->count == 1 && entry->subMoves[0].kind == kovMove::kCardsMove);
-        // A pile emptied counts as a carry of its cards: they may not empty another pile.
-        if (!alone || first.from.kind == kovLocation::kFoundation ||
-            HintRankOfPlaces(first.from.kind, first.to.kind) == kGetsOn)
-            break;
-        carried.push_back(first.value1);
+        kovMove first = entry->kind == kovMove::kCompound && entry->subMoves && entry->count > 0
+                            ? entry->subMoves[0]
+                            : *entry;
+        // Anything but a lone cards move gets the game on (a pair, a move with automatic play
+        // after it), save a click on the stock or a redeal: it lays out cards, and it is what
+        // the cards then do that gets the game on.
+        if (!alone && first.kind != kovMove::kAction && first.kind != kovMove::kLocationPair)
+            first.kind = kovMove::kNone;
+        line.push_back(first);
     }
     moves->SetCursor(cursor);
+    // A card that a move in force carried into a waste or a reserve (a free cell) is not
+    // brought into play when it leaves it again: it only goes back. A card dealt from the
+    // stock was not carried.
+    auto carriedThere = [&line](size_t n) {
+        const kovMove& move = line[n];
+        for (size_t m = 0; m < n; ++m)
+            if (line[m].kind == kovMove::kCardsMove && line[m].value1 == move.value1 &&
+                line[m].to.kind == move.from.kind && line[m].from.kind != kovLocation::kStock)
+                return true;
+        return false;
+    };
+    // Back from the last move in force to the last one that got the game on.
+    for (size_t n = line.size(); n-- > 0;) {
+        const kovMove& move = line[n];
+        if (move.kind == kovMove::kAction || move.kind == kovMove::kLocationPair)
+            continue;
+        // A pile emptied counts as a carry of its cards: they may not empty another pile.
+        if (move.kind != kovMove::kCardsMove || move.from.kind == kovLocation::kFoundation ||
+            (HintRankOfPlaces(move.from.kind, move.to.kind) == kGetsOn &&
+             (move.to.kind == kovLocation::kFoundation || !carriedThere(n))))
+            break;
+        carried.push_back(move.value1);
+    }
     return carried;
 }
 
@@ -542,7 +576,18 @@ bool kovSolitaireGame::FirstNotShown(const std::vector<HintCandidate>& candidate
     // (it came off a foundation for a move that is still to be played), it waits for the
     // others.
     const HintCandidate* homeAgain = nullptr;
+    // A move into an empty free cell after which no card goes home waits behind the moves of
+    // its rank that keep the cell: the room is what later moves need.
+    const uint32_t homeNow = CardsHome();
+    const HintCandidate* spent = nullptr;
+    auto play = [this, &move](const HintCandidate& candidate) {
+        hintStart[candidate.loop] = static_cast<uint32_t>(candidate.pile);
+        move = candidate.move;
+        return true;
+    };
     for (const HintCandidate& candidate : candidates) {
+        if (spent != nullptr && candidate.rank != spent->rank)
+            return play(*spent);
         if (candidate.rank == kTakesBack)
             continue;
         if (candidate.rank != kTakesBack && !TurnsOrBringsIn(candidate.move) &&
@@ -554,8 +599,9 @@ bool kovSolitaireGame::FirstNotShown(const std::vector<HintCandidate>& candidate
             copy = HintCopy();
         }
         uint64_t key = 0;
+        uint32_t cardsHome = homeNow;
         // Without a copy the move alone makes the table.
-        if (copy == nullptr || !KeyAfterTry(*copy, candidate.move, key))
+        if (copy == nullptr || !KeyAfterTry(*copy, candidate.move, key, cardsHome))
             key = PositionKeyOf(*this, &candidate.move);
         const bool home = candidate.move.to.kind == kovLocation::kFoundation;
         if (home && IsShown(key) && homeAgain == nullptr)
@@ -564,15 +610,16 @@ bool kovSolitaireGame::FirstNotShown(const std::vector<HintCandidate>& candidate
         // wants.
         if (IsShown(key))
             continue;
-        hintStart[candidate.loop] = static_cast<uint32_t>(candidate.pile);
-        move = candidate.move;
-        return true;
+        if (candidate.spends && cardsHome <= homeNow) {
+            if (spent == nullptr)
+                spent = &candidate;
+            continue;
+        }
+        return play(candidate);
     }
-    if (homeAgain == nullptr)
-        return false;
-    hintStart[homeAgain->loop] = static_cast<uint32_t>(homeAgain->pile);
-    move = homeAgain->move;
-    return true;
+    if (spent != nullptr)
+        return play(*spent);
+    return homeAgain != nullptr && play(*homeAgain);
 }
 
 bool kovSolitaireGame::FindSuggestedMove(kovMove& move)

@@ -141,15 +141,16 @@ TEST_F(HintProgress, HintsOfPositions)
          24,
          {"6S tableau 0 to tableau 6", "KC tableau 4 to tableau 0", "5D tableau 5 to tableau 6",
           "7H tableau 6 to tableau 4", kTurn, kTurn}},
-        // Cards go home first, and never from one cell to another.
+        // Cards go home first, never from one cell to another, and a card into an empty cell
+        // after the moves that keep the cells (5S onto 6H before 5H into a cell).
         {"Penguin",
          1,
          0,
          {"7S tableau 3 to foundation 0", "AH tableau 3 to reserve 0",
           "7H tableau 3 to foundation 1", "AD tableau 3 to reserve 2", "7C reserve 1 to tableau 3",
-          "8C tableau 3 to tableau 6", "8D tableau 3 to reserve 1", "3H tableau 4 to reserve 3",
-          "QC tableau 4 to reserve 4", "9S tableau 4 to tableau 2", "4D tableau 4 to reserve 5",
-          "JC tableau 4 to reserve 6", "5S tableau 5 to tableau 3"}},
+          "8C tableau 3 to tableau 6", "8D tableau 3 to reserve 1", "5S tableau 5 to tableau 3",
+          "5H tableau 5 to reserve 3", "KS tableau 5 to reserve 4", "JD tableau 0 to tableau 5",
+          "5C tableau 0 to reserve 5", "TS tableau 2 to tableau 0"}},
         // The pairing games: pairs while there are any, then the stock.
         {"Pyramid", 1, 0, {"TH 3D", kDeal, kDeal}},
         {"Monte Carlo", 1, 0, {"5C 5D", "JD JH", "8D 8C", kDeal}},
@@ -392,6 +393,36 @@ TEST_F(HintProgress, FollowedHintKeepsGettingOn)
             EXPECT_FALSE(toEmpty) << "press " << press << ": " << hint
                                   << " carries a whole pile onto an empty one";
         }
+    }
+}
+
+// The free-cell games: a move into an empty cell after which no card goes home waits behind the
+// moves that keep the cells, and a card that goes back out of the cell it was carried into is
+// carried again, not brought into play. Followed without an undo, Hint wins these deals; when
+// every move was played in the search's order the cells filled early and none of them was won.
+TEST_F(HintProgress, KeepingTheCellsFreeWinsDeals)
+{
+    const struct {
+        const char* game;
+        int64_t deal;
+    } rows[] = {{"FreeCell", 16},
+                {"Eight Off", 1},
+                {"Forecell", 6},
+                {"Seahaven Towers", 20},
+                {"Double FreeCell", 11}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.game) + " deal " + std::to_string(row.deal));
+        ASSERT_TRUE(Begin(row.game, row.deal));
+        int played = 0;
+        for (int press = 1; press <= 1000 && !game->IsGameWon(); ++press) {
+            const uint32_t before = game->GetMoves()->GetCursor();
+            game->Hint();
+            if (game->GetMoves()->GetCursor() == before)
+                break;
+            ++played;
+        }
+        EXPECT_TRUE(game->IsGameWon()) << played << " moves hinted, then \"" << InfoText() << "\"\n"
+                                       << testsupport::TableText(*game);
     }
 }
 
