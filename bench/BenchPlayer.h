@@ -7,6 +7,7 @@
 
 #include "catalogue/kovOptions.h"
 #include "library/clDataFile.h"
+#include "support/QuietPlay.h"
 #include "table/kovDisplay.h"
 
 inline void StageBenchPlayer()
@@ -20,11 +21,6 @@ inline void StageBenchPlayer()
     clDataFile::SetFolder("Larkspire");
     gOptions.ResetPlayerFields();
     gOptions.SetPlayerName("Bench");
-    gOptions.autosave = false;
-    gOptions.confirm = false;
-    gOptions.prompt = false;
-    gOptions.animation = false;
-    gOptions.dealanimation = false;
-    gOptions.undoanimation = false;
+    testsupport::PlayQuietly();
     gDisplay.SetLoadedCardSize(71, 96);
 }

@@ -12,6 +12,7 @@
 #include "engine/model/kovPile.h"
 #include "platform/Folders.h"
 #include "support/CardNames.h"
+#include "support/QuietPlay.h"
 #include "table/kovDisplay.h"
 #include "table/kovGraphics.h"
 
@@ -123,12 +124,7 @@ void GameStage::SetUp()
 {
     GameHarness::SetUp();
     gDisplay.SetLoadedCardSize(71, 96);
-    gOptions.autosave = false;
-    gOptions.confirm = false;
-    gOptions.prompt = false;
-    gOptions.animation = false;
-    gOptions.dealanimation = false;
-    gOptions.undoanimation = false;
+    testsupport::PlayQuietly();
     ASSERT_NE(kovGameInfo::LoadGames(BuiltInGamesPath().c_str(), nullptr), nullptr)
         << BuiltInGamesPath();
 }

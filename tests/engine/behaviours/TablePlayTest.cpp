@@ -3,6 +3,7 @@
 
 #include "support/GameHarness.h"
 #include "support/LaidGame.h"
+#include "support/QuietPlay.h"
 
 #include "catalogue/kovOptions.h"
 #include "engine/model/kovCard.h"
@@ -27,12 +28,7 @@ protected:
         GameHarness::SetUp();
         // Cards of a size, so that they lie where the pointer can reach them.
         gDisplay.SetLoadedCardSize(71, 96);
-        gOptions.autosave = false;
-        gOptions.confirm = false;
-        gOptions.prompt = false;
-        gOptions.animation = false;
-        gOptions.dealanimation = false;
-        gOptions.undoanimation = false;
+        testsupport::PlayQuietly();
     }
     void TearDown() override
     {
